@@ -1,0 +1,33 @@
+#pragma once
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+namespace vo::test {
+
+// A fresh folder under the system temp folder, removed with the object.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+    std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+
+private:
+    std::filesystem::path path_;
+};
+
+std::string readFile(const std::filesystem::path& p);
+void writeFile(const std::filesystem::path& p, const std::string& text);
+
+// Runs the Qt event loop until `done` holds or `timeoutMs` passes; answers whether `done` held.
+bool waitUntil(const std::function<bool()>& done, int timeoutMs = 5000);
+
+// Runs the event loop for `ms` milliseconds.
+void spinFor(int ms);
+
+} // namespace vo::test
