@@ -12,7 +12,7 @@ ScreenDescription describe(QScreen* screen, double primaryHeight) {
     d.identity = reinterpret_cast<std::uintptr_t>(screen);
     d.name = screen->name().toStdString();
     const QRect g = screen->geometry();
-    d.frame = flipVertically(Rect{double(g.x()), double(g.y()), double(g.width()), double(g.height())}, primaryHeight);
+    d.frame = flipVertically(QRectF(g), primaryHeight);
     d.backingScaleFactor = screen->devicePixelRatio();
     d.refreshRate = screen->refreshRate();
     d.maximumFramesPerSecond = std::isfinite(d.refreshRate) ? std::int64_t(std::lround(d.refreshRate)) : 0;

@@ -12,14 +12,14 @@ namespace vo {
 struct ScreenDescription {
     std::uintptr_t identity = 0;       // unique among the screens of one listing; compares a screen to the main one
     std::string name;                  // output name, e.g. "eDP-1", "HDMI-1"
-    Rect frame;                        // points, bottom-left origin
+    QRectF frame;                      // points, bottom-left origin
     double backingScaleFactor = 1;     // device pixels per point
     double refreshRate = 60;           // Hz as reported; 0 when unknown
     std::int64_t maximumFramesPerSecond = 60; // the refresh rate rounded; 0 when unknown
     std::optional<bool> isBuiltin;     // built-in panel; absent when the display cannot be identified
     double safeAreaTopInset = 0;       // points hidden at the top by a camera housing
-    std::optional<Rect> auxiliaryTopLeftArea;  // free areas beside a camera housing, global points
-    std::optional<Rect> auxiliaryTopRightArea;
+    std::optional<QRectF> auxiliaryTopLeftArea;  // free areas beside a camera housing, global points
+    std::optional<QRectF> auxiliaryTopRightArea;
     double maximumPotentialEDR = 1;    // largest colour component value the screen can show; 1 = standard range
 
     bool operator==(const ScreenDescription&) const = default;

@@ -19,7 +19,7 @@ public:
     }
 
     // A plain external screen.
-    static ScreenDescription screen(std::uintptr_t identity, Rect frame, double scale = 1) {
+    static ScreenDescription screen(std::uintptr_t identity, QRectF frame, double scale = 1) {
         ScreenDescription d;
         d.identity = identity;
         d.name = "fake-" + std::to_string(identity);
@@ -29,16 +29,16 @@ public:
     }
 
     // A built-in screen with a camera housing of `housingWidth` × `housingHeight` points centred at the top.
-    static ScreenDescription notchedScreen(std::uintptr_t identity, Rect frame, double scale, double housingWidth,
+    static ScreenDescription notchedScreen(std::uintptr_t identity, QRectF frame, double scale, double housingWidth,
                                            double housingHeight) {
         ScreenDescription d = screen(identity, frame, scale);
         d.name = "eDP-" + std::to_string(identity);
         d.isBuiltin = true;
         d.safeAreaTopInset = housingHeight;
-        const double left = frame.midX() - housingWidth / 2, right = frame.midX() + housingWidth / 2;
-        const double bottom = frame.maxY() - housingHeight;
-        d.auxiliaryTopLeftArea = Rect{frame.minX(), bottom, left - frame.minX(), housingHeight};
-        d.auxiliaryTopRightArea = Rect{right, bottom, frame.maxX() - right, housingHeight};
+        const double left = midX(frame) - housingWidth / 2, right = midX(frame) + housingWidth / 2;
+        const double bottom = maxY(frame) - housingHeight;
+        d.auxiliaryTopLeftArea = QRectF(minX(frame), bottom, left - minX(frame), housingHeight);
+        d.auxiliaryTopRightArea = QRectF(right, bottom, maxX(frame) - right, housingHeight);
         return d;
     }
 };

@@ -6,22 +6,13 @@ using namespace vo;
 
 TEST(Geometry, FlipBetweenTopLeftAndBottomLeftCoordinates) {
     // A second screen above-right of a 1512 × 982 primary, as the window system reports it (y down).
-    const Rect topLeft{1512, -200, 1920, 1080};
-    const Rect bottomLeft = flipVertically(topLeft, 982);
-    EXPECT_EQ(bottomLeft, (Rect{1512, 102, 1920, 1080}));
+    const QRectF topLeft(1512, -200, 1920, 1080);
+    const QRectF bottomLeft = flipVertically(topLeft, 982);
+    EXPECT_EQ(bottomLeft, QRectF(1512, 102, 1920, 1080));
     EXPECT_EQ(flipVertically(bottomLeft, 982), topLeft);
-    // The primary screen itself maps onto itself.
-    EXPECT_EQ(flipVertically(Rect{0, 0, 1512, 982}, 982), (Rect{0, 0, 1512, 982}));
-}
-
-TEST(Geometry, ContainsIsHalfOpenAndIntersectionOfDisjointIsEmpty) {
-    const Rect r{0, 0, 100, 50};
-    EXPECT_TRUE(r.contains({0, 0}));
-    EXPECT_TRUE(r.contains({99.9, 49.9}));
-    EXPECT_FALSE(r.contains({100, 10}));
-    EXPECT_FALSE(r.contains({10, 50}));
-    EXPECT_TRUE(r.intersected(Rect{100, 0, 10, 10}).isEmpty());
-    EXPECT_EQ(r.intersected(Rect{50, 25, 100, 100}), (Rect{50, 25, 50, 25}));
+    // A window 100 points below the top of the primary screen, 300 high.
+    EXPECT_EQ(flipVertically(QRectF(10, 100, 400, 300), 800), QRectF(10, 400, 400, 300));
+    EXPECT_DOUBLE_EQ(maxY(QRectF(10, 400, 400, 300)), 700);
 }
 
 TEST(Screens, BuiltinOutputNames) {
@@ -30,4 +21,16 @@ TEST(Screens, BuiltinOutputNames) {
         {"HDMI-1", false}, {"DP-2", false}, {"screen", false}, {"", false}, {"xedp", false},
     };
     for (const auto& c : cases) EXPECT_EQ(isBuiltinOutputName(c.name), c.builtin) << c.name;
+}
+
+TEST(Screens, OffscreenPlatformListsItsScreenAtTheOrigin) {
+    // The offscreen platform has one screen; the seam must report it with the primary first and a sane scale.
+    auto screens = ScreenSource::system().screens();
+    ASSERT_FALSE(screens.empty());
+    EXPECT_EQ(screens.front().frame.topLeft(), QPointF(0, 0));
+    EXPECT_GE(screens.front().backingScaleFactor, 1.0);
+    ASSERT_TRUE(ScreenSource::system().mainScreen().has_value());
+    EXPECT_EQ(ScreenSource::system().mainScreen()->identity, screens.front().identity);
+    EXPECT_DOUBLE_EQ(screens.front().maximumPotentialEDR, 1.0);
+    EXPECT_FALSE(screens.front().auxiliaryTopLeftArea.has_value());
 }
