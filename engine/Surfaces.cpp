@@ -206,6 +206,22 @@ std::vector<std::size_t> screenIndicesForTarget(const std::vector<QRectF>& frame
     return out;
 }
 
+std::vector<ScreenDescription> screensForTarget(const std::vector<ScreenDescription>& screens, DisplayTarget target,
+                                                const std::optional<ScreenDescription>& mainScreen,
+                                                const QPointF& pointer) {
+    std::vector<QRectF> frames;
+    frames.reserve(screens.size());
+    std::optional<std::size_t> mainIndex;
+    for (std::size_t i = 0; i < screens.size(); ++i) {
+        frames.push_back(screens[i].frame);
+        if (!mainIndex && mainScreen && screens[i].identity == mainScreen->identity) mainIndex = i;
+    }
+    std::vector<ScreenDescription> chosen;
+    for (std::size_t index : screenIndicesForTarget(frames, target, pointer, mainIndex))
+        if (index < screens.size()) chosen.push_back(screens[index]);
+    return chosen;
+}
+
 void to_json(nlohmann::json& j, DisplayTarget value) { j = std::string(rawValue(value)); }
 void from_json(const nlohmann::json& j, DisplayTarget& value) {
     decodeRaw(j, value, &displayTargetFromRaw, "display target");

@@ -2,6 +2,8 @@
 #include <QPointF>
 #include <QRectF>
 
+#include "platform/Screens.h"
+
 #include <nlohmann/json.hpp>
 
 #include <array>
@@ -116,6 +118,12 @@ std::vector<Screen> screensForTarget(const std::vector<Screen>& screens, Display
         if (index < screens.size()) chosen.push_back(screens[index]);
     return chosen;
 }
+
+// The same selection over the platform's screens as the screen seam describes them; the main screen is found
+// in the list by its identity.
+std::vector<ScreenDescription> screensForTarget(const std::vector<ScreenDescription>& screens, DisplayTarget target,
+                                                const std::optional<ScreenDescription>& mainScreen,
+                                                const QPointF& pointer);
 
 // JSON coding as the raw text; decoding any other text (or a non-string) throws nlohmann::json::type_error.
 void to_json(nlohmann::json& j, DisplayTarget value);

@@ -1,4 +1,5 @@
 #include "engine/Surfaces.h"
+#include "platform/fakes/FakeScreenSource.h"
 
 #include <gtest/gtest.h>
 
@@ -175,6 +176,20 @@ TEST_F(ScreensForTarget, EdgesAndFallbacks) {
     // A main screen that is not in the list counts as absent.
     EXPECT_EQ(pick(both, DisplayTarget::main, &stray, QPointF()), (Names{"left"}));
     for (auto target : kAllDisplayTargets) EXPECT_TRUE(pick({}, target, &left, QPointF()).empty());
+}
+
+TEST(ScreensForTargetOnPlatformScreens, MatchTheMainScreenByIdentity) {
+    const auto a = FakeScreenSource::screen(11, QRectF(0, 0, 1280, 800));
+    const auto b = FakeScreenSource::screen(22, QRectF(1280, 0, 1280, 800));
+    auto mainCopy = b;
+    mainCopy.name = "renamed"; // another reading of the same screen
+    const auto picked = screensForTarget({a, b}, DisplayTarget::main, mainCopy, QPointF());
+    ASSERT_EQ(picked.size(), 1u);
+    EXPECT_EQ(picked[0].identity, 22u);
+    const auto underPointer = screensForTarget({a, b}, DisplayTarget::cursor, std::nullopt, QPointF(1300, 10));
+    ASSERT_EQ(underPointer.size(), 1u);
+    EXPECT_EQ(underPointer[0].identity, 22u);
+    EXPECT_TRUE(screensForTarget({}, DisplayTarget::all, a, QPointF()).empty());
 }
 
 TEST(ScreenIndicesForTarget, FrameOnlyRules) {
