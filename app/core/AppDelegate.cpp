@@ -1,0 +1,186 @@
+#include "app/core/AppDelegate.h"
+
+#include <QPointer>
+#include <QTimer>
+
+namespace vo {
+
+namespace {
+// A launch may bring a burst of URLs before it is ready; beyond this many the oldest are dropped.
+constexpr size_t kMaxBufferedURLs = 256;
+
+QString hostOf(const QUrl& url) {
+    QString host = url.host().toLower();
+    return host.isEmpty() ? QStringLiteral("signal") : host;
+}
+} // namespace
+
+AppDelegate::AppDelegate(DelegateStore& store, DelegateUi& ui, ResyncHooks resync, QObject* parent)
+    : QObject(parent), store_(store), ui_(ui), resync_(std::move(resync)) {}
+
+AppDelegate::~AppDelegate() = default;
+
+void AppDelegate::willFinishLaunching() { urlHandlerRegistered_ = true; }
+
+void AppDelegate::finishLaunching() {
+    mainMenu_ = buildMainMenu(store_.isCompanionEnabled());
+    ui_.installMainMenu(mainMenu_);
+    store_.applyIconFinish();
+    if (resync_) resync_(store_.connectedAgentIDs());
+
+    readyForURLs_ = true;
+    std::vector<QUrl> buffered;
+    buffered.swap(bufferedLaunchURLs_);
+    for (const QUrl& url : buffered) dispatchURL(url);
+
+    if (!store_.launchedByURL()) store_.startUpdaterIfPresent();
+    if (store_.launchedByURL()) return;
+
+    // A launch by the user opens the studio after a short delay, unless a signal URL arrives first and makes
+    // the launch URL-driven. Without a window the application is never "active" here, so the signal test is
+    // what keeps the intent: a background signal never pops the studio up.
+    const quint64 token = nextToken_++;
+    launchDecisionToken_ = token;
+    const int delay = store_.hasCompletedOnboarding() ? kStudioDelayAfterOnboardingMs : kStudioDelayFirstRunMs;
+    QPointer<AppDelegate> self(this);
+    QTimer::singleShot(delay, this, [self, token] {
+        if (!self || self->launchDecisionToken_ != token) return;
+        self->launchDecisionToken_ = 0;
+        if (self->store_.launchedByURL()) return;
+        self->openStudioWindow();
+    });
+}
+
+void AppDelegate::willTerminate() {
+    urlHandlerRegistered_ = false;
+    cancelLaunchDecision();
+    if (!store_.savePreferences()) store_.showToast("Could not save settings.");
+    store_.stopOnTerminate();
+    store_.shutdownCompanion();
+}
+
+void AppDelegate::handleGetURL(const QString& text) {
+    if (!urlHandlerRegistered_ || text.isEmpty()) return;
+    QUrl url(text, QUrl::TolerantMode);
+    if (!url.isValid()) return;
+    // Only our own scheme counts; a foreign URL is dropped before it can mark the launch as URL-driven.
+    if (url.scheme().toLower() != QStringLiteral("vivadozuv")) return;
+    const QString host = hostOf(url);
+    if (host != QStringLiteral("open") && host != QStringLiteral("studio") && !seenHumanActivation_) {
+        if (!store_.launchedByURL()) store_.setLaunchedByURL(true);
+        cancelLaunchDecision();
+    }
+    if (readyForURLs_) {
+        dispatchURL(url);
+    } else {
+        if (bufferedLaunchURLs_.size() >= kMaxBufferedURLs) bufferedLaunchURLs_.erase(bufferedLaunchURLs_.begin());
+        bufferedLaunchURLs_.push_back(url);
+    }
+}
+
+void AppDelegate::dispatchURL(const QUrl& url) {
+    if (url.scheme().toLower() != QStringLiteral("vivadozuv")) return;
+    const QString host = hostOf(url);
+    if (host == QStringLiteral("open") || host == QStringLiteral("studio")) {
+        openStudioWindow();
+        return;
+    }
+    store_.handleSignalURL(url);
+}
+
+void AppDelegate::appDidBecomeActive() { seenHumanActivation_ = true; }
+
+void AppDelegate::reopen() { openStudioWindow(); }
+
+void AppDelegate::openStudioWindow() {
+    store_.refreshLaunchAtLogin();
+    ui_.showStudioWindow();
+    ui_.activateApplication();
+}
+
+void AppDelegate::studioWindowWillClose() { store_.stopDemo(); }
+
+void AppDelegate::studioWindowHidden() { store_.stopDemo(); }
+
+bool AppDelegate::studioWindowCancel() {
+    if (!store_.menuState().isHoldingSignal) return false;
+    store_.dismissHold();
+    return true;
+}
+
+void AppDelegate::perform(MenuAction action, const std::string& room) {
+    const MenuState state = store_.menuState();
+    switch (action) {
+    case MenuAction::showAbout:
+        ui_.showAbout();
+        ui_.activateApplication();
+        break;
+    case MenuAction::checkForUpdates:
+        store_.checkForUpdates();
+        break;
+    case MenuAction::openStudio:
+        openStudioWindow();
+        break;
+    case MenuAction::testGlow:
+        if (state.hasActiveSurfaces) store_.testGlowFromMenu();
+        break;
+    case MenuAction::dismissGlow:
+        store_.dismissHold();
+        break;
+    case MenuAction::toggleEnabled:
+        store_.setEnabled(!state.isEnabled);
+        break;
+    case MenuAction::openSetupGuide:
+        store_.openSetupGuide();
+        openStudioWindow();
+        break;
+    case MenuAction::confirmResetToFirstRun: {
+        ui_.activateApplication();
+        QPointer<AppDelegate> self(this);
+        ui_.confirmReset([self](bool reset) {
+            if (!self || !reset) return;
+            self->store_.resetToFirstRun();
+            self->openStudioWindow();
+        });
+        break;
+    }
+    case MenuAction::selectStudioRoom: {
+        auto parsed = studioRoomFromRaw(room);
+        if (!parsed) return;
+        openStudioWindow();
+        store_.openStudioRoom(*parsed);
+        break;
+    }
+    case MenuAction::hide:
+        ui_.hideApplication();
+        break;
+    case MenuAction::quit:
+        ui_.quitApplication();
+        break;
+    default:
+        // Edit and Window commands belong to the focused window, not to the delegate.
+        break;
+    }
+}
+
+void AppDelegate::performDesktopAction(const QString& name) {
+    auto action = menuActionFromName(name.toStdString());
+    if (!action) return;
+    const MenuState state = store_.menuState();
+    // A desktop action can be invoked at any time, so the menus' enabled states are checked again here.
+    if (*action == MenuAction::dismissGlow && !state.isHoldingSignal) return;
+    if (*action == MenuAction::testGlow && !state.hasActiveSurfaces) return;
+    perform(*action);
+}
+
+bool AppDelegate::restoredFrameIsVisible(const QRect& frame, const std::vector<QRect>& visibleScreenFrames) {
+    for (const QRect& screen : visibleScreenFrames) {
+        QRect overlap = frame.intersected(screen);
+        if (!overlap.isEmpty() && overlap.width() >= 120 && overlap.height() >= 80) return true;
+    }
+    return false;
+}
+
+void AppDelegate::cancelLaunchDecision() { launchDecisionToken_ = 0; }
+
+} // namespace vo
