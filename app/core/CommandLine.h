@@ -1,0 +1,25 @@
+#pragma once
+#include <string>
+#include <vector>
+
+namespace vo {
+
+// What one run of the `vivad-ozuv` command asks for.
+struct Command {
+    enum class Kind { launch, version, url, action, trigger, usageError };
+    Kind kind = Kind::launch;
+    std::string value;   // the URL, the action name, or the trigger's agent name
+    std::string event;   // the trigger's event word
+    std::string message; // what to print for a usage error
+};
+
+// Reads the arguments after the program name. Options that are not ours (Qt's own, for example) are left for Qt.
+Command parseCommandLine(const std::vector<std::string>& args);
+
+inline constexpr const char* kUsage =
+    "usage: vivad-ozuv [URL]\n"
+    "       vivad-ozuv trigger AGENT [done|approval|error]\n"
+    "       vivad-ozuv --action NAME\n"
+    "       vivad-ozuv --version\n";
+
+} // namespace vo

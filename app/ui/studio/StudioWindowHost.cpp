@@ -1,0 +1,210 @@
+#include "app/ui/studio/StudioWindowHost.h"
+
+#include "BuildInfo.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QQuickWidget>
+#include <QScreen>
+#include <QSettings>
+#include <QWindow>
+
+namespace vo {
+
+StudioWindow::StudioWindow(QWidget* parent) : QMainWindow(parent) {
+    setWindowTitle(QStringLiteral("Vivad Ozuv"));
+    setObjectName(QStringLiteral("VivadOzuvStudio"));
+    resize(880, 620);
+    setMinimumSize(820, 580);
+}
+
+void StudioWindow::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && onCancel && onCancel()) {
+        event->accept();
+        return;
+    }
+    QMainWindow::keyPressEvent(event);
+}
+
+void StudioWindow::closeEvent(QCloseEvent* event) {
+    emit closing();
+    QMainWindow::closeEvent(event);
+}
+
+void StudioWindow::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::WindowStateChange && isMinimized()) emit visibilityLost();
+    QMainWindow::changeEvent(event);
+}
+
+void StudioWindow::hideEvent(QHideEvent* event) {
+    emit visibilityLost();
+    QMainWindow::hideEvent(event);
+}
+
+StudioWindowHost::StudioWindowHost(std::function<MenuState()> menuState, QSettings& settings, QObject* parent)
+    : QObject(parent), menuState_(std::move(menuState)), settings_(settings) {}
+
+StudioWindowHost::~StudioWindowHost() {
+    if (window_) delete window_.data();
+}
+
+void StudioWindowHost::installMainMenu(const std::vector<Menu>& menus) { menus_ = menus; }
+
+void StudioWindowHost::buildMenuBar(StudioWindow* window) {
+    QMenuBar* bar = window->menuBar();
+    for (const Menu& menu : menus_) {
+        QMenu* qmenu = bar->addMenu(QString::fromStdString(menu.title));
+        std::vector<std::pair<QAction*, MenuItem>> items;
+        for (const MenuItem& item : menu.items) {
+            if (item.separator) {
+                qmenu->addSeparator();
+                continue;
+            }
+            QAction* action = qmenu->addAction(QString::fromStdString(item.title));
+            if (!item.shortcut.empty())
+                action->setShortcut(QKeySequence(QStringLiteral("Ctrl+") + QString::fromStdString(item.shortcut).toUpper()));
+            items.emplace_back(action, item);
+            connect(action, &QAction::triggered, this, [this, item, window] {
+                switch (item.action) {
+                case MenuAction::minimize: window->showMinimized(); return;
+                case MenuAction::zoom: window->isMaximized() ? window->showNormal() : window->showMaximized(); return;
+                case MenuAction::close: window->close(); return;
+                case MenuAction::cut:
+                case MenuAction::copy:
+                case MenuAction::paste:
+                case MenuAction::selectAll: {
+                    // Edit commands go to whatever has the keyboard focus.
+                    static const std::map<MenuAction, QKeySequence::StandardKey> keys = {
+                        {MenuAction::cut, QKeySequence::Cut}, {MenuAction::copy, QKeySequence::Copy},
+                        {MenuAction::paste, QKeySequence::Paste}, {MenuAction::selectAll, QKeySequence::SelectAll}};
+                    if (QWidget* focus = QApplication::focusWidget()) {
+                        const QKeySequence seq(keys.at(item.action));
+                        QKeyEvent press(QEvent::KeyPress, seq[0].key(), seq[0].keyboardModifiers());
+                        QApplication::sendEvent(focus, &press);
+                    }
+                    return;
+                }
+                default:
+                    if (delegate_) delegate_->perform(item.action, item.room);
+                }
+            });
+        }
+        // Enabled states and titles follow the application's state each time the menu opens.
+        connect(qmenu, &QMenu::aboutToShow, this, [this, items] {
+            const MenuState state = menuState_ ? menuState_() : MenuState{};
+            for (const auto& [action, item] : items) {
+                ItemValidation v = validateMenuItem(item, state);
+                action->setEnabled(v.enabled);
+                action->setVisible(v.visible);
+                action->setText(QString::fromStdString(v.title));
+            }
+        });
+    }
+}
+
+void StudioWindowHost::showStudioWindow() {
+    if (window_) {
+        if (window_->isMinimized()) window_->showNormal();
+        window_->show();
+        window_->raise();
+        window_->activateWindow();
+        return;
+    }
+    auto* window = new StudioWindow();
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    buildMenuBar(window);
+    auto* content = new QQuickWidget(window);
+    content->setResizeMode(QQuickWidget::SizeRootObjectToView);
+    content->setClearColor(QColor(20, 20, 24));
+    content->setSource(QUrl(QStringLiteral("qrc:/studio/qml/StudioRoot.qml")));
+    window->setCentralWidget(content);
+    QPointer<StudioWindowHost> self(this);
+    window->onCancel = [self] { return self && self->delegate_ && self->delegate_->studioWindowCancel(); };
+    connect(window, &StudioWindow::closing, this, [this] {
+        saveFrame();
+        if (delegate_) delegate_->studioWindowWillClose();
+    });
+    connect(window, &StudioWindow::visibilityLost, this, [this] {
+        if (delegate_) delegate_->studioWindowHidden();
+    });
+    restoreFrame(window);
+    window_ = window;
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+void StudioWindowHost::restoreFrame(StudioWindow* window) {
+    const QByteArray saved = settings_.value(QString::fromLatin1(kFrameKey)).toByteArray();
+    bool restored = !saved.isEmpty() && window->restoreGeometry(saved);
+    if (restored) {
+        std::vector<QRect> screens;
+        for (QScreen* s : QGuiApplication::screens()) screens.push_back(s->availableGeometry());
+        restored = AppDelegate::restoredFrameIsVisible(window->frameGeometry(), screens);
+    }
+    if (!restored) {
+        window->resize(880, 620);
+        if (QScreen* screen = QGuiApplication::primaryScreen()) {
+            QRect area = screen->availableGeometry();
+            window->move(area.center() - QPoint(window->width() / 2, window->height() / 2));
+        }
+    }
+}
+
+void StudioWindowHost::saveFrame() {
+    if (!window_) return;
+    settings_.setValue(QString::fromLatin1(kFrameKey), window_->saveGeometry());
+    settings_.sync();
+}
+
+void StudioWindowHost::activateApplication() {
+    if (window_) {
+        window_->raise();
+        window_->activateWindow();
+    }
+}
+
+void StudioWindowHost::showAbout() {
+    auto* box = new QMessageBox(window_);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowTitle(QStringLiteral("About Vivad Ozuv"));
+    box->setText(QStringLiteral("<b>%1</b><br>%2")
+                     .arg(QString::fromLatin1(kAboutApplicationName),
+                          QString::fromStdString(aboutVersionLine(buildinfo::kVersion, buildinfo::kBuildNumber))));
+    box->setInformativeText(QStringLiteral("<span style='font-size:10pt;color:#8E8E93'>%1</span>")
+                                .arg(QString::fromUtf8(kAboutCredits).toHtmlEscaped().replace(QStringLiteral("\n"),
+                                                                                             QStringLiteral("<br>"))));
+    box->setStandardButtons(QMessageBox::Ok);
+    box->open();
+}
+
+void StudioWindowHost::confirmReset(std::function<void(bool)> answer) {
+    auto* box = new QMessageBox(window_);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setIcon(QMessageBox::Information);
+    box->setWindowTitle(QStringLiteral("Vivad Ozuv"));
+    box->setText(QString::fromUtf8(kResetMessage));
+    box->setInformativeText(QString::fromUtf8(kResetInformative));
+    QPushButton* reset = box->addButton(QStringLiteral("Reset"), QMessageBox::AcceptRole);
+    box->addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
+    box->setDefaultButton(reset);
+    connect(box, &QMessageBox::finished, this, [box, reset, answer] {
+        if (answer) answer(box->clickedButton() == reset);
+    });
+    box->open();
+}
+
+void StudioWindowHost::hideApplication() {
+    if (window_) window_->showMinimized();
+}
+
+void StudioWindowHost::quitApplication() { QCoreApplication::quit(); }
+
+} // namespace vo

@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Installs the desktop entry and icon for the current user and makes Vivad Ozuv the handler of vivadozuv:// links.
+#   install-desktop-entry.sh /absolute/path/to/vivad-ozuv
+set -euo pipefail
+bin="$(readlink -f "${1:?path to the vivad-ozuv binary}")"
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+data="${XDG_DATA_HOME:-$HOME/.local/share}"
+apps="$data/applications"
+icons="$data/icons/hicolor/scalable/apps"
+mkdir -p "$apps" "$icons"
+# The path goes into Exec= quoted, so a folder with blanks still works.
+escaped="$(printf '%s' "$bin" | sed 's/[\\"`$]/\\&/g')"
+tmp="$(mktemp "$apps/.vivad-ozuv.XXXXXX")"
+sed "s|@BIN@|\"${escaped//|/\\|}\"|g" "$here/packaging/vivad-ozuv.desktop.in" >"$tmp"
+chmod 644 "$tmp"
+mv -f "$tmp" "$apps/vivad-ozuv.desktop"
+cp -f "$here/packaging/vivad-ozuv.svg" "$icons/vivad-ozuv.svg"
+if command -v update-desktop-database >/dev/null 2>&1; then update-desktop-database -q "$apps" || true; fi
+if command -v xdg-mime >/dev/null 2>&1; then xdg-mime default vivad-ozuv.desktop x-scheme-handler/vivadozuv || true; fi
+echo "install-desktop-entry: $apps/vivad-ozuv.desktop -> $bin"
