@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <ostream>
 
 namespace vo {
 namespace {
@@ -72,6 +73,10 @@ std::string RGB::hexString() const {
 RGB RGB::mixed(const RGB& other, double amount) const {
     const double t = clampUnit(amount);
     return clamped(r_ + (other.r_ - r_) * t, g_ + (other.g_ - g_) * t, b_ + (other.b_ - b_) * t);
+}
+
+std::ostream& operator<<(std::ostream& out, const RGB& colour) {
+    return out << colour.hexString() << " (" << colour.r() << ", " << colour.g() << ", " << colour.b() << ")";
 }
 
 std::optional<std::vector<std::string>> RGB::parseColorList(std::string_view text) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <iosfwd>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -44,6 +45,9 @@ private:
     double g_ = 0.0;
     double b_ = 0.0;
 };
+
+// "#RRGGBB (r, g, b)", for diagnostics and test output.
+std::ostream& operator<<(std::ostream& out, const RGB& colour);
 
 // The clamp every channel goes through: 0 for values at or below 0 and for NaN, 1 above 1.
 double clampUnit(double value);
