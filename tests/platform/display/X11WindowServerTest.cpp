@@ -1,0 +1,121 @@
+// The X11 window server against a real X server with openbox: a real xterm is listed with its process, its
+// frame follows a move, activation is reported, minimising takes it off screen and closing removes it.
+#include "platform/X11WindowServer.h"
+#include "tests/support/TestSupport.h"
+
+#include <QProcess>
+#include <QWindow>
+#include <unistd.h>
+#include <gtest/gtest.h>
+
+namespace vo {
+namespace {
+
+using test::waitUntil;
+
+struct Xterm {
+    QProcess process;
+    Xterm() {
+        process.start("xterm", {"-geometry", "80x24+100+120", "-e", "sleep", "60"});
+        process.waitForStarted(5000);
+    }
+    ~Xterm() {
+        process.kill();
+        process.waitForFinished(3000);
+    }
+    int32_t pid() const { return static_cast<int32_t>(process.processId()); }
+};
+
+std::optional<WindowCandidate> findByPid(WindowServer& server, int32_t pid, bool includeOffscreen) {
+    for (const auto& w : server.windowCandidates(includeOffscreen))
+        if (w.pid == pid) return w;
+    return std::nullopt;
+}
+
+void xdotool(const QStringList& args) {
+    QProcess p;
+    p.start("xdotool", args);
+    p.waitForFinished(5000);
+}
+
+TEST(X11WindowServer, FollowsARealXtermWindow) {
+    X11WindowServer server;
+    ASSERT_TRUE(server.isAvailable());
+    ASSERT_TRUE(server.mainScreenHeight());
+    EXPECT_EQ(*server.mainScreenHeight(), 800.0);
+
+    Xterm xterm;
+    ASSERT_GT(xterm.pid(), 0);
+    std::optional<WindowCandidate> found;
+    ASSERT_TRUE(waitUntil([&] { return (found = findByPid(server, xterm.pid(), false)).has_value(); }, 10000));
+    EXPECT_EQ(found->layer, 0);
+    EXPECT_TRUE(found->isOnScreen);
+    EXPECT_DOUBLE_EQ(found->alpha, 1.0);
+    EXPECT_GT(found->boundsCG.width(), 120);
+    EXPECT_GT(found->boundsCG.height(), 80);
+    // The frame includes the title bar: it starts at or above the requested client position.
+    EXPECT_NEAR(found->boundsCG.x(), 100, 12);
+    EXPECT_LE(found->boundsCG.y(), 120);
+    EXPECT_GE(found->boundsCG.y(), 60);
+    const uint32_t id = found->windowID;
+    EXPECT_TRUE(server.windowExists(id));
+
+    auto before = server.window(id);
+    ASSERT_TRUE(before && before->boundsCG);
+    EXPECT_EQ(*before->boundsCG, found->boundsCG);
+
+    // Moving it: the cached record is refreshed from the server's notifications.
+    xdotool({"windowmove", QString::number(id), "400", "300"});
+    ASSERT_TRUE(waitUntil([&] {
+        auto r = server.window(id);
+        return r && r->boundsCG && r->boundsCG->x() > before->boundsCG->x() + 200;
+    }, 5000));
+    auto moved = server.window(id);
+    EXPECT_EQ(moved->boundsCG->size(), before->boundsCG->size());
+    // Standing still, asking again does not go back to the server for it.
+    test::spinFor(100);
+    auto again = server.window(id);
+    EXPECT_EQ(again->boundsCG, moved->boundsCG);
+
+    // Activation is reported and names the process: first our own window, then the xterm again.
+    QWindow own;
+    own.setGeometry(600, 400, 300, 200);
+    own.show();
+    own.requestActivate();
+    ASSERT_TRUE(waitUntil([&] { return server.frontmostPID() == static_cast<int32_t>(getpid()); }, 5000));
+    auto ownWindow = findByPid(server, static_cast<int32_t>(getpid()), false);
+    ASSERT_TRUE(ownWindow);
+    EXPECT_EQ(ownWindow->windowID, static_cast<uint32_t>(own.winId()));
+    int activations = 0;
+    int token = server.addActivationObserver([&] { ++activations; });
+    xdotool({"windowactivate", "--sync", QString::number(id)});
+    EXPECT_TRUE(waitUntil([&] { return server.frontmostPID() == xterm.pid(); }, 5000));
+    EXPECT_TRUE(waitUntil([&] { return activations > 0; }, 5000));
+    server.removeActivationObserver(token);
+
+    // Minimised: off screen, still known.
+    xdotool({"windowminimize", "--sync", QString::number(id)});
+    EXPECT_TRUE(waitUntil([&] { auto r = server.window(id); return r && r->isOnScreen == false; }, 5000));
+    EXPECT_TRUE(server.windowExists(id));
+    EXPECT_FALSE(findByPid(server, xterm.pid(), false));
+    EXPECT_TRUE(findByPid(server, xterm.pid(), true));
+
+    // Closed: gone.
+    xterm.process.kill();
+    xterm.process.waitForFinished(3000);
+    EXPECT_TRUE(waitUntil([&] { return !server.windowExists(id); }, 5000));
+    EXPECT_TRUE(waitUntil([&] { return !server.window(id); }, 5000));
+}
+
+TEST(X11WindowServer, UnavailableWithoutAServer) {
+    X11WindowServer server(":999");
+    EXPECT_FALSE(server.isAvailable());
+    EXPECT_TRUE(server.windowCandidates(true).empty());
+    EXPECT_FALSE(server.window(1));
+    EXPECT_FALSE(server.windowExists(1));
+    EXPECT_FALSE(server.frontmostPID());
+    EXPECT_FALSE(server.mainScreenHeight());
+}
+
+} // namespace
+} // namespace vo
