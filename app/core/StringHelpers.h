@@ -1,0 +1,40 @@
+#pragma once
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+// Text and colour helpers shared by the whole application: the store, the preferences model, the hook bridge and
+// the setup prompts all turn free text into stored identifiers and colours through these. All texts are UTF-8.
+// Pure functions, safe on any thread.
+namespace vo {
+
+// Full Unicode upper-casing of the whole text. (Trimming and lower-casing: engine/Text.h.)
+std::string uppercasedText(const std::string& text);
+
+// The number of user-perceived characters (grapheme clusters) of the text.
+std::size_t characterCount(const std::string& text);
+
+// The first `count` user-perceived characters of the text (all of it when it is shorter).
+std::string prefixCharacters(const std::string& text, std::size_t count);
+
+// The identifier of a custom harness made from whatever was typed or sent: lower case a-z, 0-9 and single inner
+// dashes, at most 32 characters; empty when the text holds no ASCII letter or digit.
+std::string agentSlug(const std::string& text);
+
+// A readable name for a slug: pieces between "-" and "_" (empty ones dropped), each with its first character
+// upper-cased, joined with single blanks.
+std::string displayNameFromSlug(const std::string& slug);
+
+// "#RRGGBB" with upper-case digits for a colour written as 3 or 6 hexadecimal digits with an optional "#";
+// none for anything else.
+std::optional<std::string> normalizedHexColor(const std::string& text);
+
+// normalizedHexColor of each entry, invalid entries dropped, order and duplicates kept.
+std::vector<std::string> normalizedHexColors(const std::vector<std::string>& texts);
+
+// The colour moved `amount` (clamped to 0...1) of the way to white, "#RRGGBB"; none when the text is no colour.
+// An amount that is not a number counts as 0.
+std::optional<std::string> lightenedHexColor(const std::string& hex, double amount);
+
+} // namespace vo
