@@ -1,0 +1,319 @@
+#include "engine/render/GlDevice.h"
+
+#include <QExposeEvent>
+#include <QGuiApplication>
+#include <QOffscreenSurface>
+#include <QOpenGLContext>
+#include <QOpenGLExtraFunctions>
+#include <QOpenGLFramebufferObject>
+#include <QOpenGLShaderProgram>
+#include <QScreen>
+#include <QWindow>
+#include <functional>
+
+namespace vo {
+namespace {
+
+constexpr const char* kVersionLine = "#version 330 core\n";
+
+std::string stageSource(std::string_view source, bool vertex) {
+    std::string text = kVersionLine;
+    text += vertex ? "#define VO_VERTEX_STAGE 1\n" : "#define VO_FRAGMENT_STAGE 1\n";
+    text.append(source.data(), source.size());
+    text += vertex ? "\nvoid main() { causticVertex(); }\n" : "\nvoid main() { causticFragment(); }\n";
+    return text;
+}
+
+std::string trimmedLog(const QString& log) {
+    std::string s = log.trimmed().toStdString();
+    for (char& c : s)
+        if (c == '\n') c = ' ';
+    return s.empty() ? std::string("unknown error") : s;
+}
+
+// Qt places windows with a top-left origin; the engine's frames have theirs at the bottom left of the primary
+// screen.
+QRect qtGeometry(const QRectF& frame) {
+    const QScreen* primary = QGuiApplication::primaryScreen();
+    const double h = primary ? primary->geometry().height() : frame.height();
+    return flipVertically(frame, h).toAlignedRect();
+}
+
+class OverlayQWindow final : public QWindow {
+public:
+    explicit OverlayQWindow(std::shared_ptr<GlDevice> device) : device_(std::move(device)) {}
+    bool drawnOnce = false;
+
+protected:
+    void exposeEvent(QExposeEvent* event) override {
+        QWindow::exposeEvent(event);
+        if (isExposed() && !drawnOnce && device_) drawnOnce = device_->clearWindow(*this);
+    }
+
+private:
+    std::shared_ptr<GlDevice> device_;
+};
+
+class GlOverlayWindow final : public OverlayWindow {
+public:
+    GlOverlayWindow(std::shared_ptr<GlDevice> device, const OverlaySpec& spec)
+        : spec_(spec), window_(std::make_unique<OverlayQWindow>(std::move(device))) {
+        window_->setSurfaceType(QSurface::OpenGLSurface);
+        window_->setFormat(GlDevice::surfaceFormat());
+        Qt::WindowFlags flags = Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowTransparentForInput |
+                                Qt::WindowDoesNotAcceptFocus | Qt::NoDropShadowWindowHint;
+        // The status level (bezel, notch, pointer) bypasses the window manager; the window halo's floating level
+        // stays managed, above normal windows.
+        if (spec.level >= 25) flags |= Qt::X11BypassWindowManagerHint;
+        else flags |= Qt::Tool;
+        window_->setFlags(flags);
+        window_->setTitle(QString::fromStdString(spec.title));
+        window_->setObjectName(QString::fromStdString(spec.title));
+        window_->setGeometry(qtGeometry(spec.frame));
+        window_->show();
+    }
+    ~GlOverlayWindow() override { close(); }
+
+    std::uint64_t number() const override { return window_ ? static_cast<std::uint64_t>(window_->winId()) : 0; }
+    QRectF frame() const override { return spec_.frame; }
+    std::string title() const override { return spec_.title; }
+    int level() const override { return spec_.level; }
+    double alpha() const override { return alpha_; }
+    void setAlpha(double alpha) override { alpha_ = alpha; }
+    QSizeF drawableSizePx() const override {
+        if (!window_) return {};
+        const double dpr = window_->devicePixelRatio();
+        return QSizeF(window_->width() * dpr, window_->height() * dpr);
+    }
+    bool isExposed() const override { return window_ && window_->isExposed(); }
+    bool isClosed() const override { return !window_; }
+    void close() override {
+        if (!window_) return;
+        alpha_ = 0;
+        window_->hide();
+        window_->destroy();
+        window_.reset();
+    }
+    QWindow* qwindow() const { return window_.get(); }
+
+private:
+    OverlaySpec spec_;
+    std::unique_ptr<OverlayQWindow> window_;
+    double alpha_ = 0;
+};
+
+} // namespace
+
+GlDevice::~GlDevice() {
+    if (!qGuiApp) {
+        // Process exit after the application object: the window system is gone, so the GL objects cannot be
+        // released properly. Leave them to the process's end rather than touch a dead platform.
+        (void)ctx_.release();
+        (void)surface_.release();
+        (void)program_.release();
+        (void)fbo_.release();
+        return;
+    }
+    if (ctx_ && surface_ && ctx_->makeCurrent(surface_.get())) {
+        auto* f = ctx_->extraFunctions();
+        if (vao_) f->glDeleteVertexArrays(1, &vao_);
+        if (ubo_[0]) f->glDeleteBuffers(2, ubo_);
+        fbo_.reset();
+        program_.reset();
+        ctx_->doneCurrent();
+    }
+}
+
+QSurfaceFormat GlDevice::surfaceFormat() {
+    QSurfaceFormat f;
+    f.setRenderableType(QSurfaceFormat::OpenGL);
+    f.setVersion(3, 3);
+    f.setProfile(QSurfaceFormat::CoreProfile);
+    f.setRedBufferSize(8);
+    f.setGreenBufferSize(8);
+    f.setBlueBufferSize(8);
+    f.setAlphaBufferSize(8);
+    f.setDepthBufferSize(0);
+    f.setStencilBufferSize(0);
+    f.setSwapBehavior(QSurfaceFormat::DoubleBuffer);
+    f.setSwapInterval(0);
+    return f;
+}
+
+std::shared_ptr<GlDevice> GlDevice::shared() {
+    static std::weak_ptr<GlDevice> slot;
+    static std::shared_ptr<GlDevice> keep; // the context lives for the process once made
+    if (auto existing = slot.lock()) return existing;
+    if (!qGuiApp) return nullptr;
+
+    std::shared_ptr<GlDevice> device(new GlDevice());
+    device->ctx_ = std::make_unique<QOpenGLContext>();
+    device->ctx_->setFormat(surfaceFormat());
+    if (!device->ctx_->create() || !device->ctx_->isValid()) return nullptr;
+    const QSurfaceFormat got = device->ctx_->format();
+    if (got.renderableType() != QSurfaceFormat::OpenGL || got.version() < qMakePair(3, 3)) return nullptr;
+    device->surface_ = std::make_unique<QOffscreenSurface>();
+    device->surface_->setFormat(surfaceFormat());
+    device->surface_->create();
+    if (!device->surface_->isValid() || !device->makeCurrentOffscreen()) return nullptr;
+
+    const auto* renderer = reinterpret_cast<const char*>(device->ctx_->functions()->glGetString(GL_RENDERER));
+    const auto* vendor = reinterpret_cast<const char*>(device->ctx_->functions()->glGetString(GL_VENDOR));
+    const std::string identity = std::string(vendor ? vendor : "") + "/" + (renderer ? renderer : "");
+    device->registryID_ = std::hash<std::string>{}(identity) | 1u; // never 0
+    slot = device;
+    keep = device;
+    return device;
+}
+
+bool GlDevice::makeCurrentOffscreen() { return ctx_ && surface_ && ctx_->makeCurrent(surface_.get()); }
+
+bool GlDevice::createQueue() {
+    if (vao_) return true;
+    if (!makeCurrentOffscreen()) return false;
+    auto* f = ctx_->extraFunctions();
+    f->glGenVertexArrays(1, &vao_);
+    f->glGenBuffers(2, ubo_);
+    f->glBindBuffer(GL_UNIFORM_BUFFER, ubo_[0]);
+    f->glBufferData(GL_UNIFORM_BUFFER, MetalAuraLayout::uniformsByteCount, nullptr, GL_STREAM_DRAW);
+    f->glBindBuffer(GL_UNIFORM_BUFFER, ubo_[1]);
+    f->glBufferData(GL_UNIFORM_BUFFER, MetalAuraLayout::pointerTrailByteCount, nullptr, GL_STREAM_DRAW);
+    f->glBindBuffer(GL_UNIFORM_BUFFER, 0);
+    return vao_ != 0 && ubo_[0] != 0 && ubo_[1] != 0;
+}
+
+std::optional<std::string> GlDevice::compileLibrary(std::string_view source) {
+    if (!makeCurrentOffscreen()) return std::string("the OpenGL context could not be made current");
+    source_.assign(source.data(), source.size());
+    program_ = std::make_unique<QOpenGLShaderProgram>();
+    compiled_ = linked_ = false;
+    const std::string vs = stageSource(source, true), fs = stageSource(source, false);
+    if (!program_->addShaderFromSourceCode(QOpenGLShader::Vertex, vs.c_str()))
+        return "vertex stage: " + trimmedLog(program_->log());
+    if (!program_->addShaderFromSourceCode(QOpenGLShader::Fragment, fs.c_str()))
+        return "fragment stage: " + trimmedLog(program_->log());
+    compiled_ = true;
+    return std::nullopt;
+}
+
+bool GlDevice::hasFunction(std::string_view name) const {
+    return compiled_ && source_.find(std::string(name) + "(") != std::string::npos;
+}
+
+std::optional<std::string> GlDevice::makePipeline(int pixelFormat) {
+    if (pixelFormat != MetalBorderAura::pixelFormatBGRA8Unorm)
+        return std::string("extended dynamic range is not available on this platform");
+    if (linked_) return std::nullopt;
+    if (!compiled_ || !program_) return std::string("the program was not compiled");
+    if (!makeCurrentOffscreen()) return std::string("the OpenGL context could not be made current");
+    if (!program_->link()) return trimmedLog(program_->log());
+    auto* f = ctx_->extraFunctions();
+    const GLuint id = program_->programId();
+    const GLuint blocks[2] = {f->glGetUniformBlockIndex(id, "Uniforms"), f->glGetUniformBlockIndex(id, "PointerTrail")};
+    if (blocks[0] == GL_INVALID_INDEX || blocks[1] == GL_INVALID_INDEX) return std::string("uniform blocks missing");
+    f->glUniformBlockBinding(id, blocks[0], 0);
+    f->glUniformBlockBinding(id, blocks[1], 1);
+    if (uniformBlockSize("Uniforms") != int(MetalAuraLayout::uniformsByteCount) ||
+        uniformBlockSize("PointerTrail") != int(MetalAuraLayout::pointerTrailByteCount))
+        return std::string("uniform block sizes differ from the 192- and 416-byte layout");
+    alphaLocation_ = program_->uniformLocation("windowAlpha");
+    linked_ = true;
+    return std::nullopt;
+}
+
+int GlDevice::uniformBlockSize(const char* blockName) const {
+    if (!program_ || !ctx_) return -1;
+    auto* f = ctx_->extraFunctions();
+    const GLuint index = f->glGetUniformBlockIndex(program_->programId(), blockName);
+    if (index == GL_INVALID_INDEX) return -1;
+    GLint size = -1;
+    f->glGetActiveUniformBlockiv(program_->programId(), index, GL_UNIFORM_BLOCK_DATA_SIZE, &size);
+    return size;
+}
+
+int GlDevice::uniformOffset(const char* qualifiedMemberName) const {
+    if (!program_ || !ctx_) return -1;
+    auto* f = ctx_->extraFunctions();
+    GLuint index = GL_INVALID_INDEX;
+    f->glGetUniformIndices(program_->programId(), 1, &qualifiedMemberName, &index);
+    if (index == GL_INVALID_INDEX) return -1;
+    GLint offset = -1;
+    f->glGetActiveUniformsiv(program_->programId(), 1, &index, GL_UNIFORM_OFFSET, &offset);
+    return offset;
+}
+
+void GlDevice::drawBound(QSize sizePx, const MetalAuraLayout::Uniforms& uniforms, const PointerTrailBuffer& trail,
+                         float windowAlpha) {
+    auto* f = ctx_->extraFunctions();
+    f->glViewport(0, 0, sizePx.width(), sizePx.height());
+    f->glDisable(GL_BLEND);
+    f->glDisable(GL_DEPTH_TEST);
+    f->glDisable(GL_SCISSOR_TEST);
+    f->glClearColor(0, 0, 0, 0);
+    f->glClear(GL_COLOR_BUFFER_BIT);
+    program_->bind();
+    f->glUniform1f(alphaLocation_, windowAlpha);
+    // Orphan and refill: the driver never waits for a previous draw that still reads the old contents.
+    f->glBindBuffer(GL_UNIFORM_BUFFER, ubo_[0]);
+    f->glBufferData(GL_UNIFORM_BUFFER, MetalAuraLayout::uniformsByteCount, &uniforms, GL_STREAM_DRAW);
+    f->glBindBuffer(GL_UNIFORM_BUFFER, ubo_[1]);
+    f->glBufferData(GL_UNIFORM_BUFFER, MetalAuraLayout::pointerTrailByteCount, &trail, GL_STREAM_DRAW);
+    f->glBindBuffer(GL_UNIFORM_BUFFER, 0);
+    f->glBindBufferBase(GL_UNIFORM_BUFFER, 0, ubo_[0]);
+    f->glBindBufferBase(GL_UNIFORM_BUFFER, 1, ubo_[1]);
+    f->glBindVertexArray(vao_);
+    f->glDrawArrays(GL_TRIANGLES, 0, 3);
+    f->glBindVertexArray(0);
+}
+
+bool GlDevice::encodeFrame(OverlayWindow& window, int /*pixelFormat*/, const MetalAuraLayout::Uniforms& uniforms,
+                           const PointerTrailBuffer& trail) {
+    auto* gl = dynamic_cast<GlOverlayWindow*>(&window);
+    if (!gl || !linked_ || !vao_) return false;
+    QWindow* w = gl->qwindow();
+    if (!w || !w->isExposed()) return false;
+    if (!ctx_->makeCurrent(w)) return false;
+    const double dpr = w->devicePixelRatio();
+    const QSize px(qMax(1, qRound(w->width() * dpr)), qMax(1, qRound(w->height() * dpr)));
+    ctx_->extraFunctions()->glBindFramebuffer(GL_FRAMEBUFFER, ctx_->defaultFramebufferObject());
+    drawBound(px, uniforms, trail, static_cast<float>(window.alpha()));
+    ctx_->swapBuffers(w);
+    return true;
+}
+
+bool GlDevice::clearWindow(QWindow& window) {
+    if (!ctx_ || !window.isExposed() || !ctx_->makeCurrent(&window)) return false;
+    auto* f = ctx_->extraFunctions();
+    f->glBindFramebuffer(GL_FRAMEBUFFER, ctx_->defaultFramebufferObject());
+    const double dpr = window.devicePixelRatio();
+    f->glViewport(0, 0, qRound(window.width() * dpr), qRound(window.height() * dpr));
+    f->glClearColor(0, 0, 0, 0);
+    f->glClear(GL_COLOR_BUFFER_BIT);
+    ctx_->swapBuffers(&window);
+    return true;
+}
+
+QImage GlDevice::renderImage(QSize sizePx, const MetalAuraLayout::Uniforms& uniforms, const PointerTrailBuffer& trail,
+                             float windowAlpha) {
+    if (!linked_ || !vao_ || sizePx.isEmpty() || !makeCurrentOffscreen()) return {};
+    if (!fbo_ || fbo_->size() != sizePx) {
+        QOpenGLFramebufferObjectFormat format;
+        format.setInternalTextureFormat(GL_RGBA8);
+        fbo_ = std::make_unique<QOpenGLFramebufferObject>(sizePx, format);
+    }
+    if (!fbo_->isValid() || !fbo_->bind()) return {};
+    drawBound(sizePx, uniforms, trail, windowAlpha);
+    QImage image(sizePx, QImage::Format_RGBA8888_Premultiplied);
+    auto* f = ctx_->extraFunctions();
+    f->glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    f->glReadPixels(0, 0, sizePx.width(), sizePx.height(), GL_RGBA, GL_UNSIGNED_BYTE, image.bits());
+    fbo_->release();
+    return image.mirrored(false, true);
+}
+
+std::shared_ptr<OverlayWindow> GlOverlayWindowFactory::makeWindow(const OverlaySpec& spec) {
+    if (!device_) return nullptr;
+    return std::make_shared<GlOverlayWindow>(device_, spec);
+}
+
+} // namespace vo

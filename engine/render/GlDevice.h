@@ -1,0 +1,85 @@
+#pragma once
+#include "engine/render/GpuDevice.h"
+
+#include <QImage>
+#include <QSize>
+#include <QSurfaceFormat>
+#include <memory>
+
+class QOpenGLContext;
+class QOffscreenSurface;
+class QOpenGLShader;
+class QOpenGLShaderProgram;
+class QOpenGLFramebufferObject;
+class QWindow;
+
+namespace vo {
+
+// The GPU on Linux: one OpenGL 3.3 core context shared by every overlay window of every glow, created when the
+// first glow needs it (Mesa alone costs tens of megabytes) and kept for the life of the process. The glow
+// program is compiled from its source text; the two blocks are std140 uniform buffers at bindings 0 and 1.
+class GlDevice final : public MetalBorderAura::GpuDevice {
+public:
+    ~GlDevice() override;
+
+    // The shared device, created on first use; nothing when this display has no usable OpenGL (the offscreen
+    // platform, no GLX, a context below 3.3). A failed attempt is not remembered: the next call tries again.
+    static std::shared_ptr<GlDevice> shared();
+
+    // The format of the context and of every overlay surface: 8-bit RGBA with alpha, no depth or stencil,
+    // swap interval 0 so that several windows do not divide the refresh rate (the caller's timer paces frames).
+    static QSurfaceFormat surfaceFormat();
+
+    std::uint64_t registryID() const override { return registryID_; }
+    bool createQueue() override;
+    std::optional<std::string> compileLibrary(std::string_view source) override;
+    bool hasFunction(std::string_view name) const override;
+    std::optional<std::string> makePipeline(int pixelFormat) override;
+    bool encodeFrame(OverlayWindow& window, int pixelFormat, const MetalAuraLayout::Uniforms& uniforms,
+                     const PointerTrailBuffer& trail) override;
+
+    // Presents a fully transparent frame, so a freshly mapped window never shows stale or black content.
+    bool clearWindow(QWindow& window);
+
+    // Renders one frame offscreen and reads it back: premultiplied RGBA, row 0 at the top. A null image when the
+    // program is not ready. For read-back tests and benchmarks.
+    QImage renderImage(QSize sizePx, const MetalAuraLayout::Uniforms& uniforms, const PointerTrailBuffer& trail,
+                       float windowAlpha = 1.0f);
+
+    // Byte size and member offsets of a uniform block as the linked program reports them (-1 when unknown).
+    int uniformBlockSize(const char* blockName) const;
+    int uniformOffset(const char* qualifiedMemberName) const;
+
+    bool pipelineReady() const { return linked_; }
+    QOpenGLContext* context() const { return ctx_.get(); }
+
+private:
+    GlDevice() = default;
+    bool makeCurrentOffscreen();
+    void drawBound(QSize sizePx, const MetalAuraLayout::Uniforms& uniforms, const PointerTrailBuffer& trail,
+                   float windowAlpha);
+
+    std::unique_ptr<QOpenGLContext> ctx_;
+    std::unique_ptr<QOffscreenSurface> surface_;
+    std::unique_ptr<QOpenGLShaderProgram> program_;
+    std::unique_ptr<QOpenGLFramebufferObject> fbo_;
+    std::string source_;
+    std::uint64_t registryID_ = 0;
+    unsigned vao_ = 0;
+    unsigned ubo_[2] = {0, 0};
+    int alphaLocation_ = -1;
+    bool compiled_ = false;
+    bool linked_ = false;
+};
+
+// The overlay windows of the Linux renderer: QWindows drawn by the shared GL device.
+class GlOverlayWindowFactory final : public OverlayWindowFactory {
+public:
+    explicit GlOverlayWindowFactory(std::shared_ptr<GlDevice> device) : device_(std::move(device)) {}
+    std::shared_ptr<OverlayWindow> makeWindow(const OverlaySpec& spec) override;
+
+private:
+    std::shared_ptr<GlDevice> device_;
+};
+
+} // namespace vo

@@ -1,0 +1,73 @@
+#pragma once
+#include "engine/render/AuraLayout.h"
+#include "platform/Geometry.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace vo {
+
+// An overlay window as the renderer sees it: a borderless, click-through surface on one screen.
+class OverlayWindow {
+public:
+    virtual ~OverlayWindow() = default;
+    virtual std::uint64_t number() const = 0;   // the window system's id; 0 before it exists
+    virtual QRectF frame() const = 0;           // points, bottom-left global coordinates
+    virtual std::string title() const = 0;
+    virtual int level() const = 0;              // 25 status (bezel, notch, pointer), 3 floating (window halo)
+    virtual double alpha() const = 0;           // the glow's opacity, multiplied into every pixel
+    virtual void setAlpha(double alpha) = 0;
+    virtual QSizeF drawableSizePx() const = 0;  // the surface's pixel size
+    virtual bool isExposed() const = 0;         // mapped and visible, so a swap reaches the screen
+    virtual bool isClosed() const = 0;
+    // Alpha 0, hidden, destroyed. Safe to call twice.
+    virtual void close() = 0;
+};
+
+// How an item's overlay window is made.
+struct OverlaySpec {
+    std::string title;        // "vivad-ozuv:" + kind + ":" + agent
+    QRectF frame;             // points, bottom-left global coordinates
+    double backingScale = 1;  // the screen's raw backing scale
+    int level = 25;           // 25 status, 3 floating
+    int sharingType = 0;      // 0 hidden from capture, 1 read-only (kept as a value: X11 has no equivalent)
+    QSizeF drawableSizePx;      // the surface size in pixels
+};
+
+class OverlayWindowFactory {
+public:
+    virtual ~OverlayWindowFactory() = default;
+    // A window on screen at alpha 0, or nothing when it cannot be made.
+    virtual std::shared_ptr<OverlayWindow> makeWindow(const OverlaySpec& spec) = 0;
+};
+
+namespace MetalBorderAura {
+
+inline constexpr int pixelFormatBGRA8Unorm = 80;
+inline constexpr int pixelFormatRGBA16Float = 115;
+
+// The GPU: one device with its queue, compiled program and pipelines. The Linux device is one shared OpenGL
+// context; tests substitute a fake.
+class GpuDevice {
+public:
+    virtual ~GpuDevice() = default;
+    // Identifies the device; a pipeline cache built for one device is reused only by the same identifier.
+    virtual std::uint64_t registryID() const = 0;
+    virtual bool createQueue() = 0;
+    // Compiles the program text. Answers the error description on failure.
+    virtual std::optional<std::string> compileLibrary(std::string_view source) = 0;
+    virtual bool hasFunction(std::string_view name) const = 0;
+    // Builds the pipeline for a colour attachment in `pixelFormat` (80 standard range, 115 extended). Answers
+    // the error description on failure.
+    virtual std::optional<std::string> makePipeline(int pixelFormat) = 0;
+    // Draws one frame into the window: clear to transparent, one full-screen triangle with the two blocks,
+    // present. Answers whether the frame reached the screen (the window was exposed and the swap returned).
+    virtual bool encodeFrame(OverlayWindow& window, int pixelFormat, const MetalAuraLayout::Uniforms& uniforms,
+                             const PointerTrailBuffer& trail) = 0;
+};
+
+} // namespace MetalBorderAura
+} // namespace vo
