@@ -68,6 +68,11 @@ void TrackpadHaptics::play(HapticCue cue, bool enabled) {
 }
 
 void TrackpadHaptics::perform(HapticCue cue) {
+    if (!onMainThread()) {
+        // The performer and the repeat timer belong to the main thread; a stray caller is sent there.
+        play(cue, true);
+        return;
+    }
     switch (cue) {
     case HapticCue::none:
         return;

@@ -31,7 +31,7 @@ public:
     // from any other thread the cue is posted to the main thread and the call returns without waiting.
     static void play(HapticCue cue, bool enabled);
 
-    // Plays the cue's pattern now. Main thread only. The second approval tap is scheduled on the main thread
+    // Plays the cue's pattern now. Meant for the main thread (called elsewhere it forwards to play). The second approval tap is scheduled on the main thread
     // 0.14 s later; the call returns right after the first tap. Without an application object (no event loop)
     // there is nothing to schedule on, and the second tap is left out.
     static void perform(HapticCue cue);

@@ -103,6 +103,14 @@ TEST_F(TrackpadHapticsPlay, FromAnotherThreadTheTapHappensOnTheMainThread) {
     EXPECT_EQ(fake.taps()[0].pattern, HapticPattern::levelChange);
 }
 
+TEST_F(TrackpadHapticsPlay, PerformOffTheMainThreadIsSentThere) {
+    std::thread caller([] { TrackpadHaptics::perform(HapticCue::approval); });
+    caller.join();
+    EXPECT_TRUE(fake.taps().empty());
+    ASSERT_TRUE(test::waitUntil([&] { return fake.taps().size() == 2; }, 2000));
+    for (const auto& t : fake.taps()) EXPECT_TRUE(t.onMainThread);
+}
+
 TEST(TrackpadHapticsSystem, LinuxPerformerHasNoDevice) {
     EXPECT_FALSE(TrackpadHaptics::systemPerformer().hasDevice());
     EXPECT_EQ(&TrackpadHaptics::performer(), &TrackpadHaptics::systemPerformer());
