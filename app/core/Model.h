@@ -8,12 +8,14 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <optional>
 #include <set>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 // The plain values that carry the user's configuration and the record of signals. Every enumeration's raw value
@@ -154,6 +156,22 @@ struct ProPreferences {
     // The value a new installation, a reset and an unreadable file start from: no active surface, and the
     // default rules over all four surfaces.
     static ProPreferences initialValue();
+
+    // Repairs every field in place (clamps, known ids only, valid colours, exactly the three event rules).
+    void normalize();
+
+    // "<base>/Vivad Ozuv/preferences.json", the current file, and "<base>/ZudadUvizIri/preferences.json", the
+    // older location that is only ever read. (PreferencesFile.h)
+    static std::filesystem::path fileURL(const std::filesystem::path& baseFolder);
+    static std::filesystem::path legacyFileURL(const std::filesystem::path& baseFolder);
+
+    // The tolerant reader: missing keys fall back to defaultValue(), a few wrong values are repaired, others
+    // reject the data (none). Normalises before it answers.
+    static std::optional<ProPreferences> decode(std::string_view bytes);
+
+    // Writes the value (not normalised) to `file` atomically, pretty-printed with sorted keys, creating folders.
+    // A file in the way that the reader would reject is moved aside first ("….corrupt"), never overwritten.
+    void save(const std::filesystem::path& file, std::error_code& ec) const;
 
     friend bool operator==(const ProPreferences&, const ProPreferences&) = default;
 };
