@@ -1,0 +1,89 @@
+#pragma once
+#include "app/hooks/HookEditing.h"
+
+#include <exception>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+
+// Every change the hook bridge makes to an agent tool's configuration goes through here, so the same rules hold
+// for every tool and format: a file about to change is first copied once to a backup beside it (never refreshed
+// afterwards); a symbolic link is edited where it really points, and stays a link; missing folders are created;
+// the new text replaces the file in one atomic step; the file keeps its permission bits, and so does its backup
+// from the first byte; a file another program changed between our read and our write is read again and edited
+// afresh rather than overwritten.
+namespace vo {
+
+// A file operation that failed, naming the file or folder by its last path component only.
+struct HookFileError : std::exception {
+    enum class Kind { unreadable, unwritable };
+    Kind kind = Kind::unwritable;
+    std::string name;
+
+    HookFileError(Kind k, std::string n) : kind(k), name(std::move(n)) {}
+    static HookFileError unreadable(std::string n) { return {Kind::unreadable, std::move(n)}; }
+    static HookFileError unwritable(std::string n) { return {Kind::unwritable, std::move(n)}; }
+    const char* what() const noexcept override { return name.c_str(); }
+    bool operator==(const HookFileError& other) const { return kind == other.kind && name == other.name; }
+};
+
+namespace AgentHookEditors {
+
+// The backup's name: the file's name plus this.
+inline constexpr const char* kBackupSuffix = ".vivad-ozuv.bak";
+
+// For a symbolic link, the path with every link resolved (also when the final destination does not exist yet);
+// any other path unchanged.
+std::filesystem::path resolvedSymlinkURL(const std::filesystem::path& file);
+
+// Where the backup of `file` lives: beside the link-resolved file, its name plus ".vivad-ozuv.bak".
+std::filesystem::path backupURLFor(const std::filesystem::path& file);
+
+// Copies the file (through links) to its backup unless a backup is already there; answers the backup's path, or
+// none when there is no file. The backup carries the file's permission bits from its first byte. Raises
+// unreadable (the file) or unwritable (the backup).
+std::optional<std::filesystem::path> makeBackupIfNeeded(const std::filesystem::path& file);
+
+// Replaces the file (through links) with the text, creating its folder when missing; an existing file keeps its
+// permission bits, a new one gets the usual ones (0666 minus the umask). Raises unwritable naming the folder when
+// the folder cannot be created, else naming the file.
+void writeConfigText(const std::string& text, const std::filesystem::path& file);
+
+// Removes the item at the path itself (a link, not its destination); nothing when absent. Raises unwritable.
+void removeFileIfPresent(const std::filesystem::path& file);
+
+std::string hookFileErrorMessage(const HookFileError& error);
+
+// The item's permission bits (a final link not followed), or none.
+std::optional<unsigned> readPosixPermissions(const std::filesystem::path& file);
+// Sets the bits when given; failures are ignored.
+void restorePosixPermissions(std::optional<unsigned> permissions, const std::filesystem::path& file);
+
+// The file's text, or none when no file exists there. Raises unreadable when it cannot be read or is not UTF-8.
+std::optional<std::string> readConfigText(const std::filesystem::path& file);
+
+bool isValidUTF8(const std::string& bytes);
+
+// What `editConfigFile` did.
+struct ConfigFileEdit {
+    HookEditResult outcome;               // the editor's answer for the text it finally worked on
+    std::optional<std::string> textRead;  // that text (none: no file)
+    bool wrote = false;                   // the file was replaced or removed
+};
+
+struct ConfigFileEditOptions {
+    bool allowDelete = false;          // act on `deleteFile` (else it is only reported)
+    bool backupBeforeDelete = true;    // back the file up before deleting it
+};
+
+// Reads the file, asks `edit` for the new text and acts on it: `updated` backs the file up and writes it,
+// `deleteFile` (when allowed) backs up and removes; every other outcome touches nothing. When the file changes on
+// disk between the read and the replacement, the run starts over from the new content (a few times at most).
+// Raises HookFileError.
+ConfigFileEdit editConfigFile(const std::filesystem::path& file,
+                              const std::function<HookEditResult(const std::optional<std::string>&)>& edit,
+                              const ConfigFileEditOptions& options = {});
+
+} // namespace AgentHookEditors
+} // namespace vo

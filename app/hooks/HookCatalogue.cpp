@@ -1,0 +1,139 @@
+#include "app/hooks/HookCatalogue.h"
+
+#include <algorithm>
+#include <array>
+#include <system_error>
+
+namespace vo {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::array<HookToolEntry, 7>& catalogue() {
+    static const std::array<HookToolEntry, 7> rows = {{
+        {StudioAgent::antigravity, "Antigravity", {".gemini/config"}, {"hooks.json"},
+         {{".gemini/config", "hooks.json"}, {".gemini", "config/hooks.json"}}, "hooks.json"},
+        {StudioAgent::hermes, "Hermes", {".hermes"}, {"config.yaml", "config.yml"},
+         {{".hermes", "config.yaml"}}, "config.yaml"},
+        {StudioAgent::claude, "Claude Code", {".claude"}, {"settings.json"}, {{".claude", "settings.json"}},
+         "settings.json"},
+        {StudioAgent::codex, "Codex", {".codex"}, {"config.toml"}, {{".codex", "config.toml"}}, "config.toml"},
+        {StudioAgent::cursor, "Grok Build", {".cursor", ".grok"}, {"hooks.json", "vivad-ozuv.json"},
+         {{".grok/hooks", "vivad-ozuv.json"}, {".grok", "hooks/vivad-ozuv.json"}, {".cursor", "hooks.json"}},
+         "hooks.json"},
+        {StudioAgent::gemini, "Gemini CLI", {".gemini"}, {"settings.json"}, {{".gemini", "settings.json"}},
+         "settings.json"},
+        {StudioAgent::opencode, "OpenCode", {".config/opencode"}, {"vivad-ozuv-app.js"},
+         {{".config/opencode/plugins", "vivad-ozuv-app.js"}, {".config/opencode", "plugins/vivad-ozuv-app.js"}},
+         "plugins/vivad-ozuv-app.js"},
+    }};
+    return rows;
+}
+
+} // namespace
+
+const HookToolEntry& hookToolEntry(StudioAgent agent) {
+    for (const auto& row : catalogue()) {
+        if (row.agent == agent) return row;
+    }
+    return catalogue()[1];
+}
+
+const std::string& hookAgentDisplayName(StudioAgent agent) { return hookToolEntry(agent).displayName; }
+
+namespace AgentHookBridge {
+
+bool isSandboxed(const Environment& environment) {
+    // Flatpak sets FLATPAK_ID inside its sandbox, Snap sets SNAP for confined applications.
+    return environment.count("FLATPAK_ID") > 0 || environment.count("SNAP") > 0;
+}
+
+bool isSandboxed(const HookBridgeContext& ctx) { return isSandboxed(ctx.environment); }
+
+fs::path realHomeDirectoryURL(const HookBridgeContext& ctx) { return ctx.home; }
+
+fs::path homeRelativeURL(const HookBridgeContext& ctx, const std::string& relative) {
+    fs::path result = realHomeDirectoryURL(ctx);
+    std::size_t start = 0;
+    while (start <= relative.size()) {
+        std::size_t slash = relative.find('/', start);
+        if (slash == std::string::npos) slash = relative.size();
+        if (slash > start) result /= relative.substr(start, slash - start);
+        start = slash + 1;
+    }
+    return result;
+}
+
+std::string abbreviatedPath(const HookBridgeContext& ctx, const std::string& path) {
+    std::string home = realHomeDirectoryURL(ctx).string();
+    while (home.size() > 1 && home.back() == '/') home.pop_back();
+    if (path == home) return "~";
+    if (path.size() > home.size() && path.compare(0, home.size(), home) == 0 && path[home.size()] == '/') {
+        return "~/" + path.substr(home.size() + 1);
+    }
+    return path;
+}
+
+StudioAgent resolvedAgent(StudioAgent agent) {
+    return AgentHookEditors::studioAgentFromRawValue(std::string(hookAgentKey(agent))).value_or(StudioAgent::hermes);
+}
+
+std::vector<fs::path> candidateFolderURLs(const HookBridgeContext& ctx, StudioAgent agent) {
+    std::vector<fs::path> urls;
+    for (const auto& folder : hookToolEntry(resolvedAgent(agent)).candidateFolders) {
+        urls.push_back(homeRelativeURL(ctx, folder));
+    }
+    return urls;
+}
+
+std::optional<fs::path> configFolderURL(const HookBridgeContext& ctx, StudioAgent agent) {
+    const StudioAgent tool = resolvedAgent(agent);
+    for (const auto& folder : candidateFolderURLs(ctx, tool)) {
+        std::error_code ec;
+        if (!fs::is_directory(folder, ec)) continue;
+        if (tool != StudioAgent::gemini) return folder;
+        // Gemini CLI shares ~/.gemini with Antigravity: only a settings file shows it is installed.
+        bool hasSettings = false;
+        for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+            if (it->path().filename() == "settings.json") {
+                hasSettings = true;
+                break;
+            }
+        }
+        if (hasSettings) return folder;
+    }
+    return std::nullopt;
+}
+
+std::vector<StudioAgent> detectInstalledAgents(const HookBridgeContext& ctx) {
+    std::vector<StudioAgent> agents;
+    if (isSandboxed(ctx)) return agents;
+    for (StudioAgent agent : kHookAgents) {
+        if (configFolderURL(ctx, agent)) agents.push_back(agent);
+    }
+    return agents;
+}
+
+} // namespace AgentHookBridge
+
+namespace AgentHookEditors {
+
+std::optional<StudioAgent> studioAgentFromRawValue(const std::string& text) { return hookAgentFromKey(text); }
+
+std::string expectedFolderDisplayNames(StudioAgent agent) {
+    std::vector<std::string> names;
+    for (const auto& folder : hookToolEntry(agent).candidateFolders) {
+        std::string name = "~/" + folder;
+        if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+    }
+    std::string joined;
+    for (const auto& name : names) {
+        if (!joined.empty()) joined += " or ";
+        joined += name;
+    }
+    return joined;
+}
+
+} // namespace AgentHookEditors
+} // namespace vo

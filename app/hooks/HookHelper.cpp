@@ -1,0 +1,101 @@
+#include "app/hooks/HookHelper.h"
+
+#include "app/hooks/ConfigFiles.h"
+#include "app/hooks/HookCatalogue.h"
+#include "app/hooks/HookCommands.h"
+
+#include <QFile>
+
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+#include <sys/stat.h>
+
+// Resources compiled into a static library must be registered by name before their first use.
+static void initHookResources() { Q_INIT_RESOURCE(hooks); }
+
+namespace vo::AgentHookBridge {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr unsigned kScriptMode = 0755;
+constexpr std::string_view kAppPlaceholder = "@VIVAD_OZUV_APP@";
+
+std::string shellQuoted(const std::string& text) {
+    std::string quoted = "'";
+    for (char c : text) {
+        if (c == '\'') {
+            quoted += "'\\''";
+        } else {
+            quoted += c;
+        }
+    }
+    quoted += '\'';
+    return quoted;
+}
+
+std::optional<std::string> readWhole(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream out;
+    out << in.rdbuf();
+    if (in.bad()) return std::nullopt;
+    return out.str();
+}
+
+} // namespace
+
+fs::path hookScriptURL(const HookBridgeContext& ctx) {
+    return realHomeDirectoryURL(ctx) / std::string(kHookScriptFolderName) / std::string(kHookScriptFileName);
+}
+
+std::optional<std::string> bundledHookScript() {
+    static const bool registered = (initHookResources(), true);
+    (void)registered;
+    QFile file(QStringLiteral(":/vivad-ozuv/vesk-hook.txt"));
+    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+    const QByteArray bytes = file.readAll();
+    return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+}
+
+std::string renderedHookScript(const std::string& source, const fs::path& appBinary) {
+    std::string script = source;
+    const std::string value = shellQuoted(appBinary.string());
+    for (std::size_t at = script.find(kAppPlaceholder); at != std::string::npos;
+         at = script.find(kAppPlaceholder, at + value.size())) {
+        script.replace(at, kAppPlaceholder.size(), value);
+    }
+    return script;
+}
+
+bool installHookHelperAnyway(const HookBridgeContext& ctx) {
+    const std::optional<std::string> source = ctx.hookScriptResource ? ctx.hookScriptResource : bundledHookScript();
+    if (!source || source->empty()) return false;
+    const std::string script = renderedHookScript(*source, ctx.appBinary);
+    const fs::path destination = hookScriptURL(ctx);
+
+    if (auto installed = readWhole(destination); installed && *installed == script) {
+        const fs::path target = AgentHookEditors::resolvedSymlinkURL(destination);
+        if (AgentHookEditors::readPosixPermissions(target) != kScriptMode) ::chmod(target.c_str(), kScriptMode);
+        return true;
+    }
+    std::error_code ec;
+    fs::create_directories(destination.parent_path(), ec);
+    if (ec) return false;
+    try {
+        AgentHookEditors::writeConfigText(script, destination);
+    } catch (const HookFileError&) {
+        return false;
+    }
+    return ::chmod(AgentHookEditors::resolvedSymlinkURL(destination).c_str(), kScriptMode) == 0;
+}
+
+bool installHookHelper(const HookBridgeContext& ctx) {
+    if (isSandboxed(ctx)) return false;
+    return installHookHelperAnyway(ctx);
+}
+
+} // namespace vo::AgentHookBridge

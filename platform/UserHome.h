@@ -1,0 +1,13 @@
+#pragma once
+#include <filesystem>
+
+namespace vo {
+
+// The user's real home folder from the user database (getpwuid of the real user id), which stays right when
+// $HOME has been changed; falls back to Qt's home folder when the entry is missing or has no home path.
+std::filesystem::path realHomeDirectory();
+
+// The rule above on given values: `userDatabaseHome` (may be null or empty) wins over `fallback`.
+std::filesystem::path homeFromUserDatabase(const char* userDatabaseHome, const std::filesystem::path& fallback);
+
+} // namespace vo

@@ -1,0 +1,256 @@
+#include "app/hooks/ConfigFiles.h"
+
+#include "tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+namespace vo {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace AgentHookEditors;
+using test::readFile;
+using test::writeFile;
+
+unsigned modeOf(const fs::path& p) {
+    struct stat st {};
+    EXPECT_EQ(::stat(p.c_str(), &st), 0) << p;
+    return st.st_mode & 07777;
+}
+
+ino_t inodeOf(const fs::path& p) {
+    struct stat st {};
+    ::stat(p.c_str(), &st);
+    return st.st_ino;
+}
+
+// An editor that appends our line once, like the real ones: unchanged when it is already there.
+HookEditResult appendHook(const std::optional<std::string>& text) {
+    const std::string current = text.value_or("");
+    if (current.find("hook\n") != std::string::npos) return HookEditResult::unchanged(current);
+    return HookEditResult::updated(current + "hook\n");
+}
+
+class ConfigFiles : public ::testing::Test {
+protected:
+    void SetUp() override { oldUmask_ = ::umask(022); }
+    void TearDown() override { ::umask(oldUmask_); }
+    fs::path home() const { return tmp_.path(); }
+    test::TempDir tmp_;
+    mode_t oldUmask_ = 022;
+};
+
+TEST_F(ConfigFiles, MissingFileIsCreatedWithItsFoldersAndNoBackup) {
+    const fs::path file = home() / ".claude" / "settings.json";
+    auto edit = editConfigFile(file, appendHook);
+    EXPECT_EQ(edit.textRead, std::nullopt);
+    EXPECT_TRUE(edit.wrote);
+    EXPECT_EQ(readFile(file), "hook\n");
+    EXPECT_FALSE(fs::exists(backupURLFor(file)));
+    EXPECT_EQ(modeOf(file), 0644u);
+    EXPECT_EQ(makeBackupIfNeeded(home() / "nothing.json"), std::nullopt);
+}
+
+TEST_F(ConfigFiles, CurrentFileIsNeitherWrittenNorBackedUp) {
+    const fs::path file = home() / "settings.json";
+    writeFile(file, "user\nhook\n");
+    const ino_t before = inodeOf(file);
+    auto edit = editConfigFile(file, appendHook);
+    EXPECT_EQ(edit.outcome.kind, HookEditResult::Kind::unchanged);
+    EXPECT_FALSE(edit.wrote);
+    EXPECT_EQ(inodeOf(file), before);
+    EXPECT_FALSE(fs::exists(backupURLFor(file)));
+}
+
+TEST_F(ConfigFiles, OneBackupKeepsTheFirstVersionForGood) {
+    const fs::path file = home() / "config.toml";
+    writeFile(file, "v1\n");
+    editConfigFile(file, [](auto) { return HookEditResult::updated("v2\n"); });
+    editConfigFile(file, [](auto) { return HookEditResult::updated("v3\n"); });
+    EXPECT_EQ(readFile(file), "v3\n");
+    EXPECT_EQ(readFile(home() / "config.toml.vivad-ozuv.bak"), "v1\n");
+    EXPECT_EQ(makeBackupIfNeeded(file), home() / "config.toml.vivad-ozuv.bak");
+    EXPECT_EQ(readFile(home() / "config.toml.vivad-ozuv.bak"), "v1\n");
+
+    // A backup the user deleted is made anew before the next change.
+    fs::remove(home() / "config.toml.vivad-ozuv.bak");
+    editConfigFile(file, [](auto) { return HookEditResult::updated("v4\n"); });
+    EXPECT_EQ(readFile(home() / "config.toml.vivad-ozuv.bak"), "v3\n");
+}
+
+TEST_F(ConfigFiles, SymlinkedFileIsEditedThroughItsLink) {
+    struct Case {
+        const char* name;
+        bool relative;
+    } cases[] = {{"absolute", false}, {"relative", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path dotfiles = home() / c.name / "dotfiles";
+        const fs::path real = dotfiles / "claude-settings.json";
+        const fs::path link = home() / c.name / ".claude" / "settings.json";
+        fs::create_directories(link.parent_path());
+        writeFile(real, "user\n");
+        fs::create_symlink(c.relative ? fs::path("../dotfiles/claude-settings.json") : real, link);
+
+        editConfigFile(link, appendHook);
+        EXPECT_TRUE(fs::is_symlink(link));
+        EXPECT_EQ(readFile(real), "user\nhook\n");
+        EXPECT_EQ(readFile(dotfiles / "claude-settings.json.vivad-ozuv.bak"), "user\n");
+        EXPECT_FALSE(fs::exists(link.parent_path() / "settings.json.vivad-ozuv.bak"));
+    }
+}
+
+TEST_F(ConfigFiles, DanglingLinkCreatesItsDestination) {
+    const fs::path real = home() / "dotfiles" / "hooks.json";
+    const fs::path link = home() / ".cursor" / "hooks.json";
+    fs::create_directories(link.parent_path());
+    fs::create_symlink(real, link);
+    writeConfigText("{}\n", link);
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(readFile(real), "{}\n");
+}
+
+TEST_F(ConfigFiles, PrivateFileAndItsBackupStayPrivate) {
+    for (unsigned mode : {0600u, 0640u, 0755u}) {
+        const fs::path file = home() / ("settings-" + std::to_string(mode) + ".json");
+        writeFile(file, "secret\n");
+        ::chmod(file.c_str(), mode);
+        editConfigFile(file, appendHook);
+        EXPECT_EQ(modeOf(file), mode);
+        EXPECT_EQ(modeOf(backupURLFor(file)), mode);
+        EXPECT_EQ(readFile(backupURLFor(file)), "secret\n");
+    }
+}
+
+TEST_F(ConfigFiles, ConcurrentChangeIsNotLost) {
+    const fs::path file = home() / "settings.json";
+    writeFile(file, "user\n");
+    int calls = 0;
+    auto edit = editConfigFile(file, [&](const std::optional<std::string>& text) {
+        if (++calls == 1) writeFile(file, "user\nadded by the tool meanwhile\n");
+        return appendHook(text);
+    });
+    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(readFile(file), "user\nadded by the tool meanwhile\nhook\n");
+    EXPECT_EQ(edit.textRead, "user\nadded by the tool meanwhile\n");
+    // The backup holds the file as it was right before our first change.
+    EXPECT_EQ(readFile(backupURLFor(file)), "user\nadded by the tool meanwhile\n");
+    // No temporary file is left behind.
+    int entries = 0;
+    for ([[maybe_unused]] auto& e : fs::directory_iterator(home())) ++entries;
+    EXPECT_EQ(entries, 2);
+}
+
+TEST_F(ConfigFiles, FileThatKeepsChangingEndsInAnErrorNotAnOverwrite) {
+    const fs::path file = home() / "settings.json";
+    writeFile(file, "0\n");
+    int calls = 0;
+    try {
+        editConfigFile(file, [&](const std::optional<std::string>& text) {
+            writeFile(file, std::to_string(++calls) + "\n");
+            return appendHook(text);
+        });
+        FAIL() << "expected an error";
+    } catch (const HookFileError& e) {
+        EXPECT_EQ(e, HookFileError::unwritable("settings.json"));
+    }
+    EXPECT_EQ(readFile(file), std::to_string(calls) + "\n");
+}
+
+TEST_F(ConfigFiles, FolderThatCannotBeCreatedIsNamed) {
+    writeFile(home() / ".claude", "a file where the folder should be");
+    try {
+        writeConfigText("{}\n", home() / ".claude" / "settings.json");
+        FAIL() << "expected an error";
+    } catch (const HookFileError& e) {
+        EXPECT_EQ(e, HookFileError::unwritable(".claude"));
+        EXPECT_EQ(hookFileErrorMessage(e),
+                  "Vivad Ozuv could not write .claude. Check that the folder is available and try again.");
+    }
+}
+
+TEST_F(ConfigFiles, UnreadableOrNonUTF8FilesAreRefusedUntouched) {
+    const fs::path latin1 = home() / "config.yaml";
+    writeFile(latin1, "name: caf\xE9\n");
+    const fs::path folder = home() / "settings.json";
+    fs::create_directories(folder);
+    for (const auto& p : {latin1, folder}) {
+        try {
+            editConfigFile(p, appendHook);
+            FAIL() << "expected an error for " << p;
+        } catch (const HookFileError& e) {
+            EXPECT_EQ(e, HookFileError::unreadable(p.filename().string()));
+        }
+    }
+    EXPECT_EQ(readFile(latin1), "name: caf\xE9\n");
+    EXPECT_EQ(hookFileErrorMessage(HookFileError::unreadable("config.yaml")),
+              "Vivad Ozuv could not read config.yaml. It may be open in another app, or it may not be UTF-8 text.");
+}
+
+TEST_F(ConfigFiles, BackupThatCannotBeWrittenStopsTheWrite) {
+    // A name so long that the backup's name no longer fits the file system, while the file itself could be
+    // written: the write must not happen without its backup.
+    const std::string longName(230, 'c');
+    const fs::path file = home() / longName;
+    writeFile(file, "user\n");
+    try {
+        editConfigFile(file, appendHook);
+        FAIL() << "expected an error";
+    } catch (const HookFileError& e) {
+        EXPECT_EQ(e, HookFileError::unwritable(longName + ".vivad-ozuv.bak"));
+    }
+    EXPECT_EQ(readFile(file), "user\n");
+}
+
+TEST_F(ConfigFiles, AnythingInTheBackupsPlaceCountsAsTheBackup) {
+    const fs::path file = home() / "settings.json";
+    writeFile(file, "user\n");
+    fs::create_symlink(home() / "missing" / "x", home() / "settings.json.vivad-ozuv.bak");
+    EXPECT_EQ(makeBackupIfNeeded(file), home() / "settings.json.vivad-ozuv.bak");
+    EXPECT_TRUE(fs::is_symlink(home() / "settings.json.vivad-ozuv.bak"));
+}
+
+TEST_F(ConfigFiles, DeletionBacksUpUnlessToldNotTo) {
+    const fs::path file = home() / "plugins" / "vivad-ozuv-app.js";
+    writeFile(file, "// ours\n");
+    auto remove = [](auto) { return HookEditResult::deleteFile(); };
+    auto reported = editConfigFile(file, remove);
+    EXPECT_FALSE(reported.wrote);
+    EXPECT_TRUE(fs::exists(file));
+
+    editConfigFile(file, remove, {.allowDelete = true, .backupBeforeDelete = false});
+    EXPECT_FALSE(fs::exists(file));
+    EXPECT_FALSE(fs::exists(backupURLFor(file)));
+
+    writeFile(file, "// ours\n");
+    editConfigFile(file, remove, {.allowDelete = true, .backupBeforeDelete = true});
+    EXPECT_FALSE(fs::exists(file));
+    EXPECT_EQ(readFile(backupURLFor(file)), "// ours\n");
+}
+
+TEST_F(ConfigFiles, RemovingALinkKeepsItsDestination) {
+    const fs::path real = home() / "real.js";
+    writeFile(real, "x");
+    fs::create_symlink(real, home() / "link.js");
+    removeFileIfPresent(home() / "link.js");
+    EXPECT_FALSE(fs::exists(fs::symlink_status(home() / "link.js")));
+    EXPECT_TRUE(fs::exists(real));
+    EXPECT_NO_THROW(removeFileIfPresent(home() / "missing.js"));
+}
+
+TEST(UTF8, ValidatorFollowsTheStandard) {
+    EXPECT_TRUE(isValidUTF8(""));
+    EXPECT_TRUE(isValidUTF8("plain"));
+    EXPECT_TRUE(isValidUTF8("\xEF\xBB\xBF{}"));
+    EXPECT_TRUE(isValidUTF8("caf\xC3\xA9 \xE2\x80\xA8 \xF0\x9F\x98\x80"));
+    EXPECT_FALSE(isValidUTF8("caf\xE9"));
+    EXPECT_FALSE(isValidUTF8("\xC0\xAF"));          // overlong
+    EXPECT_FALSE(isValidUTF8("\xED\xA0\x80"));      // surrogate
+    EXPECT_FALSE(isValidUTF8("\xF4\x90\x80\x80"));  // beyond U+10FFFF
+    EXPECT_FALSE(isValidUTF8("\xE2\x80"));          // truncated
+}
+
+} // namespace
+} // namespace vo

@@ -1,0 +1,293 @@
+#include "app/hooks/HookCatalogue.h"
+#include "app/hooks/HookHelper.h"
+
+#include "tests/support/TestSupport.h"
+
+#include <QProcess>
+#include <QProcessEnvironment>
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <regex>
+#include <sys/ioctl.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace vo {
+namespace {
+
+namespace fs = std::filesystem;
+using test::readFile;
+using test::writeFile;
+
+unsigned modeOf(const fs::path& p) {
+    struct stat st {};
+    ::stat(p.c_str(), &st);
+    return st.st_mode & 07777;
+}
+
+// A home folder with the hook installed, opening its URLs with a fake application that records them.
+class HookScript : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ctx_.home = tmp_.path() / "home";
+        fs::create_directories(ctx_.home);
+        binDir_ = tmp_.path() / "bin dir";
+        fs::create_directories(binDir_);
+        ctx_.appBinary = binDir_ / "it's vivad-ozuv";
+        writeOpener(ctx_.appBinary, 0);
+        ASSERT_TRUE(AgentHookBridge::installHookHelper(ctx_));
+    }
+
+    fs::path recordFile() const { return tmp_.path() / "opened.txt"; }
+
+    // An opener that records its arguments (their number first) and exits with `status`.
+    void writeOpener(const fs::path& p, int status) {
+        writeFile(p, "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > '" + recordFile().string() + ".tmp' && mv '" +
+                         recordFile().string() + ".tmp' '" + recordFile().string() + "'\nexit " +
+                         std::to_string(status) + "\n");
+        fs::permissions(p, fs::perms::owner_all);
+    }
+
+    struct Run {
+        int exitCode = -1;
+        QByteArray out;
+    };
+
+    Run run(const QStringList& args, const std::map<QString, QString>& env = {}, bool withSystemPath = true) {
+        QProcess p;
+        QProcessEnvironment e;
+        e.insert("HOME", QString::fromStdString(ctx_.home.string()));
+        e.insert("PATH", withSystemPath ? QStringLiteral("/usr/bin:/bin") : QStringLiteral("/nonexistent"));
+        for (const auto& [k, v] : env) e.insert(k, v);
+        p.setProcessEnvironment(e);
+        p.start("/bin/sh", QStringList{QString::fromStdString(AgentHookBridge::hookScriptURL(ctx_).string())} + args);
+        EXPECT_TRUE(p.waitForFinished(5000));
+        return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput()};
+    }
+
+    // The URL the fake opener received, waiting for the background opener; none when nothing arrived.
+    std::optional<std::string> openedURL(int waitMs = 3000) {
+        if (!test::waitUntil([&] { return fs::exists(recordFile()); }, waitMs)) return std::nullopt;
+        std::string text = readFile(recordFile());
+        fs::remove(recordFile());
+        auto nl = text.find('\n');
+        EXPECT_EQ(text.substr(0, nl), "1") << "the opener gets exactly one argument: " << text;
+        std::string url = text.substr(nl + 1);
+        if (!url.empty() && url.back() == '\n') url.pop_back();
+        return url;
+    }
+
+    test::TempDir tmp_;
+    HookBridgeContext ctx_;
+    fs::path binDir_;
+};
+
+// Everything but the bundle, which names whatever runs the test; the bundle must be encoded.
+void expectSignal(const std::string& url, const std::string& head, const std::string& term) {
+    static const std::regex shape("^(.*)&bundle=([A-Za-z0-9._~%-]*)&term=(.*)$");
+    std::smatch m;
+    ASSERT_TRUE(std::regex_match(url, m, shape)) << url;
+    EXPECT_EQ(m[1].str(), head);
+    EXPECT_EQ(m[3].str(), term);
+}
+
+TEST_F(HookScript, SendsTheSignalOfEveryToolAndEvent) {
+    for (StudioAgent agent : kHookAgents) {
+        for (const char* event : {"done", "approval", "error"}) {
+            const std::string tool(hookAgentKey(agent));
+            Run r = run({QString::fromStdString(tool), event}, {{"TERM_PROGRAM", "vscode"}});
+            EXPECT_EQ(r.exitCode, 0);
+            EXPECT_TRUE(r.out.isEmpty()) << r.out.toStdString();
+            auto url = openedURL();
+            ASSERT_TRUE(url) << tool << " " << event;
+            expectSignal(*url, "vivadozuv://signal?agent=" + tool + "&event=" + event + "&src=hook", "vscode");
+        }
+    }
+}
+
+TEST_F(HookScript, ClearUsesTheClearHost) {
+    Run r = run({"hermes", "clear"});
+    EXPECT_EQ(r.exitCode, 0);
+    auto url = openedURL();
+    ASSERT_TRUE(url);
+    expectSignal(*url, "vivadozuv://clear?agent=hermes&src=hook", "");
+}
+
+TEST_F(HookScript, RefusesWrongArgumentsQuietly) {
+    const QStringList cases[] = {{},
+                                 {"claude"},
+                                 {"Claude", "done"},
+                                 {"claude", "Done"},
+                                 {"claude", "finished"},
+                                 {"../claude", "done"},
+                                 {"a&b", "done"},
+                                 {"claude done", "done"},
+                                 {"", "done"},
+                                 {QString(65, 'a'), "done"}};
+    for (const auto& args : cases) {
+        Run r = run(args);
+        EXPECT_EQ(r.exitCode, 0) << args.join(' ').toStdString();
+        EXPECT_TRUE(r.out.isEmpty());
+        EXPECT_EQ(openedURL(300), std::nullopt) << args.join(' ').toStdString();
+    }
+}
+
+TEST_F(HookScript, CodexNotificationTextIsNeverUsed) {
+    const fs::path marker = tmp_.path() / "pwned";
+    const QString hostile = QString::fromStdString(R"({"type":"agent-turn-complete","x":"$(touch )" + marker.string() +
+                                                   R"() `touch )" + marker.string() + R"(`; touch )" +
+                                                   marker.string() + "\"}");
+    Run r = run({"codex", "done", hostile});
+    EXPECT_EQ(r.exitCode, 0);
+    auto url = openedURL();
+    ASSERT_TRUE(url);
+    expectSignal(*url, "vivadozuv://signal?agent=codex&event=done&src=hook", "");
+    EXPECT_FALSE(fs::exists(marker));
+}
+
+TEST_F(HookScript, HostileEnvironmentValuesStayEncoded) {
+    Run r = run({"claude", "approval"}, {{"TERM_PROGRAM", "a b&event=error#x%y/\xC3\xA9$(id)"}});
+    EXPECT_EQ(r.exitCode, 0);
+    auto url = openedURL();
+    ASSERT_TRUE(url);
+    expectSignal(*url, "vivadozuv://signal?agent=claude&event=approval&src=hook",
+                 "a%20b%26event%3Derror%23x%25y%2F%C3%A9%24%28id%29");
+}
+
+TEST_F(HookScript, ExitsZeroSilentlyWhenTheOpenerFails) {
+    writeOpener(ctx_.appBinary, 3);
+    Run r = run({"claude", "done"});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_TRUE(r.out.isEmpty());
+    EXPECT_TRUE(openedURL());
+
+    // No application and no xdg-open anywhere: still nothing but a quiet success.
+    fs::remove(ctx_.appBinary);
+    r = run({"claude", "done"}, {}, /*withSystemPath=*/false);
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_TRUE(r.out.isEmpty());
+}
+
+TEST_F(HookScript, FallsBackToXdgOpenWhenTheApplicationIsGone) {
+    fs::remove(ctx_.appBinary);
+    const fs::path fakeBin = tmp_.path() / "path";
+    fs::create_directories(fakeBin);
+    writeOpener(fakeBin / "xdg-open", 0);
+    Run r = run({"gemini", "error"}, {{"PATH", QString::fromStdString(fakeBin.string()) + ":/usr/bin:/bin"}});
+    EXPECT_EQ(r.exitCode, 0);
+    auto url = openedURL();
+    ASSERT_TRUE(url);
+    expectSignal(*url, "vivadozuv://signal?agent=gemini&event=error&src=hook", "");
+}
+
+TEST_F(HookScript, BundleNamesTheTerminalAboveTheAgentsTerminal) {
+    // A fake terminal (a process named like a hostile terminal) runs a fake agent on a pseudo-terminal of its
+    // own; the agent runs the hook. The hook must name the terminal, encoded.
+    int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(::grantpt(master), 0);
+    ASSERT_EQ(::unlockpt(master), 0);
+    const std::string slave = ::ptsname(master);
+    const std::string hook = AgentHookBridge::hookScriptURL(ctx_).string();
+    const std::string command = "/bin/sh '" + hook + "' claude done; :";
+    const char* argv[] = {"/bin/sh", "-c", command.c_str(), nullptr};
+    const std::string pathEnv = "PATH=/usr/bin:/bin";
+    const char* envp[] = {pathEnv.c_str(), nullptr};
+
+    pid_t terminal = ::fork();
+    ASSERT_GE(terminal, 0);
+    if (terminal == 0) {
+        ::prctl(PR_SET_NAME, "my term&x y", 0, 0, 0);
+        pid_t agent = ::fork();
+        if (agent == 0) {
+            ::setsid();
+            int fd = ::open(slave.c_str(), O_RDWR);
+            if (fd < 0 || ::ioctl(fd, TIOCSCTTY, 0) != 0) ::_exit(120);
+            ::dup2(fd, 0);
+            ::execve("/bin/sh", const_cast<char* const*>(argv), const_cast<char* const*>(envp));
+            ::_exit(127);
+        }
+        int status = 0;
+        ::waitpid(agent, &status, 0);
+        ::_exit(WIFEXITED(status) ? WEXITSTATUS(status) : 126);
+    }
+    int status = 0;
+    ::waitpid(terminal, &status, 0);
+    ::close(master);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    auto url = openedURL();
+    ASSERT_TRUE(url);
+    EXPECT_NE(url->find("&bundle=my%20term%26x%20y&"), std::string::npos) << *url;
+}
+
+TEST(HookHelper, InstallsWritesOnlyWhenDifferentAndKeepsMode0755) {
+    test::TempDir tmp;
+    HookBridgeContext ctx;
+    ctx.home = tmp.path();
+    ctx.appBinary = "/opt/Vivad Ozuv/vivad-ozuv";
+    const fs::path script = tmp.path() / ".vivad-ozuv" / "hook";
+
+    // A missing folder is created.
+    ASSERT_TRUE(AgentHookBridge::installHookHelper(ctx));
+    const std::string expected = AgentHookBridge::renderedHookScript(*AgentHookBridge::bundledHookScript(),
+                                                                     ctx.appBinary);
+    EXPECT_EQ(readFile(script), expected);
+    EXPECT_NE(expected.find("vo_app='/opt/Vivad Ozuv/vivad-ozuv'"), std::string::npos);
+    EXPECT_EQ(modeOf(script), 0755u);
+
+    // Same bytes, wrong mode: only the mode changes.
+    ::chmod(script.c_str(), 0644);
+    struct stat before {};
+    ::stat(script.c_str(), &before);
+    ASSERT_TRUE(AgentHookBridge::installHookHelper(ctx));
+    struct stat after {};
+    ::stat(script.c_str(), &after);
+    EXPECT_EQ(modeOf(script), 0755u);
+    EXPECT_EQ(before.st_ino, after.st_ino);
+
+    // Changed by hand: replaced by the shipped version.
+    writeFile(script, "#!/bin/sh\necho hi\n");
+    ::chmod(script.c_str(), 0600);
+    ASSERT_TRUE(AgentHookBridge::installHookHelper(ctx));
+    EXPECT_EQ(readFile(script), expected);
+    EXPECT_EQ(modeOf(script), 0755u);
+
+    // A moved application: the script is rewritten with the new binary.
+    ctx.appBinary = "/usr/bin/vivad-ozuv";
+    ASSERT_TRUE(AgentHookBridge::installHookHelper(ctx));
+    EXPECT_NE(readFile(script).find("vo_app='/usr/bin/vivad-ozuv'"), std::string::npos);
+}
+
+TEST(HookHelper, RefusesInASandboxOrWithoutItsSource) {
+    test::TempDir tmp;
+    HookBridgeContext ctx;
+    ctx.home = tmp.path();
+    ctx.environment = {{"FLATPAK_ID", "org.example.VivadOzuv"}};
+    EXPECT_FALSE(AgentHookBridge::installHookHelper(ctx));
+    EXPECT_FALSE(fs::exists(tmp.path() / ".vivad-ozuv"));
+    EXPECT_TRUE(AgentHookBridge::installHookHelperAnyway(ctx));
+
+    HookBridgeContext empty;
+    empty.home = tmp.path() / "other";
+    empty.hookScriptResource = std::string();
+    EXPECT_FALSE(AgentHookBridge::installHookHelper(empty));
+
+    // The home folder's place taken by a file: the folder cannot be created.
+    writeFile(tmp.path() / "file-home", "x");
+    HookBridgeContext blocked;
+    blocked.home = tmp.path() / "file-home";
+    EXPECT_FALSE(AgentHookBridge::installHookHelper(blocked));
+}
+
+TEST(HookHelper, ShellQuotingSurvivesAwkwardBinaryPaths) {
+    const std::string script = AgentHookBridge::renderedHookScript("app=@VIVAD_OZUV_APP@\n", "/a b/it's $(x)");
+    EXPECT_EQ(script, "app='/a b/it'\\''s $(x)'\n");
+}
+
+} // namespace
+} // namespace vo
