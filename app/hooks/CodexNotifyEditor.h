@@ -1,0 +1,32 @@
+#pragma once
+// The Codex config.toml editor: owns the one top-level "notify" line and edits the file as lines of text, so
+// every other line comes back byte for byte.
+#include "app/hooks/EditorDeps.h"
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vo::AgentHookEditors {
+
+// The notify line for the agent, e.g. notify = ["/bin/sh", "-c", "~/.vivad-ozuv/hook codex done \"$1\" ...", "--"].
+std::string codexNotifyLine(StudioAgent agent);
+
+HookEditResult applyCodexNotify(const std::optional<std::string>& text, StudioAgent agent);
+HookEditResult removeCodexNotify(const std::optional<std::string>& text);
+
+// Lines [first, end) of the top-level notify assignment. `closed` is false when its brackets never balance
+// before the end of the file (the range then runs to the end).
+struct NotifyRange {
+    std::size_t first = 0;
+    std::size_t end = 0;
+    bool closed = true;
+};
+std::optional<NotifyRange> notifyLineRange(const std::vector<std::string>& lines);
+
+// "[" minus "]" on the line, outside strings and comments.
+int tomlBracketBalance(std::string_view line);
+
+} // namespace vo::AgentHookEditors

@@ -1,0 +1,57 @@
+// The editor of each tool, behind the interface the connect, disconnect and resync flows call.
+#include "app/hooks/CodexNotifyEditor.h"
+#include "app/hooks/EditorDeps.h"
+#include "app/hooks/EditorText.h"
+#include "app/hooks/HermesYamlEditor.h"
+#include "app/hooks/JsonHookEditors.h"
+#include "app/hooks/OpenCodePlugin.h"
+
+#include <QCoreApplication>
+
+namespace vo::AgentHookEditors {
+
+std::string openCodeAppBinary() {
+    if (!QCoreApplication::instance()) return {};
+    return QCoreApplication::applicationFilePath().toStdString();
+}
+
+HookEditResult applyHook(const std::optional<std::string>& text, StudioAgent agent,
+                         const std::optional<std::filesystem::path>& file) {
+    switch (agent) {
+    case StudioAgent::antigravity: return applyAntigravityHooks(text, agent);
+    case StudioAgent::hermes: return applyHermesHooks(text);
+    case StudioAgent::claude: return applyGroupedHooks(text, agent, claudeCodeEvents());
+    case StudioAgent::codex: return applyCodexNotify(text, agent);
+    case StudioAgent::cursor:
+        return isGrokBuildFile(file) ? applyGroupedHooks(text, agent, grokBuildEvents()) : applyCursorHooks(text, agent);
+    case StudioAgent::gemini: return applyGroupedHooks(text, agent, geminiCLIEvents());
+    case StudioAgent::opencode: return applyOpenCodePlugin(text, agent, openCodeAppBinary());
+    }
+    return applyHermesHooks(text);
+}
+
+HookEditResult removeHook(const std::optional<std::string>& text, StudioAgent agent,
+                          const std::optional<std::filesystem::path>& file) {
+    switch (agent) {
+    case StudioAgent::antigravity: return removeAntigravityHooks(text, agent);
+    case StudioAgent::hermes: return removeHermesHooks(text);
+    case StudioAgent::claude: return removeGroupedHooks(text, agent, claudeCodeEvents());
+    case StudioAgent::codex: return removeCodexNotify(text);
+    case StudioAgent::cursor:
+        return isGrokBuildFile(file) ? removeGroupedHooks(text, agent, grokBuildEvents())
+                                     : removeCursorHooks(text, agent);
+    case StudioAgent::gemini: return removeGroupedHooks(text, agent, geminiCLIEvents());
+    case StudioAgent::opencode: {
+        // The plug-in file is ours as a whole: an own file goes, a foreign file of that name stays.
+        const std::string input = text.value_or("");
+        if (hooktext::trimSpacesAndNewlines(input).empty()) return HookEditResult::unchanged(input);
+        if (hooktext::contains(input, "// Managed by Vivad Ozuv") || isOwnHookCommand(input, StudioAgent::opencode))
+            return HookEditResult::deleteFile();
+        return HookEditResult::conflict(
+            "OpenCode's vivad-ozuv-app.js was not written by Vivad Ozuv, so it was left untouched.");
+    }
+    }
+    return removeHermesHooks(text);
+}
+
+} // namespace vo::AgentHookEditors
