@@ -49,7 +49,10 @@ void PowerProfilesLowPowerMode::query() {
         w->deleteLater();
         QDBusPendingReply<QVariant> reply = *w;
         // A missing daemon is not an error: the system simply is not in low-power mode.
-        if (reply.isError()) return setLowPower(false);
+        if (reply.isError()) {
+            answered_ = true;
+            return setLowPower(false);
+        }
         apply(unwrap(reply.value()).toString());
     });
 }

@@ -21,7 +21,7 @@ public:
 
     explicit PowerProfilesLowPowerMode(const QDBusConnection& bus, QObject* parent = nullptr);
     bool isLowPowerModeEnabled() const override { return lowPower_; }
-    // Whether the daemon has answered at least once.
+    // Whether a query has come back (with the profile, or with an error because the daemon is missing).
     bool hasAnswered() const { return answered_; }
 
 signals:
