@@ -82,8 +82,8 @@ void PowerProfilesLowPowerMode::setLowPower(bool on) {
 PortalDesktopSettings::PortalDesktopSettings(const QDBusConnection& bus, QObject* parent)
     : QObject(parent), bus_(bus) {
     if (!bus_.isConnected()) return;
-    bus_.connect(service, path, interface, "SettingChanged", this,
-                 SLOT(onSettingChanged(QString, QString, QDBusVariant)));
+    // Taking the whole message keeps the match independent of which D-Bus types the process has registered yet.
+    bus_.connect(service, path, interface, "SettingChanged", this, SLOT(onSettingChanged(QDBusMessage)));
     watcher_ = new QDBusServiceWatcher(service, bus_, QDBusServiceWatcher::WatchForRegistration, this);
     connect(watcher_, &QDBusServiceWatcher::serviceRegistered, this, [this] { query(); });
     query();
@@ -107,8 +107,10 @@ void PortalDesktopSettings::read(const QString& ns, const QString& key) {
     });
 }
 
-void PortalDesktopSettings::onSettingChanged(const QString& ns, const QString& key, const QDBusVariant& value) {
-    apply(ns, key, unwrap(value.variant()));
+void PortalDesktopSettings::onSettingChanged(const QDBusMessage& signal) {
+    const auto args = signal.arguments();
+    if (args.size() < 3) return;
+    apply(args[0].toString(), args[1].toString(), unwrap(args[2]));
 }
 
 void PortalDesktopSettings::apply(const QString& ns, const QString& key, const QVariant& value) {

@@ -5,7 +5,7 @@
 
 class QDBusPendingCallWatcher;
 class QDBusServiceWatcher;
-class QDBusVariant;
+class QDBusMessage;
 
 namespace vo {
 
@@ -62,7 +62,7 @@ signals:
     void changed();
 
 private slots:
-    void onSettingChanged(const QString& ns, const QString& key, const QDBusVariant& value);
+    void onSettingChanged(const QDBusMessage& signal);
 
 private:
     void query();
