@@ -331,11 +331,12 @@ void ProPreferences::save(const fs::path& file, std::error_code& ec) const {
 
     // A file the reader rejects may still hold the user's settings (hand-edited, or written by a newer
     // version): keep it beside the new one rather than overwrite it.
+    std::error_code statusError;
+    const bool isFile = fs::status(target, statusError).type() == fs::file_type::regular;
     std::error_code readError;
-    const auto existing = readWholeFile(target, readError);
-    const bool nothingThere = readError == std::errc::no_such_file_or_directory;
+    const auto existing = isFile ? readWholeFile(target, readError) : std::nullopt;
     const bool keepsSettings = existing && (existing->empty() || decode(*existing).has_value());
-    if (!nothingThere && !keepsSettings) {
+    if (isFile && !keepsSettings) {
         moveFileAside(target, ec, true);
         if (ec) return;
     }

@@ -437,6 +437,15 @@ TEST_F(PreferencesFileTest, SaveReportsAFolderThatCannotBeCreated) {
     EXPECT_EQ(test::readFile(base / "Vivad Ozuv"), "a file where the folder should be");
 }
 
+TEST_F(PreferencesFileTest, SaveNeverMovesAFolderInTheFilesPlace) {
+    test::writeFile(current() / "inside", "keep");
+    std::error_code ec;
+    ProPreferences::defaultValue().save(current(), ec);
+    EXPECT_TRUE(ec);
+    EXPECT_EQ(test::readFile(current() / "inside"), "keep");
+    EXPECT_FALSE(fs::exists(current().string() + ".corrupt"));
+}
+
 TEST_F(PreferencesFileTest, SaveDoesNotNormalise) {
     ProPreferences p;
     p.durationMs = 50;
