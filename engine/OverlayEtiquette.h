@@ -5,6 +5,7 @@
 #include "platform/Screens.h"
 #include "platform/SystemState.h"
 #include "platform/WindowServer.h"
+#include "platform/X11WindowServer.h"
 #include <cstdint>
 #include <functional>
 #include <set>
@@ -55,11 +56,15 @@ bool frontmostWindowCoversScreen(std::int32_t pid, const std::vector<QRectF>& sc
                                  const std::vector<WindowCandidate>& candidates);
 
 // The system's answer: a listed presentation application is frontmost and one of its windows covers a screen.
-bool isPresentingSystem(const FrontmostApplicationSource& apps, const ScreenSource& screens, WindowServer& windows);
+bool isPresentingSystem(const FrontmostApplicationSource& apps = FrontmostApplicationSource::system(),
+                        const ScreenSource& screens = ScreenSource::system(),
+                        WindowServer& windows = X11WindowServer::system());
 
 // The live form: the switch, else the system's answer from these sources.
-bool isPresenting(const Environment& environment, const FrontmostApplicationSource& apps, const ScreenSource& screens,
-                  WindowServer& windows);
+bool isPresenting(const Environment& environment,
+                  const FrontmostApplicationSource& apps = FrontmostApplicationSource::system(),
+                  const ScreenSource& screens = ScreenSource::system(),
+                  WindowServer& windows = X11WindowServer::system());
 
 } // namespace OverlayEtiquette
 
