@@ -1,0 +1,135 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+// What the store needs of the phone companion: the local-network broadcaster and the iCloud mirror, and the two
+// wire values it builds (the mirrored signal packet and the hello frame). The application wires the companion's
+// real objects in here; until they exist it wires the "no phone found" / "iCloud not entitled" stand-ins below.
+namespace vo {
+
+// One mirrored signal. Fields keep the wire names.
+struct CompanionSignalPacket {
+    std::string id; // UUID text
+    std::string agent;
+    std::string event;
+    std::string paletteID;
+    std::vector<std::string> colors;
+    int durationMs = 0;
+    double sentAtEpoch = 0; // seconds since 1970
+    std::string senderMacName;
+    std::optional<std::string> session;
+    std::optional<bool> persistent;
+};
+
+enum class CompanionControlKind { hello, helloAck, ping, pong, ack, bye };
+
+// A control message of the link; only `v`, `kind` and `sentAtEpoch` are always present.
+struct CompanionControlFrame {
+    int v = 1;
+    CompanionControlKind kind = CompanionControlKind::hello;
+    std::optional<std::string> macID;
+    std::optional<std::string> macName;
+    std::optional<int> agents;
+    std::optional<std::vector<std::string>> surfaces;
+    std::optional<std::string> phoneID;
+    std::optional<std::string> phoneName;
+    std::optional<std::string> appVersion;
+    std::optional<std::string> build;
+    std::optional<std::string> nonce;
+    std::optional<std::vector<std::string>> ids;
+    double sentAtEpoch = 0;
+};
+
+// A phone seen on the link.
+struct PairedPhone {
+    std::string id; // service name
+    std::string name;
+    std::string phoneID;
+    std::optional<int> rttMs;
+    double lastSeen = 0; // seconds since 1970
+};
+
+// The local-network link to phones.
+class CompanionBroadcasterPort {
+public:
+    virtual ~CompanionBroadcasterPort() = default;
+    virtual void startBrowsing() = 0;
+    virtual void stop() = 0;
+    // Pings every phone whose channel is ready; answers how many were pinged.
+    virtual int sendTestPing() = 0;
+    // Sends the packet to every known phone; answers how many phones got it. With none known and a wait above 0
+    // it keeps the packet for that long in case a phone is discovered.
+    virtual int broadcast(const CompanionSignalPacket& packet, double discoveryWaitSeconds) = 0;
+
+    virtual bool localNetworkDenied() const = 0;
+    virtual std::vector<PairedPhone> pairedPhones() const = 0;
+    virtual std::vector<std::string> discoveredPhones() const = 0;
+    virtual int readyChannelCount() const = 0;
+
+    // Callbacks the store installs; the link calls them on the main thread.
+    std::function<CompanionControlFrame()> helloProvider;
+    std::function<void(const PairedPhone&)> onPhonePaired;
+    std::function<void(const std::string& packetID)> onAcknowledged;
+};
+
+enum class CloudMirrorState { error, unavailableUnsigned, checking, ready, noAccount };
+enum class CloudSchemaState { recordTypeMissing, indexMissing, unknown, ready, noAccount, transient };
+
+// The iCloud mirror.
+class CloudMirrorPort {
+public:
+    virtual ~CloudMirrorPort() = default;
+    virtual void start() = 0;
+    virtual void publish(const CompanionSignalPacket& packet) = 0;
+    // Rebuilds the Mac's presence record from these facts, publishes it and keeps it fresh.
+    virtual void updatePresence(const std::string& macID, const std::string& macName, const std::string& appVersion,
+                                const std::string& build, int connectedAgents,
+                                const std::vector<std::string>& surfaces) = 0;
+    // Publishes the current presence record once more.
+    virtual void publishPresence() = 0;
+    // Cancels and clears the presence heartbeat.
+    virtual void cancelPresenceHeartbeat() = 0;
+    // Answers (on the main thread, later) those of `ids` whose record the phone acknowledged.
+    virtual void fetchAcknowledgedIDs(const std::vector<std::string>& ids,
+                                      std::function<void(std::vector<std::string>)> done) = 0;
+    virtual CloudMirrorState state() const = 0;
+    virtual CloudSchemaState schemaState() const = 0;
+};
+
+// Stand-ins until the companion exists on this platform: no phone is ever found, and the build carries no iCloud
+// entitlement.
+class NoPhoneBroadcaster final : public CompanionBroadcasterPort {
+public:
+    void startBrowsing() override {}
+    void stop() override {}
+    int sendTestPing() override { return 0; }
+    int broadcast(const CompanionSignalPacket&, double) override { return 0; }
+    bool localNetworkDenied() const override { return false; }
+    std::vector<PairedPhone> pairedPhones() const override { return {}; }
+    std::vector<std::string> discoveredPhones() const override { return {}; }
+    int readyChannelCount() const override { return 0; }
+};
+
+class UnentitledCloudMirror final : public CloudMirrorPort {
+public:
+    void start() override {}
+    void publish(const CompanionSignalPacket&) override {}
+    void updatePresence(const std::string&, const std::string&, const std::string&, const std::string&, int,
+                        const std::vector<std::string>&) override
+    {
+    }
+    void publishPresence() override {}
+    void cancelPresenceHeartbeat() override {}
+    void fetchAcknowledgedIDs(const std::vector<std::string>&, std::function<void(std::vector<std::string>)> done) override
+    {
+        if (done)
+            done({});
+    }
+    CloudMirrorState state() const override { return CloudMirrorState::unavailableUnsigned; }
+    CloudSchemaState schemaState() const override { return CloudSchemaState::unknown; }
+};
+
+} // namespace vo

@@ -1,0 +1,343 @@
+#pragma once
+#include "app/core/CompanionPort.h"
+#include "app/core/SignalIntake.h"
+#include "app/core/StoreModel.h"
+#include "app/core/StorePorts.h"
+#include "app/core/StudioRoom.h"
+#include "platform/Environment.h"
+#include "platform/MediaClock.h"
+#include "platform/TaskScheduler.h"
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace vo {
+
+enum class SignalOrigin { studio, external };
+
+// One resolved signal, ready to be deferred or played. Its values are those of the moment it arrived.
+struct PendingSignal {
+    std::optional<StudioAgent> agent;
+    std::string agentKey;
+    std::string agentLabel;
+    VeskEventKind event = VeskEventKind::done;
+    std::string paletteID;
+    std::optional<std::vector<std::string>> colors;
+    std::string paletteName;
+    std::vector<AuraSurface> surfaces; // notch, bezel, window, pointer order; never empty
+    std::int64_t durationMs = 2200;
+    bool hapticsEnabled = false;
+    SignalOrigin origin = SignalOrigin::external;
+    bool mirrorOverride = false;
+    bool awaitCompanionDiscovery = false;
+    bool holdUntilFocused = false;
+    bool pointerHolds = false;
+    std::optional<std::string> session;
+    std::optional<std::string> warningNote;
+    std::optional<std::string> bundleIdentifier;
+    std::optional<std::string> termProgram;
+    bool fromHook = false;
+};
+
+// The identity of a held glow: a new signal with an equal signature refreshes the hold instead of replaying it.
+struct HoldSignature {
+    std::string agentKey;
+    VeskEventKind event = VeskEventKind::done;
+    std::string paletteID;
+    std::optional<std::vector<std::string>> colors;
+    std::vector<AuraSurface> surfaces;
+    DisplayTarget displayTarget = DisplayTarget::all;
+    bool operator==(const HoldSignature&) const = default;
+};
+
+struct StudioRoomRequest {
+    std::string id;  // a new UUID per request
+    std::string raw; // the room's raw value
+    bool operator==(const StudioRoomRequest&) const = default;
+};
+
+// The inputs of the delivery policy.
+struct SignalDelivery {
+    std::string agentKey;
+    VeskEventKind event = VeskEventKind::done;
+    std::optional<std::vector<AuraSurface>> surfaces;
+    std::optional<std::string> palette;
+    std::optional<std::vector<std::string>> colors;
+    std::optional<std::int64_t> durationMs;
+    bool useGlobalDefaults = false;
+    bool bypassPolicy = false;
+    SignalOrigin origin = SignalOrigin::external;
+    bool mirrorOverride = false;
+    bool awaitCompanionDiscovery = false;
+    bool delegated = false;
+    std::optional<std::string> session;
+    std::optional<std::string> urlNote;
+    std::optional<std::string> bundleIdentifier;
+    std::optional<std::string> termProgram;
+    bool fromHook = false;
+};
+
+// Everything the store is wired to. The application passes the real objects; tests pass fakes.
+struct ProStoreDeps {
+    GlowPlaybackPort* playback = nullptr;
+    CompanionBroadcasterPort* companion = nullptr;
+    CloudMirrorPort* cloudMirror = nullptr;
+    UpdaterPort* updater = nullptr;
+    DesktopPort* desktop = nullptr;
+    HookBridgePort* hooks = nullptr;
+    TaskScheduler* scheduler = nullptr;
+    const MediaClock* clock = nullptr;      // monotonic: every interval of the store
+    std::function<double()> wallClock;      // seconds since 1970, for recorded dates and packets
+    std::function<Environment()> environment; // the process environment (its switches); default: this process
+    AppInfo info;
+    std::uint32_t ownProcessID = 0;
+};
+
+// The application's single observable store: it turns signal URLs into delivered, deferred, muted or refused
+// glows, records each outcome, and publishes the state the studio shows. Lives on the main thread.
+class ProStore : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QString toast READ toastText NOTIFY toastChanged)
+    Q_PROPERTY(bool isHoldingSignal READ isHoldingSignal NOTIFY isHoldingSignalChanged)
+    Q_PROPERTY(bool launchedByURL READ launchedByURL WRITE setLaunchedByURL NOTIFY launchedByURLChanged)
+    Q_PROPERTY(bool launchAtLoginEnabled READ launchAtLoginEnabled NOTIFY launchAtLoginEnabledChanged)
+    Q_PROPERTY(bool showLoginVictoryNudge READ showLoginVictoryNudge NOTIFY showLoginVictoryNudgeChanged)
+    Q_PROPERTY(bool isDemoHolding READ isDemoHolding NOTIFY isDemoHoldingChanged)
+    Q_PROPERTY(bool isViewingCompanionRoom READ isViewingCompanionRoom WRITE setViewingCompanionRoom NOTIFY
+                   isViewingCompanionRoomChanged)
+    Q_PROPERTY(int screenCount READ screenCount NOTIFY screenCountChanged)
+    Q_PROPERTY(bool hasNotchedDisplay READ hasNotchedDisplay NOTIFY hasNotchedDisplayChanged)
+    Q_PROPERTY(QStringList pulsingAgents READ pulsingAgentList NOTIFY pulsingAgentsChanged)
+
+public:
+    // Reads "Vivad Ozuv/preferences.json" (else the legacy copy) and "last-signal.json" under `baseFolder`.
+    ProStore(ProStoreDeps deps, const std::filesystem::path& baseFolder, QObject* parent = nullptr);
+    ~ProStore() override;
+
+    // Published state.
+    const ProPreferences& prefs() const { return prefs_; }
+    const std::optional<LastSignal>& lastSignal() const { return lastSignal_; }
+    const std::set<std::string>& pulsingAgents() const { return pulsingAgents_; }
+    QStringList pulsingAgentList() const;
+    bool launchAtLoginEnabled() const { return launchAtLoginEnabled_; }
+    const std::optional<std::string>& toast() const { return toast_; }
+    QString toastText() const { return toast_ ? QString::fromStdString(*toast_) : QString(); }
+    bool isHoldingSignal() const { return isHoldingSignal_; }
+    bool launchedByURL() const { return launchedByURL_; }
+    void setLaunchedByURL(bool value);
+    bool showLoginVictoryNudge() const { return showLoginVictoryNudge_; }
+    const std::optional<StudioRoomRequest>& roomRequest() const { return roomRequest_; }
+    bool isDemoHolding() const { return isDemoHolding_; }
+    bool isViewingCompanionRoom() const { return isViewingCompanionRoom_; }
+    void setViewingCompanionRoom(bool value);
+    const std::map<std::string, std::string>& connectedPaths() const { return connectedPaths_; }
+    const std::vector<StudioAgent>& detectedAgents() const { return detectedAgents_; }
+    int screenCount() const { return screenCount_; }
+    bool hasNotchedDisplay() const { return hasNotchedDisplay_; }
+
+    // State the lifecycle and the tests read.
+    const std::filesystem::path& prefsURL() const { return prefsURL_; }
+    const std::filesystem::path& lastSignalURL() const { return lastSignalURL_; }
+    const std::optional<PendingSignal>& pendingSignal() const { return pending_; }
+    const std::optional<PendingSignal>& sleepDeferredSignal() const { return sleepDeferredSignal_; }
+    bool hasFocusTimer() const { return focusTimer_ != 0; }
+    bool isSystemAsleepOrLocked() const { return asleep_ || locked_; }
+    const std::optional<HoldSignature>& activeHoldSignature() const { return activeHoldSignature_; }
+    const std::optional<std::string>& holdPacketID() const { return holdPacketID_; }
+    bool isAckPollRunning() const { return ackPollToken_ != 0; }
+    std::optional<double> lastiPhoneAckAt() const { return lastiPhoneAckAt_; }
+
+    // Signal intake.
+    void handleSignalURL(const QUrl& url);
+    void handleSignalURL(const std::string& url);
+
+    // The delivery policy and the play step.
+    void deliverSignal(const SignalDelivery& delivery);
+    void playGlow(const PendingSignal& signal);
+
+    // Sleep, lock, wake and unlock. Sleep and lock are separate states: deferred signals and a paused hold come
+    // back only when the machine is awake and unlocked.
+    void systemWillSleep();
+    void systemDidWake();
+    void screenDidLock();
+    void screenDidUnlock();
+    void dismissHold();
+    void shutdownCompanion();
+    void stopOnTerminate();
+
+    // Deferral.
+    void startFocusTimer();
+    void focusTick();
+
+    // Menu and studio actions.
+    void testGlowFromMenu();
+    void setEnabled(bool enabled);
+    void openSetupGuide();
+    void resetToFirstRun();
+    void openStudioRoom(StudioRoom room);
+    void applyIconFinish();
+    void grantPairing();
+    void setMirrorToPhone(bool on);
+    int sendLinkTest();
+    // The iPhone room's phone test; `done` receives the Wi-Fi and iCloud status lines.
+    void companionRoomClosure(std::function<void(std::string, std::string)> done);
+    void iPhoneLinkTestGlow(bool awaitDiscovery);
+    void stopDemo();
+    void displayParametersChanged();
+
+    // Companion.
+    void restartCompanion();
+    void publishPresence();
+    CompanionControlFrame helloFrame() const;
+    void handlePhonePaired(const PairedPhone& phone);
+    void acknowledgedOnPhone(const std::string& packetID);
+    void startAckPoll(const std::string& packetID);
+    std::string wifiStatusLine() const;
+    std::string iCloudStatusLine() const;
+    std::string macDisplayName() const;
+    bool isCompanionEnabled() const { return deps_.info.companionEnabled; }
+
+    // Helpers the studio shares.
+    void showToast(const std::string& text);
+    EventRule eventRule(VeskEventKind event) const;
+    std::string agentLabel(const std::string& key, std::optional<StudioAgent> agent) const;
+    std::string rulePaletteID(VeskEventKind event, std::optional<StudioAgent> agent) const;
+    std::string agentPaletteOverride(StudioAgent agent) const;
+    std::vector<std::string> resolvedAgentColors(StudioAgent agent) const;
+    std::vector<std::string> resolvedCustomColors(const CustomAgent& custom) const;
+    std::optional<CustomAgent> customAgent(const std::string& id) const;
+    std::optional<std::string> agentForBundle(const std::string& agentKey,
+                                              const std::optional<std::string>& bundleIdentifier) const;
+    std::optional<std::uint32_t> studioWindowTarget(const std::vector<AuraSurface>& surfaces, SignalOrigin origin,
+                                                    const std::optional<std::string>& bundleIdentifier,
+                                                    const std::optional<std::string>& termProgram) const;
+    bool isPresentingOrInMeeting() const;
+    std::set<AuraSurface> defaultActiveSurfaces() const;
+    void ensureMacID();
+    void loadConnectedPaths();
+    void pulseAgentCard(const std::string& key);
+    void markGlowTested();
+
+    // The studio window's number for window-surface glows of studio origin (0 or none when closed).
+    void setStudioWindowNumberProvider(std::function<std::optional<std::uint32_t>()> provider)
+    {
+        studioWindowNumber_ = std::move(provider);
+    }
+
+    static std::vector<AuraSurface> requestedSurfaces(const std::set<AuraSurface>& set);
+    static std::optional<std::string> surfaceWarningNote(const std::set<AuraSurface>& active,
+                                                         const std::vector<AuraSurface>& missing,
+                                                         const std::vector<AuraSurface>& requested,
+                                                         VeskEventKind event);
+
+signals:
+    void prefsChanged();
+    void lastSignalChanged();
+    void pulsingAgentsChanged();
+    void launchAtLoginEnabledChanged();
+    void toastChanged();
+    void isHoldingSignalChanged();
+    void launchedByURLChanged();
+    void showLoginVictoryNudgeChanged();
+    void roomRequestChanged();
+    void isDemoHoldingChanged();
+    void isViewingCompanionRoomChanged();
+    void connectedPathsChanged();
+    void detectedAgentsChanged();
+    void screenCountChanged();
+    void hasNotchedDisplayChanged();
+    // The user asked to walk through setup again: the application opens the studio.
+    void openStudioRequested();
+
+private:
+    // The save step: change a copy, normalise, publish, save. Answers whether the save succeeded; a failure shows
+    // "Could not save settings." and the published value stays.
+    bool updatePrefs(const std::function<void(ProPreferences&)>& change);
+    bool savePrefsAsIs();
+    void publishPrefs(ProPreferences value);
+    void recordLastSignal(LastSignal record);
+    LastSignal makeRecord(std::optional<StudioAgent> agent, const std::string& label, VeskEventKind event,
+                          const std::string& paletteName, std::vector<AuraSurface> surfaces, DeliveryOutcome outcome,
+                          const std::optional<std::string>& session, const std::optional<std::string>& note) const;
+    void setHolding(bool value);
+    void setDemoHolding(bool value);
+    void setToast(std::optional<std::string> value);
+    void cancelAckPoll();
+    void stopFocusTimer();
+    void enterQuiet();
+    void leaveQuiet();
+    void clearSignals(const ClearRequest& request);
+    void registerCustomAgentFromURL(const std::string& key, const std::optional<std::string>& name,
+                                    const std::optional<std::string>& palette,
+                                    const std::optional<std::vector<std::string>>& colors, bool fromHook);
+    void noteHookSignal(StudioAgent agent);
+    void confirmDelivery(const PendingSignal& signal);
+    void markAgentHeard(StudioAgent agent);
+    void markCustomAgentHeard(const std::string& key);
+    void considerLoginNudge();
+    void holdCompleted(const std::string& holdToken);
+    void glowUnavailable(const PendingSignal& signal, const std::string& deliveryToken);
+    void ackPollRead(std::uint64_t pollToken, const std::string& packetID, int counter);
+    void startCompanionLink();
+    void wireCompanionCallbacks();
+    double now() const { return deps_.clock->now(); }
+    double wallNow() const;
+    std::vector<std::string> activeSurfaceNames() const;
+
+    ProStoreDeps deps_;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+
+    // Published.
+    ProPreferences prefs_;
+    std::optional<LastSignal> lastSignal_;
+    std::set<std::string> pulsingAgents_;
+    bool launchAtLoginEnabled_ = false;
+    std::optional<std::string> toast_;
+    bool isHoldingSignal_ = false;
+    bool launchedByURL_ = false;
+    bool showLoginVictoryNudge_ = false;
+    std::optional<StudioRoomRequest> roomRequest_;
+    bool isDemoHolding_ = false;
+    bool isViewingCompanionRoom_ = false;
+    std::map<std::string, std::string> connectedPaths_;
+    std::vector<StudioAgent> detectedAgents_;
+    int screenCount_ = 0;
+    bool hasNotchedDisplay_ = false;
+
+    // Private.
+    std::filesystem::path prefsURL_;
+    std::filesystem::path lastSignalURL_;
+    std::map<std::string, std::string> pulseTokens_;
+    std::string toastToken_;
+    std::optional<PendingSignal> pending_;
+    TaskScheduler::Handle focusTimer_ = 0;
+    std::string demoToken_;
+    std::optional<std::string> holdToken_;
+    std::optional<HoldSignature> activeHoldSignature_;
+    std::optional<std::string> activeDeliveryToken_;
+    std::optional<std::string> holdPacketID_;
+    std::optional<double> lastiPhoneAckAt_;          // monotonic seconds
+    std::uint64_t ackPollToken_ = 0;                  // 0: no poll running
+    std::uint64_t nextPollToken_ = 1;
+    TaskScheduler::Handle ackPollTimer_ = 0;
+    std::optional<double> lastPresenceRefreshAt_;     // monotonic seconds
+    bool asleep_ = false;
+    bool locked_ = false;
+    std::optional<PendingSignal> sleepDeferredSignal_;
+    std::optional<double> lastExternalDoneAt_;        // monotonic seconds
+    std::function<std::optional<std::uint32_t>()> studioWindowNumber_;
+};
+
+} // namespace vo

@@ -1,0 +1,67 @@
+#pragma once
+#include "app/core/StoreModel.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+class QUrl;
+
+// The grammar of `vivadozuv://` URLs, read into plain values. Pure: the store decides what the values mean for
+// its state (delivery, agent bookkeeping, clearing).
+namespace vo {
+
+// One "signal" URL.
+struct SignalRequest {
+    std::string agentKey;               // trimmed, lower-cased; "hermes" when missing or blank
+    std::optional<StudioAgent> agent;   // the built-in agent the key names
+    std::optional<std::string> session; // sanitised
+    bool fromHook = false;
+    std::optional<std::string> bundleIdentifier;
+    std::optional<std::string> termProgram;
+    // The event; none when the word was not recognised (`rejectedEventWord` holds the trimmed word).
+    std::optional<VeskEventKind> event;
+    std::string rejectedEventWord;
+    // Requested surfaces; none when missing, or when the item named an unknown surface (then
+    // `unknownSurfaceValue` holds the trimmed value).
+    std::optional<std::vector<AuraSurface>> surfaces;
+    std::optional<std::string> unknownSurfaceValue;
+    std::optional<std::vector<std::string>> colors;
+    std::optional<std::string> name;
+    // The accepted palette identifier (canonical form); none when missing, "agent" or not recognised.
+    std::optional<std::string> palette;
+    // The trimmed palette value when it was not recognised and no colours were given (a note is due).
+    std::optional<std::string> unknownPaletteValue;
+    std::optional<int> durationMs;
+    bool delegated = false;
+};
+
+// One "clear" or "dismiss" URL.
+struct ClearRequest {
+    bool fromHook = false;
+    std::optional<std::string> agent; // the named agent key (built-in raw value, slug, or lower-cased text)
+};
+
+struct SignalURL {
+    enum class Kind { ignored, signal, clear };
+    Kind kind = Kind::ignored;
+    SignalRequest signal;
+    ClearRequest clear;
+};
+
+// The query items of a URL in order, names and values percent-decoded; an item written without "=" has no value.
+std::vector<QueryItem> urlQueryItems(const QUrl& url);
+
+// Reads a URL of the scheme (compared without case). Other schemes, the hosts "open" and "studio", and unknown
+// hosts give `ignored`.
+SignalURL parseSignalURL(const QUrl& url);
+SignalURL parseSignalURL(const std::string& text);
+
+// The built-in agent a key names: trimmed, lower-cased; "grokbuild", "grok-build", "grok_build" give cursor.
+std::optional<StudioAgent> studioAgentForKey(const std::string& key);
+
+// A key's identity for matching a held or deferred glow against a clear request: the built-in agent, else the
+// canonical form of its slug (or of the lower-cased text when it has no slug).
+std::string agentMatchKey(const std::string& key);
+
+} // namespace vo

@@ -1,0 +1,231 @@
+// Signal URLs through the store: rejection, notes, agent bookkeeping, custom agents, clearing.
+#include "tests/core/StoreTestSupport.h"
+
+using namespace vo;
+using namespace vo::test;
+
+namespace {
+
+class StoreIntake : public StoreFixture {
+protected:
+    void SetUp() override
+    {
+        initialPrefs = setUpPrefs();
+        initialPrefs->cadence = SignalCadence::lively;
+        initialPrefs->activeSurfaces = {AuraSurface::bezel, AuraSurface::pointer, AuraSurface::window};
+        makeStore();
+    }
+    void url(const std::string& text) { store->handleSignalURL(text); }
+};
+
+TEST_F(StoreIntake, BareSignalDeliversADoneForHermes)
+{
+    url("vivadozuv://signal");
+    ASSERT_EQ(playback.plays.size(), 1u);
+    EXPECT_EQ(playback.plays[0].options.agent, "hermes");
+    EXPECT_EQ(playback.plays[0].options.motionStyle, AuraMotionStyle::completion);
+    EXPECT_EQ(playback.plays[0].options.cornerRadius, 18);
+    EXPECT_EQ(last().agent, StudioAgent::hermes);
+    EXPECT_EQ(last().agentLabel, "Hermes");
+    EXPECT_EQ(last().outcome, DeliveryOutcome::delivered);
+    EXPECT_EQ(last().surfaces, std::vector<AuraSurface>{AuraSurface::bezel});
+}
+
+TEST_F(StoreIntake, IgnoredURLsLeaveNoTrace)
+{
+    for (const char* text : {"vivadozuv://open", "vivadozuv://studio", "vivadozuv://whatever?agent=x",
+                             "other://signal?agent=codex"}) {
+        url(text);
+    }
+    EXPECT_TRUE(playback.plays.empty());
+    EXPECT_FALSE(store->lastSignal());
+    EXPECT_FALSE(store->toast());
+}
+
+TEST_F(StoreIntake, UnknownEventIsRecordedAsUnavailableAndRegistersNothing)
+{
+    url("vivadozuv://signal?agent=Brand%20New&event=banana&src=hook&session=s1");
+    EXPECT_TRUE(playback.plays.empty());
+    EXPECT_EQ(last().outcome, DeliveryOutcome::unavailable);
+    EXPECT_EQ(lastNote(), "Unknown event 'banana' — signal ignored");
+    EXPECT_EQ(store->toast(), "Unknown event 'banana' — signal ignored");
+    EXPECT_EQ(last().event, VeskEventKind::done);
+    EXPECT_EQ(last().session, "s1");
+    EXPECT_EQ(last().paletteName, paletteDisplayName(store->prefs().selectedPaletteID));
+    EXPECT_TRUE(last().surfaces.empty());
+    EXPECT_TRUE(store->prefs().customAgents.empty());
+    EXPECT_TRUE(loadLastSignal(lastSignalPath(), 0));
+}
+
+TEST_F(StoreIntake, NotesTravelWithTheSignalInOrder)
+{
+    url("vivadozuv://signal?agent=codex&palette=zzz&surfaces=bezel,foo&session=%20run%2042/a%20");
+    ASSERT_EQ(playback.plays.size(), 1u);
+    EXPECT_EQ(lastNote(), "Unknown surface 'bezel,foo' — used your defaults Unknown palette 'zzz' — used " +
+                              paletteDisplayName("codex"));
+    EXPECT_EQ(last().session, "run42a");
+    EXPECT_EQ(last().surfaces, std::vector<AuraSurface>{AuraSurface::bezel});
+}
+
+TEST_F(StoreIntake, PaletteNoteNamesTheRulePaletteForThisAgent)
+{
+    url("vivadozuv://signal?agent=unknownthing&palette=zzz&event=error");
+    EXPECT_EQ(lastNote(), "Unknown palette 'zzz' — used " + paletteDisplayName("error"));
+    url("vivadozuv://signal?agent=unknownthing&palette=zzz");
+    EXPECT_EQ(lastNote(), "Unknown palette 'zzz' — used " + paletteDisplayName("hermes"));
+    url("vivadozuv://signal?agent=codex&palette=zzz&color=ff0000");
+    EXPECT_EQ(lastNote(), "");
+    EXPECT_EQ(playback.plays.back().options.colors, (std::vector<std::string>{"#FF0000", "#FF8C8C"}));
+}
+
+TEST_F(StoreIntake, HookSignalOfABuiltInAgentMarksItConnected)
+{
+    ProPreferences p = store->prefs();
+    store.reset();
+    p.pendingRestartAgentIDs = {"claude", "codex"};
+    p.wiredViaAskAgentIDs = {"claude"};
+    initialPrefs = p;
+    makeStore();
+    url("vivadozuv://signal?agent=claude&src=hook");
+    EXPECT_TRUE(store->prefs().connectedAgentIDs.count("claude"));
+    EXPECT_EQ(store->prefs().pendingRestartAgentIDs, std::set<std::string>{"codex"});
+    EXPECT_TRUE(store->prefs().wiredViaAskAgentIDs.empty());
+    // Saved too.
+    EXPECT_TRUE(loadPreferences(dir.path()).value.connectedAgentIDs.count("claude"));
+    // Not from a hook: nothing changes.
+    url("vivadozuv://signal?agent=codex");
+    EXPECT_FALSE(store->prefs().connectedAgentIDs.count("codex"));
+}
+
+TEST_F(StoreIntake, CustomAgentRegistration)
+{
+    url("vivadozuv://signal?agent=My%20Harness&src=hook");
+    ASSERT_EQ(store->prefs().customAgents.size(), 1u);
+    const CustomAgent a = store->prefs().customAgents[0];
+    EXPECT_EQ(a.id, "my-harness");
+    EXPECT_EQ(a.displayName, "My Harness");
+    EXPECT_EQ(a.paletteID, "hermes");
+    EXPECT_EQ(a.customColors, (std::vector<std::string>{"#38BDF8", "#A855F7"}));
+    EXPECT_EQ(a.symbolName, "terminal");
+    EXPECT_FALSE(a.isLive);
+    // The signal itself plays under the harness's identity.
+    EXPECT_EQ(playback.plays.back().options.agent, "my-harness");
+    EXPECT_EQ(last().agentLabel, "My Harness");
+    EXPECT_EQ(last().agent, std::nullopt);
+
+    // Without a hook and without a name nothing new is registered...
+    url("vivadozuv://signal?agent=Build%20Bot");
+    EXPECT_EQ(store->prefs().customAgents.size(), 1u);
+    // ...but a name registers it under that name, with its colours.
+    url("vivadozuv://signal?agent=build-bot&name=Build%20Bot&colors=f00,0f0,00f");
+    ASSERT_EQ(store->prefs().customAgents.size(), 2u);
+    const CustomAgent b = store->prefs().customAgents[1];
+    EXPECT_EQ(b.id, "build-bot");
+    EXPECT_EQ(b.displayName, "Build Bot");
+    EXPECT_EQ(b.paletteID, "custom");
+    EXPECT_EQ(b.customColors, (std::vector<std::string>{"#FF0000", "#00FF00", "#0000FF"}));
+
+    // An existing harness: a hook clears promptCopied; its palette stays.
+    url("vivadozuv://signal?agent=build-bot&src=hook&palette=gemini&name=Other");
+    EXPECT_EQ(store->prefs().customAgents[1].paletteID, "custom");
+    EXPECT_EQ(store->prefs().customAgents[1].displayName, "Build Bot");
+
+    // A requested palette names a new harness's palette.
+    url("vivadozuv://signal?agent=third&src=hook&palette=claude-code");
+    EXPECT_EQ(store->prefs().customAgents.back().paletteID, "claude");
+
+    // A key with no slug registers nothing.
+    url("vivadozuv://signal?agent=%21%21&src=hook");
+    EXPECT_EQ(store->prefs().customAgents.size(), 3u);
+
+    EXPECT_EQ(loadPreferences(dir.path()).value.customAgents.size(), 3u);
+}
+
+// A held approval glow of `agent`, ready to be cleared.
+class Clearing : public StoreIntake {
+protected:
+    void holdApproval(const std::string& agent)
+    {
+        url("vivadozuv://signal?event=approval&surfaces=pointer&agent=" + agent);
+        ASSERT_TRUE(store->isHoldingSignal());
+    }
+};
+
+TEST_F(Clearing, HookDismissTouchesOnlyApprovalsOfTheNamedAgent)
+{
+    struct Case {
+        const char* held;
+        const char* event;
+        const char* dismiss;
+        bool ends;
+    };
+    const Case cases[] = {
+        {"codex", "approval", "vivadozuv://dismiss?src=hook&agent=codex", true},
+        {"claude", "approval", "vivadozuv://dismiss?src=hook&agent=codex", false},
+        {"codex", "error", "vivadozuv://dismiss?src=hook&agent=codex", false},
+        {"codex", "approval", "vivadozuv://clear?src=hook", true},
+        {"codex", "approval", "vivadozuv://clear?src=hook&agent=%20CODEX%20", true},
+        // Whatever form the key was stored under.
+        {"My%20Harness", "approval", "vivadozuv://dismiss?src=hook&agent=my-harness", true},
+        {"claude-code", "approval", "vivadozuv://dismiss?src=hook&agent=claude", true},
+        {"grok-build", "approval", "vivadozuv://dismiss?src=hook&agent=grok_build", true},
+        {"codex", "error", "vivadozuv://clear", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.held) + " " + c.event + " " + c.dismiss);
+        url(std::string("vivadozuv://signal?surfaces=pointer&agent=") + c.held + "&event=" + c.event);
+        ASSERT_TRUE(store->isHoldingSignal());
+        const int fadesBefore = playback.fadedDismissals;
+        url(c.dismiss);
+        EXPECT_EQ(!store->isHoldingSignal(), c.ends);
+        EXPECT_EQ(playback.fadedDismissals - fadesBefore, c.ends ? 1 : 0);
+        if (c.ends) {
+            EXPECT_FALSE(store->activeHoldSignature());
+            EXPECT_FALSE(store->holdPacketID());
+        }
+        store->dismissHold();
+    }
+}
+
+TEST_F(Clearing, ClearWithoutHookDropsBothDeferredSignals)
+{
+    store.reset();
+    initialPrefs->cadence = SignalCadence::focusQuiet;
+    makeStore();
+    desktop.presenting = true;
+    url("vivadozuv://signal?agent=codex&event=error");
+    ASSERT_TRUE(store->pendingSignal());
+    ASSERT_TRUE(store->hasFocusTimer());
+    store->screenDidLock();
+    url("vivadozuv://signal?agent=claude");
+    ASSERT_TRUE(store->sleepDeferredSignal());
+    url("vivadozuv://clear");
+    EXPECT_FALSE(store->pendingSignal());
+    EXPECT_FALSE(store->sleepDeferredSignal());
+    EXPECT_FALSE(store->hasFocusTimer());
+}
+
+TEST_F(Clearing, HookClearDropsOnlyMatchingDeferredApprovals)
+{
+    store.reset();
+    initialPrefs->cadence = SignalCadence::focusQuiet;
+    makeStore();
+    desktop.presenting = true;
+    url("vivadozuv://signal?agent=codex&event=approval");
+    ASSERT_TRUE(store->pendingSignal());
+    store->systemWillSleep();
+    url("vivadozuv://signal?agent=claude&event=approval");
+    ASSERT_TRUE(store->sleepDeferredSignal());
+
+    url("vivadozuv://clear?src=hook&agent=gemini");
+    EXPECT_TRUE(store->pendingSignal());
+    EXPECT_TRUE(store->sleepDeferredSignal());
+    url("vivadozuv://clear?src=hook&agent=claude");
+    EXPECT_TRUE(store->pendingSignal());
+    EXPECT_FALSE(store->sleepDeferredSignal());
+    url("vivadozuv://clear?src=hook&agent=codex");
+    EXPECT_FALSE(store->pendingSignal());
+    EXPECT_FALSE(store->hasFocusTimer());
+}
+
+} // namespace

@@ -1,0 +1,297 @@
+#pragma once
+// Fakes of the store's services and a fixture that builds a store over them with a fake clock.
+#include "app/core/ProStore.h"
+#include "platform/fakes/FakeClock.h"
+#include "platform/fakes/FakeTaskScheduler.h"
+#include "tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vo::test {
+
+class FakePlayback final : public GlowPlaybackPort {
+public:
+    struct Call {
+        GlowOptions options;
+        bool holdUntilFocused = false;
+        bool interactionHold = false;
+        std::function<void()> onComplete;
+        std::function<void()> onUnavailable;
+        double maxHoldSeconds = 0;
+    };
+    std::vector<Call> plays;
+    bool answer = true;
+    bool active = false;
+    bool paused = false;
+    int fadedDismissals = 0;
+    int immediateDismissals = 0;
+    int pauses = 0;
+    int resumes = 0;
+
+    bool isActive() const override { return active; }
+    bool play(const GlowOptions& options, bool holdUntilFocused, bool interactionHold,
+              std::function<void()> onComplete, std::function<void()> onUnavailable, double maxHoldSeconds) override
+    {
+        plays.push_back({options, holdUntilFocused, interactionHold, std::move(onComplete), std::move(onUnavailable),
+                         maxHoldSeconds});
+        active = answer;
+        paused = false;
+        return answer;
+    }
+    void dismissActive(bool fade) override
+    {
+        if (!active)
+            return;
+        (fade ? fadedDismissals : immediateDismissals)++;
+        active = false;
+    }
+    void pauseForSleep() override
+    {
+        ++pauses;
+        if (active && !plays.empty() && plays.back().options.hold)
+            paused = true;
+        else
+            active = false;
+    }
+    void resumeAfterWake() override
+    {
+        ++resumes;
+        paused = false;
+    }
+    // The engine ends the latest glow by itself (fade-out finished, focus, interaction or the limit).
+    void completeLatest()
+    {
+        active = false;
+        if (!plays.empty() && plays.back().onComplete)
+            plays.back().onComplete();
+    }
+};
+
+class FakeDesktop final : public DesktopPort {
+public:
+    int screens = 1;
+    bool notch = false;
+    bool presenting = false;
+    std::optional<std::string> frontmost;
+    std::optional<std::uint32_t> window;
+    struct WindowQuery {
+        std::optional<std::string> bundle;
+        std::optional<std::string> term;
+        bool required;
+    };
+    mutable std::vector<WindowQuery> windowQueries;
+    int doneHaptics = 0;
+    std::vector<HapticCue> cues;
+    bool loginItem = false;
+    std::string localizedName = "Studio Mac";
+    std::string hostName = "studio-mac.local";
+    std::vector<std::string> icons;
+    bool iconExists = true;
+
+    int screenCount() const override { return screens; }
+    bool anyScreenHasNotch() const override { return notch; }
+    bool isPresentingSystem() const override { return presenting; }
+    std::optional<std::string> frontmostBundleIdentifier() const override { return frontmost; }
+    std::optional<std::uint32_t> chooseWindow(const std::optional<std::string>& bundleIdentifier,
+                                              const std::optional<std::string>& termProgram,
+                                              bool windowRequired) const override
+    {
+        windowQueries.push_back({bundleIdentifier, termProgram, windowRequired});
+        return window;
+    }
+    void playDoneHaptic() override { ++doneHaptics; }
+    void playTrackpadCue(HapticCue cue) override { cues.push_back(cue); }
+    bool isLoginItemEnabled() const override { return loginItem; }
+    std::string localizedHostName() const override { return localizedName; }
+    std::string processHostName() const override { return hostName; }
+    bool applyIconImage(const std::string& resourceName) override
+    {
+        if (!iconExists)
+            return false;
+        icons.push_back(resourceName);
+        return true;
+    }
+};
+
+class FakeHooks final : public HookBridgePort {
+public:
+    std::vector<StudioAgent> detected;
+    std::map<StudioAgent, std::string> paths;
+    std::vector<StudioAgent> forgotten;
+    std::vector<StudioAgent> detectInstalledAgents() override { return detected; }
+    std::optional<std::string> configPath(StudioAgent agent) const override
+    {
+        auto it = paths.find(agent);
+        if (it == paths.end())
+            return std::nullopt;
+        return it->second;
+    }
+    void forgetAgentAccess(StudioAgent agent) override
+    {
+        forgotten.push_back(agent);
+        paths.erase(agent);
+    }
+};
+
+class FakeCompanion final : public CompanionBroadcasterPort {
+public:
+    int browsingStarts = 0;
+    int stops = 0;
+    int pingAnswer = 0;
+    int reach = 0;
+    std::vector<std::pair<CompanionSignalPacket, double>> broadcasts;
+    bool denied = false;
+    std::vector<PairedPhone> paired;
+    std::vector<std::string> discovered;
+    int ready = 0;
+    std::vector<std::string> calls;
+
+    void startBrowsing() override
+    {
+        ++browsingStarts;
+        calls.push_back("startBrowsing");
+    }
+    void stop() override
+    {
+        ++stops;
+        calls.push_back("stop");
+    }
+    int sendTestPing() override { return pingAnswer; }
+    int broadcast(const CompanionSignalPacket& packet, double wait) override
+    {
+        broadcasts.emplace_back(packet, wait);
+        return reach;
+    }
+    bool localNetworkDenied() const override { return denied; }
+    std::vector<PairedPhone> pairedPhones() const override { return paired; }
+    std::vector<std::string> discoveredPhones() const override { return discovered; }
+    int readyChannelCount() const override { return ready; }
+};
+
+class FakeCloud final : public CloudMirrorPort {
+public:
+    int starts = 0;
+    std::vector<CompanionSignalPacket> published;
+    int presenceUpdates = 0;
+    int presencePublishes = 0;
+    int heartbeatCancels = 0;
+    struct Presence {
+        std::string macID, macName, version, build;
+        int agents;
+        std::vector<std::string> surfaces;
+    };
+    std::optional<Presence> lastPresence;
+    std::vector<std::string> fetches;
+    std::set<std::string> acked;
+    CloudMirrorState mirrorState = CloudMirrorState::unavailableUnsigned;
+    CloudSchemaState schema = CloudSchemaState::unknown;
+    std::vector<std::string>* log = nullptr;
+
+    void start() override { ++starts; }
+    void publish(const CompanionSignalPacket& packet) override { published.push_back(packet); }
+    void updatePresence(const std::string& macID, const std::string& macName, const std::string& version,
+                        const std::string& build, int agents, const std::vector<std::string>& surfaces) override
+    {
+        ++presenceUpdates;
+        lastPresence = Presence{macID, macName, version, build, agents, surfaces};
+    }
+    void publishPresence() override
+    {
+        ++presencePublishes;
+        if (log)
+            log->push_back("publishPresence");
+    }
+    void cancelPresenceHeartbeat() override { ++heartbeatCancels; }
+    void fetchAcknowledgedIDs(const std::vector<std::string>& ids,
+                              std::function<void(std::vector<std::string>)> done) override
+    {
+        std::vector<std::string> answer;
+        for (const auto& id : ids) {
+            fetches.push_back(id);
+            if (acked.count(id))
+                answer.push_back(id);
+        }
+        done(answer);
+    }
+    CloudMirrorState state() const override { return mirrorState; }
+    CloudSchemaState schemaState() const override { return schema; }
+};
+
+// A store over fakes with a fake monotonic clock and scheduler. Tests set `initialPrefs` (written as the
+// preferences file) before calling makeStore().
+class StoreFixture : public ::testing::Test {
+public:
+    TempDir dir;
+    FakeClock clock{5000.0};
+    FakeTaskScheduler scheduler{clock};
+    double wall = 1.8e9; // seconds since 1970
+    FakePlayback playback;
+    FakeDesktop desktop;
+    FakeHooks hooks;
+    FakeCompanion companion;
+    FakeCloud cloud;
+    NoUpdater updater;
+    AppInfo info;
+    Environment environment;
+    std::optional<ProPreferences> initialPrefs;
+    std::unique_ptr<ProStore> store;
+
+    std::filesystem::path prefsPath() const { return dir / "Vivad Ozuv" / "preferences.json"; }
+    std::filesystem::path lastSignalPath() const { return dir / "Vivad Ozuv" / "last-signal.json"; }
+
+    // Preferences of a set-up user: onboarding done, bezel and pointer active.
+    static ProPreferences setUpPrefs()
+    {
+        ProPreferences p = ProPreferences::initialValue();
+        p.hasCompletedOnboarding = true;
+        p.activeSurfaces = {AuraSurface::bezel, AuraSurface::pointer};
+        p.macID = "11111111-2222-3333-4444-555555555555";
+        for (auto& [key, rule] : p.eventRules)
+            rule.surfaces = {AuraSurface::bezel};
+        return p;
+    }
+
+    void makeStore()
+    {
+        if (initialPrefs) {
+            std::error_code ec;
+            initialPrefs->save(prefsPath(), ec);
+            ASSERT_FALSE(ec);
+        }
+        ProStoreDeps deps;
+        deps.playback = &playback;
+        deps.companion = &companion;
+        deps.cloudMirror = &cloud;
+        deps.updater = &updater;
+        deps.desktop = &desktop;
+        deps.hooks = &hooks;
+        deps.scheduler = &scheduler;
+        deps.clock = &clock;
+        deps.wallClock = [this] { return wall; };
+        deps.info = info;
+        deps.environment = [this] { return environment; };
+        deps.ownProcessID = 4242;
+        store = std::make_unique<ProStore>(deps, dir.path());
+    }
+
+    void advance(double seconds)
+    {
+        scheduler.advance(seconds);
+        wall += seconds;
+    }
+
+    const LastSignal& last() const
+    {
+        static LastSignal none;
+        return store->lastSignal() ? *store->lastSignal() : none;
+    }
+    std::string lastNote() const { return last().warningNote.value_or(""); }
+};
+
+} // namespace vo::test
