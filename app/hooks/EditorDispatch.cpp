@@ -2,13 +2,16 @@
 #include "app/hooks/CodexNotifyEditor.h"
 #include "app/hooks/EditorDeps.h"
 #include "app/hooks/EditorText.h"
+#include "app/hooks/HermesProfiles.h"
 #include "app/hooks/HermesYamlEditor.h"
 #include "app/hooks/JsonHookEditors.h"
 #include "app/hooks/OpenCodePlugin.h"
+#include "app/hooks/SetupPrompts.h"
 
 #include <QCoreApplication>
 
-namespace vo::AgentHookEditors {
+namespace vo {
+namespace AgentHookEditors {
 
 std::string openCodeAppBinary() {
     if (!QCoreApplication::instance()) return {};
@@ -54,4 +57,41 @@ HookEditResult removeHook(const std::optional<std::string>& text, StudioAgent ag
     return removeHermesHooks(text);
 }
 
-} // namespace vo::AgentHookEditors
+} // namespace AgentHookEditors
+
+namespace {
+
+class AgentHookEditorSet final : public HookEditing {
+public:
+    HookEditResult applyHook(const std::optional<std::string>& text, StudioAgent agent,
+                             const std::optional<std::filesystem::path>& file) const override {
+        return AgentHookEditors::applyHook(text, agent, file);
+    }
+    HookEditResult removeHook(const std::optional<std::string>& text, StudioAgent agent,
+                              const std::optional<std::filesystem::path>& file) const override {
+        return AgentHookEditors::removeHook(text, agent, file);
+    }
+    std::string askAgentPrompt(StudioAgent agent) const override { return AgentHookEditors::askAgentPrompt(agent); }
+    HermesAllowlistUpdate updateHermesAllowlist(const std::filesystem::path& location, bool add) const override {
+        return AgentHookEditors::updateHermesAllowlist(location, add);
+    }
+    HermesProfilesApplied applyHermesProfiles(const std::filesystem::path& location,
+                                              bool updateAllowlist) const override {
+        return AgentHookEditors::applyHermesProfiles(location, updateAllowlist);
+    }
+    void removeHermesProfiles(const std::filesystem::path& location) const override {
+        AgentHookEditors::removeHermesProfiles(location);
+    }
+    std::vector<std::filesystem::path> hermesProfileFolders(const std::filesystem::path& location) const override {
+        return AgentHookEditors::hermesProfileFolders(location);
+    }
+};
+
+} // namespace
+
+const HookEditing& agentHookEditors() {
+    static const AgentHookEditorSet editors;
+    return editors;
+}
+
+} // namespace vo
