@@ -1,0 +1,545 @@
+#include "engine/render/MetalBorderAura.h"
+
+#include "engine/OverlayEtiquette.h"
+#include "engine/PulseLog.h"
+#include "engine/SurfaceLayouts.h"
+#include "engine/Text.h"
+#include "engine/TrackpadHaptics.h"
+#include "engine/render/GlDevice.h"
+#include "engine/render/GlowShaderSource.h"
+#include "platform/Compositor.h"
+#include "platform/ProcessTable.h"
+#include "platform/SystemState.h"
+#include "platform/X11WindowServer.h"
+
+#include <QCursor>
+#include <QGuiApplication>
+#include <QScreen>
+#include <algorithm>
+#include <cmath>
+
+namespace vo {
+
+RenderServices RenderServices::system() {
+    RenderServices s;
+    s.screens = &ScreenSource::system();
+    s.pointerLocation = [] {
+        // Qt's cursor position has its origin at the top left of the primary screen.
+        const QPoint p = QCursor::pos();
+        const QScreen* primary = QGuiApplication::primaryScreen();
+        const double h = primary ? primary->geometry().height() : 0.0;
+        return QPointF(p.x(), h - p.y());
+    };
+    s.environment = [] { return processEnvironment(); };
+    s.compositor = &CompositorProbe::system();
+    s.lowPower = &LowPowerMode::system();
+    s.desktop = &DesktopSettings::system();
+    s.windowServer = &X11WindowServer::system();
+    s.processes = &LinuxProcessTable::shared();
+    s.makeDevice = []() -> std::shared_ptr<MetalBorderAura::GpuDevice> { return GlDevice::shared(); };
+    s.makeWindowFactory = [](const std::shared_ptr<MetalBorderAura::GpuDevice>& device)
+        -> std::shared_ptr<OverlayWindowFactory> {
+        return std::make_shared<GlOverlayWindowFactory>(std::dynamic_pointer_cast<GlDevice>(device));
+    };
+    return s;
+}
+
+namespace MetalBorderAura {
+namespace {
+
+constexpr const char* kFallbackSuffix = "; falling back to aurora";
+
+// The compiled set of the most recent device; reused by every later glow on the same device.
+struct CompiledPipelineCache {
+    std::uint64_t registryID = 0;
+    std::shared_ptr<GpuDevice> device;
+    std::optional<int> edrPipeline;
+};
+std::optional<CompiledPipelineCache>& cacheSlot() {
+    static std::optional<CompiledPipelineCache> slot;
+    return slot;
+}
+
+Environment environmentOf(const RenderServices& s) { return s.environment ? s.environment() : processEnvironment(); }
+
+QPointF pointerOf(const RenderServices& s) { return s.pointerLocation ? s.pointerLocation() : QPointF(0, 0); }
+
+DisplayProfile profileOf(const RenderServices& s, const ScreenDescription& screen) {
+    return s.lowPower ? DisplayProfile::fromScreen(screen, environmentOf(s), *s.lowPower)
+                      : DisplayProfile::fromScreen(screen, environmentOf(s));
+}
+
+std::int32_t ownPID(const RenderServices& s) { return s.processes ? s.processes->ownPID() : 0; }
+
+bool isDrawable(const QRectF& frame) { return frame.width() > 1 && frame.height() > 1; }
+
+std::vector<ScreenDescription> drawableScreens(const RenderServices& s) {
+    std::vector<ScreenDescription> out;
+    if (!s.screens) return out;
+    for (auto& screen : s.screens->screens())
+        if (isDrawable(screen.frame)) out.push_back(screen);
+    return out;
+}
+
+std::string overlayTitle(const char* kind, const std::string& agent) {
+    std::string name = trimmedWhitespace(agent);
+    if (name.empty()) name = "default";
+    return std::string("vivad-ozuv:") + kind + ":" + name;
+}
+
+// An overlay window with the values every kind shares; the caller fills in the kind's own values.
+std::optional<RenderItem> makeOverlayItem(RenderEnvironment& env, const char* kind, const QRectF& windowFrame,
+                                          const QRectF& screenFrame, const DisplayProfile& profile, int level) {
+    if (!env.windows) return std::nullopt;
+    OverlaySpec spec;
+    spec.title = overlayTitle(kind, env.agent);
+    spec.frame = windowFrame;
+    spec.backingScale = profile.backingScaleFactor;
+    spec.level = level;
+    spec.sharingType = env.sharingType;
+    spec.drawableSizePx = profile.resolutionPx;
+    auto window = env.windows->makeWindow(spec);
+    if (!window) return std::nullopt;
+    if (PulseLog::isVerbose() && env.sharingType == 0)
+        PulseLog::debug(std::string("overlay[") + env.agent + "]: " + spec.title +
+                        " cannot be hidden from screen capture on this desktop");
+    RenderItem item;
+    item.window = std::move(window);
+    const bool useEDR = profile.edrHeadroom > 1 && env.edrPipeline.has_value();
+    item.pipeline = useEDR ? *env.edrPipeline : env.sdrPipeline;
+    item.edrHeadroom = useEDR ? profile.edrHeadroom : 1.0f;
+    item.colorCount = env.colorCount;
+    item.maxFramesPerSecond = profile.maxFramesPerSecond;
+    if (env.lowPowerMode && item.maxFramesPerSecond > 59) item.maxFramesPerSecond = 60;
+    item.screenFrame = screenFrame;
+    item.visibility = 1;
+    item.pointerTrail = PointerTrailBuffer{};
+    return item;
+}
+
+// This application's own windows never carry the halo.
+std::optional<WindowLocator::TrackedWindow> locateAgentWindow(const RenderEnvironment& env) {
+    const RenderServices& s = env.services;
+    if (!s.windowServer || !s.processes) return std::nullopt;
+    const WindowSystem sys{*s.windowServer, *s.processes};
+    WindowLocator::LocateInputs inputs;
+    const std::int32_t self = ownPID(s);
+    if (self > 0) {
+        auto chain = WindowLocator::ancestorPIDs(sys, self, WindowLocator::maxAncestorDepth);
+        chain.erase(std::remove(chain.begin(), chain.end(), self), chain.end());
+        inputs.ancestors = chain;
+    }
+    auto found = WindowLocator::locate(sys, environmentOf(s), inputs);
+    if (found && self > 0 && found->pid == self) return std::nullopt;
+    return found;
+}
+
+double stepTime(double& previous, double now) {
+    double dt = 1.0 / 120.0;
+    if (previous != 0) {
+        dt = now - previous;
+        if (!(dt > 0)) dt = 0; // also NaN
+        dt = std::min(dt, 0.1);
+    }
+    previous = now;
+    return dt;
+}
+
+} // namespace
+
+std::string RenderItem::debugDescription() const {
+    const QRectF f = window ? window->frame() : QRectF();
+    auto whole = [](double v) { return std::to_string(static_cast<long long>(std::isfinite(v) ? v : 0)); };
+    return std::string(MetalAuraLayout::uniformModeName(mode())) + "#" +
+           std::to_string(window ? window->number() : 0) + "@(" + whole(f.x()) + "," + whole(f.y()) + "," +
+           whole(f.width()) + "x" + whole(f.height()) + ")";
+}
+
+void resetPipelineCache() { cacheSlot().reset(); }
+
+std::shared_ptr<RenderEnvironment> makeEnvironment(const std::vector<RGB>& colors,
+                                                   const ScreenEdgeGlowActuator::Options& options,
+                                                   const RenderServices& services) {
+    // Transparent overlays need a compositing manager; without one every clear pixel would paint black over
+    // the user's screen, so the glow is reported unavailable instead (before the GPU is even woken).
+    if (services.compositor && !services.compositor->isCompositing()) {
+        PulseLog::log(std::string("metal: no compositing manager, transparent overlays unavailable") + kFallbackSuffix);
+        return nullptr;
+    }
+    std::shared_ptr<GpuDevice> device = services.makeDevice ? services.makeDevice() : nullptr;
+    if (!device) {
+        PulseLog::log(std::string("metal: no Metal device or display") + kFallbackSuffix);
+        return nullptr;
+    }
+    if (!services.screens || services.screens->screens().empty()) {
+        PulseLog::log(std::string("metal: no Metal device or display") + kFallbackSuffix);
+        return nullptr;
+    }
+
+    auto env = std::make_shared<RenderEnvironment>();
+    auto& slot = cacheSlot();
+    if (slot && slot->registryID == device->registryID()) {
+        env->device = slot->device;
+        env->edrPipeline = slot->edrPipeline;
+    } else {
+        if (!device->createQueue()) {
+            PulseLog::log(std::string("metal: could not create command queue") + kFallbackSuffix);
+            return nullptr;
+        }
+        if (auto error = device->compileLibrary(shaderSource)) {
+            PulseLog::log("metal: shader compile failed (" + *error + ")" + kFallbackSuffix);
+            return nullptr;
+        }
+        if (!device->hasFunction("causticVertex") || !device->hasFunction("causticFragment")) {
+            PulseLog::log(std::string("metal: shader functions missing") + kFallbackSuffix);
+            return nullptr;
+        }
+        if (auto error = device->makePipeline(pixelFormatBGRA8Unorm)) {
+            PulseLog::log("metal: pipeline creation failed (" + *error + ")" + kFallbackSuffix);
+            return nullptr;
+        }
+        slot = CompiledPipelineCache{device->registryID(), device, std::nullopt};
+        env->device = device;
+    }
+
+    const Environment e = environmentOf(services);
+    env->sdrPipeline = pixelFormatBGRA8Unorm;
+    env->sharingType = OverlayEtiquette::isShareVisible(e);
+    env->reduceMotion = services.desktop ? OverlayEtiquette::prefersReducedMotion(e, *services.desktop)
+                                         : OverlayEtiquette::prefersReducedMotion(false, e);
+    env->lowPowerMode = services.lowPower ? OverlayEtiquette::isLowPowerNow(e, *services.lowPower)
+                                          : OverlayEtiquette::isLowPower(false, e);
+    env->colorCount = static_cast<std::int32_t>(std::min<std::size_t>(colors.size(), 8));
+    env->motionStyle = options.motionStyle;
+    env->lightMode = services.desktop ? OverlayEtiquette::prefersLightAppearance(e, *services.desktop)
+                                      : OverlayEtiquette::prefersLightAppearance(e, [] { return false; });
+    env->hapticsEnabled = TrackpadHaptics::hapticsOverride(options.hapticsEnabled, e);
+    env->agent = options.agent;
+    env->services = services;
+    env->windows = services.makeWindowFactory ? services.makeWindowFactory(env->device) : nullptr;
+    return env;
+}
+
+void ensureEDRPipeline(RenderEnvironment& env, bool wanted) {
+    if (!wanted || env.edrPipeline || !env.device) return;
+    auto& slot = cacheSlot();
+    if (slot && slot->registryID == env.device->registryID() && slot->edrPipeline) {
+        env.edrPipeline = slot->edrPipeline;
+        return;
+    }
+    if (auto error = env.device->makePipeline(pixelFormatRGBA16Float)) {
+        PulseLog::log("metal: EDR pipeline unavailable (" + *error + "); staying SDR");
+        return;
+    }
+    env.edrPipeline = pixelFormatRGBA16Float;
+    if (slot && slot->registryID == env.device->registryID()) slot->edrPipeline = pixelFormatRGBA16Float;
+}
+
+std::vector<std::pair<ScreenDescription, DisplayProfile>> targetScreenProfiles(const RenderEnvironment& env,
+                                                                               DisplayTarget display) {
+    std::vector<std::pair<ScreenDescription, DisplayProfile>> out;
+    const RenderServices& s = env.services;
+    if (!s.screens) return out;
+    const auto chosen = screensForTarget(s.screens->screens(), display, s.screens->mainScreen(), pointerOf(s));
+    for (const auto& screen : chosen)
+        if (isDrawable(screen.frame)) out.emplace_back(screen, profileOf(s, screen));
+    return out;
+}
+
+std::vector<RenderItem> makeWindowItem(RenderEnvironment& env,
+                                       const std::optional<WindowLocator::TrackedWindow>& given) {
+    const RenderServices& s = env.services;
+    std::optional<WindowLocator::TrackedWindow> window = given;
+    if (window && ownPID(s) > 0 && window->pid == ownPID(s)) window.reset();
+    if (!window) window = locateAgentWindow(env);
+    if (!window || !(window->frameAppKit.width() > 1 && window->frameAppKit.height() > 1)) {
+        PulseLog::debug("metal: no ancestor window to lock onto");
+        return {};
+    }
+    const auto screens = drawableScreens(s);
+    if (screens.empty()) {
+        PulseLog::log(std::string("metal: no screens for the window halo") + kFallbackSuffix);
+        return {};
+    }
+    std::vector<DisplayProfile> profiles;
+    bool wantEDR = false;
+    for (const auto& screen : screens) {
+        profiles.push_back(profileOf(s, screen));
+        wantEDR = wantEDR || profiles.back().edrHeadroom > 1;
+    }
+    ensureEDRPipeline(env, wantEDR);
+
+    std::vector<RenderItem> items;
+    for (std::size_t i = 0; i < screens.size(); ++i) {
+        const DisplayProfile& profile = profiles[i];
+        auto item = makeOverlayItem(env, "window", screens[i].frame, screens[i].frame, profile, 3);
+        if (!item) continue;
+        const double scale = profile.backingScaleFactor;
+        item->cornerRadiusPx = static_cast<float>(12.0 * scale);
+        item->notchScale = MetalAuraLayout::windowNotchScale(scale);
+        const auto v = WindowSurfaceLayout::haloVector(window->frameAppKit, screens[i].frame, scale, 1.0f);
+        item->notchVector = {v.x, v.y, v.z, v.w};
+        items.push_back(std::move(*item));
+    }
+    return items;
+}
+
+std::optional<RenderItem> makePointerItem(RenderEnvironment& env, const ScreenDescription& screen, QPointF point) {
+    const DisplayProfile profile = profileOf(env.services, screen);
+    ensureEDRPipeline(env, profile.edrHeadroom > 1);
+    auto item = makeOverlayItem(env, "pointer", screen.frame, screen.frame, profile, 25);
+    if (!item) return std::nullopt;
+    const double raw = profile.backingScaleFactor;
+    const double s = std::isfinite(raw) ? std::max(raw, 1.0) : 1.0;
+    const QRectF& f = screen.frame;
+    const float dx = static_cast<float>(s * (point.x() - midX(f))), dy = static_cast<float>(s * (point.y() - midY(f)));
+    item->notchVector = {dx, dy, dx, dy};
+    item->notchScale = static_cast<float>(-raw);
+    item->cornerRadiusPx = 0;
+    item->pointerTrail = PointerPathHistory(point).trailBuffer(screen.frame);
+    return item;
+}
+
+std::vector<RenderItem> makePointerItems(RenderEnvironment& env, DisplayTarget display) {
+    const RenderServices& s = env.services;
+    const QPointF pointer = pointerOf(s);
+    const auto screens = drawableScreens(s);
+    const DisplayTarget target = display == DisplayTarget::window ? DisplayTarget::cursor : display;
+    const auto chosen = screensForTarget(screens, target, s.screens ? s.screens->mainScreen() : std::nullopt, pointer);
+    if (chosen.empty()) {
+        PulseLog::log(std::string("metal: no screens for the pointer halo") + kFallbackSuffix);
+        return {};
+    }
+    std::vector<RenderItem> items;
+    for (const auto& screen : chosen)
+        if (auto item = makePointerItem(env, screen, pointer)) items.push_back(std::move(*item));
+    return items;
+}
+
+std::optional<RenderItem> makeBezelNotchItem(RenderEnvironment& env, AuraSurface surface,
+                                             const ScreenDescription& screen, const DisplayProfile& profile) {
+    if (surface == AuraSurface::bezel) {
+        auto item = makeOverlayItem(env, "bezel", screen.frame, screen.frame, profile, 25);
+        if (!item) return std::nullopt;
+        item->cornerRadiusPx = profile.cornerRadiusPx;
+        item->notchVector = profile.notch.shaderVector();
+        item->notchScale = 0;
+        return item;
+    }
+    if (surface == AuraSurface::notch) {
+        const auto layout = NotchSurfaceLayout::make(profile, screen.frame, NotchSurfaceLayout::defaultMargin);
+        if (!layout) return std::nullopt;
+        auto item = makeOverlayItem(env, "notch", layout->frame, screen.frame, layout->profile, 25);
+        if (!item) return std::nullopt;
+        item->cornerRadiusPx = layout->profile.cornerRadiusPx;
+        item->notchVector = layout->profile.notch.shaderVector();
+        item->notchScale = static_cast<float>(layout->profile.backingScaleFactor);
+        return item;
+    }
+    return std::nullopt;
+}
+
+std::vector<RenderItem> makeItems(RenderEnvironment& env, DisplayTarget display, AuraShape shape,
+                                  const std::optional<SurfaceList>& surfaces,
+                                  const std::optional<WindowLocator::TrackedWindow>& window) {
+    SurfaceList resolved = resolveSurfaces(surfaces, display, shape);
+    std::vector<RenderItem> items;
+    auto contains = [&](AuraSurface s) { return std::find(resolved.begin(), resolved.end(), s) != resolved.end(); };
+    auto finish = [&]() {
+        if (PulseLog::isVerbose() && !items.empty()) {
+            std::string line = "overlay[" + env.agent + "]: ";
+            for (std::size_t i = 0; i < items.size(); ++i) line += (i ? ", " : "") + items[i].debugDescription();
+            PulseLog::debug(line);
+        }
+        return std::move(items);
+    };
+
+    if (resolved == SurfaceList{AuraSurface::window}) {
+        items = makeWindowItem(env, window);
+        if (!items.empty()) return finish();
+        // A window-only glow whose window cannot be found or shown falls back to the screen edge.
+        resolved = {AuraSurface::bezel};
+    } else if (contains(AuraSurface::window)) {
+        auto w = makeWindowItem(env, window);
+        std::move(w.begin(), w.end(), std::back_inserter(items));
+    }
+    if (contains(AuraSurface::pointer)) {
+        auto p = makePointerItems(env, display);
+        std::move(p.begin(), p.end(), std::back_inserter(items));
+    }
+    const auto profiles = targetScreenProfiles(env, display);
+    if (contains(AuraSurface::bezel) || contains(AuraSurface::notch)) {
+        bool wantEDR = false;
+        for (const auto& [screen, profile] : profiles) wantEDR = wantEDR || profile.edrHeadroom > 1;
+        ensureEDRPipeline(env, wantEDR);
+    }
+    for (const auto& [screen, profile] : profiles)
+        for (AuraSurface surface : shaderSurfaces(resolved, profile.notch.isPresent()))
+            if (auto item = makeBezelNotchItem(env, surface, screen, profile)) items.push_back(std::move(*item));
+    return finish();
+}
+
+void closeItems(const std::vector<RenderItem>& items) {
+    for (const auto& item : items) {
+        if (!item.window) continue;
+        item.window->setAlpha(0);
+        item.window->close();
+    }
+}
+
+Palette palette(const std::vector<RGB>& colors) {
+    Palette out;
+    if (colors.empty()) {
+        out.fill(Float4{1, 1, 1, 1});
+        return out;
+    }
+    for (std::size_t k = 0; k < out.size(); ++k) {
+        const RGB& c = colors[k % colors.size()];
+        out[k] = {static_cast<float>(c.r()), static_cast<float>(c.g()), static_cast<float>(c.b()), 1.0f};
+    }
+    return out;
+}
+
+Palette greenlightPalette() {
+    static const char* hex[8] = {"#30D158", "#86EFAC", "#4ADE80", "#BBF7D0", "#5AF57A", "#A7F3B8", "#34E865", "#DCFCE7"};
+    Palette out;
+    for (std::size_t k = 0; k < out.size(); ++k) {
+        if (auto c = RGB::fromHex(hex[k]))
+            out[k] = {static_cast<float>(c->r()), static_cast<float>(c->g()), static_cast<float>(c->b()), 1.0f};
+        else
+            out[k] = {0.13f, 0.77f, 0.37f, 1.0f};
+    }
+    return out;
+}
+
+Palette mixPalettes(const Palette& a, const Palette& b, float t) {
+    if (std::isnan(t) || t >= 1) t = 1;
+    if (t <= 0) return a;
+    Palette out;
+    for (std::size_t k = 0; k < out.size(); ++k)
+        for (std::size_t c = 0; c < 4; ++c) out[k][c] = a[k][c] + (b[k][c] - a[k][c]) * t;
+    return out;
+}
+
+MetalAuraLayout::Uniforms frameUniforms(const RenderItem& item, const FrameContext& context, double now,
+                                        const Palette& colors, QSizeF drawableSizePx, float greenlightTime) {
+    MetalAuraLayout::Uniforms u;
+    u.resolution[0] = static_cast<float>(drawableSizePx.width());
+    u.resolution[1] = static_cast<float>(drawableSizePx.height());
+    u.time = static_cast<float>(now - context.startTime);
+    u.duration = context.shaderDuration;
+    u.colorCount = item.colorCount;
+    u.reduceMotion = context.reduceMotion ? 1 : 0;
+    u.edrHeadroom = item.isWindow() ? MetalAuraLayout::windowHaloHeadroomCode(item.visibility, item.edrHeadroom)
+                                    : item.edrHeadroom;
+    u.cornerRadius = item.cornerRadiusPx;
+    u.notchRect = item.notchVector;
+    u.motionStyle = greenlightTime >= 0 ? rawValue(AuraMotionStyle::greenlight) : rawValue(context.motionStyle);
+    u.lightMode = context.lightMode ? 1 : 0;
+    u.greenlightTime = greenlightTime;
+    u.notchScale = item.notchScale;
+    u.colors = colors;
+    return u;
+}
+
+bool encodeItem(RenderItem& item, const FrameContext& context, double now, float morph, double opacity,
+                float greenlightTime) {
+    OverlayWindow* window = item.window.get();
+    if (!window || window->isClosed() || !context.queue || !window->isExposed()) {
+        if (window && opacity == 0) window->setAlpha(0);
+        return false;
+    }
+    window->setAlpha(opacity);
+    const Palette colors = context.palette ? context.palette(morph) : palette({});
+    const auto uniforms = frameUniforms(item, context, now, colors, window->drawableSizePx(), greenlightTime);
+    return context.queue->encodeFrame(*window, item.pipeline, uniforms, item.pointerTrail);
+}
+
+std::int64_t maxFramesPerSecond(const std::vector<RenderItem>& items, std::int64_t fallback) {
+    if (items.empty()) return fallback;
+    std::int64_t m = items.front().maxFramesPerSecond;
+    for (const auto& item : items) m = std::max(m, item.maxFramesPerSecond);
+    return m;
+}
+
+std::vector<RenderItem> retargetPointerItems(RenderEnvironment& env, std::vector<RenderItem>& items, bool* capChanged) {
+    if (capChanged) *capChanged = false;
+    const RenderServices& s = env.services;
+    const QPointF p = pointerOf(s);
+    if (!isFinitePoint(p)) return {};
+    auto grown = [](const QRectF& f) { return f.adjusted(-0.5, -0.5, 0.5, 0.5); };
+    for (const auto& item : items)
+        if (item.isPointer() && frameContainsPoint(grown(item.screenFrame), p)) return {};
+    std::optional<ScreenDescription> target;
+    if (s.screens)
+        for (const auto& screen : s.screens->screens())
+            if (isDrawable(screen.frame) && frameContainsPoint(grown(screen.frame), p)) {
+                target = screen;
+                break;
+            }
+    if (!target) return {};
+    auto fresh = makePointerItem(env, *target, p);
+    if (!fresh) return {};
+    const std::int64_t before = maxFramesPerSecond(items, 60);
+    std::vector<RenderItem> removed, kept;
+    for (auto& item : items) (item.isPointer() ? removed : kept).push_back(std::move(item));
+    kept.push_back(std::move(*fresh));
+    items = std::move(kept);
+    if (capChanged) *capChanged = maxFramesPerSecond(items, 60) != before;
+    return removed;
+}
+
+} // namespace MetalBorderAura
+
+namespace MetalAuraLayout {
+
+void updatePointerItems(std::vector<MetalBorderAura::RenderItem>& items, bool reduceMotion, double now,
+                        PointerTracker& tracker, const RenderServices& services) {
+    const QPointF p = MetalBorderAura::pointerOf(services);
+    const double dt = MetalBorderAura::stepTime(tracker.lastTrailTime, now);
+    if (!tracker.started) {
+        tracker.history.reset(p);
+        tracker.started = true;
+    }
+    if (reduceMotion) tracker.history.reset(p);
+    else tracker.history.update(p, dt);
+
+    const QPointF tip = tracker.history.smoothedCursor;
+    const QPointF tail = tracker.history.oldestActivePoint();
+    for (auto& item : items) {
+        if (!item.isPointer()) continue;
+        const float s = std::max(-item.notchScale, 1.0f);
+        const double cx = midX(item.screenFrame), cy = midY(item.screenFrame);
+        item.notchVector = {s * static_cast<float>(tip.x() - cx), s * static_cast<float>(tip.y() - cy),
+                            s * static_cast<float>(tail.x() - cx), s * static_cast<float>(tail.y() - cy)};
+        item.cornerRadiusPx = 0;
+        item.pointerTrail = tracker.history.trailBuffer(item.screenFrame);
+    }
+}
+
+void updateWindowItems(std::vector<MetalBorderAura::RenderItem>& items, double now, WindowTracker& tracker,
+                       const RenderServices& services) {
+    const bool any = std::any_of(items.begin(), items.end(), [](const auto& i) { return i.isWindow(); });
+    if (!any) return;
+    const double dt = MetalBorderAura::stepTime(tracker.lastSampleTime, now);
+    std::optional<QRectF> sample;
+    if (services.windowServer && services.processes)
+        sample = WindowLocator::currentFrame(WindowSystem{*services.windowServer, *services.processes},
+                                             tracker.windowID);
+    const std::optional<QRectF> frame = tracker.smoother.update(sample, dt);
+    const float visibility = tracker.smoother.visibility;
+    for (auto& item : items) {
+        if (!item.isWindow()) continue;
+        if (!frame || !WindowSurfaceLayout::isOnScreen(*frame, item.screenFrame, WindowSurfaceLayout::haloMargin)) {
+            item.notchVector = {0, 0, 0, 0};
+        } else {
+            const auto v = WindowSurfaceLayout::haloVector(*frame, item.screenFrame,
+                                                           windowBackingScale(item.notchScale), visibility);
+            item.notchVector = {v.x, v.y, v.z, v.w};
+        }
+        item.visibility = visibility;
+    }
+}
+
+} // namespace MetalAuraLayout
+} // namespace vo

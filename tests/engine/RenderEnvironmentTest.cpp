@@ -1,0 +1,117 @@
+// The render environment: its failure lines, the process-wide pipeline cache, and the glow's flags.
+#include "RenderFakes.h"
+
+#include <gtest/gtest.h>
+
+using namespace vo;
+using namespace vo::test;
+using namespace vo::MetalBorderAura;
+
+namespace {
+
+std::string captureMakeEnvironment(FakeDesktop& d, std::shared_ptr<RenderEnvironment>* out = nullptr, int colours = 3) {
+    testing::internal::CaptureStderr();
+    auto env = d.environmentFor(colours);
+    std::string log = testing::internal::GetCapturedStderr();
+    if (out) *out = env;
+    return log;
+}
+
+} // namespace
+
+TEST(RenderEnvironment, EachSetUpFailureLogsOneLineAndBuildsNothing) {
+    struct Case {
+        const char* name;
+        std::function<void(FakeDesktop&)> arrange;
+        std::string line;
+    };
+    const Case cases[] = {
+        {"no compositor", [](FakeDesktop& d) { d.compositor.compositing = false; },
+         "vivad-ozuv: metal: no compositing manager, transparent overlays unavailable; falling back to aurora\n"},
+        {"no device", [](FakeDesktop& d) { d.gpu = nullptr; },
+         "vivad-ozuv: metal: no Metal device or display; falling back to aurora\n"},
+        {"no screen", [](FakeDesktop& d) { d.screens.list.clear(); },
+         "vivad-ozuv: metal: no Metal device or display; falling back to aurora\n"},
+        {"no queue", [](FakeDesktop& d) { d.gpu->queueOK = false; },
+         "vivad-ozuv: metal: could not create command queue; falling back to aurora\n"},
+        {"compile error", [](FakeDesktop& d) { d.gpu->compileError = "0:12: syntax error"; },
+         "vivad-ozuv: metal: shader compile failed (0:12: syntax error); falling back to aurora\n"},
+        {"functions missing", [](FakeDesktop& d) { d.gpu->functionsPresent = false; },
+         "vivad-ozuv: metal: shader functions missing; falling back to aurora\n"},
+        {"link error", [](FakeDesktop& d) { d.gpu->pipelineError = "link failed"; },
+         "vivad-ozuv: metal: pipeline creation failed (link failed); falling back to aurora\n"},
+    };
+    for (const auto& c : cases) {
+        FakeDesktop d;
+        c.arrange(d);
+        std::shared_ptr<RenderEnvironment> env;
+        EXPECT_EQ(captureMakeEnvironment(d, &env), c.line) << c.name;
+        EXPECT_EQ(env, nullptr) << c.name;
+        // Nothing was cached from the failed attempt: a working device afterwards compiles afresh.
+        if (d.gpu) {
+            d.gpu->compileError.reset();
+            d.gpu->queueOK = d.gpu->functionsPresent = true;
+            d.gpu->pipelineError.reset();
+            d.screens.list = {FakeScreenSource::screen(1, QRectF(0, 0, 800, 600))};
+            d.compositor.compositing = true;
+            const int before = d.gpu->compiles;
+            EXPECT_NE(d.environmentFor(), nullptr) << c.name;
+            EXPECT_EQ(d.gpu->compiles, before + 1) << c.name;
+        }
+    }
+}
+
+TEST(RenderEnvironment, SecondGlowOnTheSameDeviceReusesTheCompiledProgram) {
+    FakeDesktop d;
+    auto first = d.environmentFor();
+    auto second = d.environmentFor();
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(d.gpu->compiles, 1);
+    EXPECT_EQ(d.gpu->queues, 1);
+    EXPECT_EQ(first->device, second->device);
+
+    auto other = std::make_shared<FakeGpuDevice>();
+    other->id = 99;
+    d.gpu = other;
+    ASSERT_TRUE(d.environmentFor());
+    EXPECT_EQ(other->compiles, 1) << "another device compiles its own set and takes the slot";
+}
+
+TEST(RenderEnvironment, GlowFlags) {
+    FakeDesktop d;
+    EXPECT_EQ(d.environmentFor(9)->colorCount, 8);
+    EXPECT_EQ(d.environmentFor(1)->colorCount, 1);
+
+    for (const auto& [value, sharing] : std::vector<std::pair<std::string, int>>{{"1", 1}, {"true", 0}, {"yes", 0}, {" 1", 0}}) {
+        d.environment["VIVAD_OZUV_SHARE_VISIBLE"] = value;
+        EXPECT_EQ(d.environmentFor()->sharingType, sharing) << value;
+    }
+    d.environment.clear();
+    d.desktop.reduceMotion = true;
+    d.lowPower.on = true;
+    auto env = d.environmentFor();
+    EXPECT_TRUE(env->reduceMotion);
+    EXPECT_TRUE(env->lowPowerMode);
+    EXPECT_TRUE(env->lightMode) << "light unless the desktop asks for dark";
+    EXPECT_EQ(env->agent, "claude");
+    d.environment["VIVAD_OZUV_REDUCE_MOTION"] = "0";
+    d.environment["VIVAD_OZUV_APPEARANCE"] = "dark";
+    env = d.environmentFor();
+    EXPECT_FALSE(env->reduceMotion);
+    EXPECT_FALSE(env->lightMode);
+}
+
+TEST(RenderEnvironment, ExtendedRangeIsAskedForOnlyWhenWantedAndStaysStandard) {
+    FakeDesktop d;
+    auto env = d.environmentFor();
+    ensureEDRPipeline(*env, false);
+    EXPECT_EQ(d.gpu->edrAttempts, 0);
+    testing::internal::CaptureStderr();
+    ensureEDRPipeline(*env, true);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "vivad-ozuv: metal: EDR pipeline unavailable (extended dynamic range is not available on this "
+              "platform); staying SDR\n");
+    EXPECT_FALSE(env->edrPipeline.has_value());
+    ensureEDRPipeline(*env, true);
+    EXPECT_EQ(d.gpu->edrAttempts, 2) << "a later call tries again";
+}

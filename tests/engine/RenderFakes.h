@@ -1,0 +1,161 @@
+#pragma once
+// Test doubles of the renderer's GPU and overlay windows, and a desktop made of fakes around them.
+#include "engine/render/MetalBorderAura.h"
+#include "platform/fakes/FakeCompositorProbe.h"
+#include "platform/fakes/FakeProcessTable.h"
+#include "platform/fakes/FakeScreenSource.h"
+#include "platform/fakes/FakeSystemState.h"
+#include "platform/fakes/FakeWindowServer.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vo::test {
+
+class FakeGpuDevice final : public MetalBorderAura::GpuDevice {
+public:
+    std::uint64_t id = 7;
+    bool queueOK = true;
+    std::optional<std::string> compileError;
+    bool functionsPresent = true;
+    std::optional<std::string> pipelineError;
+    int compiles = 0;
+    int queues = 0;
+    int pipelines = 0;
+    int edrAttempts = 0;
+    int frames = 0;
+    MetalAuraLayout::Uniforms lastUniforms;
+    PointerTrailBuffer lastTrail;
+
+    std::uint64_t registryID() const override { return id; }
+    bool createQueue() override {
+        ++queues;
+        return queueOK;
+    }
+    std::optional<std::string> compileLibrary(std::string_view) override {
+        ++compiles;
+        return compileError;
+    }
+    bool hasFunction(std::string_view) const override { return functionsPresent; }
+    std::optional<std::string> makePipeline(int pixelFormat) override {
+        if (pixelFormat == MetalBorderAura::pixelFormatRGBA16Float) {
+            ++edrAttempts;
+            return std::string("extended dynamic range is not available on this platform");
+        }
+        ++pipelines;
+        return pipelineError;
+    }
+    bool encodeFrame(OverlayWindow& window, int, const MetalAuraLayout::Uniforms& uniforms,
+                     const PointerTrailBuffer& trail) override {
+        if (!window.isExposed()) return false;
+        ++frames;
+        lastUniforms = uniforms;
+        lastTrail = trail;
+        return true;
+    }
+};
+
+class FakeOverlayWindow final : public OverlayWindow {
+public:
+    explicit FakeOverlayWindow(const OverlaySpec& spec, std::uint64_t number) : spec(spec), number_(number) {}
+    OverlaySpec spec;
+    double alpha_ = 0;
+    bool exposed = true;
+    bool closed = false;
+
+    std::uint64_t number() const override { return number_; }
+    QRectF frame() const override { return spec.frame; }
+    std::string title() const override { return spec.title; }
+    int level() const override { return spec.level; }
+    double alpha() const override { return alpha_; }
+    void setAlpha(double a) override { alpha_ = a; }
+    QSizeF drawableSizePx() const override { return spec.drawableSizePx; }
+    bool isExposed() const override { return exposed && !closed; }
+    bool isClosed() const override { return closed; }
+    void close() override {
+        alpha_ = 0;
+        closed = true;
+    }
+
+private:
+    std::uint64_t number_;
+};
+
+class FakeOverlayWindowFactory final : public OverlayWindowFactory {
+public:
+    std::vector<std::shared_ptr<FakeOverlayWindow>> made;
+    std::shared_ptr<OverlayWindow> makeWindow(const OverlaySpec& spec) override {
+        made.push_back(std::make_shared<FakeOverlayWindow>(spec, 800 + made.size()));
+        return made.back();
+    }
+};
+
+// A desktop of fakes: one 1440 × 900 screen at scale 2 unless a test changes the list.
+struct FakeDesktop {
+    FakeScreenSource screens;
+    FakeCompositorProbe compositor{true};
+    FakeLowPowerMode lowPower{false};
+    FakeDesktopSettings desktop;
+    FakeWindowServer windowServer;
+    FakeProcessTable processes;
+    Environment environment;
+    QPointF pointer{100, 100};
+    std::shared_ptr<FakeGpuDevice> gpu = std::make_shared<FakeGpuDevice>();
+    std::shared_ptr<FakeOverlayWindowFactory> windows = std::make_shared<FakeOverlayWindowFactory>();
+
+    FakeDesktop() {
+        screens.list = {FakeScreenSource::screen(1, QRectF(0, 0, 1440, 900), 2)};
+        windowServer.screenHeight = 900;
+        MetalBorderAura::resetPipelineCache();
+    }
+
+    RenderServices services() {
+        RenderServices s;
+        s.screens = &screens;
+        s.pointerLocation = [this] { return pointer; };
+        s.environment = [this] { return environment; };
+        s.compositor = &compositor;
+        s.lowPower = &lowPower;
+        s.desktop = &desktop;
+        s.windowServer = &windowServer;
+        s.processes = &processes;
+        s.makeDevice = [this]() -> std::shared_ptr<MetalBorderAura::GpuDevice> { return gpu; };
+        s.makeWindowFactory = [this](const auto&) -> std::shared_ptr<OverlayWindowFactory> { return windows; };
+        return s;
+    }
+
+    static ScreenEdgeGlowActuator::Options options(std::string agent = "claude",
+                                                   AuraMotionStyle style = AuraMotionStyle::completion) {
+        return ScreenEdgeGlowActuator::Options({.colorHex = "#FF0000",
+                                                .colors = std::nullopt,
+                                                .durationMs = 2000,
+                                                .cornerRadius = 18,
+                                                .display = DisplayTarget::all,
+                                                .hold = false,
+                                                .agent = std::move(agent),
+                                                .motionStyle = style,
+                                                .hapticsEnabled = false,
+                                                .shape = AuraShape::bezel,
+                                                .surfaces = std::nullopt,
+                                                .targetWindowID = std::nullopt});
+    }
+
+    std::shared_ptr<MetalBorderAura::RenderEnvironment> environmentFor(int colours = 3) {
+        std::vector<RGB> list(static_cast<std::size_t>(colours), RGB::clamped(1, 0, 0));
+        return MetalBorderAura::makeEnvironment(list, options(), services());
+    }
+
+    // A normal window of another process, given in bottom-left coordinates.
+    void addWindow(std::uint32_t id, std::int32_t pid, QRectF frame, bool onScreen = true) {
+        WindowCandidate w;
+        w.pid = pid;
+        w.windowID = id;
+        w.boundsCG = flipVertically(frame, *windowServer.screenHeight);
+        w.isOnScreen = onScreen;
+        windowServer.windows.push_back(w);
+    }
+};
+
+} // namespace vo::test
