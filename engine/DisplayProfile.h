@@ -3,6 +3,7 @@
 #include "platform/Geometry.h"
 #include "platform/Screens.h"
 #include "platform/SystemState.h"
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <optional>

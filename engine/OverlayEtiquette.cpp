@@ -118,14 +118,18 @@ bool frontmostWindowCoversScreen(std::int32_t pid, const std::vector<QRectF>& sc
     return false;
 }
 
+bool frontmostWindowCoversScreen(std::int32_t pid, const std::vector<QRectF>& screenFrames, WindowServer& windows) {
+    if (windowServerScreenFrames(screenFrames).empty()) return false;
+    return frontmostWindowCoversScreen(pid, screenFrames, windows.windowCandidates(false));
+}
+
 bool isPresentingSystem(const FrontmostApplicationSource& apps, const ScreenSource& screens, WindowServer& windows) {
     const auto app = apps.frontmostApplication();
     if (!app || app->bundleIdentifier.empty()) return false;
     if (!presentationBundleIDs().contains(app->bundleIdentifier)) return false;
     std::vector<QRectF> frames;
     for (const auto& s : screens.screens()) frames.push_back(s.frame);
-    if (windowServerScreenFrames(frames).empty()) return false;
-    return frontmostWindowCoversScreen(app->pid, frames, windows.windowCandidates(false));
+    return frontmostWindowCoversScreen(app->pid, frames, windows);
 }
 
 bool isPresenting(const Environment& environment, const FrontmostApplicationSource& apps, const ScreenSource& screens,

@@ -54,6 +54,9 @@ std::vector<QRectF> windowServerScreenFrames(const std::vector<QRectF>& screenFr
 // `screenFrames` in bottom-left coordinates, the primary first; `candidates` the window server's on-screen list.
 bool frontmostWindowCoversScreen(std::int32_t pid, const std::vector<QRectF>& screenFrames,
                                  const std::vector<WindowCandidate>& candidates);
+// The same, reading the on-screen list from a window server (no list is read without a usable screen).
+bool frontmostWindowCoversScreen(std::int32_t pid, const std::vector<QRectF>& screenFrames,
+                                 WindowServer& windows = X11WindowServer::system());
 
 // The system's answer: a listed presentation application is frontmost and one of its windows covers a screen.
 bool isPresentingSystem(const FrontmostApplicationSource& apps = FrontmostApplicationSource::system(),

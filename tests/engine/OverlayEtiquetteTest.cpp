@@ -183,7 +183,9 @@ TEST(OverlayEtiquette, PresentationIgnoresOffScreenWindowsAndNeedsScreens) {
     desk.windows.windows = {desk.window(QRectF(0, 0, 1000, 800))};
     EXPECT_TRUE(desk.presenting());
     desk.screens.list.clear();
+    const int listReads = desk.windows.listQueries;
     EXPECT_FALSE(desk.presenting());
+    EXPECT_EQ(desk.windows.listQueries, listReads); // no screen: the window list is not read
     desk.screens.list = {FakeScreenSource::screen(1, QRectF(0, 0, 1000, 1))};
     EXPECT_FALSE(desk.presenting());
 }
