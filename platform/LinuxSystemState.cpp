@@ -29,7 +29,10 @@ bool onMainThread() {
 
 PowerProfilesLowPowerMode::PowerProfilesLowPowerMode(const QDBusConnection& bus, QObject* parent)
     : QObject(parent), bus_(bus) {
-    if (!bus_.isConnected()) return;
+    if (!bus_.isConnected()) {
+        answered_ = true; // no system bus: nothing will ever say otherwise than "off"
+        return;
+    }
     bus_.connect(service, path, "org.freedesktop.DBus.Properties", "PropertiesChanged", this,
                  SLOT(onPropertiesChanged(QString, QVariantMap, QStringList)));
     watcher_ = new QDBusServiceWatcher(service, bus_,
@@ -81,7 +84,10 @@ void PowerProfilesLowPowerMode::setLowPower(bool on) {
 
 PortalDesktopSettings::PortalDesktopSettings(const QDBusConnection& bus, QObject* parent)
     : QObject(parent), bus_(bus) {
-    if (!bus_.isConnected()) return;
+    if (!bus_.isConnected()) {
+        answers_ = 2; // no session bus: both settings stay off
+        return;
+    }
     // Taking the whole message keeps the match independent of which D-Bus types the process has registered yet.
     bus_.connect(service, path, interface, "SettingChanged", this, SLOT(onSettingChanged(QDBusMessage)));
     watcher_ = new QDBusServiceWatcher(service, bus_, QDBusServiceWatcher::WatchForRegistration, this);

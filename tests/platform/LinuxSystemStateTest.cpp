@@ -25,10 +25,14 @@ public:
                         "<busconfig><type>session</type><listen>unix:path=" + socket.string() + "</listen>\n"
                         "<policy context=\"default\"><allow send_destination=\"*\" eavesdrop=\"true\"/>"
                         "<allow eavesdrop=\"true\"/><allow own=\"*\"/></policy></busconfig>\n");
-        daemon_.start("dbus-daemon", {"--nofork", "--config-file=" + QString::fromStdString((dir_ / "bus.conf").string())});
+        // The daemon prints its address once it is listening.
+        daemon_.start("dbus-daemon", {"--nofork", "--print-address=1",
+                                      "--config-file=" + QString::fromStdString((dir_ / "bus.conf").string())});
         if (!daemon_.waitForStarted(5000)) return;
-        if (!test::waitUntil([&] { return std::filesystem::exists(socket); }, 5000)) return;
-        address_ = "unix:path=" + QString::fromStdString(socket.string());
+        QByteArray out;
+        while (!out.contains('\n') && daemon_.waitForReadyRead(5000)) out += daemon_.readAllStandardOutput();
+        if (!out.contains('\n')) return;
+        address_ = QString::fromUtf8(out.left(out.indexOf('\n'))).trimmed();
     }
     ~PrivateBus() {
         for (const auto& name : names_) QDBusConnection::disconnectFromBus(name);
