@@ -1,5 +1,6 @@
 // The X11 window server against a real X server with openbox: a real xterm is listed with its process, its
 // frame follows a move, activation is reported, minimising takes it off screen and closing removes it.
+#include "platform/X11InputMonitor.h"
 #include "platform/X11WindowServer.h"
 #include "tests/support/TestSupport.h"
 
@@ -7,6 +8,7 @@
 #include <QWindow>
 #include <unistd.h>
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace vo {
 namespace {
@@ -115,6 +117,19 @@ TEST(X11WindowServer, UnavailableWithoutAServer) {
     EXPECT_FALSE(server.windowExists(1));
     EXPECT_FALSE(server.frontmostPID());
     EXPECT_FALSE(server.mainScreenHeight());
+}
+
+} // namespace
+} // namespace vo
+
+namespace vo {
+namespace {
+
+TEST(X11InputMonitorWithoutServer, SeesNothing) {
+    X11InputMonitor monitor(MonotonicClock::shared(), ":999");
+    EXPECT_FALSE(monitor.isConnected());
+    for (auto kind : {InputKind::key, InputKind::mouseDown, InputKind::scroll})
+        EXPECT_EQ(monitor.secondsSinceLast(kind), std::numeric_limits<double>::infinity());
 }
 
 } // namespace
