@@ -62,6 +62,7 @@ TEST(HermesYamlEditor, Applies) {
                                        "extend safely. Nothing was changed.";
     const std::vector<YamlCase> cases{
         {"no file", std::nullopt, Kind::updated, kBlock},
+        {"empty file", "", Kind::updated, kBlock},
         {"one line without final line feed", "model: x", Kind::updated, "model: x\n\n" + kBlock},
         {"last line already blank", "model: x\n\n", Kind::updated, "model: x\n\n" + kBlock},
         {"hooks as the last line", "model: x\nhooks:\n", Kind::updated, "model: x\n" + kBlock},
