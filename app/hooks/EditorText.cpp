@@ -155,19 +155,6 @@ void EditedLines::tidyTouchedBlankRuns() {
     cutBefore_ = std::move(outCuts);
 }
 
-std::vector<std::string> tidyBlankLines(std::vector<std::string> lines) {
-    std::vector<std::string> out;
-    bool previousBlank = false;
-    for (auto& line : lines) {
-        const bool blank = isBlankLine(line);
-        if (blank && previousBlank) continue;
-        previousBlank = blank;
-        out.push_back(std::move(line));
-    }
-    while (!out.empty() && isBlankLine(out.back())) out.pop_back();
-    return out;
-}
-
 std::string percentEncodeUnreserved(std::string_view text) {
     static const char* hex = "0123456789ABCDEF";
     std::string out;
@@ -186,8 +173,6 @@ std::string percentEncodeUnreserved(std::string_view text) {
 }
 
 bool contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
-bool startsWith(std::string_view text, std::string_view prefix) { return text.starts_with(prefix); }
-bool endsWith(std::string_view text, std::string_view suffix) { return text.ends_with(suffix); }
 
 std::string replaceAll(std::string text, std::string_view from, std::string_view to) {
     if (from.empty()) return text;

@@ -53,15 +53,10 @@ private:
     bool cutAtEnd_ = false;
 };
 
-// Every run of blank lines shrinks to its first line, then blank lines at the end are dropped.
-std::vector<std::string> tidyBlankLines(std::vector<std::string> lines);
-
 // Percent-encodes every byte outside the RFC 3986 unreserved set, upper-case hex digits.
 std::string percentEncodeUnreserved(std::string_view text);
 
 bool contains(std::string_view text, std::string_view part);
-bool startsWith(std::string_view text, std::string_view prefix);
-bool endsWith(std::string_view text, std::string_view suffix);
 std::string replaceAll(std::string text, std::string_view from, std::string_view to);
 
 } // namespace vo::hooktext
