@@ -246,6 +246,27 @@ void ProStore::displayParametersChanged()
     }
 }
 
+void ProStore::refreshLaunchAtLogin()
+{
+    const bool enabled = deps_.desktop->isLoginItemEnabled();
+    if (enabled == launchAtLoginEnabled_)
+        return;
+    launchAtLoginEnabled_ = enabled;
+    emit launchAtLoginEnabledChanged();
+}
+
+void ProStore::checkForUpdates()
+{
+    if (deps_.updater)
+        deps_.updater->checkForUpdates();
+}
+
+void ProStore::startUpdaterIfPresent()
+{
+    if (deps_.updater && deps_.updater->hasController())
+        deps_.updater->start();
+}
+
 // MARK: - Published setters
 
 QStringList ProStore::pulsingAgentList() const

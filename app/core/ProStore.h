@@ -196,6 +196,13 @@ public:
     void iPhoneLinkTestGlow(bool awaitDiscovery);
     void stopDemo();
     void displayParametersChanged();
+    // Reads the login-item status again (the user may have changed it elsewhere).
+    void refreshLaunchAtLogin();
+    // Saves the preferences as they are (termination); a failure shows "Could not save settings.".
+    bool savePreferences() { return savePrefsAsIs(); }
+    void checkForUpdates();
+    // Starts the updater when one exists (none on Linux builds).
+    void startUpdaterIfPresent();
 
     // Companion.
     void restartCompanion();

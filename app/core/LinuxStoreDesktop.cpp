@@ -1,0 +1,163 @@
+#include "app/core/LinuxStoreDesktop.h"
+
+#include "engine/DisplayProfile.h"
+#include "engine/OverlayEtiquette.h"
+#include "engine/TrackpadHaptics.h"
+#include "engine/window/WindowLocator.h"
+#include "platform/ApplicationAliases.h"
+#include "platform/Environment.h"
+#include "platform/FrontmostApplication.h"
+#include "platform/HapticPerformer.h"
+#include "platform/ProcessTable.h"
+#include "platform/Screens.h"
+#include "platform/X11WindowServer.h"
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QSysInfo>
+
+#include <fstream>
+#include <sstream>
+
+namespace vo {
+
+namespace {
+
+std::filesystem::path defaultAutostartEntry()
+{
+    const Environment env = processEnvironment();
+    std::filesystem::path base;
+    const std::string config = environmentValue(env, "XDG_CONFIG_HOME");
+    if (!config.empty() && config.front() == '/')
+        base = config;
+    else
+        base = std::filesystem::path(environmentValue(env, "HOME")) / ".config";
+    return base / "autostart" / "vivad-ozuv.desktop";
+}
+
+} // namespace
+
+LinuxStoreDesktop::LinuxStoreDesktop() : LinuxStoreDesktop(Sources{}) {}
+
+LinuxStoreDesktop::LinuxStoreDesktop(Sources sources) : sources_(std::move(sources))
+{
+    if (!sources_.screens)
+        sources_.screens = &ScreenSource::system();
+    if (!sources_.frontmost)
+        sources_.frontmost = &FrontmostApplicationSource::system();
+    if (!sources_.windows)
+        sources_.windows = &X11WindowServer::system();
+    if (!sources_.processes)
+        sources_.processes = &LinuxProcessTable::shared();
+    if (sources_.autostartEntry.empty())
+        sources_.autostartEntry = defaultAutostartEntry();
+}
+
+int LinuxStoreDesktop::screenCount() const
+{
+    return static_cast<int>(sources_.screens->screens().size());
+}
+
+bool LinuxStoreDesktop::anyScreenHasNotch() const
+{
+    return DisplayProfile::anyScreenHasNotch(*sources_.screens);
+}
+
+bool LinuxStoreDesktop::isPresentingSystem() const
+{
+    return OverlayEtiquette::isPresentingSystem(*sources_.frontmost, *sources_.screens, *sources_.windows);
+}
+
+std::optional<std::string> LinuxStoreDesktop::frontmostBundleIdentifier() const
+{
+    const auto app = sources_.frontmost->frontmostApplication();
+    if (!app || app->bundleIdentifier.empty())
+        return std::nullopt;
+    return app->bundleIdentifier;
+}
+
+std::optional<std::uint32_t> LinuxStoreDesktop::chooseWindow(const std::optional<std::string>& bundleIdentifier,
+                                                             const std::optional<std::string>& termProgram,
+                                                             bool windowRequired) const
+{
+    const ProcessTable& processes = *sources_.processes;
+    WindowSystem system{*sources_.windows, processes};
+    WindowLocator::ChooseInputs inputs;
+    inputs.bundleIdentifier = bundleIdentifier;
+    inputs.termProgram = termProgram;
+    inputs.excludingPID = processes.ownPID();
+    inputs.fallbackToFrontmost = windowRequired;
+    inputs.processLookup = [&processes](const std::string& id) {
+        return WindowLocator::runningPIDs(processes, id, [](const ProcessTable::Names& names) {
+            LinuxApplicationTraits traits;
+            traits.processName = names.executable.empty() ? names.command : names.executable;
+            return applicationIdentity(traits);
+        });
+    };
+    const auto chosen = WindowLocator::chooseWindow(system, inputs);
+    if (!chosen)
+        return std::nullopt;
+    return chosen->windowID;
+}
+
+void LinuxStoreDesktop::playDoneHaptic()
+{
+    TrackpadHaptics::performer().perform(HapticPattern::alignment, HapticPerformanceTime::now);
+}
+
+void LinuxStoreDesktop::playTrackpadCue(HapticCue cue)
+{
+    TrackpadHaptics::play(cue, true);
+}
+
+bool LinuxStoreDesktop::isLoginItemEnabled() const
+{
+    std::error_code ec;
+    return std::filesystem::is_regular_file(sources_.autostartEntry, ec);
+}
+
+std::string LinuxStoreDesktop::prettyHostName(const std::string& text)
+{
+    std::istringstream lines(text);
+    std::string line;
+    while (std::getline(lines, line)) {
+        const std::string key = "PRETTY_HOSTNAME=";
+        if (line.rfind(key, 0) != 0)
+            continue;
+        std::string value = line.substr(key.size());
+        if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
+            value = value.substr(1, value.size() - 2);
+        return value;
+    }
+    return {};
+}
+
+std::string LinuxStoreDesktop::localizedHostName() const
+{
+    std::ifstream in(sources_.machineInfo);
+    if (!in)
+        return {};
+    std::stringstream text;
+    text << in.rdbuf();
+    return prettyHostName(text.str());
+}
+
+std::string LinuxStoreDesktop::processHostName() const
+{
+    return QSysInfo::machineHostName().toStdString();
+}
+
+bool LinuxStoreDesktop::applyIconImage(const std::string& resourceName)
+{
+    const QString path = QStringLiteral(":/Icons/%1.png").arg(QString::fromStdString(resourceName));
+    if (!QFile::exists(path))
+        return false;
+    QIcon icon(path);
+    if (icon.isNull())
+        return false;
+    QGuiApplication::setWindowIcon(icon);
+    return true;
+}
+
+} // namespace vo

@@ -1,0 +1,51 @@
+#pragma once
+#include "app/core/StorePorts.h"
+
+#include <filesystem>
+
+namespace vo {
+
+class ProcessTable;
+class ScreenSource;
+class WindowServer;
+class FrontmostApplicationSource;
+
+// The store's desktop on Linux: screens and notches from the screen seam, the presentation check and the
+// frontmost application from X11 (through the alias table), the agent's window from the window locator, the
+// trackpad cues from the engine's haptics (no device on Linux), the login item from the XDG autostart entry, and
+// the application icon from the bundled images.
+class LinuxStoreDesktop final : public DesktopPort {
+public:
+    struct Sources {
+        const ScreenSource* screens = nullptr;              // default: the system's
+        const FrontmostApplicationSource* frontmost = nullptr;
+        WindowServer* windows = nullptr;
+        const ProcessTable* processes = nullptr;
+        std::filesystem::path autostartEntry;               // default: $XDG_CONFIG_HOME/autostart/vivad-ozuv.desktop
+        std::filesystem::path machineInfo = "/etc/machine-info";
+    };
+    LinuxStoreDesktop();
+    explicit LinuxStoreDesktop(Sources sources);
+
+    int screenCount() const override;
+    bool anyScreenHasNotch() const override;
+    bool isPresentingSystem() const override;
+    std::optional<std::string> frontmostBundleIdentifier() const override;
+    std::optional<std::uint32_t> chooseWindow(const std::optional<std::string>& bundleIdentifier,
+                                              const std::optional<std::string>& termProgram,
+                                              bool windowRequired) const override;
+    void playDoneHaptic() override;
+    void playTrackpadCue(HapticCue cue) override;
+    bool isLoginItemEnabled() const override;
+    std::string localizedHostName() const override;
+    std::string processHostName() const override;
+    bool applyIconImage(const std::string& resourceName) override;
+
+    // The pretty host name of a machine-info file ("PRETTY_HOSTNAME=…", quotes removed); empty when absent.
+    static std::string prettyHostName(const std::string& machineInfoText);
+
+private:
+    Sources sources_;
+};
+
+} // namespace vo

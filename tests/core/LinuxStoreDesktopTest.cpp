@@ -1,0 +1,95 @@
+// The store's Linux desktop over fake platform sources, and the application delegate's bridge to the store.
+#include "app/core/LinuxStoreDesktop.h"
+#include "app/core/StoreDelegateBridge.h"
+#include "platform/fakes/FakeFrontmostApplication.h"
+#include "platform/fakes/FakeProcessTable.h"
+#include "platform/fakes/FakeScreenSource.h"
+#include "platform/fakes/FakeWindowServer.h"
+#include "tests/core/StoreTestSupport.h"
+
+using namespace vo;
+using namespace vo::test;
+
+namespace {
+
+class LinuxDesktop : public ::testing::Test {
+protected:
+    TempDir dir;
+    FakeScreenSource screens;
+    FakeFrontmostApplication frontmost;
+    FakeWindowServer windows;
+    FakeProcessTable processes;
+    std::unique_ptr<LinuxStoreDesktop> desktop;
+
+    void make()
+    {
+        LinuxStoreDesktop::Sources s;
+        s.screens = &screens;
+        s.frontmost = &frontmost;
+        s.windows = &windows;
+        s.processes = &processes;
+        s.autostartEntry = dir / "autostart" / "vivad-ozuv.desktop";
+        s.machineInfo = dir / "machine-info";
+        desktop = std::make_unique<LinuxStoreDesktop>(s);
+    }
+};
+
+TEST_F(LinuxDesktop, FrontmostApplicationAndHostNames)
+{
+    make();
+    EXPECT_EQ(desktop->frontmostBundleIdentifier(), std::nullopt);
+    frontmost.app = RunningApplication{77, ""};
+    EXPECT_EQ(desktop->frontmostBundleIdentifier(), std::nullopt);
+    frontmost.app = RunningApplication{77, "us.zoom.xos"};
+    EXPECT_EQ(desktop->frontmostBundleIdentifier(), "us.zoom.xos");
+
+    EXPECT_EQ(desktop->localizedHostName(), "");
+    writeFile(dir / "machine-info", "CHASSIS=laptop\nPRETTY_HOSTNAME=\"Ada's Laptop\"\n");
+    EXPECT_EQ(desktop->localizedHostName(), "Ada's Laptop");
+    EXPECT_EQ(LinuxStoreDesktop::prettyHostName("PRETTY_HOSTNAME=plain"), "plain");
+    EXPECT_FALSE(desktop->processHostName().empty());
+}
+
+TEST_F(LinuxDesktop, LoginItemIsTheAutostartEntry)
+{
+    make();
+    EXPECT_FALSE(desktop->isLoginItemEnabled());
+    writeFile(dir / "autostart" / "vivad-ozuv.desktop", "[Desktop Entry]\n");
+    EXPECT_TRUE(desktop->isLoginItemEnabled());
+}
+
+TEST_F(LinuxDesktop, AgentWindowByTerminalProcess)
+{
+    processes.addProcess(500, "ghostty");
+    WindowCandidate w;
+    w.pid = 500;
+    w.windowID = 0x3a00007;
+    w.boundsCG = QRectF(10, 10, 800, 600);
+    w.isOnScreen = true;
+    windows.windows = {w};
+    make();
+    EXPECT_EQ(desktop->chooseWindow(std::nullopt, std::string("ghostty"), true), 0x3a00007u);
+    EXPECT_EQ(desktop->chooseWindow(std::string("com.example.none"), std::nullopt, false), std::nullopt);
+    EXPECT_FALSE(desktop->applyIconImage("no-such-finish"));
+}
+
+TEST_F(StoreFixture, DelegateBridgeReflectsTheStore)
+{
+    initialPrefs = setUpPrefs();
+    initialPrefs->connectedAgentIDs = {"codex", "claude"};
+    makeStore();
+    StoreDelegateBridge bridge(*store);
+    EXPECT_TRUE(bridge.menuState().hasActiveSurfaces);
+    EXPECT_TRUE(bridge.menuState().isEnabled);
+    EXPECT_EQ(bridge.connectedAgentIDs(), (std::vector<std::string>{"claude", "codex"}));
+    bridge.handleSignalURL(QUrl(QStringLiteral("vivadozuv://signal?agent=codex&event=approval&surfaces=pointer")));
+    EXPECT_TRUE(bridge.menuState().isHoldingSignal);
+    bridge.dismissHold();
+    EXPECT_FALSE(bridge.menuState().isHoldingSignal);
+    desktop.loginItem = true;
+    bridge.refreshLaunchAtLogin();
+    EXPECT_TRUE(store->launchAtLoginEnabled());
+    EXPECT_TRUE(bridge.savePreferences());
+}
+
+} // namespace
