@@ -225,6 +225,39 @@ TEST_F(HookScript, BundleNamesTheTerminalAboveTheAgentsTerminal) {
     EXPECT_NE(url->find("&bundle=my%20term%26x%20y&"), std::string::npos) << *url;
 }
 
+TEST_F(HookScript, BundleUsesTheExecutablesNameWhenTheKernelCutItShort) {
+    // The terminal is a copy of the shell under a long name (the kernel keeps 15 characters of it); it starts the
+    // agent in a session of its own on a pseudo-terminal.
+    const fs::path terminal = tmp_.path() / "vivad-test-terminal-emulator";
+    fs::copy_file("/bin/sh", terminal);
+    fs::permissions(terminal, fs::perms::owner_all);
+    int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(::grantpt(master), 0);
+    ASSERT_EQ(::unlockpt(master), 0);
+    const std::string slave = ::ptsname(master);
+    const std::string hook = AgentHookBridge::hookScriptURL(ctx_).string();
+    const std::string script = "setsid -c /bin/sh -c \"/bin/sh '" + hook + "' claude done; :\" < '" + slave + "'; :";
+    const std::string terminalPath = terminal.string();
+    const char* argv[] = {terminalPath.c_str(), "-c", script.c_str(), nullptr};
+    const std::string pathEnv = "PATH=/usr/bin:/bin";
+    const char* envp[] = {pathEnv.c_str(), nullptr};
+    pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        ::execve(terminalPath.c_str(), const_cast<char* const*>(argv), const_cast<char* const*>(envp));
+        ::_exit(127);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ::close(master);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    auto url = openedURL();
+    ASSERT_TRUE(url);
+    EXPECT_NE(url->find("&bundle=vivad-test-terminal-emulator&"), std::string::npos) << *url;
+}
+
 TEST(HookHelper, InstallsWritesOnlyWhenDifferentAndKeepsMode0755) {
     test::TempDir tmp;
     HookBridgeContext ctx;
