@@ -2,6 +2,8 @@
 
 #include "engine/OverlayEtiquette.h"
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <QUuid>
 
 #include <algorithm>
@@ -156,6 +158,12 @@ ProStore::ProStore(ProStoreDeps deps, const std::filesystem::path& baseFolder, Q
     ensureMacID();
     detectedAgents_ = deps_.hooks->detectInstalledAgents();
     wireCompanionCallbacks();
+
+    // Screens attached, detached or reshaped: the studio's picture of the machine follows.
+    if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        connect(app, &QGuiApplication::screenAdded, this, &ProStore::displayParametersChanged);
+        connect(app, &QGuiApplication::screenRemoved, this, &ProStore::displayParametersChanged);
+    }
 
     if (prefs_.pairingIntent == PairingIntent::granted && prefs_.mirrorToPhone && isCompanionEnabled()) {
         deps_.companion->startBrowsing();

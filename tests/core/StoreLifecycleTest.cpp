@@ -389,3 +389,43 @@ TEST_F(StoreLifecycle, WakeRefreshesTheCompanion)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(StoreLifecycle, PairingAndMirroringSwitches)
+{
+    initialPrefs = setUpPrefs();
+    info.companionEnabled = true;
+    makeStore();
+    store->grantPairing();
+    EXPECT_EQ(store->prefs().pairingIntent, PairingIntent::granted);
+    EXPECT_EQ(companion.browsingStarts, 1);
+    EXPECT_EQ(cloud.starts, 1);
+    EXPECT_EQ(cloud.presenceUpdates, 1);
+
+    store->setMirrorToPhone(true);
+    EXPECT_TRUE(store->prefs().mirrorToPhone);
+    EXPECT_EQ(companion.browsingStarts, 2);
+
+    // Off: the link stops unless the iPhone room is open; the mirror is left running.
+    store->setMirrorToPhone(false);
+    EXPECT_EQ(companion.stops, 1);
+    store->setViewingCompanionRoom(true);
+    store->restartCompanion();
+    EXPECT_EQ(companion.browsingStarts, 3);
+    EXPECT_EQ(companion.stops, 1);
+    EXPECT_FALSE(loadPreferences(dir.path()).value.mirrorToPhone);
+}
+
+TEST_F(StoreLifecycle, MirroringOnGrantsPairingButStartsNothingWhenTheCompanionIsOff)
+{
+    initialPrefs = setUpPrefs();
+    makeStore();
+    store->setMirrorToPhone(true);
+    EXPECT_EQ(store->prefs().pairingIntent, PairingIntent::granted);
+    EXPECT_EQ(companion.browsingStarts, 0);
+    store->restartCompanion();
+    EXPECT_EQ(companion.stops, 1);
+}
+
+} // namespace
