@@ -57,14 +57,15 @@ protected:
         QByteArray out;
     };
 
-    Run run(const QStringList& args, const std::map<QString, QString>& env = {}, bool withSystemPath = true) {
+    Run run(const QStringList& args, const std::map<QString, QString>& env = {}, bool withSystemPath = true,
+            const QString& shell = "/bin/sh") {
         QProcess p;
         QProcessEnvironment e;
         e.insert("HOME", QString::fromStdString(ctx_.home.string()));
         e.insert("PATH", withSystemPath ? QStringLiteral("/usr/bin:/bin") : QStringLiteral("/nonexistent"));
         for (const auto& [k, v] : env) e.insert(k, v);
         p.setProcessEnvironment(e);
-        p.start("/bin/sh", QStringList{QString::fromStdString(AgentHookBridge::hookScriptURL(ctx_).string())} + args);
+        p.start(shell, QStringList{QString::fromStdString(AgentHookBridge::hookScriptURL(ctx_).string())} + args);
         EXPECT_TRUE(p.waitForFinished(5000));
         return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput()};
     }
@@ -150,12 +151,22 @@ TEST_F(HookScript, CodexNotificationTextIsNeverUsed) {
 }
 
 TEST_F(HookScript, HostileEnvironmentValuesStayEncoded) {
-    Run r = run({"claude", "approval"}, {{"TERM_PROGRAM", "a b&event=error#x%y/\xC3\xA9$(id)"}});
-    EXPECT_EQ(r.exitCode, 0);
-    auto url = openedURL();
-    ASSERT_TRUE(url);
-    expectSignal(*url, "vivadozuv://signal?agent=claude&event=approval&src=hook",
-                 "a%20b%26event%3Derror%23x%25y%2F%C3%A9%24%28id%29");
+    // dash is /bin/sh here; bash in a UTF-8 locale stands for systems whose /bin/sh is bash.
+    for (const char* shell : {"/bin/sh", "/bin/bash"}) {
+        if (!fs::exists(shell)) continue;
+        SCOPED_TRACE(shell);
+        Run r = run({"claude", "approval"},
+                    {{"TERM_PROGRAM", "a b&event=error#x%y/\xC3\xA9$(id)\t"}, {"LC_ALL", "C.UTF-8"}}, true, shell);
+        EXPECT_EQ(r.exitCode, 0);
+        auto url = openedURL();
+        ASSERT_TRUE(url);
+        expectSignal(*url, "vivadozuv://signal?agent=claude&event=approval&src=hook",
+                     "a%20b%26event%3Derror%23x%25y%2F%C3%A9%24%28id%29%09");
+        // A tool word with a letter outside a-z in this locale is refused.
+        r = run({"cl\xC3\xA4ude", "done"}, {{"LC_ALL", "C.UTF-8"}}, true, shell);
+        EXPECT_EQ(r.exitCode, 0);
+        EXPECT_EQ(openedURL(300), std::nullopt);
+    }
 }
 
 TEST_F(HookScript, ExitsZeroSilentlyWhenTheOpenerFails) {
