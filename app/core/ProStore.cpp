@@ -1,5 +1,6 @@
 #include "app/core/ProStore.h"
 
+#include "app/core/AtomicFile.h"
 #include "engine/OverlayEtiquette.h"
 
 #include <QGuiApplication>
@@ -135,6 +136,27 @@ std::string capitalizedWords(const std::string& text)
 // MARK: - Creation
 
 ProStore::ProStore(ProStoreDeps deps, const std::filesystem::path& baseFolder, QObject* parent)
+    : ProStore(std::move(deps), ProPreferences::fileURL(baseFolder), ProPreferences::legacyFileURL(baseFolder), parent)
+{
+}
+
+namespace {
+// The preferences in a file, read tolerantly and normalised; none when the file cannot be read or is rejected.
+std::optional<ProPreferences> readPreferences(const std::filesystem::path& file)
+{
+    std::error_code ec;
+    const auto bytes = readWholeFile(file, ec);
+    if (!bytes)
+        return std::nullopt;
+    auto value = ProPreferences::decode(*bytes);
+    if (value)
+        value->normalize();
+    return value;
+}
+} // namespace
+
+ProStore::ProStore(ProStoreDeps deps, std::filesystem::path prefsURL, std::optional<std::filesystem::path> legacyURL,
+                   QObject* parent)
     : QObject(parent), deps_(std::move(deps))
 {
     // Published initial values.
@@ -143,11 +165,16 @@ ProStore::ProStore(ProStoreDeps deps, const std::filesystem::path& baseFolder, Q
     toastToken_ = newUUID();
     demoToken_ = newUUID();
 
-    prefsURL_ = preferencesFileURL(baseFolder, "Vivad Ozuv");
-    lastSignalURL_ = lastSignalFileURL(baseFolder);
+    prefsURL_ = std::move(prefsURL);
+    lastSignalURL_ = prefsURL_.parent_path() / "last-signal.json";
 
     // Preferences: the current file, else the legacy copy, else the first-run values. Nothing is written here.
-    prefs_ = loadPreferences(baseFolder).value;
+    if (auto current = readPreferences(prefsURL_))
+        prefs_ = std::move(*current);
+    else if (auto legacy = legacyURL ? readPreferences(*legacyURL) : std::nullopt)
+        prefs_ = std::move(*legacy);
+    else
+        prefs_ = ProPreferences::initialValue();
 
     // Last signal: an unreadable file means none; one that does not decode is moved aside.
     lastSignal_ = loadLastSignal(lastSignalURL_, wallNow() - kReferenceDateOffset);

@@ -122,7 +122,10 @@ class ProStore : public QObject {
     Q_PROPERTY(QStringList pulsingAgents READ pulsingAgentList NOTIFY pulsingAgentsChanged)
 
 public:
-    // Reads "Vivad Ozuv/preferences.json" (else the legacy copy) and "last-signal.json" under `baseFolder`.
+    // Reads the preferences file (else the legacy copy, else first-run values) and "last-signal.json" beside it.
+    ProStore(ProStoreDeps deps, std::filesystem::path prefsURL, std::optional<std::filesystem::path> legacyURL,
+             QObject* parent = nullptr);
+    // The same with the two locations under the application's data folder.
     ProStore(ProStoreDeps deps, const std::filesystem::path& baseFolder, QObject* parent = nullptr);
     ~ProStore() override;
 

@@ -229,3 +229,86 @@ TEST_F(Clearing, HookClearDropsOnlyMatchingDeferredApprovals)
 }
 
 } // namespace
+
+namespace {
+
+// Thousands of URLs assembled from the grammar's pieces (and hostile values), with time passing and the machine
+// sleeping, locking and waking in between: the store must keep its promises after each one.
+TEST_F(StoreIntake, SoakOfGeneratedURLsKeepsTheStoreConsistent)
+{
+    const std::vector<std::string> hosts{"signal", "", "clear", "dismiss", "open", "SIGNAL", "nope"};
+    const std::vector<std::string> agents{"", "codex", "Claude", "grok-build", "My%20Harness", "%21%21", "x%00y",
+                                          "%F0%9F%98%80", "claude-code", std::string(80, 'a')};
+    const std::vector<std::string> events{"", "done", "waiting", "FAILED", "banana", "%20input%20"};
+    const std::vector<std::string> surfaces{"", "bezel", "pointer,window", "notch,notch", "foo", ",", "window"};
+    const std::vector<std::string> extras{"",
+                                          "&src=hook",
+                                          "&palette=zzz",
+                                          "&palette=claude-code",
+                                          "&colors=f00,0f0,00f,fff,000,123,456",
+                                          "&color=abc",
+                                          "&duration=nan",
+                                          "&duration=1e308",
+                                          "&duration=-0",
+                                          "&session=%20run%2042/a",
+                                          "&subagent=yes",
+                                          "&name=%07Bell%09Bot",
+                                          "&bundle=com.mitchellh.ghostty&term=ghostty",
+                                          "&agent=second&event=error",
+                                          "&%%%=&&=x"};
+    std::uint64_t state = 0x9E3779B97F4A7C15ull;
+    auto next = [&](std::size_t n) {
+        state ^= state << 13;
+        state ^= state >> 7;
+        state ^= state << 17;
+        return static_cast<std::size_t>(state % n);
+    };
+    for (int i = 0; i < 3000; ++i) {
+        std::string text = "vivadozuv://" + hosts[next(hosts.size())] + "?agent=" + agents[next(agents.size())] +
+                           "&event=" + events[next(events.size())] +
+                           "&surfaces=" + surfaces[next(surfaces.size())] + extras[next(extras.size())] +
+                           extras[next(extras.size())];
+        SCOPED_TRACE(text);
+        switch (next(12)) {
+        case 0: store->systemWillSleep(); break;
+        case 1: store->screenDidLock(); break;
+        case 2: store->systemDidWake(); break;
+        case 3: store->screenDidUnlock(); break;
+        case 4: playback.completeLatest(); break;
+        default: break;
+        }
+        url(text);
+        advance(0.1 * static_cast<double>(next(40)));
+
+        // The promises: a hold is on screen exactly while the store says so; holds carry a signature; deferred
+        // signals are never empty of surfaces; the custom agents stay unique and valid.
+        if (store->isHoldingSignal()) {
+            EXPECT_TRUE(store->activeHoldSignature());
+        }
+        if (store->sleepDeferredSignal()) {
+            EXPECT_FALSE(store->sleepDeferredSignal()->surfaces.empty());
+            EXPECT_TRUE(store->isSystemAsleepOrLocked());
+        }
+        if (store->pendingSignal()) {
+            EXPECT_FALSE(store->pendingSignal()->surfaces.empty());
+        }
+        if (store->lastSignal() && store->lastSignal()->session) {
+            EXPECT_LE(store->lastSignal()->session->size(), 32u);
+        }
+        std::set<std::string> ids;
+        for (const auto& agent : store->prefs().customAgents) {
+            EXPECT_FALSE(agent.id.empty());
+            EXPECT_TRUE(ids.insert(agent.id).second);
+        }
+    }
+    for (const auto& call : playback.plays) {
+        EXPECT_FALSE(call.options.colors.empty());
+        EXPECT_GE(call.options.durationMs, 300);
+        EXPECT_LE(call.options.durationMs, 15000);
+        ASSERT_TRUE(call.options.surfaces);
+        EXPECT_FALSE(call.options.surfaces->empty());
+    }
+    EXPECT_FALSE(playback.plays.empty());
+}
+
+} // namespace
