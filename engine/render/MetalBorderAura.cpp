@@ -117,23 +117,6 @@ std::optional<RenderItem> makeOverlayItem(RenderEnvironment& env, const char* ki
     return item;
 }
 
-// This application's own windows never carry the halo.
-std::optional<WindowLocator::TrackedWindow> locateAgentWindow(const RenderEnvironment& env) {
-    const RenderServices& s = env.services;
-    if (!s.windowServer || !s.processes) return std::nullopt;
-    const WindowSystem sys{*s.windowServer, *s.processes};
-    WindowLocator::LocateInputs inputs;
-    const std::int32_t self = ownPID(s);
-    if (self > 0) {
-        auto chain = WindowLocator::ancestorPIDs(sys, self, WindowLocator::maxAncestorDepth);
-        chain.erase(std::remove(chain.begin(), chain.end(), self), chain.end());
-        inputs.ancestors = chain;
-    }
-    auto found = WindowLocator::locate(sys, environmentOf(s), inputs);
-    if (found && self > 0 && found->pid == self) return std::nullopt;
-    return found;
-}
-
 double stepTime(double& previous, double now) {
     double dt = 1.0 / 120.0;
     if (previous != 0) {
@@ -156,6 +139,28 @@ std::string RenderItem::debugDescription() const {
 }
 
 void resetPipelineCache() { cacheSlot().reset(); }
+
+bool isOwnWindow(const RenderEnvironment& env, const WindowLocator::TrackedWindow& window) {
+    const std::int32_t self = ownPID(env.services);
+    return self > 0 && window.pid == self;
+}
+
+std::optional<WindowLocator::TrackedWindow> locateAgentWindow(const RenderEnvironment& env) {
+    const RenderServices& s = env.services;
+    if (!s.windowServer || !s.processes) return std::nullopt;
+    const WindowSystem sys{*s.windowServer, *s.processes};
+    WindowLocator::LocateInputs inputs;
+    const std::int32_t self = ownPID(s);
+    if (self > 0) {
+        auto chain = WindowLocator::ancestorPIDs(sys, self, WindowLocator::maxAncestorDepth);
+        chain.erase(std::remove(chain.begin(), chain.end(), self), chain.end());
+        inputs.ancestors = chain;
+    }
+    auto found = WindowLocator::locate(sys, environmentOf(s), inputs);
+    if (found && self > 0 && found->pid == self) return std::nullopt;
+    return found;
+}
+
 
 std::shared_ptr<RenderEnvironment> makeEnvironment(const std::vector<RGB>& colors,
                                                    const ScreenEdgeGlowActuator::Options& options,
@@ -250,7 +255,7 @@ std::vector<RenderItem> makeWindowItem(RenderEnvironment& env,
                                        const std::optional<WindowLocator::TrackedWindow>& given) {
     const RenderServices& s = env.services;
     std::optional<WindowLocator::TrackedWindow> window = given;
-    if (window && ownPID(s) > 0 && window->pid == ownPID(s)) window.reset();
+    if (window && isOwnWindow(env, *window)) window.reset();
     if (!window) window = locateAgentWindow(env);
     if (!window || !(window->frameAppKit.width() > 1 && window->frameAppKit.height() > 1)) {
         PulseLog::debug("metal: no ancestor window to lock onto");

@@ -1,0 +1,104 @@
+// The playback session's renderer over the render items: frames counted only when they reach the screen, the
+// trackers moving the ribbon and the halo, alpha changes redrawn, and this application's windows left alone.
+#include "RenderFakes.h"
+#include "engine/render/AuraGlowRenderer.h"
+
+#include <gtest/gtest.h>
+
+using namespace vo;
+using namespace vo::test;
+
+namespace {
+
+GlowFrameValues frameAt(double now, double opacity = 1) {
+    GlowFrameValues f;
+    f.now = now;
+    f.startTime = 100;
+    f.shaderDuration = 2;
+    f.opacity = opacity;
+    return f;
+}
+
+} // namespace
+
+TEST(AuraGlowRenderer, FramesCountOnlyWhenTheyReachTheScreen) {
+    FakeDesktop d;
+    d.screens.list.push_back(FakeScreenSource::screen(2, QRectF(1440, 0, 1920, 1080), 1));
+    AuraGlowRenderer renderer([&] { return d.services(); });
+    auto options = FakeDesktop::options();
+    auto env = renderer.makeEnvironment(ScreenEdgeGlowActuator::parseColors(options), options);
+    ASSERT_TRUE(env);
+    auto overlays = env->makeItems(DisplayTarget::all, AuraShape::bezel, std::nullopt, std::nullopt);
+    ASSERT_TRUE(overlays);
+    EXPECT_EQ(overlays->maxFramesPerSecond(), 60);
+    EXPECT_EQ(overlays->renderFrame(frameAt(101)), 2);
+    EXPECT_FLOAT_EQ(d.gpu->lastUniforms.time, 1.0f);
+    EXPECT_EQ(d.gpu->lastUniforms.colorCount, 6) << "one colour becomes six stops";
+
+    d.windows->made[0]->exposed = false;
+    EXPECT_EQ(overlays->renderFrame(frameAt(101.1)), 1);
+
+    // Alpha lives in the shader: a new alpha is a new frame.
+    const int before = d.gpu->frames;
+    overlays->setAlpha(0);
+    EXPECT_EQ(d.gpu->frames, before + 1);
+    EXPECT_DOUBLE_EQ(d.windows->made[1]->alpha(), 0.0);
+
+    overlays->close();
+    EXPECT_TRUE(overlays->isEmpty());
+    EXPECT_EQ(overlays->maxFramesPerSecond(), 0);
+    EXPECT_TRUE(d.windows->made[0]->closed && d.windows->made[1]->closed);
+}
+
+TEST(AuraGlowRenderer, NothingToShowOrNoColourGivesNothing) {
+    FakeDesktop d;
+    AuraGlowRenderer renderer([&] { return d.services(); });
+    EXPECT_EQ(renderer.makeEnvironment({}, FakeDesktop::options()), nullptr);
+    d.screens.list.clear();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(renderer.makeEnvironment({RGB::clamped(1, 0, 0)}, FakeDesktop::options()), nullptr);
+    testing::internal::GetCapturedStderr();
+}
+
+TEST(AuraGlowRenderer, PointerRibbonFollowsThePointerOntoAnotherScreenUnlessFading) {
+    FakeDesktop d;
+    d.screens.list.push_back(FakeScreenSource::screen(2, QRectF(1440, 0, 1920, 1080), 1));
+    AuraGlowRenderer renderer([&] { return d.services(); });
+    auto env = renderer.makeEnvironment({RGB::clamped(1, 0, 0)}, FakeDesktop::options());
+    auto overlays = env->makeItems(DisplayTarget::cursor, AuraShape::pointer, std::nullopt, std::nullopt);
+    ASSERT_TRUE(overlays);
+    ASSERT_EQ(d.windows->made.size(), 1u);
+
+    d.pointer = QPointF(2000, 500);
+    auto fading = frameAt(101);
+    fading.fading = true;
+    overlays->renderFrame(fading);
+    EXPECT_EQ(d.windows->made.size(), 1u) << "no move while fading";
+
+    overlays->renderFrame(frameAt(101.02));
+    ASSERT_EQ(d.windows->made.size(), 2u);
+    EXPECT_TRUE(d.windows->made[0]->closed);
+    EXPECT_EQ(d.windows->made[1]->spec.frame, QRectF(1440, 0, 1920, 1080));
+    EXPECT_EQ(d.gpu->lastTrail.count, 1);
+}
+
+TEST(AuraGlowRenderer, TheHaloFollowsTheAgentWindowNotOurOwn) {
+    FakeDesktop d;
+    d.processes.self = 4242;
+    d.processes.addProcess(4242, "vivad-ozuv", 300);
+    d.processes.addProcess(300, "xterm", 1);
+    d.addWindow(11, 4242, QRectF(0, 0, 900, 700));
+    d.addWindow(12, 300, QRectF(200, 200, 600, 400));
+    AuraGlowRenderer renderer([&] { return d.services(); });
+    auto env = renderer.makeEnvironment({RGB::clamped(1, 0, 0)}, FakeDesktop::options());
+    const WindowLocator::TrackedWindow ours{11, 4242, QRectF(0, 0, 900, 700)};
+    auto overlays = env->makeItems(DisplayTarget::window, AuraShape::bezel, std::nullopt, ours);
+    ASSERT_TRUE(overlays);
+    overlays->renderFrame(frameAt(101));
+    EXPECT_FLOAT_EQ(d.gpu->lastUniforms.notchRect[2], 600.0f) << "the terminal, half its width at scale 2";
+
+    // The terminal moves: the halo follows it (the tracker follows window 12, not ours).
+    d.windowServer.windows[1].boundsCG = flipVertically(QRectF(300, 200, 600, 400), 900);
+    for (int i = 1; i <= 20; ++i) overlays->renderFrame(frameAt(101 + i / 60.0));
+    EXPECT_FLOAT_EQ(d.gpu->lastUniforms.notchRect[0], 2 * (600.0f - 720.0f));
+}

@@ -1,0 +1,127 @@
+// A real glow on a real desktop (Xvfb, openbox, picom): overlay windows drawn by the shared OpenGL context,
+// checked on a screenshot of the root window.
+#include "engine/render/AuraGlowRenderer.h"
+#include "engine/render/GlDevice.h"
+#include "platform/Compositor.h"
+#include "platform/MediaClock.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QScreen>
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <string>
+
+#include "tests/support/TestSupport.h"
+
+using namespace vo;
+
+namespace {
+
+bool fixtureComposites() {
+    const char* v = std::getenv("VO_FIXTURE_COMPOSITOR");
+    return !(v && std::string(v) == "0");
+}
+
+ScreenEdgeGlowActuator::Options bezelGlow(int durationMs) {
+    return ScreenEdgeGlowActuator::Options({.colorHex = "#FF6A00",
+                                            .colors = std::vector<std::string>{"#FF6A00", "#3DA5FF", "#F7E733"},
+                                            .durationMs = durationMs,
+                                            .cornerRadius = 18,
+                                            .display = DisplayTarget::all,
+                                            .hold = false,
+                                            .agent = "claude",
+                                            .motionStyle = AuraMotionStyle::completion,
+                                            .hapticsEnabled = false,
+                                            .shape = AuraShape::bezel,
+                                            .surfaces = std::nullopt,
+                                            .targetWindowID = std::nullopt});
+}
+
+int changedPixels(const QImage& a, const QImage& b) {
+    int n = 0;
+    for (int y = 0; y < std::min(a.height(), b.height()); ++y)
+        for (int x = 0; x < std::min(a.width(), b.width()); ++x) n += a.pixel(x, y) != b.pixel(x, y);
+    return n;
+}
+
+QImage rootScreenshot() {
+    QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32) : QImage();
+}
+
+} // namespace
+
+TEST(OverlayGlow, CompositorProbeSeesTheFixturesCompositor) {
+    EXPECT_EQ(CompositorProbe::system().isCompositing(), fixtureComposites());
+}
+
+TEST(OverlayGlow, BezelGlowLightsTheScreenEdgesAndLeavesTheCentreUntouched) {
+    if (!fixtureComposites()) {
+        // Without a compositing manager the glow is reported unavailable rather than painting black overlays.
+        AuraGlowRenderer renderer;
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(renderer.makeEnvironment({RGB::clamped(1, 0, 0)}, bezelGlow(2000)), nullptr);
+        EXPECT_NE(testing::internal::GetCapturedStderr().find("metal: no compositing manager"), std::string::npos);
+        return;
+    }
+    AuraGlowRenderer renderer;
+    const auto options = bezelGlow(3000);
+    auto env = renderer.makeEnvironment(ScreenEdgeGlowActuator::parseColors(options), options);
+    ASSERT_TRUE(env);
+    auto overlays = env->makeItems(options.display, options.shape, options.surfaces, std::nullopt);
+    ASSERT_TRUE(overlays);
+    ASSERT_FALSE(overlays->isEmpty());
+    EXPECT_GE(overlays->maxFramesPerSecond(), 30);
+
+    // Drive frames like the session's timer; a held glow is fully in after 0.35 s whatever the machine's speed.
+    MonotonicClock& clock = MonotonicClock::shared();
+    const double start = clock.now();
+    int64_t presented = 0;
+    GlowFrameValues frame;
+    frame.startTime = start;
+    frame.shaderDuration = -1.0f;
+
+    // The desktop as it looks with the overlays mapped but fully transparent (the compositor paints from now on).
+    frame.opacity = 0;
+    for (int i = 0; i < 3; ++i) {
+        frame.now = clock.now();
+        overlays->renderFrame(frame);
+        vo::test::spinFor(100);
+    }
+    vo::test::spinFor(200);
+    const QImage before = rootScreenshot();
+    ASSERT_FALSE(before.isNull());
+    frame.opacity = 1;
+    int frames = 0;
+    while (clock.now() - start < 0.8 || frames < 10) {
+        frame.now = clock.now();
+        presented += overlays->renderFrame(frame);
+        ++frames;
+        vo::test::spinFor(10);
+    }
+    EXPECT_GT(presented, frames / 2) << "frames reached the screen";
+    vo::test::spinFor(100); // let the compositor paint the last frame
+    const QImage shot = rootScreenshot();
+    ASSERT_FALSE(shot.isNull());
+    const QString path = QStringLiteral(VO_BINARY_DIR "/overlay-bezel-screenshot.png");
+    shot.save(path);
+
+    const int W = shot.width(), H = shot.height();
+    const QRect edges[4] = {QRect(0, H / 2 - 20, 3, 40), QRect(W - 3, H / 2 - 20, 3, 40), QRect(W / 2 - 20, 0, 40, 3),
+                            QRect(W / 2 - 20, H - 3, 40, 3)};
+    for (const QRect& edge : edges)
+        EXPECT_GT(changedPixels(before.copy(edge), shot.copy(edge)), edge.width() * edge.height() * 3 / 4)
+            << "edge lit at " << edge.x() << "," << edge.y();
+    const QRect centre(W / 4, H / 4, W / 2, H / 2);
+    EXPECT_EQ(shot.copy(centre), before.copy(centre)) << "the centre is untouched";
+
+    // Fading to alpha 0 clears the screen again; closing removes the windows.
+    overlays->setAlpha(0.0);
+    vo::test::spinFor(300);
+    const QImage cleared = rootScreenshot();
+    for (const QRect& edge : edges) EXPECT_EQ(changedPixels(before.copy(edge), cleared.copy(edge)), 0);
+    overlays->close();
+    EXPECT_TRUE(overlays->isEmpty());
+}
