@@ -114,21 +114,20 @@ std::string iconResourceName(IconFinish finish)
 
 std::string capitalizedWords(const std::string& text)
 {
-    // Words separated by white space: first letter upper-cased, the rest lower-cased (ASCII letters; other
-    // characters are kept as they are).
-    std::string out = text;
+    // Words separated by white space: the first letter upper-cased, the others lower-cased (Unicode case mapping).
+    QString out = QString::fromStdString(text);
     bool start = true;
-    for (char& c : out) {
-        const unsigned char u = static_cast<unsigned char>(c);
-        if (std::isspace(u)) {
+    for (qsizetype i = 0; i < out.size(); ++i) {
+        const QChar c = out.at(i);
+        if (c.isSpace()) {
             start = true;
             continue;
         }
-        if (u < 0x80)
-            c = static_cast<char>(start ? std::toupper(u) : std::tolower(u));
+        if (c.isLetter() && !c.isSurrogate())
+            out[i] = start ? c.toUpper() : c.toLower();
         start = false;
     }
-    return out;
+    return out.toStdString();
 }
 
 } // namespace

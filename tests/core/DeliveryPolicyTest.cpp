@@ -192,6 +192,9 @@ TEST_F(DeliveryPolicy, AgentWithoutSlugKeepsItsKeyAndCapitalisedLabel)
     store->handleSignalURL(std::string("vivadozuv://signal?agent=big%20tool&event=error"));
     EXPECT_EQ(last().agentLabel, "Big Tool");
     advance(3);
+    store->handleSignalURL(std::string("vivadozuv://signal?agent=%C3%A9CLAIR%20bOT&event=error"));
+    EXPECT_EQ(last().agentLabel, "\xC3\x89" "clair Bot");
+    advance(3);
     store->handleSignalURL(std::string("vivadozuv://signal?agent=anthropic&event=error"));
     EXPECT_EQ(last().agentLabel, "Claude");
 }
