@@ -21,7 +21,8 @@ public:
     }
     Handle scheduleRepeating(double seconds, std::function<void()> task, double tolerance = 0.0) override
     {
-        return add(seconds, seconds, std::move(task), tolerance);
+        // A zero interval would fire forever within one advance; treat it as one microsecond.
+        return add(seconds, std::max(seconds, 1e-6), std::move(task), tolerance);
     }
     void cancel(Handle handle) override { tasks_.erase(handle); }
 
