@@ -16,9 +16,15 @@ namespace {
 
 constexpr const char* kVersionLine = "#version 330 core\n";
 
-std::string stageSource(std::string_view source, bool vertex) {
+// Index of a kind's program: the order of MetalAuraLayout::UniformMode.
+constexpr const char* kKindDefines[4] = {"VO_KIND_NOTCH", "VO_KIND_BEZEL", "VO_KIND_POINTER", "VO_KIND_WINDOW"};
+
+std::size_t kindIndex(float notchScale) { return static_cast<std::size_t>(MetalAuraLayout::uniformMode(notchScale)); }
+
+std::string stageSource(std::string_view source, bool vertex, const char* kindDefine) {
     std::string text = kVersionLine;
     text += vertex ? "#define VO_VERTEX_STAGE 1\n" : "#define VO_FRAGMENT_STAGE 1\n";
+    text += std::string("#define ") + kindDefine + " 1\n";
     text.append(source.data(), source.size());
     text += vertex ? "\nvoid main() { causticVertex(); }\n" : "\nvoid main() { causticFragment(); }\n";
     return text;
@@ -110,7 +116,7 @@ GlDevice::~GlDevice() {
         // released properly. Leave them to the process's end rather than touch a dead platform.
         (void)ctx_.release();
         (void)surface_.release();
-        (void)program_.release();
+        for (auto& p : programs_) (void)p.release();
         (void)fbo_.release();
         return;
     }
@@ -119,7 +125,7 @@ GlDevice::~GlDevice() {
         if (vao_) f->glDeleteVertexArrays(1, &vao_);
         if (ubo_[0]) f->glDeleteBuffers(2, ubo_);
         fbo_.reset();
-        program_.reset();
+        for (auto& p : programs_) p.reset();
         ctx_->doneCurrent();
     }
 }
@@ -185,13 +191,16 @@ bool GlDevice::createQueue() {
 std::optional<std::string> GlDevice::compileLibrary(std::string_view source) {
     if (!makeCurrentOffscreen()) return std::string("the OpenGL context could not be made current");
     source_.assign(source.data(), source.size());
-    program_ = std::make_unique<QOpenGLShaderProgram>();
     compiled_ = linked_ = false;
-    const std::string vs = stageSource(source, true), fs = stageSource(source, false);
-    if (!program_->addShaderFromSourceCode(QOpenGLShader::Vertex, vs.c_str()))
-        return "vertex stage: " + trimmedLog(program_->log());
-    if (!program_->addShaderFromSourceCode(QOpenGLShader::Fragment, fs.c_str()))
-        return "fragment stage: " + trimmedLog(program_->log());
+    for (std::size_t k = 0; k < programs_.size(); ++k) {
+        programs_[k] = std::make_unique<QOpenGLShaderProgram>();
+        const std::string vs = stageSource(source, true, kKindDefines[k]);
+        const std::string fs = stageSource(source, false, kKindDefines[k]);
+        if (!programs_[k]->addShaderFromSourceCode(QOpenGLShader::Vertex, vs.c_str()))
+            return "vertex stage: " + trimmedLog(programs_[k]->log());
+        if (!programs_[k]->addShaderFromSourceCode(QOpenGLShader::Fragment, fs.c_str()))
+            return "fragment stage: " + trimmedLog(programs_[k]->log());
+    }
     compiled_ = true;
     return std::nullopt;
 }
@@ -204,41 +213,48 @@ std::optional<std::string> GlDevice::makePipeline(int pixelFormat) {
     if (pixelFormat != MetalBorderAura::pixelFormatBGRA8Unorm)
         return std::string("extended dynamic range is not available on this platform");
     if (linked_) return std::nullopt;
-    if (!compiled_ || !program_) return std::string("the program was not compiled");
+    if (!compiled_) return std::string("the program was not compiled");
     if (!makeCurrentOffscreen()) return std::string("the OpenGL context could not be made current");
-    if (!program_->link()) return trimmedLog(program_->log());
     auto* f = ctx_->extraFunctions();
-    const GLuint id = program_->programId();
-    const GLuint blocks[2] = {f->glGetUniformBlockIndex(id, "Uniforms"), f->glGetUniformBlockIndex(id, "PointerTrail")};
-    if (blocks[0] == GL_INVALID_INDEX || blocks[1] == GL_INVALID_INDEX) return std::string("uniform blocks missing");
-    f->glUniformBlockBinding(id, blocks[0], 0);
-    f->glUniformBlockBinding(id, blocks[1], 1);
+    for (std::size_t k = 0; k < programs_.size(); ++k) {
+        QOpenGLShaderProgram& program = *programs_[k];
+        if (!program.link()) return trimmedLog(program.log());
+        const GLuint id = program.programId();
+        const GLuint blocks[2] = {f->glGetUniformBlockIndex(id, "Uniforms"), f->glGetUniformBlockIndex(id, "PointerTrail")};
+        // A look that never reads the trail may have it optimised away; the uniform block must be there.
+        if (blocks[0] == GL_INVALID_INDEX) return std::string("uniform block missing");
+        f->glUniformBlockBinding(id, blocks[0], 0);
+        if (blocks[1] != GL_INVALID_INDEX) f->glUniformBlockBinding(id, blocks[1], 1);
+        alphaLocations_[k] = program.uniformLocation("windowAlpha");
+    }
     if (uniformBlockSize("Uniforms") != int(MetalAuraLayout::uniformsByteCount) ||
         uniformBlockSize("PointerTrail") != int(MetalAuraLayout::pointerTrailByteCount))
         return std::string("uniform block sizes differ from the 192- and 416-byte layout");
-    alphaLocation_ = program_->uniformLocation("windowAlpha");
     linked_ = true;
     return std::nullopt;
 }
 
+// The pointer ribbon's program reads both blocks, so it reports both layouts.
 int GlDevice::uniformBlockSize(const char* blockName) const {
-    if (!program_ || !ctx_) return -1;
+    const auto& program = programs_[static_cast<std::size_t>(MetalAuraLayout::UniformMode::pointer)];
+    if (!program || !ctx_) return -1;
     auto* f = ctx_->extraFunctions();
-    const GLuint index = f->glGetUniformBlockIndex(program_->programId(), blockName);
+    const GLuint index = f->glGetUniformBlockIndex(program->programId(), blockName);
     if (index == GL_INVALID_INDEX) return -1;
     GLint size = -1;
-    f->glGetActiveUniformBlockiv(program_->programId(), index, GL_UNIFORM_BLOCK_DATA_SIZE, &size);
+    f->glGetActiveUniformBlockiv(program->programId(), index, GL_UNIFORM_BLOCK_DATA_SIZE, &size);
     return size;
 }
 
 int GlDevice::uniformOffset(const char* qualifiedMemberName) const {
-    if (!program_ || !ctx_) return -1;
+    const auto& program = programs_[static_cast<std::size_t>(MetalAuraLayout::UniformMode::pointer)];
+    if (!program || !ctx_) return -1;
     auto* f = ctx_->extraFunctions();
     GLuint index = GL_INVALID_INDEX;
-    f->glGetUniformIndices(program_->programId(), 1, &qualifiedMemberName, &index);
+    f->glGetUniformIndices(program->programId(), 1, &qualifiedMemberName, &index);
     if (index == GL_INVALID_INDEX) return -1;
     GLint offset = -1;
-    f->glGetActiveUniformsiv(program_->programId(), 1, &index, GL_UNIFORM_OFFSET, &offset);
+    f->glGetActiveUniformsiv(program->programId(), 1, &index, GL_UNIFORM_OFFSET, &offset);
     return offset;
 }
 
@@ -251,8 +267,9 @@ void GlDevice::drawBound(QSize sizePx, const MetalAuraLayout::Uniforms& uniforms
     f->glDisable(GL_SCISSOR_TEST);
     f->glClearColor(0, 0, 0, 0);
     f->glClear(GL_COLOR_BUFFER_BIT);
-    program_->bind();
-    f->glUniform1f(alphaLocation_, windowAlpha);
+    const std::size_t kind = kindIndex(uniforms.notchScale);
+    programs_[kind]->bind();
+    f->glUniform1f(alphaLocations_[kind], windowAlpha);
     // Orphan and refill: the driver never waits for a previous draw that still reads the old contents.
     f->glBindBuffer(GL_UNIFORM_BUFFER, ubo_[0]);
     f->glBufferData(GL_UNIFORM_BUFFER, MetalAuraLayout::uniformsByteCount, &uniforms, GL_STREAM_DRAW);
@@ -290,6 +307,20 @@ bool GlDevice::clearWindow(QWindow& window) {
     f->glClearColor(0, 0, 0, 0);
     f->glClear(GL_COLOR_BUFFER_BIT);
     ctx_->swapBuffers(&window);
+    return true;
+}
+
+bool GlDevice::drawOffscreen(QSize sizePx, const MetalAuraLayout::Uniforms& uniforms, const PointerTrailBuffer& trail) {
+    if (!linked_ || !vao_ || sizePx.isEmpty() || !makeCurrentOffscreen()) return false;
+    if (!fbo_ || fbo_->size() != sizePx) {
+        QOpenGLFramebufferObjectFormat format;
+        format.setInternalTextureFormat(GL_RGBA8);
+        fbo_ = std::make_unique<QOpenGLFramebufferObject>(sizePx, format);
+    }
+    if (!fbo_->isValid() || !fbo_->bind()) return false;
+    drawBound(sizePx, uniforms, trail, 1.0f);
+    ctx_->extraFunctions()->glFinish();
+    fbo_->release();
     return true;
 }
 

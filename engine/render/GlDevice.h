@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QSize>
 #include <QSurfaceFormat>
+#include <array>
 #include <memory>
 
 class QOpenGLContext;
@@ -17,7 +18,8 @@ namespace vo {
 
 // The GPU on Linux: one OpenGL 3.3 core context shared by every overlay window of every glow, created when the
 // first glow needs it (Mesa alone costs tens of megabytes) and kept for the life of the process. The glow
-// program is compiled from its source text; the two blocks are std140 uniform buffers at bindings 0 and 1.
+// program is compiled from its source text, once per kind of surface; the two blocks are std140 uniform buffers
+// at bindings 0 and 1.
 class GlDevice final : public MetalBorderAura::GpuDevice {
 public:
     ~GlDevice() override;
@@ -46,6 +48,10 @@ public:
     QImage renderImage(QSize sizePx, const MetalAuraLayout::Uniforms& uniforms, const PointerTrailBuffer& trail,
                        float windowAlpha = 1.0f);
 
+    // Renders one frame offscreen and waits until the GPU has finished it, without reading it back. For
+    // benchmarks of the shader's own cost.
+    bool drawOffscreen(QSize sizePx, const MetalAuraLayout::Uniforms& uniforms, const PointerTrailBuffer& trail);
+
     // Byte size and member offsets of a uniform block as the linked program reports them (-1 when unknown).
     int uniformBlockSize(const char* blockName) const;
     int uniformOffset(const char* qualifiedMemberName) const;
@@ -61,13 +67,14 @@ private:
 
     std::unique_ptr<QOpenGLContext> ctx_;
     std::unique_ptr<QOffscreenSurface> surface_;
-    std::unique_ptr<QOpenGLShaderProgram> program_;
+    // One program per kind of surface, all from the same source text: the look is fixed at compile time.
+    std::array<std::unique_ptr<QOpenGLShaderProgram>, 4> programs_;
+    std::array<int, 4> alphaLocations_{-1, -1, -1, -1};
     std::unique_ptr<QOpenGLFramebufferObject> fbo_;
     std::string source_;
     std::uint64_t registryID_ = 0;
     unsigned vao_ = 0;
     unsigned ubo_[2] = {0, 0};
-    int alphaLocation_ = -1;
     bool compiled_ = false;
     bool linked_ = false;
 };

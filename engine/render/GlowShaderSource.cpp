@@ -4,7 +4,10 @@ namespace vo::MetalBorderAura {
 
 // The glow program, compiled at run time. One text serves both stages: the compiler prepends the version line
 // and VO_VERTEX_STAGE or VO_FRAGMENT_STAGE, and appends a main() that calls causticVertex or causticFragment.
-// Output is premultiplied RGBA.
+// Output is premultiplied RGBA. Pixels that no glow can reach are discarded (they keep the cleared transparent
+// value), which lets a software rasteriser skip the rest of the shader for them. Defining one of VO_KIND_BEZEL,
+// VO_KIND_NOTCH, VO_KIND_POINTER or VO_KIND_WINDOW fixes the look at compile time (a software rasteriser
+// evaluates every branch of a run-time choice); without one, `notchScale` picks the look per draw.
 const std::string_view shaderSource = R"GLSL(
 #ifdef VO_VERTEX_STAGE
 
@@ -67,6 +70,10 @@ vec3 samplePalette(float t) {
     float f = smoothstep(0.0, 1.0, fract(v));
     return mix(u.colors[i0].rgb, u.colors[i1].rgb, f);
 }
+
+float pow3(float x) { return x * x * x; }
+float pow4(float x) { float x2 = x * x; return x2 * x2; }
+float pow5(float x) { float x2 = x * x; return x2 * x2 * x; }
 
 float sdRoundedBox(vec2 p, vec2 b, float r) {
     vec2 q = abs(p) - b + r;
@@ -175,18 +182,21 @@ vec4 bezelFragment(vec2 px) {
         dNotch = sdRoundedBox(p - centre, hs, r);
         float k = max(0.85 * r, 1.0);
         dScreen = smax(dOuter, -dNotch, k);
-        if (-dNotch > dOuter && dScreen > 1.5) return vec4(0.0);
+        if (-dNotch > dOuter && dScreen > 1.5) discard;
         notchProximity = 1.0 - smoothstep(0.0, 2.2 * u.notchRect.z, max(dNotch, 0.0));
     }
 
     float normDist = max(0.0, -dScreen) / minDim;
-    if (normDist > 0.22) return vec4(0.0);
+    if (normDist > 0.22) discard;
 
     Choreo c = choreography();
     bool calm = u.reduceMotion != 0;
 
     float theta = atan(p.y, p.x);
-    float topDist = clamp(abs(atan(p.x, p.y)) / PI, 0.0, 1.0);
+    // atan2(p.x, p.y), the angle from the top centre, is π/2 − θ brought back into (−π, π].
+    float fromTop = 0.5 * PI - theta;
+    if (fromTop > PI) fromTop -= TAU;
+    float topDist = clamp(abs(fromTop) / PI, 0.0, 1.0);
 
     float styleWeight = 1.0;
     if (u.motionStyle == 1) styleWeight = mix(0.72, 1.22, 1.0 - smoothstep(0.0, 0.75, topDist));
@@ -221,8 +231,8 @@ vec4 bezelFragment(vec2 px) {
     } else {
         width = (0.033 + 0.014 * (0.5 + 0.5 * wave1) + 0.006 * wave2) * (0.58 + 0.42 * c.envIn)
               * mix(1.0, 0.65, notchProximity);
-        c1 = pow(0.5 + 0.5 * sin(5.0 * theta + 2.6 * c.w + 1.8 * wave1 - 44.0 * normDist), 4.0);
-        c2 = pow(0.5 + 0.5 * cos(8.0 * theta - 3.5 * c.w + 1.5 * wave2 + 34.0 * normDist), 5.0);
+        c1 = pow4(0.5 + 0.5 * sin(5.0 * theta + 2.6 * c.w + 1.8 * wave1 - 44.0 * normDist));
+        c2 = pow5(0.5 + 0.5 * cos(8.0 * theta - 3.5 * c.w + 1.5 * wave2 + 34.0 * normDist));
         phase = theta / TAU + 0.22 * c.w + 0.075 * wave1 + 1.25 * normDist;
     }
 
@@ -261,7 +271,7 @@ vec4 notchFragment(vec2 px) {
     float dNotch = sdRoundedBox(pt - N, H, r);
     float dScreen = smax(dBezel, -dNotch, k);
     bool inside = -dNotch > dBezel;
-    if (inside && dScreen > 1.5 / s) return vec4(0.0);
+    if (inside && dScreen > 1.5 / s) discard;
     float d = max(0.0, -dScreen);
 
     float chin = 1.0 - smoothstep(halfPt.y - H.y - 4.0, halfPt.y - 4.0, pt.y);
@@ -310,8 +320,8 @@ vec4 notchFragment(vec2 px) {
     float rim = exp(-pow(d / 1.25, 1.85));
     float aura = exp(-pow(d / max(ribbon, 1.8), 1.35));
 
-    float c1 = calm ? 0.20 : pow(0.5 + 0.5 * sin(0.11 * pt.x + 2.8 * c.w + 1.4 * wave1 - 0.35 * d), 4.0);
-    float c2 = calm ? 0.12 : pow(0.5 + 0.5 * cos(0.17 * pt.x - 3.6 * c.w + 1.2 * wave2 + 0.25 * d), 5.0);
+    float c1 = calm ? 0.20 : pow4(0.5 + 0.5 * sin(0.11 * pt.x + 2.8 * c.w + 1.4 * wave1 - 0.35 * d));
+    float c2 = calm ? 0.12 : pow5(0.5 + 0.5 * cos(0.17 * pt.x - 3.6 * c.w + 1.2 * wave2 + 0.25 * d));
     float filament = (0.55 * c1 + 0.45 * c2) * exp(-d / 7.5);
 
     float phase = pt.x / max(2.4 * H.x, 80.0) + (calm ? 0.0 : 0.22 * c.w + 0.06 * wave1) + 0.018 * d;
@@ -339,7 +349,7 @@ vec4 notchFragment(vec2 px) {
 // ---------------------------------------------------------------- window halo
 
 vec4 windowFragment(vec2 px) {
-    if (u.notchRect.z <= 1.0 || u.notchRect.w <= 1.0) return vec4(0.0);
+    if (u.notchRect.z <= 1.0 || u.notchRect.w <= 1.0) discard;
 
     float visibility = 1.0;
     float headroom = u.edrHeadroom;
@@ -364,7 +374,7 @@ vec4 windowFragment(vec2 px) {
     float dWin = sdRoundedBox(local, H, r);
     float minDim = max(2.0 * min(H.x, H.y), 120.0);
     float normDist = max(0.0, -dWin) / minDim;
-    if (dWin > 2.0 || normDist > 0.22) return vec4(0.0);
+    if (dWin > 2.0 || normDist > 0.22) discard;
 
     Choreo c = choreography();
     bool calm = u.reduceMotion != 0;
@@ -438,10 +448,10 @@ vec4 windowFragment(vec2 px) {
         width = (0.033 + 0.014 * (0.5 + 0.5 * wave1) + 0.006 * wave2) * (0.58 + 0.42 * c.envIn);
         // sin(5θ + y), y = 2.6 w + 1.8 wave1 − 44 normDist
         float y = 2.6 * c.w + 1.8 * wave1 - 44.0 * normDist;
-        c1 = pow(0.5 + 0.5 * (sn5 * cos(y) + cs5 * sin(y)), 4.0);
+        c1 = pow4(0.5 + 0.5 * (sn5 * cos(y) + cs5 * sin(y)));
         // cos(8θ + z), z = −3.5 w + 1.5 wave2 + 34 normDist
         float z = -3.5 * c.w + 1.5 * wave2 + 34.0 * normDist;
-        c2 = pow(0.5 + 0.5 * (cs8 * cos(z) - sn8 * sin(z)), 5.0);
+        c2 = pow5(0.5 + 0.5 * (cs8 * cos(z) - sn8 * sin(z)));
         phase = angle01 + 0.22 * c.w + 0.075 * wave1 + 1.25 * normDist;
     }
 
@@ -503,9 +513,9 @@ vec4 pointerFragment(vec2 px) {
     vec2 res = u.resolution;
     vec2 pt = (px - res * 0.5) / max(-u.notchScale, 1.0);
     if (pt.x < trail.boundsMin.x || pt.y < trail.boundsMin.y || pt.x > trail.boundsMax.x || pt.y > trail.boundsMax.y)
-        return vec4(0.0);
+        discard;
     int n = clamp(trail.count, 0, 24);
-    if (n < 1) return vec4(0.0);
+    if (n < 1) discard;
 
     float maxAge = max(trail.maxAge, 0.02);
     float rest = clamp(trail.restAmount, 0.0, 1.0);
@@ -639,7 +649,7 @@ vec4 pointerFragment(vec2 px) {
     float aura = exp(-pow(D / max(haloR, 1.0), 1.35));
     float presence = mix(1.0, 0.35, rest);
 
-    float caustic = calm ? 0.20 : pow(0.5 + 0.5 * sin(0.085 * bestArc - 2.2 * w - 0.22 * D), 3.0);
+    float caustic = calm ? 0.20 : pow3(0.5 + 0.5 * sin(0.085 * bestArc - 2.2 * w - 0.22 * D));
     float filament = caustic * exp(-D / 5.0);
 
     float headCap = exp(-pow(dHead / 7.5, 1.6)) * arcFade * (1.0 - smoothstep(0.08, 0.68, rest));
@@ -693,10 +703,20 @@ vec4 pointerFragment(vec2 px) {
 void causticFragment() {
     vec2 px = uv * u.resolution;
     vec4 c;
+#if defined(VO_KIND_WINDOW)
+    c = windowFragment(px);
+#elif defined(VO_KIND_NOTCH)
+    c = notchFragment(px);
+#elif defined(VO_KIND_POINTER)
+    c = pointerFragment(px);
+#elif defined(VO_KIND_BEZEL)
+    c = bezelFragment(px);
+#else
     if (u.notchScale <= -100.0) c = windowFragment(px);
     else if (u.notchScale > 0.0) c = notchFragment(px);
     else if (u.notchScale < 0.0) c = pointerFragment(px);
     else c = bezelFragment(px);
+#endif
     fragColor = c * clamp(windowAlpha, 0.0, 1.0);
 }
 
