@@ -115,7 +115,8 @@ SignalURL parseSignalURL(const std::string& text)
 SignalURL parseSignalURL(const QUrl& url)
 {
     SignalURL out;
-    if (url.scheme().toLower() != QStringLiteral("vivadozuv"))
+    // A text that does not parse as a URL is no signal (its host would read as missing, that is "signal").
+    if (!url.isValid() || url.scheme().toLower() != QStringLiteral("vivadozuv"))
         return out;
     const std::string host = url.host().toLower().toStdString();
     const std::vector<QueryItem> items = urlQueryItems(url);

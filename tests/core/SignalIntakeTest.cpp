@@ -28,6 +28,9 @@ TEST(SignalIntake, HostsAndSchemes)
         {"vivadozuv://studio", SignalURL::Kind::ignored},
         {"vivadozuv://elsewhere?agent=codex", SignalURL::Kind::ignored},
         {"https://signal?agent=codex", SignalURL::Kind::ignored},
+        {"vivadozuv://a b/?agent=codex", SignalURL::Kind::ignored},
+        {"vivadozuv://[bad?agent=codex", SignalURL::Kind::ignored},
+        {"vivadozuv://signal?agent=a b", SignalURL::Kind::signal},
         {"", SignalURL::Kind::ignored},
     };
     for (const auto& c : cases) {
