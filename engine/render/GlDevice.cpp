@@ -1,5 +1,6 @@
 #include "engine/render/GlDevice.h"
 
+#include <QElapsedTimer>
 #include <QExposeEvent>
 #include <QGuiApplication>
 #include <QOffscreenSurface>
@@ -102,7 +103,17 @@ public:
     }
     QWindow* qwindow() const { return window_.get(); }
 
+    // Windows outside the window manager's care are not kept above by it: a window the user raises would cover
+    // the glow. Re-raise now and then (a single cheap request), not on every frame.
+    void keepOnTop() {
+        if (!window_ || spec_.level < 25) return;
+        if (raiseTimer_.isValid() && raiseTimer_.elapsed() < 250) return;
+        window_->raise();
+        raiseTimer_.start();
+    }
+
 private:
+    QElapsedTimer raiseTimer_;
     OverlaySpec spec_;
     std::unique_ptr<OverlayQWindow> window_;
     double alpha_ = 0;
@@ -295,6 +306,7 @@ bool GlDevice::encodeFrame(OverlayWindow& window, int /*pixelFormat*/, const Met
     ctx_->extraFunctions()->glBindFramebuffer(GL_FRAMEBUFFER, ctx_->defaultFramebufferObject());
     drawBound(px, uniforms, trail, static_cast<float>(window.alpha()));
     ctx_->swapBuffers(w);
+    gl->keepOnTop();
     return true;
 }
 

@@ -4,10 +4,13 @@
 #include "engine/render/GlDevice.h"
 #include "platform/Compositor.h"
 #include "platform/MediaClock.h"
+#include "platform/ProcessTable.h"
+#include "platform/X11WindowServer.h"
 
 #include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
+#include <QProcess>
 #include <QScreen>
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -124,4 +127,88 @@ TEST(OverlayGlow, BezelGlowLightsTheScreenEdgesAndLeavesTheCentreUntouched) {
     for (const QRect& edge : edges) EXPECT_EQ(changedPixels(before.copy(edge), cleared.copy(edge)), 0);
     overlays->close();
     EXPECT_TRUE(overlays->isEmpty());
+}
+
+namespace {
+
+// Renders a held glow until it is fully in and answers the screenshot; `before` is taken with the overlays
+// mapped but transparent.
+QImage glowShot(GlowOverlays& overlays, QImage& before) {
+    MonotonicClock& clock = MonotonicClock::shared();
+    GlowFrameValues frame;
+    frame.startTime = clock.now();
+    frame.shaderDuration = -1.0f;
+    frame.opacity = 0;
+    for (int i = 0; i < 3; ++i) {
+        frame.now = clock.now();
+        overlays.renderFrame(frame);
+        vo::test::spinFor(100);
+    }
+    vo::test::spinFor(200);
+    before = rootScreenshot();
+    frame.opacity = 1;
+    int frames = 0;
+    while (clock.now() - frame.startTime < 1.0 || frames < 10) {
+        frame.now = clock.now();
+        overlays.renderFrame(frame);
+        ++frames;
+        vo::test::spinFor(10);
+    }
+    vo::test::spinFor(150);
+    return rootScreenshot();
+}
+
+} // namespace
+
+TEST(OverlayGlow, WindowHaloHugsARealTerminalWindowInsideItsEdge) {
+    if (!fixtureComposites()) GTEST_SKIP() << "needs the compositor";
+    QProcess xterm;
+    xterm.start("xterm", {"-geometry", "60x16+300+200", "-bg", "black", "-e", "sleep", "60"});
+    ASSERT_TRUE(xterm.waitForStarted(5000));
+    const std::string pid = std::to_string(xterm.processId());
+    auto services = [pid] {
+        RenderServices s = RenderServices::system();
+        s.environment = [pid] {
+            Environment e = processEnvironment();
+            e["VIVAD_OZUV_WINDOW_PID"] = pid;
+            return e;
+        };
+        return s;
+    };
+    std::optional<WindowLocator::TrackedWindow> window;
+    const WindowSystem sys{X11WindowServer::system(), LinuxProcessTable::shared()};
+    ASSERT_TRUE(vo::test::waitUntil(
+        [&] {
+            WindowLocator::LocateInputs in;
+            in.ancestors = std::vector<int32_t>{};
+            window = WindowLocator::locate(sys, services().environment(), in);
+            return window.has_value();
+        },
+        10000));
+    vo::test::spinFor(300);
+
+    AuraGlowRenderer renderer(services);
+    auto options = bezelGlow(3000);
+    options.surfaces = SurfaceList{AuraSurface::window};
+    auto env = renderer.makeEnvironment(ScreenEdgeGlowActuator::parseColors(options), options);
+    ASSERT_TRUE(env);
+    auto overlays = env->makeItems(DisplayTarget::window, options.shape, options.surfaces, std::nullopt);
+    ASSERT_TRUE(overlays);
+    QImage before;
+    const QImage shot = glowShot(*overlays, before);
+    shot.save(QStringLiteral(VO_BINARY_DIR "/overlay-window-screenshot.png"));
+    overlays->close();
+    xterm.kill();
+    xterm.waitForFinished(3000);
+
+    // The terminal's frame in the screenshot's top-left coordinates.
+    const QRect w = flipVertically(window->frameAppKit, shot.height()).toRect();
+    const QRect insideLeft(w.left() + 1, w.center().y() - 10, 3, 20);
+    const QRect insideTop(w.center().x() - 10, w.top() + 1, 20, 3);
+    EXPECT_GT(changedPixels(before.copy(insideLeft), shot.copy(insideLeft)), 40) << "lit inside the left edge";
+    EXPECT_GT(changedPixels(before.copy(insideTop), shot.copy(insideTop)), 40) << "lit inside the top edge";
+    const QRect middle(w.center().x() - 20, w.center().y() - 10, 40, 20);
+    EXPECT_EQ(changedPixels(before.copy(middle), shot.copy(middle)), 0) << "the window's middle stays clear";
+    const QRect outside(w.right() + 12, w.center().y() - 10, 6, 20);
+    EXPECT_EQ(changedPixels(before.copy(outside), shot.copy(outside)), 0) << "nothing outside the window";
 }
