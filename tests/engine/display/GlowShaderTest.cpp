@@ -2,6 +2,7 @@
 // layout, and each kind of surface lights the pixels it must and leaves the others clear, for every motion style.
 #include "engine/render/GlDevice.h"
 #include "engine/render/GlowShaderSource.h"
+#include "../RenderFakes.h"
 
 #include <QColor>
 #include <QImage>
@@ -291,4 +292,32 @@ TEST(GlowShader, ReducedMotionAndLightModeStayWithinTheirCaps) {
         u.time = 6.3f;
         EXPECT_EQ(first, device->renderImage(QSize(W, H), u, {})) << "light=" << light;
     }
+}
+
+// From a synthetic notched screen through the item builders to pixels: the notch overlay's item values drive the
+// shader so that the halo sits around the housing of that screen.
+TEST(GlowShader, NotchItemOfASyntheticNotchedScreenRendersAroundItsHousing) {
+    auto device = readyDevice();
+    ASSERT_TRUE(device);
+    vo::test::FakeDesktop d;
+    d.screens.list = {FakeScreenSource::notchedScreen(1, QRectF(0, 0, 1512, 982), 2, 204, 32)};
+    RenderServices services = d.services();
+    services.makeDevice = [device]() -> std::shared_ptr<MetalBorderAura::GpuDevice> { return device; };
+    auto env = MetalBorderAura::makeEnvironment({RGB::clamped(1, 0.3, 0.1), RGB::clamped(0.2, 0.6, 1)},
+                                                vo::test::FakeDesktop::options(), services);
+    ASSERT_TRUE(env);
+    auto items = MetalBorderAura::makeItems(*env, DisplayTarget::main, AuraShape::notch, std::nullopt, std::nullopt);
+    ASSERT_EQ(items.size(), 1u);
+    const auto& item = items[0];
+    ASSERT_EQ(item.mode(), UniformMode::notch);
+    const QSizeF px = item.window->drawableSizePx();
+    ASSERT_EQ(px, QSizeF(648, 184)) << "324 × 92 points at scale 2";
+    MetalBorderAura::FrameContext ctx{device, 0, 2.0f, false, false, AuraMotionStyle::approval,
+                                      [&](float) { return MetalBorderAura::palette({RGB::clamped(1, 0.3, 0.1)}); }};
+    const auto u = MetalBorderAura::frameUniforms(item, ctx, 1.0, ctx.palette(0), px, -1);
+    const QImage img = device->renderImage(px.toSize(), u, item.pointerTrail);
+    dump(img, "notch-item");
+    const int W = img.width();
+    EXPECT_GT(maxAlphaIn(img, QRect(W / 2 - 4, 66, 8, 6)), 60) << "under the housing";
+    EXPECT_EQ(maxAlphaIn(img, QRect(W / 2 - 100, 10, 200, 40)), 0) << "inside the housing";
 }

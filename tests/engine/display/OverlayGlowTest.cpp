@@ -212,3 +212,57 @@ TEST(OverlayGlow, WindowHaloHugsARealTerminalWindowInsideItsEdge) {
     const QRect outside(w.right() + 12, w.center().y() - 10, 6, 20);
     EXPECT_EQ(changedPixels(before.copy(outside), shot.copy(outside)), 0) << "nothing outside the window";
 }
+
+TEST(OverlayGlow, PointerRibbonFollowsTheRealPointer) {
+    if (!fixtureComposites()) GTEST_SKIP() << "needs the compositor";
+    auto moveTo = [](int x, int y) {
+        QProcess p;
+        p.start("xdotool", {"mousemove", QString::number(x), QString::number(y)});
+        p.waitForFinished(5000);
+    };
+    moveTo(300, 400);
+    vo::test::spinFor(100);
+
+    AuraGlowRenderer renderer;
+    auto options = bezelGlow(3000);
+    options.display = DisplayTarget::cursor;
+    options.surfaces = SurfaceList{AuraSurface::pointer};
+    auto env = renderer.makeEnvironment(ScreenEdgeGlowActuator::parseColors(options), options);
+    ASSERT_TRUE(env);
+    auto overlays = env->makeItems(options.display, options.shape, options.surfaces, std::nullopt);
+    ASSERT_TRUE(overlays);
+
+    MonotonicClock& clock = MonotonicClock::shared();
+    GlowFrameValues frame;
+    frame.startTime = clock.now();
+    frame.shaderDuration = -1.0f;
+    frame.opacity = 0;
+    for (int i = 0; i < 3; ++i) {
+        frame.now = clock.now();
+        overlays->renderFrame(frame);
+        vo::test::spinFor(100);
+    }
+    vo::test::spinFor(200);
+    const QImage before = rootScreenshot();
+    // Sweep the pointer rightwards along y = 400 (top-left coordinates) while drawing, then stop at x = 500.
+    frame.opacity = 1;
+    for (int x = 300; x <= 500; x += 8) {
+        moveTo(x, 400);
+        frame.now = clock.now();
+        overlays->renderFrame(frame);
+        vo::test::spinFor(5);
+    }
+    frame.now = clock.now();
+    overlays->renderFrame(frame);
+    vo::test::spinFor(150);
+    const QImage shot = rootScreenshot();
+    shot.save(QStringLiteral(VO_BINARY_DIR "/overlay-pointer-screenshot.png"));
+    overlays->close();
+
+    const QRect atTip(496, 396, 8, 8);
+    EXPECT_GT(changedPixels(before.copy(atTip), shot.copy(atTip)), 10) << "lit at the pointer";
+    const QRect farAway(900, 100, 40, 40);
+    EXPECT_EQ(changedPixels(before.copy(farAway), shot.copy(farAway)), 0) << "clear far from the pointer";
+    const QRect below(480, 480, 40, 20);
+    EXPECT_EQ(changedPixels(before.copy(below), shot.copy(below)), 0) << "clear below the path";
+}
