@@ -65,7 +65,7 @@ const vec3 LUMA = vec3(0.2126, 0.7152, 0.0722);
 vec3 samplePalette(float t) {
     int n = clamp(u.colorCount, 1, 8);
     float v = fract(t) * float(n);
-    int i0 = int(floor(v)) % n;
+    int i0 = clamp(int(floor(v)), 0, n - 1); // never an index outside the palette, whatever t is
     int i1 = (i0 + 1) % n;
     float f = smoothstep(0.0, 1.0, fract(v));
     return mix(u.colors[i0].rgb, u.colors[i1].rgb, f);
