@@ -4,6 +4,7 @@
 #include "engine/OverlayEtiquette.h"
 
 #include <QGuiApplication>
+#include <QJsonDocument>
 #include <QScreen>
 #include <QUuid>
 
@@ -308,6 +309,49 @@ QStringList ProStore::pulsingAgentList() const
     QStringList out;
     for (const auto& key : pulsingAgents_)
         out << QString::fromStdString(key);
+    return out;
+}
+
+namespace {
+QVariant jsonToVariant(const nlohmann::json& j)
+{
+    return QJsonDocument::fromJson(QByteArray::fromStdString(j.dump())).toVariant();
+}
+} // namespace
+
+QVariantMap ProStore::prefsMap() const
+{
+    return jsonToVariant(nlohmann::json(prefs_)).toMap();
+}
+
+QVariant ProStore::lastSignalValue() const
+{
+    if (!lastSignal_)
+        return {};
+    return jsonToVariant(nlohmann::json(*lastSignal_));
+}
+
+QVariant ProStore::roomRequestValue() const
+{
+    if (!roomRequest_)
+        return {};
+    return QVariantMap{{QStringLiteral("id"), QString::fromStdString(roomRequest_->id)},
+                       {QStringLiteral("raw"), QString::fromStdString(roomRequest_->raw)}};
+}
+
+QVariantMap ProStore::connectedPathsMap() const
+{
+    QVariantMap out;
+    for (const auto& [key, path] : connectedPaths_)
+        out.insert(QString::fromStdString(key), QString::fromStdString(path));
+    return out;
+}
+
+QStringList ProStore::detectedAgentList() const
+{
+    QStringList out;
+    for (StudioAgent agent : detectedAgents_)
+        out << QString::fromStdString(raw(agent));
     return out;
 }
 

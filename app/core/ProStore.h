@@ -12,6 +12,8 @@
 #include <QString>
 #include <QStringList>
 #include <QUrl>
+#include <QVariant>
+#include <QVariantMap>
 
 #include <cstdint>
 #include <filesystem>
@@ -109,6 +111,11 @@ struct ProStoreDeps {
 // glows, records each outcome, and publishes the state the studio shows. Lives on the main thread.
 class ProStore : public QObject {
     Q_OBJECT
+    Q_PROPERTY(QVariantMap prefs READ prefsMap NOTIFY prefsChanged)
+    Q_PROPERTY(QVariant lastSignal READ lastSignalValue NOTIFY lastSignalChanged)
+    Q_PROPERTY(QVariant roomRequest READ roomRequestValue NOTIFY roomRequestChanged)
+    Q_PROPERTY(QVariantMap connectedPaths READ connectedPathsMap NOTIFY connectedPathsChanged)
+    Q_PROPERTY(QStringList detectedAgents READ detectedAgentList NOTIFY detectedAgentsChanged)
     Q_PROPERTY(QString toast READ toastText NOTIFY toastChanged)
     Q_PROPERTY(bool isHoldingSignal READ isHoldingSignal NOTIFY isHoldingSignalChanged)
     Q_PROPERTY(bool launchedByURL READ launchedByURL WRITE setLaunchedByURL NOTIFY launchedByURLChanged)
@@ -134,6 +141,12 @@ public:
     const std::optional<LastSignal>& lastSignal() const { return lastSignal_; }
     const std::set<std::string>& pulsingAgents() const { return pulsingAgents_; }
     QStringList pulsingAgentList() const;
+    // The same published values as the studio's views read them: the JSON forms of the records as maps.
+    QVariantMap prefsMap() const;
+    QVariant lastSignalValue() const;
+    QVariant roomRequestValue() const;
+    QVariantMap connectedPathsMap() const;
+    QStringList detectedAgentList() const;
     bool launchAtLoginEnabled() const { return launchAtLoginEnabled_; }
     const std::optional<std::string>& toast() const { return toast_; }
     QString toastText() const { return toast_ ? QString::fromStdString(*toast_) : QString(); }
