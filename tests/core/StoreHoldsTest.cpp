@@ -438,3 +438,30 @@ TEST_F(StoreHolds, PacketCarriesTheSignal)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(StoreHolds, DismissedHoldIsReplayedNotRefreshed)
+{
+    initialPrefs->cadence = SignalCadence::lively;
+    info.companionEnabled = true;
+    info.cloudEntitled = true;
+    makeStore();
+    url("vivadozuv://signal?agent=codex&src=hook&surfaces=window,pointer");
+    ASSERT_TRUE(store->isHoldingSignal());
+    store->dismissHold();
+    EXPECT_EQ(playback.fadedDismissals, 1);
+    EXPECT_FALSE(store->isHoldingSignal());
+    EXPECT_FALSE(store->activeHoldSignature());
+    EXPECT_FALSE(store->holdPacketID());
+    EXPECT_FALSE(store->isAckPollRunning());
+    url("vivadozuv://signal?agent=codex&src=hook&surfaces=window,pointer");
+    EXPECT_EQ(playback.plays.size(), 2u);
+    EXPECT_TRUE(store->isHoldingSignal());
+    // Safe when nothing is held.
+    store->dismissHold();
+    store->dismissHold();
+    EXPECT_EQ(playback.fadedDismissals, 2);
+}
+
+} // namespace
