@@ -189,7 +189,7 @@ public:
     void systemDidWake();
     void screenDidLock();
     void screenDidUnlock();
-    void dismissHold();
+    Q_INVOKABLE void dismissHold();
     void shutdownCompanion();
     void stopOnTerminate();
 
@@ -198,22 +198,22 @@ public:
     void focusTick();
 
     // Menu and studio actions.
-    void testGlowFromMenu();
-    void setEnabled(bool enabled);
-    void openSetupGuide();
-    void resetToFirstRun();
+    Q_INVOKABLE void testGlowFromMenu();
+    Q_INVOKABLE void setEnabled(bool enabled);
+    Q_INVOKABLE void openSetupGuide();
+    Q_INVOKABLE void resetToFirstRun();
     void openStudioRoom(StudioRoom room);
-    void applyIconFinish();
-    void grantPairing();
-    void setMirrorToPhone(bool on);
-    int sendLinkTest();
+    Q_INVOKABLE void applyIconFinish();
+    Q_INVOKABLE void grantPairing();
+    Q_INVOKABLE void setMirrorToPhone(bool on);
+    Q_INVOKABLE int sendLinkTest();
     // The iPhone room's phone test; `done` receives the Wi-Fi and iCloud status lines.
     void companionRoomClosure(std::function<void(std::string, std::string)> done);
-    void iPhoneLinkTestGlow(bool awaitDiscovery);
-    void stopDemo();
+    Q_INVOKABLE void iPhoneLinkTestGlow(bool awaitDiscovery);
+    Q_INVOKABLE void stopDemo();
     void displayParametersChanged();
     // Reads the login-item status again (the user may have changed it elsewhere).
-    void refreshLaunchAtLogin();
+    Q_INVOKABLE void refreshLaunchAtLogin();
     // Saves the preferences as they are (termination); a failure shows "Could not save settings.".
     bool savePreferences() { return savePrefsAsIs(); }
     void checkForUpdates();
@@ -221,7 +221,7 @@ public:
     void startUpdaterIfPresent();
 
     // Companion.
-    void restartCompanion();
+    Q_INVOKABLE void restartCompanion();
     void publishPresence();
     CompanionControlFrame helloFrame() const;
     void handlePhonePaired(const PairedPhone& phone);
