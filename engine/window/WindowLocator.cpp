@@ -1,5 +1,7 @@
 #include "engine/window/WindowLocator.h"
 
+#include "platform/ApplicationAliases.h"
+
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -310,6 +312,14 @@ std::vector<int32_t> runningPIDs(const ProcessTable& processes, const std::strin
         if (identityOf(names) == bundleIdentifier) pids.push_back(pid);
     }
     return pids;
+}
+
+std::vector<int32_t> runningPIDs(const ProcessTable& processes, const std::string& bundleIdentifier) {
+    return runningPIDs(processes, bundleIdentifier, [](const ProcessTable::Names& names) {
+        LinuxApplicationTraits traits;
+        traits.processName = names.executable.empty() ? names.command : names.executable;
+        return applicationIdentity(traits);
+    });
 }
 
 std::optional<TrackedWindow> chooseWindow(const WindowSystem& sys, const ChooseInputs& in) {

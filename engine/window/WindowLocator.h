@@ -101,6 +101,10 @@ using IdentityLookup = std::function<std::string(const ProcessTable::Names&)>;
 std::vector<int32_t> runningPIDs(const ProcessTable& processes, const std::string& bundleIdentifier,
                                  const IdentityLookup& identityOf);
 
+// The same, identifying each process through the application alias table (its executable's name, else its
+// command name; a process whose names the table does not know keeps its own name, lower-cased).
+std::vector<int32_t> runningPIDs(const ProcessTable& processes, const std::string& bundleIdentifier);
+
 struct ChooseInputs {
     std::optional<std::string> bundleIdentifier;
     std::optional<std::string> termProgram;

@@ -126,6 +126,13 @@ TEST(WindowChoice, RunningPidsByIdentity) {
     auto identity = [](const ProcessTable::Names& n) { return n.executable; };
     EXPECT_EQ(runningPIDs(table, "xterm", identity), (std::vector<int32_t>{10, 12}));
     EXPECT_TRUE(runningPIDs(table, "", identity).empty());
+
+    // Through the application alias table: a known terminal takes its application identifier, others keep
+    // their own lower-cased name.
+    table.addProcess(20, "ghostty");
+    table.addProcess(21, "XTerm");
+    EXPECT_EQ(runningPIDs(table, "com.mitchellh.ghostty"), (std::vector<int32_t>{20}));
+    EXPECT_EQ(runningPIDs(table, "xterm"), (std::vector<int32_t>{10, 12, 21}));
 }
 
 } // namespace

@@ -83,8 +83,7 @@ TEST_F(PlaybackOnX11, FindsTheXtermByItsProcessAndFollowsItsFrame) {
     in.bundleIdentifier = "xterm";
     in.excludingPID = getpid();
     in.processLookup = [](const std::string& id) {
-        return WindowLocator::runningPIDs(LinuxProcessTable::shared(), id,
-                                          [](const ProcessTable::Names& n) { return n.executable; });
+        return WindowLocator::runningPIDs(LinuxProcessTable::shared(), id);
     };
     auto chosen = WindowLocator::chooseWindow(sys, in);
     ASSERT_TRUE(chosen);
