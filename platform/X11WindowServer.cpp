@@ -176,6 +176,8 @@ void X11WindowServer::handleEvent(void* raw) {
         const uint32_t w = reinterpret_cast<xcb_destroy_notify_event_t*>(e)->window;
         markDirty(w);
         watched_.erase(w);
+        // A destroyed client is forgotten: the next question about it finds it gone.
+        cache_.erase(w);
         break;
     }
     default:

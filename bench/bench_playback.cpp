@@ -1,0 +1,110 @@
+// Per-frame costs of playback: the halo smoother, the session's own tick (with the periodic focus check of a
+// focus hold), the locator over a crowded desktop, and the X11 window server's per-frame frame query (cached)
+// when a display is available.
+#include "engine/playback/VeskPlaybackController.h"
+#include "engine/window/WindowFrameSmoother.h"
+#include "engine/window/WindowLocator.h"
+#include "platform/X11WindowServer.h"
+#include "platform/fakes/FakeClock.h"
+#include "platform/fakes/FakeInputMonitor.h"
+#include "platform/fakes/FakeProcessTable.h"
+#include "platform/fakes/FakeTimers.h"
+#include "platform/fakes/FakeWindowServer.h"
+#include "tests/engine/FakeGlowRenderer.h"
+
+#include <QGuiApplication>
+#include <QWindow>
+#include <benchmark/benchmark.h>
+#include <cstdlib>
+
+namespace {
+
+using namespace vo;
+
+void BM_SmootherUpdate(benchmark::State& state) {
+    WindowFrameSmoother smoother;
+    double x = 0;
+    for (auto _ : state) {
+        x = x > 500 ? 0 : x + 3;
+        auto f = smoother.update(QRectF(x, 100, 800, 600), 1.0 / 60);
+        benchmark::DoNotOptimize(f);
+    }
+}
+BENCHMARK(BM_SmootherUpdate);
+
+void BM_LocateAmong40Windows(benchmark::State& state) {
+    FakeWindowServer server;
+    FakeProcessTable processes;
+    for (uint32_t i = 1; i <= 40; ++i)
+        server.windows.push_back(FakeWindowServer::normal(i, int32_t(100 + i), QRectF(i * 5, i * 5, 600, 400)));
+    processes.self = 4242;
+    processes.parents = {{4242, 4000}, {4000, 140}};
+    WindowSystem sys{server, processes};
+    for (auto _ : state) {
+        auto w = WindowLocator::locate(sys, {});
+        benchmark::DoNotOptimize(w);
+    }
+}
+BENCHMARK(BM_LocateAmong40Windows);
+
+// One second of a held focus hold at 60 frames a second: 60 ticks, 8 focus checks, against fakes.
+void BM_SessionSecondOfFocusHold(benchmark::State& state) {
+    FakeClock clock;
+    FakeWindowServer windows;
+    FakeProcessTable processes;
+    FakeInputMonitor input(clock);
+    FakeTimerFactory timers(clock);
+    ScreenEventsBase screens;
+    test::FakeGlowRenderer renderer;
+    for (uint32_t i = 1; i <= 20; ++i)
+        windows.windows.push_back(FakeWindowServer::normal(i, int32_t(100 + i), QRectF(i * 5, i * 5, 600, 400)));
+    windows.frontmost = 105;
+    PlaybackPlatform platform{clock, windows, processes, input, timers, screens, renderer,
+                              [] { return Environment{}; }, [] { return false; }};
+    VeskPlaybackController controller(platform);
+    auto options = ScreenEdgeGlowActuator::Options({.colorHex = "#33CCFF", .colors = std::nullopt, .durationMs = 1000,
+                                                    .cornerRadius = 18, .display = DisplayTarget::all, .hold = true,
+                                                    .agent = "claude", .motionStyle = AuraMotionStyle::approval,
+                                                    .hapticsEnabled = false, .shape = AuraShape::bezel,
+                                                    .surfaces = SurfaceList{AuraSurface::bezel}, .targetWindowID = 10u});
+    controller.play(options, true, false, nullptr, nullptr, 3600);
+    for (auto _ : state) {
+        timers.advance(1.0);
+        renderer.made.back()->frames.clear();
+        renderer.made.back()->alphas.clear();
+    }
+    state.counters["frames/s"] = 60;
+}
+BENCHMARK(BM_SessionSecondOfFocusHold)->Iterations(500);
+
+void BM_X11CurrentFrameCached(benchmark::State& state) {
+    if (!std::getenv("DISPLAY")) {
+        state.SkipWithError("no X display");
+        return;
+    }
+    QWindow window;
+    window.setGeometry(100, 100, 400, 300);
+    window.show();
+    QCoreApplication::processEvents();
+    X11WindowServer server;
+    LinuxProcessTable processes;
+    WindowSystem sys{server, processes};
+    const auto id = static_cast<uint32_t>(window.winId());
+    for (int i = 0; i < 50; ++i) QCoreApplication::processEvents();
+    for (auto _ : state) {
+        auto f = WindowLocator::currentFrame(sys, id);
+        benchmark::DoNotOptimize(f);
+    }
+}
+BENCHMARK(BM_X11CurrentFrameCached);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (!std::getenv("DISPLAY")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
