@@ -104,7 +104,9 @@ bool VeskPlaybackController::play(const ScreenEdgeGlowActuator::Options& options
         std::erase(c->dissolving_, s);
     });
 
-    // 11.
+    // 11. A glow started from inside a callback while this one was being set up (the old glow's end runs its
+    // completion, which may play again) is replaced like any other, so that its own callback still runs.
+    dissolveActive();
     active_ = std::move(session);
     return true;
 }

@@ -545,6 +545,27 @@ TEST_F(PlaybackFixture, CallbackMayStartANewGlowOrReleaseTheController) {
     EXPECT_EQ(renderer.openCount(), 0);
 }
 
+TEST_F(PlaybackFixture, GlowStartedFromTheReplacedGlowsCallbackStillEndsOnce) {
+    // A paused glow cannot fade: replacing it finishes it at once, inside `play`, and its completion plays again.
+    Outcome fromCallback, newest;
+    int paused = 0;
+    ASSERT_TRUE(controller->play(glow(1000, true), false, false, [&] {
+        ++paused;
+        EXPECT_TRUE(play(glow(5000), fromCallback));
+    }, nullptr, 120));
+    controller->pauseForSleep();
+    controller->resumeAfterWake();
+    controller->pauseForSleep();
+    ASSERT_TRUE(play(glow(5000), newest));
+    EXPECT_EQ(paused, 1);
+    ASSERT_TRUE(controller->isActive());
+    ASSERT_EQ(controller->dissolving().size(), 1u) << "the glow from the callback fades like a replaced one";
+    timers.advance(0.2);
+    EXPECT_EQ(fromCallback.completed, 1);
+    EXPECT_EQ(newest.total(), 0);
+    EXPECT_EQ(renderer.openCount(), 1);
+}
+
 TEST_F(PlaybackFixture, ReleasingTheControllerRemovesObserversWithoutCallbacks) {
     Outcome a, b;
     ASSERT_TRUE(play(glow(1000, true, SurfaceList{AuraSurface::window}, kAgentWindow), a, true, true));
