@@ -1,19 +1,55 @@
+// The `vivad-ozuv` command: forwards URLs, actions and reopen requests to the running instance, or becomes it.
 #include "BuildInfo.h"
+#include "app/Application.h"
+#include "app/core/CommandLine.h"
+#include "app/core/ShortcutsAction.h"
+#include "platform/InstanceChannel.h"
 
-#include <QApplication>
 #include <cstdio>
-#include <cstring>
+#include <string>
+#include <vector>
 
 int main(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--version") == 0) {
-            std::printf("vivad-ozuv %s\n", vo::buildinfo::kVersion);
-            return 0;
-        }
+    using vo::Command;
+    std::vector<std::string> args(argv + 1, argv + argc);
+    const Command cmd = vo::parseCommandLine(args);
+    const std::string socket = vo::instance::socketPath();
+
+    switch (cmd.kind) {
+    case Command::Kind::version:
+        std::printf("vivad-ozuv %s\n", vo::buildinfo::kVersion);
+        return 0;
+    case Command::Kind::usageError:
+        std::fputs(cmd.message.c_str(), stderr);
+        return 2;
+    case Command::Kind::trigger: {
+        const auto event = *vo::veskEventFromRaw(cmd.event);
+        std::string dialog = vo::performTrigger(cmd.value, event, [&](const std::string& link) {
+            return vo::openSignalLinkInBackground(socket, link);
+        });
+        std::printf("%s\n", dialog.c_str());
+        return 0;
     }
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Vivad Ozuv"));
-    QApplication::setApplicationVersion(QString::fromLatin1(vo::buildinfo::kVersion));
-    QApplication::setQuitOnLastWindowClosed(false);
-    return QApplication::exec();
+    case Command::Kind::url:
+    case Command::Kind::action:
+    case Command::Kind::launch: {
+        std::string line = cmd.kind == Command::Kind::url      ? "url " + cmd.value
+                           : cmd.kind == Command::Kind::action ? "action " + cmd.value
+                                                               : std::string("reopen");
+        switch (vo::instance::forward(socket, line)) {
+        case vo::instance::ForwardResult::delivered:
+            return 0;
+        case vo::instance::ForwardResult::failed:
+            std::fprintf(stderr, "vivad-ozuv: the running instance did not answer\n");
+            return 1;
+        case vo::instance::ForwardResult::noInstance:
+            break;
+        }
+        vo::LaunchRequest request;
+        if (cmd.kind == Command::Kind::url) request.url = cmd.value;
+        if (cmd.kind == Command::Kind::action) request.action = cmd.value;
+        return vo::runApplication(argc, argv, socket, request);
+    }
+    }
+    return 0;
 }

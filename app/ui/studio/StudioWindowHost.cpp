@@ -16,6 +16,9 @@
 #include <QSettings>
 #include <QWindow>
 
+// Resources compiled into a static library must be registered by hand.
+static void initStudioResources() { Q_INIT_RESOURCE(studio); }
+
 namespace vo {
 
 StudioWindow::StudioWindow(QWidget* parent) : QMainWindow(parent) {
@@ -49,7 +52,9 @@ void StudioWindow::hideEvent(QHideEvent* event) {
 }
 
 StudioWindowHost::StudioWindowHost(std::function<MenuState()> menuState, QSettings& settings, QObject* parent)
-    : QObject(parent), menuState_(std::move(menuState)), settings_(settings) {}
+    : QObject(parent), menuState_(std::move(menuState)), settings_(settings) {
+    initStudioResources();
+}
 
 StudioWindowHost::~StudioWindowHost() {
     if (window_) delete window_.data();

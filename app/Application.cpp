@@ -1,0 +1,199 @@
+#include "app/Application.h"
+
+#include "BuildInfo.h"
+#include "app/core/AppDelegate.h"
+#include "app/core/CompanionPort.h"
+#include "app/core/LinuxStoreDesktop.h"
+#include "app/core/PreferencesFile.h"
+#include "app/core/ProStore.h"
+#include "app/core/StoreDelegateBridge.h"
+#include "app/hooks/HookBridgeFlows.h"
+#include "app/hooks/HookBridgeServices.h"
+#include "app/ui/studio/StudioWindowHost.h"
+#include "app/core/VeskPlaybackPort.h"
+#include "engine/playback/SystemPlayback.h"
+#include "engine/playback/VeskPlaybackController.h"
+#include "engine/render/AuraGlowRenderer.h"
+#include "platform/Environment.h"
+#include "platform/InstanceChannel.h"
+#include "platform/MediaClock.h"
+#include "platform/SessionEvents.h"
+#include "platform/SystemState.h"
+#include "platform/TaskScheduler.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QDesktopServices>
+#include <QSettings>
+#include <QSocketNotifier>
+#include <QStandardPaths>
+#include <QTimer>
+#include <QUrl>
+#include <csignal>
+#include <cstdio>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace vo {
+
+namespace {
+
+constexpr const char* kReleasesURL = buildinfo::kReleasesURL;
+
+std::filesystem::path ownBinary() {
+    std::error_code ec;
+    auto path = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::filesystem::path() : path;
+}
+
+// SIGTERM and SIGINT end the event loop normally, so that the termination sequence saves the settings.
+int gSignalPipe[2] = {-1, -1};
+void onTerminationSignal(int) {
+    char c = 1;
+    [[maybe_unused]] auto n = write(gSignalPipe[1], &c, 1);
+}
+
+void installTerminationHandlers(QObject* context) {
+    if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, gSignalPipe) != 0) return;
+    auto* notifier = new QSocketNotifier(gSignalPipe[0], QSocketNotifier::Read, context);
+    QObject::connect(notifier, &QSocketNotifier::activated, context, [] {
+        char c;
+        [[maybe_unused]] auto n = read(gSignalPipe[0], &c, 1);
+        QCoreApplication::quit();
+    });
+    struct sigaction sa {};
+    sa.sa_handler = onTerminationSignal;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESTART;
+    sigaction(SIGTERM, &sa, nullptr);
+    sigaction(SIGINT, &sa, nullptr);
+}
+
+} // namespace
+
+bool openSignalLinkInBackground(const std::string& socketPath, const std::string& link) {
+    switch (instance::forward(socketPath, "url " + link)) {
+    case instance::ForwardResult::delivered: return true;
+    case instance::ForwardResult::failed: return false;
+    case instance::ForwardResult::noInstance: break;
+    }
+    // Nothing runs yet: start the application in the background with the link, as a URL handler would.
+    const std::string binary = ownBinary().string();
+    if (binary.empty()) return false;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    posix_spawnattr_t attr;
+    posix_spawnattr_init(&attr);
+    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSID);
+    std::vector<char*> argv{const_cast<char*>(binary.c_str()), const_cast<char*>(link.c_str()), nullptr};
+    pid_t pid = 0;
+    int rc = posix_spawn(&pid, binary.c_str(), &actions, &attr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attr);
+    return rc == 0;
+}
+
+int runApplication(int argc, char** argv, const std::string& socketPath, const LaunchRequest& request) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Vivad Ozuv"));
+    QApplication::setOrganizationName(QStringLiteral("vivad-ozuv"));
+    QApplication::setApplicationVersion(QString::fromLatin1(buildinfo::kVersion));
+    QApplication::setDesktopFileName(QStringLiteral("vivad-ozuv"));
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    InstanceServer server;
+    if (!server.listen(QString::fromStdString(socketPath))) {
+        // Another launch became the instance a moment ago: hand it what we were started with.
+        std::string line = request.url ? "url " + *request.url : request.action ? "action " + *request.action : "reopen";
+        if (instance::forward(socketPath, line) == instance::ForwardResult::delivered) return 0;
+        std::fprintf(stderr, "vivad-ozuv: could not open the instance socket %s\n", socketPath.c_str());
+        return 1;
+    }
+    installTerminationHandlers(&app);
+
+    // The answers that are read asynchronously start coming in now, before the first glow asks for them.
+    LowPowerMode::system();
+    DesktopSettings::system();
+
+    HookBridgeServices hookServices;
+    const HookBridgeContext& hooks = hookServices.context();
+    ContextHookBridgePort hookBridge(hooks);
+
+    // GL and the overlay windows are created only when the first glow needs them.
+    AuraGlowRenderer renderer;
+    VeskPlaybackController controller(systemPlaybackPlatform(renderer));
+    VeskPlaybackPort playback(controller);
+    NoPhoneBroadcaster companion;
+    UnentitledCloudMirror cloud;
+    NoUpdater updater([] { QDesktopServices::openUrl(QUrl(QString::fromLatin1(kReleasesURL))); });
+    LinuxStoreDesktop desktop;
+    QtTaskScheduler scheduler(&app);
+
+    ProStoreDeps deps;
+    deps.playback = &playback;
+    deps.companion = &companion;
+    deps.cloudMirror = &cloud;
+    deps.updater = &updater;
+    deps.desktop = &desktop;
+    deps.hooks = &hookBridge;
+    deps.scheduler = &scheduler;
+    deps.clock = &MonotonicClock::shared();
+    deps.wallClock = [] { return double(QDateTime::currentMSecsSinceEpoch()) / 1000.0; };
+    deps.info.companionEnabled = buildinfo::kCompanionEnabled;
+    deps.info.version = buildinfo::kVersion;
+    deps.info.build = buildinfo::kBuildNumber;
+    deps.ownProcessID = std::uint32_t(getpid());
+
+    const auto base = applicationDataFolder(processEnvironment());
+    ProStore store(deps, ProPreferences::fileURL(base), ProPreferences::legacyFileURL(base));
+    StoreDelegateBridge bridge(store);
+
+    QSettings frames(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("vivad-ozuv"), QStringLiteral("window"));
+    StudioWindowHost host([&bridge] { return bridge.menuState(); }, frames);
+    AppDelegate delegate(bridge, host, [&hooks](const std::vector<std::string>& ids) {
+        AgentHookBridge::resyncConnectedHooks(hooks, std::set<std::string>(ids.begin(), ids.end()));
+    });
+    host.setDelegate(&delegate);
+
+    // Actions that arrive before launch has finished wait for it, like URLs do.
+    std::vector<QString> pendingActions;
+    if (request.action) pendingActions.push_back(QString::fromStdString(*request.action));
+    QObject::connect(&server, &InstanceServer::urlReceived, &delegate, &AppDelegate::handleGetURL);
+    QObject::connect(&server, &InstanceServer::reopenRequested, &delegate, &AppDelegate::reopen);
+    QObject::connect(&server, &InstanceServer::actionReceived, &delegate, [&](const QString& name) {
+        if (delegate.isReadyForURLs())
+            delegate.performDesktopAction(name);
+        else
+            pendingActions.push_back(name);
+    });
+
+    DBusSessionEvents session;
+    QObject::connect(&session, &SessionEvents::willSleep, &app, [&bridge] { bridge.systemWillSleep(); });
+    QObject::connect(&session, &SessionEvents::didWake, &app, [&bridge] { bridge.systemDidWake(); });
+    QObject::connect(&session, &SessionEvents::screenLocked, &app, [&bridge] { bridge.screenDidLock(); });
+    QObject::connect(&session, &SessionEvents::screenUnlocked, &app, [&bridge] { bridge.screenDidUnlock(); });
+    QObject::connect(&app, &QGuiApplication::applicationStateChanged, &delegate, [&delegate](Qt::ApplicationState s) {
+        if (s == Qt::ApplicationActive) delegate.appDidBecomeActive();
+    });
+    QObject::connect(&store, &ProStore::openStudioRequested, &delegate, &AppDelegate::openStudioWindow);
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &delegate, &AppDelegate::willTerminate);
+
+    delegate.willFinishLaunching();
+    if (request.url) delegate.handleGetURL(QString::fromStdString(*request.url));
+    QTimer::singleShot(0, &delegate, [&] {
+        delegate.finishLaunching();
+        std::vector<QString> actions;
+        actions.swap(pendingActions);
+        for (const QString& name : actions) delegate.performDesktopAction(name);
+    });
+    return QApplication::exec();
+}
+
+} // namespace vo

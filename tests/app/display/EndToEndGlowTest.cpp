@@ -1,0 +1,147 @@
+// The whole application on a real desktop: a signal URL from a second process reaches the running instance,
+// is delivered and recorded, and the glow lights the screen edges.
+#include "tests/support/TestSupport.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QProcess>
+#include <QScreen>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <sys/stat.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const QString kBinary = QStringLiteral(VO_BINARY_DIR "/vivad-ozuv");
+
+// A private user: home, data, config and runtime folders under one temporary folder.
+struct PrivateUser {
+    vo::test::TempDir dir;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+
+    PrivateUser() {
+        fs::create_directories(dir / "data");
+        fs::create_directories(dir / "config");
+        fs::create_directories(dir / "run");
+        chmod((dir / "run").c_str(), 0700);
+        env.insert("HOME", QString::fromStdString(dir.path().string()));
+        env.insert("XDG_DATA_HOME", QString::fromStdString((dir / "data").string()));
+        env.insert("XDG_CONFIG_HOME", QString::fromStdString((dir / "config").string()));
+        env.insert("XDG_RUNTIME_DIR", QString::fromStdString((dir / "run").string()));
+        env.remove("DBUS_SESSION_BUS_ADDRESS");
+    }
+    fs::path socket() const { return dir / "run" / "vivad-ozuv" / "instance.sock"; }
+    fs::path lastSignal() const { return dir / "data" / "Vivad Ozuv" / "last-signal.json"; }
+
+    std::string lastOutcome() const {
+        auto text = vo::test::readFile(lastSignal());
+        auto j = nlohmann::json::parse(text, nullptr, false);
+        return j.is_object() && j.contains("outcome") && j["outcome"].is_string() ? j["outcome"].get<std::string>() : "";
+    }
+
+    int run(const QStringList& args) const {
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.start(kBinary, args);
+        if (!p.waitForFinished(10000)) return -1;
+        return p.exitCode();
+    }
+};
+
+QImage rootScreenshot() {
+    QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32) : QImage();
+}
+
+// Pixels of the outer band (within `band` pixels of the screen's border) that are clearly brighter than before.
+int litEdgePixels(const QImage& before, const QImage& after, int band) {
+    int lit = 0;
+    for (int y = 0; y < after.height(); ++y)
+        for (int x = 0; x < after.width(); ++x) {
+            if (x >= band && y >= band && x < after.width() - band && y < after.height() - band) continue;
+            const QColor a(before.pixel(x, y)), b(after.pixel(x, y));
+            if (b.red() + b.green() + b.blue() > a.red() + a.green() + a.blue() + 60) ++lit;
+        }
+    return lit;
+}
+
+struct RunningApp {
+    QProcess process;
+    explicit RunningApp(const PrivateUser& user, const QStringList& args = {}) {
+        process.setProcessEnvironment(user.env);
+        process.setProcessChannelMode(QProcess::ForwardedChannels);
+        process.start(kBinary, args);
+    }
+    ~RunningApp() {
+        if (process.state() != QProcess::NotRunning) {
+            process.terminate();
+            if (!process.waitForFinished(5000)) process.kill();
+            process.waitForFinished(2000);
+        }
+    }
+};
+
+} // namespace
+
+TEST(EndToEndGlow, SignalFromASecondProcessIsDeliveredAndLightsTheEdges) {
+    PrivateUser user;
+    RunningApp app(user);
+    ASSERT_TRUE(vo::test::waitUntil([&] { return fs::exists(user.socket()); }, 15000)) << "no instance socket";
+    vo::test::spinFor(1500);  // first run: the studio opens shortly after launch; let it settle
+    const QImage before = rootScreenshot();
+    ASSERT_FALSE(before.isNull());
+
+    EXPECT_EQ(user.run({"vivadozuv://signal?agent=claude&event=done"}), 0);
+    ASSERT_TRUE(vo::test::waitUntil([&] { return user.lastOutcome() == "delivered"; }, 10000))
+        << "last signal: " << vo::test::readFile(user.lastSignal());
+
+    QImage best;
+    int bestLit = 0;
+    vo::test::waitUntil([&] {
+        QImage shot = rootScreenshot();
+        int lit = litEdgePixels(before, shot, 12);
+        if (lit > bestLit) {
+            bestLit = lit;
+            best = shot;
+        }
+        return bestLit > 4000;
+    }, 4000);
+    if (!best.isNull()) best.save(QStringLiteral(VO_BINARY_DIR "/end-to-end-glow.png"));
+    const int band = 12 * (before.width() + before.height()) * 2;
+    EXPECT_GT(bestLit, band / 4) << "lit edge pixels " << bestLit << " of " << band;
+
+    // The instance stops cleanly and keeps the settings.
+    app.process.terminate();
+    ASSERT_TRUE(app.process.waitForFinished(10000));
+    EXPECT_EQ(app.process.exitStatus(), QProcess::NormalExit);
+    EXPECT_TRUE(fs::exists(user.dir / "data" / "Vivad Ozuv" / "preferences.json"));
+}
+
+TEST(EndToEndGlow, ASignalDuringAPresentationIsDeferred) {
+    PrivateUser user;
+    user.env.insert("VIVAD_OZUV_PRESENTATION", "1");
+    // Presentations hold signals back in the focus cadence.
+    vo::test::writeFile(user.dir / "data" / "Vivad Ozuv" / "preferences.json", R"({"cadence": "focusQuiet"})");
+    RunningApp app(user);
+    ASSERT_TRUE(vo::test::waitUntil([&] { return fs::exists(user.socket()); }, 15000)) << "no instance socket";
+    EXPECT_EQ(user.run({"vivadozuv://signal?agent=codex&event=approval"}), 0);
+    ASSERT_TRUE(vo::test::waitUntil([&] { return !user.lastOutcome().empty(); }, 10000));
+    EXPECT_EQ(user.lastOutcome(), "deferred");
+}
+
+TEST(EndToEndGlow, ASecondLaunchHandsOverAndExits) {
+    PrivateUser user;
+    RunningApp app(user, {"vivadozuv://signal?agent=gemini&event=error"});
+    ASSERT_TRUE(vo::test::waitUntil([&] { return fs::exists(user.socket()); }, 15000));
+    // The launch URL itself was taken by the new instance.
+    EXPECT_TRUE(vo::test::waitUntil([&] { return !user.lastOutcome().empty(); }, 10000));
+    // Further launches forward and return at once, for URLs, actions and a plain reopen.
+    EXPECT_EQ(user.run({"--action", "toggle-enabled"}), 0);
+    EXPECT_EQ(user.run({}), 0);
+    EXPECT_EQ(user.run({"trigger", "Claude Code", "approval"}), 0);
+    EXPECT_EQ(app.process.state(), QProcess::Running);
+}
