@@ -79,6 +79,19 @@ TEST(X11WindowServer, FollowsARealXtermWindow) {
     auto again = server.window(id);
     EXPECT_EQ(again->boundsCG, moved->boundsCG);
 
+    // Opacity set by the application (as a compositor reads it) is seen through the cached record.
+    {
+        QProcess xprop;
+        xprop.start("xprop", {"-id", QString::number(id), "-f", "_NET_WM_WINDOW_OPACITY", "32c", "-set",
+                              "_NET_WM_WINDOW_OPACITY", "0x7fffffff"});
+        xprop.waitForFinished(5000);
+        EXPECT_TRUE(waitUntil([&] { auto r = server.window(id); return r && r->alpha && *r->alpha < 0.51; }, 5000));
+        EXPECT_NEAR(*server.window(id)->alpha, 0.5, 0.01);
+        auto listed = findByPid(server, xterm.pid(), false);
+        ASSERT_TRUE(listed);
+        EXPECT_NEAR(listed->alpha, 0.5, 0.01);
+    }
+
     // Activation is reported and names the process: first our own window, then the xterm again.
     QWindow own;
     own.setGeometry(600, 400, 300, 200);
@@ -88,6 +101,21 @@ TEST(X11WindowServer, FollowsARealXtermWindow) {
     auto ownWindow = findByPid(server, static_cast<int32_t>(getpid()), false);
     ASSERT_TRUE(ownWindow);
     EXPECT_EQ(ownWindow->windowID, static_cast<uint32_t>(own.winId()));
+    // A utility window is kept above ordinary windows: not at layer 0.
+    QWindow tool;
+    tool.setFlags(Qt::Tool);
+    tool.setGeometry(50, 500, 300, 200);
+    tool.show();
+    ASSERT_TRUE(waitUntil([&] {
+        for (const auto& w : server.windowCandidates(false))
+            if (w.windowID == static_cast<uint32_t>(tool.winId())) return true;
+        return false;
+    }, 5000));
+    for (const auto& w : server.windowCandidates(false))
+        if (w.windowID == static_cast<uint32_t>(tool.winId())) {
+            EXPECT_GT(w.layer, 0);
+        }
+    tool.hide();
     int activations = 0;
     int token = server.addActivationObserver([&] { ++activations; });
     xdotool({"windowactivate", "--sync", QString::number(id)});
