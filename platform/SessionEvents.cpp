@@ -14,8 +14,11 @@ const QString kLogindService = QStringLiteral("org.freedesktop.login1");
 const QString kLogindPath = QStringLiteral("/org/freedesktop/login1");
 } // namespace
 
-DBusSessionEvents::DBusSessionEvents(QObject* parent) : SessionEvents(parent) {
-    QDBusConnection system = QDBusConnection::systemBus();
+DBusSessionEvents::DBusSessionEvents(QObject* parent)
+    : DBusSessionEvents(QDBusConnection::systemBus(), QDBusConnection::sessionBus(), parent) {}
+
+DBusSessionEvents::DBusSessionEvents(QDBusConnection system, QDBusConnection session, QObject* parent)
+    : SessionEvents(parent), system_(system), session_(session) {
     if (system.isConnected()) {
         system.connect(kLogindService, kLogindPath, QStringLiteral("org.freedesktop.login1.Manager"),
                        QStringLiteral("PrepareForSleep"), this, SLOT(onPrepareForSleep(bool)));
@@ -24,14 +27,13 @@ DBusSessionEvents::DBusSessionEvents(QObject* parent) : SessionEvents(parent) {
                                                           QStringLiteral("org.freedesktop.login1.Manager"),
                                                           QStringLiteral("GetSessionByPID"));
         ask << quint32(getpid());
-        auto* watcher = new QDBusPendingCallWatcher(system.asyncCall(ask, 5000), this);
+        auto* watcher = new QDBusPendingCallWatcher(system_.asyncCall(ask, 5000), this);
         connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* w) {
             QDBusPendingReply<QDBusObjectPath> reply = *w;
             if (reply.isValid()) watchLogindSession(reply.value().path());
             w->deleteLater();
         });
     }
-    QDBusConnection session = QDBusConnection::sessionBus();
     if (session.isConnected()) {
         for (const QString& service : {QStringLiteral("org.freedesktop.ScreenSaver"),
                                        QStringLiteral("org.gnome.ScreenSaver")}) {
@@ -48,10 +50,9 @@ DBusSessionEvents::DBusSessionEvents(QObject* parent) : SessionEvents(parent) {
 }
 
 void DBusSessionEvents::watchLogindSession(const QString& objectPath) {
-    QDBusConnection system = QDBusConnection::systemBus();
     const QString iface = QStringLiteral("org.freedesktop.login1.Session");
-    system.connect(kLogindService, objectPath, iface, QStringLiteral("Lock"), this, SLOT(onLock()));
-    system.connect(kLogindService, objectPath, iface, QStringLiteral("Unlock"), this, SLOT(onUnlock()));
+    system_.connect(kLogindService, objectPath, iface, QStringLiteral("Lock"), this, SLOT(onLock()));
+    system_.connect(kLogindService, objectPath, iface, QStringLiteral("Unlock"), this, SLOT(onUnlock()));
 }
 
 void DBusSessionEvents::onPrepareForSleep(bool sleeping) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <QDBusConnection>
 #include <QObject>
 
 namespace vo {
@@ -23,7 +24,10 @@ signals:
 class DBusSessionEvents final : public SessionEvents {
     Q_OBJECT
 public:
+    // The user's own system and session buses.
     explicit DBusSessionEvents(QObject* parent = nullptr);
+    // Given buses (tests run private ones).
+    DBusSessionEvents(QDBusConnection system, QDBusConnection session, QObject* parent = nullptr);
 
 private slots:
     void onPrepareForSleep(bool sleeping);
@@ -33,6 +37,8 @@ private slots:
 
 private:
     void watchLogindSession(const QString& objectPath);
+    QDBusConnection system_;
+    QDBusConnection session_;
 };
 
 } // namespace vo
