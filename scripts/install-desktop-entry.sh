@@ -8,10 +8,16 @@ data="${XDG_DATA_HOME:-$HOME/.local/share}"
 apps="$data/applications"
 icons="$data/icons/hicolor/scalable/apps"
 mkdir -p "$apps" "$icons"
-# The path goes into Exec= quoted, so a folder with blanks still works.
-escaped="$(printf '%s' "$bin" | sed 's/[\\"`$]/\\&/g')"
+# A plain path goes into Exec= as it is (the generic xdg-open reads it literally); one with blanks or other
+# reserved characters is quoted as desktop entries require.
+case "$bin" in
+  *[[:space:]\"\`\$\\\']*)
+    exec_path="\"$(printf '%s' "$bin" | sed 's/[\\"`$]/\\\\&/g')\"" ;;
+  *) exec_path="$bin" ;;
+esac
 tmp="$(mktemp "$apps/.vivad-ozuv.XXXXXX")"
-sed "s|@BIN@|\"${escaped//|/\\|}\"|g" "$here/packaging/vivad-ozuv.desktop.in" >"$tmp"
+VO_EXEC="$exec_path" awk '{ while ((i = index($0, "@BIN@")) > 0) $0 = substr($0, 1, i - 1) ENVIRON["VO_EXEC"] substr($0, i + 5); print }' \
+  "$here/packaging/vivad-ozuv.desktop.in" >"$tmp"
 chmod 644 "$tmp"
 mv -f "$tmp" "$apps/vivad-ozuv.desktop"
 cp -f "$here/packaging/vivad-ozuv.svg" "$icons/vivad-ozuv.svg"

@@ -145,3 +145,25 @@ TEST(EndToEndGlow, ASecondLaunchHandsOverAndExits) {
     EXPECT_EQ(user.run({"trigger", "Claude Code", "approval"}), 0);
     EXPECT_EQ(app.process.state(), QProcess::Running);
 }
+
+TEST(EndToEndGlow, TheInstalledDesktopEntryMakesXdgOpenReachTheInstance) {
+    PrivateUser user;
+    QProcess install;
+    install.setProcessEnvironment(user.env);
+    install.start(QStringLiteral(VO_SOURCE_DIR "/scripts/install-desktop-entry.sh"), {kBinary});
+    ASSERT_TRUE(install.waitForFinished(30000));
+    ASSERT_EQ(install.exitCode(), 0) << install.readAllStandardError().toStdString();
+    EXPECT_TRUE(fs::exists(user.dir / "data" / "applications" / "vivad-ozuv.desktop"));
+
+    RunningApp app(user, {"vivadozuv://clear?agent=claude"});
+    ASSERT_TRUE(vo::test::waitUntil([&] { return fs::exists(user.socket()); }, 15000));
+    QProcess open;
+    open.setProcessEnvironment(user.env);
+    open.start(QStringLiteral("xdg-open"), {QStringLiteral("vivadozuv://signal?agent=opencode&event=error")});
+    ASSERT_TRUE(open.waitForFinished(15000));
+    EXPECT_EQ(open.exitCode(), 0) << open.readAllStandardError().toStdString();
+    ASSERT_TRUE(vo::test::waitUntil([&] { return !user.lastOutcome().empty(); }, 10000));
+    auto record = nlohmann::json::parse(vo::test::readFile(user.lastSignal()));
+    EXPECT_EQ(record.value("agent", ""), "opencode");
+    EXPECT_EQ(record.value("event", ""), "error");
+}
