@@ -161,6 +161,10 @@ int runApplication(int argc, char** argv, const std::string& socketPath, const L
         AgentHookBridge::resyncConnectedHooks(hooks, std::set<std::string>(ids.begin(), ids.end()));
     });
     host.setDelegate(&delegate);
+    store.setStudioWindowNumberProvider([&host]() -> std::optional<std::uint32_t> {
+        if (!host.window()) return std::nullopt;
+        return std::uint32_t(host.window()->winId());
+    });
 
     // Actions that arrive before launch has finished wait for it, like URLs do.
     std::vector<QString> pendingActions;
