@@ -41,7 +41,7 @@ class OverlayWindowFactory {
 public:
     virtual ~OverlayWindowFactory() = default;
     // A window on screen at alpha 0, or nothing when it cannot be made.
-    virtual std::shared_ptr<OverlayWindow> makeWindow(const OverlaySpec& spec) = 0;
+    virtual std::shared_ptr<OverlayWindow> makeWindow(const OverlaySpec& overlaySpec) = 0;
 };
 
 namespace MetalBorderAura {

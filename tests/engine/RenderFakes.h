@@ -59,19 +59,19 @@ public:
 
 class FakeOverlayWindow final : public OverlayWindow {
 public:
-    explicit FakeOverlayWindow(const OverlaySpec& spec, std::uint64_t number) : spec(spec), number_(number) {}
-    OverlaySpec spec;
+    explicit FakeOverlayWindow(const OverlaySpec& overlaySpec, std::uint64_t number) : overlaySpec(overlaySpec), number_(number) {}
+    OverlaySpec overlaySpec;
     double alpha_ = 0;
     bool exposed = true;
     bool closed = false;
 
     std::uint64_t number() const override { return number_; }
-    QRectF frame() const override { return spec.frame; }
-    std::string title() const override { return spec.title; }
-    int level() const override { return spec.level; }
+    QRectF frame() const override { return overlaySpec.frame; }
+    std::string title() const override { return overlaySpec.title; }
+    int level() const override { return overlaySpec.level; }
     double alpha() const override { return alpha_; }
     void setAlpha(double a) override { alpha_ = a; }
-    QSizeF drawableSizePx() const override { return spec.drawableSizePx; }
+    QSizeF drawableSizePx() const override { return overlaySpec.drawableSizePx; }
     bool isExposed() const override { return exposed && !closed; }
     bool isClosed() const override { return closed; }
     void close() override {
@@ -86,8 +86,8 @@ private:
 class FakeOverlayWindowFactory final : public OverlayWindowFactory {
 public:
     std::vector<std::shared_ptr<FakeOverlayWindow>> made;
-    std::shared_ptr<OverlayWindow> makeWindow(const OverlaySpec& spec) override {
-        made.push_back(std::make_shared<FakeOverlayWindow>(spec, 800 + made.size()));
+    std::shared_ptr<OverlayWindow> makeWindow(const OverlaySpec& overlaySpec) override {
+        made.push_back(std::make_shared<FakeOverlayWindow>(overlaySpec, 800 + made.size()));
         return made.back();
     }
 };
