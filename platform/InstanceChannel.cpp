@@ -144,7 +144,9 @@ void InstanceServer::readFrom(QLocalSocket* socket) {
             return;
         }
         line.chop(1);
+        // Answer before acting: the sender waits for this, and what the line starts (a glow) can take a while.
         socket->write("ok\n");
+        socket->flush();
         if (line.startsWith("url ")) {
             emit urlReceived(QString::fromUtf8(line.mid(4)));
         } else if (line.startsWith("action ")) {

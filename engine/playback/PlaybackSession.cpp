@@ -1,9 +1,11 @@
 #include "engine/playback/PlaybackSession.h"
 
 #include "engine/playback/FocusDismissPolicy.h"
+#include "engine/PulseLog.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 namespace vo {
 
@@ -133,6 +135,12 @@ int64_t PlaybackSession::renderFrame(double opacity, double now) {
     frame.fading = isFading();
     const int capBefore = items_->maxFramesPerSecond();
     const int64_t count = items_->renderFrame(frame);
+    // The moment the glow first reached the screen, on the media clock (monotonic), for latency measurements.
+    if (presentedFrames_ == 0 && count > 0 && PulseLog::isVerbose()) {
+        char at[48];
+        std::snprintf(at, sizeof at, "%.6f", platform_.clock.now());
+        PulseLog::debug("playback[" + options_.agent + "]: first frame presented at " + at);
+    }
     presentedFrames_ += count;
     // The pointer ribbon may have moved to a screen with another frame-rate cap.
     if (tracksPointer_ && items_->maxFramesPerSecond() != capBefore && isTimerRunning()) startTimer();

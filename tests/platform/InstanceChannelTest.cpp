@@ -45,6 +45,22 @@ TEST(InstanceChannel, DeliversUrlsActionsAndReopenInOrder) {
                                  "url:areopen"}));
 }
 
+TEST(InstanceChannel, SenderIsAnsweredBeforeTheLineIsActedOn) {
+    // What a line starts (a glow, the studio) may take a while; the sending process must not wait for it.
+    test::TempDir dir;
+    std::string path = (dir / "instance.sock").string();
+    InstanceServer server;
+    ASSERT_TRUE(server.listen(QString::fromStdString(path)));
+    auto result = std::async(std::launch::async, [&] { return instance::forward(path, "url vivadozuv://studio", 3000); });
+    bool answeredDuringHandler = false;
+    QObject::connect(&server, &InstanceServer::urlReceived, [&] {
+        answeredDuringHandler = result.wait_for(std::chrono::seconds(2)) == std::future_status::ready;
+    });
+    test::waitUntil([&] { return result.wait_for(std::chrono::seconds(0)) == std::future_status::ready; });
+    EXPECT_TRUE(answeredDuringHandler);
+    EXPECT_EQ(result.get(), ForwardResult::delivered);
+}
+
 TEST(InstanceChannel, NoInstanceWhenNothingListens) {
     test::TempDir dir;
     EXPECT_EQ(instance::forward((dir / "none.sock").string(), "reopen", 200), ForwardResult::noInstance);

@@ -1,0 +1,86 @@
+// The verbose line that marks when a glow first reached the screen: the moment latency measurements read.
+#include "FakeGlowRenderer.h"
+#include "engine/PulseLog.h"
+#include "engine/playback/VeskPlaybackController.h"
+#include "platform/fakes/FakeClock.h"
+#include "platform/fakes/FakeInputMonitor.h"
+#include "platform/fakes/FakeProcessTable.h"
+#include "platform/fakes/FakeTimers.h"
+#include "platform/fakes/FakeWindowServer.h"
+#include "tests/support/TestSupport.h"
+
+#include <cstdio>
+#include <fcntl.h>
+#include <functional>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+namespace vo {
+namespace {
+
+std::string captureStderr(const std::function<void()>& body) {
+    test::TempDir dir;
+    const auto path = dir / "stderr.txt";
+    std::fflush(stderr);
+    const int saved = ::dup(STDERR_FILENO);
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ::dup2(fd, STDERR_FILENO);
+    ::close(fd);
+    body();
+    ::dup2(saved, STDERR_FILENO);
+    ::close(saved);
+    return test::readFile(path);
+}
+
+struct PlaybackLog : ::testing::Test {
+    FakeClock clock{1000.0};
+    FakeWindowServer windows;
+    FakeProcessTable processes;
+    FakeInputMonitor input{clock};
+    FakeTimerFactory timers{clock};
+    ScreenEventsBase screens;
+    test::FakeGlowRenderer renderer;
+    PlaybackPlatform platform{clock, windows, processes, input, timers, screens, renderer,
+                              [] { return Environment{}; }, [] { return false; }};
+    VeskPlaybackController controller{platform};
+    bool wasVerbose = PulseLog::isVerbose();
+
+    ~PlaybackLog() override { PulseLog::setVerbose(wasVerbose); }
+
+    static ScreenEdgeGlowActuator::Options glow() {
+        return ScreenEdgeGlowActuator::Options({.colorHex = "#FF8800", .colors = std::nullopt, .durationMs = 1000,
+                                                .cornerRadius = 18, .display = DisplayTarget::all, .hold = false,
+                                                .agent = "claude", .motionStyle = AuraMotionStyle::completion,
+                                                .hapticsEnabled = false, .shape = AuraShape::bezel,
+                                                .surfaces = SurfaceList{AuraSurface::bezel},
+                                                .targetWindowID = std::nullopt});
+    }
+};
+
+TEST_F(PlaybackLog, OneLineAtTheFirstFrameThatReachesTheScreenWithItsClockTime) {
+    PulseLog::setVerbose(true);
+    // Frames that reach nothing (windows not yet exposed) do not count; the first one that does is logged once.
+    renderer.presents = false;
+    const std::string out = captureStderr([&] {
+        EXPECT_TRUE(controller.play(glow(), false, false, nullptr, nullptr, 120));
+        timers.advance(0.05);
+        renderer.presents = true;
+        clock.set(1000.25);
+        timers.advance(0.02);
+        timers.advance(0.5);
+    });
+    EXPECT_EQ(out.find("vivad-ozuv: playback[claude]: first frame presented at 1000.250000\n"), 0u) << out;
+    EXPECT_EQ(out.find("first frame", out.find('\n')), std::string::npos) << "logged once: " << out;
+}
+
+TEST_F(PlaybackLog, NothingWithoutVerboseMode) {
+    PulseLog::setVerbose(false);
+    const std::string out = captureStderr([&] {
+        EXPECT_TRUE(controller.play(glow(), false, false, nullptr, nullptr, 120));
+        timers.advance(0.5);
+    });
+    EXPECT_EQ(out, "");
+}
+
+} // namespace
+} // namespace vo
