@@ -31,24 +31,14 @@
 #include <QUrl>
 #include <csignal>
 #include <cstdio>
-#include <fcntl.h>
-#include <spawn.h>
 #include <sys/socket.h>
 #include <unistd.h>
-
-extern char** environ;
 
 namespace vo {
 
 namespace {
 
 constexpr const char* kReleasesURL = buildinfo::kReleasesURL;
-
-std::filesystem::path ownBinary() {
-    std::error_code ec;
-    auto path = std::filesystem::read_symlink("/proc/self/exe", ec);
-    return ec ? std::filesystem::path() : path;
-}
 
 // SIGTERM and SIGINT end the event loop normally, so that the termination sequence saves the settings.
 int gSignalPipe[2] = {-1, -1};
@@ -74,31 +64,6 @@ void installTerminationHandlers(QObject* context) {
 }
 
 } // namespace
-
-bool openSignalLinkInBackground(const std::string& socketPath, const std::string& link) {
-    switch (instance::forward(socketPath, "url " + link)) {
-    case instance::ForwardResult::delivered: return true;
-    case instance::ForwardResult::failed: return false;
-    case instance::ForwardResult::noInstance: break;
-    }
-    // Nothing runs yet: start the application in the background with the link, as a URL handler would.
-    const std::string binary = ownBinary().string();
-    if (binary.empty()) return false;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    posix_spawnattr_t attr;
-    posix_spawnattr_init(&attr);
-    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSID);
-    std::vector<char*> argv{const_cast<char*>(binary.c_str()), const_cast<char*>(link.c_str()), nullptr};
-    pid_t pid = 0;
-    int rc = posix_spawn(&pid, binary.c_str(), &actions, &attr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    posix_spawnattr_destroy(&attr);
-    return rc == 0;
-}
 
 int runApplication(int argc, char** argv, const std::string& socketPath, const LaunchRequest& request) {
     QApplication app(argc, argv);
@@ -201,3 +166,11 @@ int runApplication(int argc, char** argv, const std::string& socketPath, const L
 }
 
 } // namespace vo
+
+extern "C" int vivadOzuvRunApplication(int argc, char** argv, const char* socketPath, const char* url,
+                                       const char* action) {
+    vo::LaunchRequest request;
+    if (url) request.url = url;
+    if (action) request.action = action;
+    return vo::runApplication(argc, argv, socketPath ? socketPath : "", request);
+}

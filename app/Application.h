@@ -13,8 +13,21 @@ struct LaunchRequest {
 // Runs the application as the one instance for this user; returns the exit code.
 int runApplication(int argc, char** argv, const std::string& socketPath, const LaunchRequest& request);
 
+// The application lives in a module beside the `vivad-ozuv` command, loaded only by the launch that becomes the
+// running instance: a launch that merely forwards its URL then loads no GUI libraries and returns at once.
+inline constexpr const char* kApplicationModule = "libvivad-ozuv-app.so";
+inline constexpr const char* kApplicationEntry = "vivadOzuvRunApplication";
+using ApplicationEntry = int (*)(int argc, char** argv, const char* socketPath, const char* url, const char* action);
+
+// Loads the module and runs the application; returns the exit code (1 with a message when it cannot be loaded).
+int loadAndRunApplication(int argc, char** argv, const std::string& socketPath, const LaunchRequest& request);
+
 // Hands a signal link to the running instance, or starts the application in the background with it.
 // Answers whether the application took it (or was started to take it).
 bool openSignalLinkInBackground(const std::string& socketPath, const std::string& link);
 
 } // namespace vo
+
+// The module's entry (unmangled, found by name); `url` and `action` may be null.
+extern "C" int vivadOzuvRunApplication(int argc, char** argv, const char* socketPath, const char* url,
+                                       const char* action);

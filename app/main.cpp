@@ -48,7 +48,7 @@ int main(int argc, char** argv) {
         vo::LaunchRequest request;
         if (cmd.kind == Command::Kind::url) request.url = cmd.value;
         if (cmd.kind == Command::Kind::action) request.action = cmd.value;
-        return vo::runApplication(argc, argv, socket, request);
+        return vo::loadAndRunApplication(argc, argv, socket, request);
     }
     }
     return 0;
