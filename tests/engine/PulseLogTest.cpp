@@ -14,20 +14,7 @@
 namespace vo {
 namespace {
 
-// Runs `body` with standard error sent to a file and gives what was written.
-std::string captureStderr(const std::function<void()>& body) {
-    test::TempDir dir;
-    const auto path = dir / "stderr.txt";
-    std::fflush(stderr);
-    const int saved = ::dup(STDERR_FILENO);
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    ::dup2(fd, STDERR_FILENO);
-    ::close(fd);
-    body();
-    ::dup2(saved, STDERR_FILENO);
-    ::close(saved);
-    return test::readFile(path);
-}
+using test::captureStderr;
 
 class PulseLogTest : public ::testing::Test {
 protected:

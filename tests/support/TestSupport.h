@@ -30,4 +30,7 @@ bool waitUntil(const std::function<bool()>& done, int timeoutMs = 5000);
 // Runs the event loop for `ms` milliseconds.
 void spinFor(int ms);
 
+// Runs `body` with standard error sent to a file and gives what was written.
+std::string captureStderr(const std::function<void()>& body);
+
 } // namespace vo::test
