@@ -10,6 +10,8 @@
 #include <QOpenGLShaderProgram>
 #include <QScreen>
 #include <QWindow>
+#include <algorithm>
+#include <cmath>
 #include <functional>
 
 namespace vo {
@@ -289,9 +291,27 @@ void GlDevice::drawBound(QSize sizePx, const MetalAuraLayout::Uniforms& uniforms
     f->glBindBuffer(GL_UNIFORM_BUFFER, 0);
     f->glBindBufferBase(GL_UNIFORM_BUFFER, 0, ubo_[0]);
     f->glBindBufferBase(GL_UNIFORM_BUFFER, 1, ubo_[1]);
+    // The pointer ribbon's program discards every pixel outside the trail's bounds (or all of them without a
+    // trail). A software rasteriser still runs the program for each of the window's pixels, so the draw is
+    // limited to those bounds: the same picture, for a fraction of the cost of a full-screen pass.
+    const bool pointer = kind == static_cast<std::size_t>(MetalAuraLayout::UniformMode::pointer);
+    if (pointer) {
+        // The program's pixel is uv × resolution; the scissor counts viewport pixels.
+        const float scale = std::max(-uniforms.notchScale, 1.0f);
+        const float rx = uniforms.resolution[0], ry = uniforms.resolution[1];
+        const float sx = rx > 0 ? float(sizePx.width()) / rx : 1.0f, sy = ry > 0 ? float(sizePx.height()) / ry : 1.0f;
+        const bool any = trail.count > 0;
+        const int x0 = any ? int(std::floor((trail.boundsMin[0] * scale + rx * 0.5f) * sx)) - 2 : 0;
+        const int y0 = any ? int(std::floor((trail.boundsMin[1] * scale + ry * 0.5f) * sy)) - 2 : 0;
+        const int x1 = any ? int(std::ceil((trail.boundsMax[0] * scale + rx * 0.5f) * sx)) + 2 : 0;
+        const int y1 = any ? int(std::ceil((trail.boundsMax[1] * scale + ry * 0.5f) * sy)) + 2 : 0;
+        f->glEnable(GL_SCISSOR_TEST);
+        f->glScissor(std::max(x0, 0), std::max(y0, 0), std::max(x1 - std::max(x0, 0), 0), std::max(y1 - std::max(y0, 0), 0));
+    }
     f->glBindVertexArray(vao_);
     f->glDrawArrays(GL_TRIANGLES, 0, 3);
     f->glBindVertexArray(0);
+    if (pointer) f->glDisable(GL_SCISSOR_TEST);
 }
 
 bool GlDevice::encodeFrame(OverlayWindow& window, int /*pixelFormat*/, const MetalAuraLayout::Uniforms& uniforms,

@@ -207,6 +207,29 @@ TEST(GlowShader, PointerRibbonFollowsTheTrail) {
     }
 }
 
+TEST(GlowShader, PointerRibbonAwayFromTheCentreAtDoubleScale) {
+    // The trail's box lies in one quadrant and the pixels are twice the points: the ribbon is drawn where its
+    // points are, and nothing at the mirrored place.
+    auto device = readyDevice();
+    ASSERT_TRUE(device);
+    const int W = 400, H = 300;
+    PointerTrailBuffer tr = movingTrail();
+    for (int k = 0; k < tr.count; ++k) tr.setPoint(k, {40.0f - 10.0f * k, 40, 0.012f * k, 1.15f});
+    for (int a = 0; a < 2; ++a) {
+        tr.boundsMin[a] += 40;
+        tr.boundsMax[a] += 40;
+    }
+    Uniforms u = baseUniforms(W, H, 0, 1.0f, 2.0f);
+    u.notchScale = -2.0f;
+    const QImage img = device->renderImage(QSize(W, H), u, tr);
+    ASSERT_FALSE(img.isNull());
+    // Point (x, y) is at pixel (W/2 + 2x, H/2 + 2y) from the bottom; image rows count from the top.
+    const int tipX = W / 2 + 80, row = H - 1 - (H / 2 + 80);
+    EXPECT_GT(maxAlphaIn(img, QRect(tipX - 3, row - 2, 6, 5)), 60) << "at the tip";
+    EXPECT_GT(maxAlphaIn(img, QRect(tipX - 63, row - 2, 6, 5)), 60) << "on the path";
+    EXPECT_EQ(maxAlphaIn(img, QRect(tipX - 70, H - 1 - row - 10, 80, 20)), 0) << "mirrored place";
+}
+
 TEST(GlowShader, PointerAtRestShowsOnlyTheEmberAndAnEmptyTrailNothing) {
     auto device = readyDevice();
     ASSERT_TRUE(device);
