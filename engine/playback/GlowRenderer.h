@@ -5,6 +5,7 @@
 #include "engine/window/WindowLocator.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -33,6 +34,9 @@ public:
     // values. Answers how many item frames reached the screen: a frame counts only when it was presented to a
     // window the user can actually see (exposed, and transparent where the glow does not draw).
     virtual int64_t renderFrame(const GlowFrameValues& frame) = 0;
+    // Runs once for each item frame that reaches the screen later than its renderFrame: a frame asked for while
+    // the item's window was still being mapped is presented the moment it is exposed (not counted by renderFrame).
+    virtual void setOnDeferredPresent(std::function<void()> /*callback*/) {}
     // Sets every overlay window's alpha (0 hides them while they stay ordered in).
     virtual void setAlpha(double alpha) = 0;
     // Alpha 0, ordered out, closed. Idempotent.

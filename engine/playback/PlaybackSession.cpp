@@ -63,6 +63,7 @@ std::shared_ptr<PlaybackSession> PlaybackSession::create(PlaybackPlatform& platf
     s->onComplete_ = std::move(request.onComplete);
     s->onUnavailable_ = std::move(request.onUnavailable);
     s->installObservers();
+    s->watchDeferredPresents();
     return s;
 }
 
@@ -135,6 +136,13 @@ int64_t PlaybackSession::renderFrame(double opacity, double now) {
     frame.fading = isFading();
     const int capBefore = items_->maxFramesPerSecond();
     const int64_t count = items_->renderFrame(frame);
+    notePresented(count);
+    // The pointer ribbon may have moved to a screen with another frame-rate cap.
+    if (tracksPointer_ && items_->maxFramesPerSecond() != capBefore && isTimerRunning()) startTimer();
+    return count;
+}
+
+void PlaybackSession::notePresented(int64_t count) {
     // The moment the glow first reached the screen, on the media clock (monotonic), for latency measurements.
     if (presentedFrames_ == 0 && count > 0 && PulseLog::isVerbose()) {
         char at[48];
@@ -142,9 +150,16 @@ int64_t PlaybackSession::renderFrame(double opacity, double now) {
         PulseLog::debug("playback[" + options_.agent + "]: first frame presented at " + at);
     }
     presentedFrames_ += count;
-    // The pointer ribbon may have moved to a screen with another frame-rate cap.
-    if (tracksPointer_ && items_->maxFramesPerSecond() != capBefore && isTimerRunning()) startTimer();
-    return count;
+}
+
+// A frame asked for before a window was mapped reaches the screen when the window is exposed, between ticks.
+void PlaybackSession::watchDeferredPresents() {
+    if (!items_) return;
+    std::weak_ptr<PlaybackSession> weak = weak_from_this();
+    items_->setOnDeferredPresent([weak] {
+        auto s = weak.lock();
+        if (s && !s->finished_) s->notePresented(1);
+    });
 }
 
 double PlaybackSession::fadeOpacity(double now) const {
@@ -344,6 +359,7 @@ void PlaybackSession::rebuildItems(double now) {
     }
     auto old = std::move(items_);
     items_ = std::move(rebuilt);
+    watchDeferredPresents();
     if (!pausedAt_) {
         startTimer();
         renderFrame(fadeStart_ ? fadeOpacity(now) : 1.0, now);

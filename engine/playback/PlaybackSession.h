@@ -78,6 +78,8 @@ private:
     void removeClickMonitors();
     void removeScreenObserver();
     void endSession(bool completed);
+    void watchDeferredPresents();
+    void notePresented(int64_t count);
     double inputBase() const;
     bool pointerOverTarget();
     bool targetFrontWindow();

@@ -38,6 +38,8 @@ public:
         return count;
     }
 
+    void setOnDeferredPresent(std::function<void()> callback) override { onDeferredPresent_ = std::move(callback); }
+
     // The window alpha is applied in the shader, so a new alpha needs a new frame: the last frame is drawn
     // again at that alpha (trackers untouched).
     void setAlpha(double alpha) override {
@@ -61,7 +63,7 @@ private:
                          env_->lightMode,  env_->motionStyle, [colors](float) { return colors; }};
         int64_t count = 0;
         for (auto& item : items_)
-            if (encodeItem(item, ctx, frame.now, 0, frame.opacity, -1)) ++count;
+            if (encodeItem(item, ctx, frame.now, 0, frame.opacity, -1, onDeferredPresent_)) ++count;
         return count;
     }
 
@@ -73,6 +75,7 @@ private:
     PointerTracker pointerTracker_;
     std::optional<WindowTracker> windowTracker_;
     std::optional<GlowFrameValues> last_;
+    std::function<void()> onDeferredPresent_;
 };
 
 class AuraGlowEnvironment final : public GlowEnvironment {

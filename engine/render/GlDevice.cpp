@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <optional>
 
 namespace vo {
 namespace {
@@ -48,15 +49,34 @@ QRect qtGeometry(const QRectF& frame) {
     return flipVertically(frame, h).toAlignedRect();
 }
 
+// A frame asked for while the window was still being mapped.
+struct DeferredFrame {
+    MetalAuraLayout::Uniforms uniforms;
+    PointerTrailBuffer trail;
+    float alpha = 0;
+    std::function<void()> onPresented;
+};
+
 class OverlayQWindow final : public QWindow {
 public:
     explicit OverlayQWindow(std::shared_ptr<GlDevice> device) : device_(std::move(device)) {}
     bool drawnOnce = false;
+    std::optional<DeferredFrame> deferred;
 
 protected:
+    // The first expose puts up the latest frame the glow asked for while the window was being mapped (it would
+    // otherwise wait for the next frame of the glow's timer), or else a transparent one: a freshly mapped window
+    // never shows stale or black content.
     void exposeEvent(QExposeEvent* event) override {
         QWindow::exposeEvent(event);
-        if (isExposed() && !drawnOnce && device_) drawnOnce = device_->clearWindow(*this);
+        if (!isExposed() || drawnOnce || !device_) return;
+        if (deferred) {
+            DeferredFrame frame = std::move(*deferred);
+            deferred.reset();
+            drawnOnce = device_->presentFrame(*this, frame.uniforms, frame.trail, frame.alpha);
+            if (drawnOnce && frame.onPresented) frame.onPresented();
+        }
+        if (!drawnOnce) drawnOnce = device_->clearWindow(*this);
     }
 
 private:
@@ -103,7 +123,7 @@ public:
         window_->destroy();
         window_.reset();
     }
-    QWindow* qwindow() const { return window_.get(); }
+    OverlayQWindow* qwindow() const { return window_.get(); }
 
     // Windows outside the window manager's care are not kept above by it: a window the user raises would cover
     // the glow. Re-raise now and then (a single cheap request), not on every frame.
@@ -318,15 +338,33 @@ bool GlDevice::encodeFrame(OverlayWindow& window, int /*pixelFormat*/, const Met
                            const PointerTrailBuffer& trail) {
     auto* gl = dynamic_cast<GlOverlayWindow*>(&window);
     if (!gl || !linked_ || !vao_) return false;
-    QWindow* w = gl->qwindow();
+    OverlayQWindow* w = gl->qwindow();
     if (!w || !w->isExposed()) return false;
-    if (!ctx_->makeCurrent(w)) return false;
-    const double dpr = w->devicePixelRatio();
-    const QSize px(qMax(1, qRound(w->width() * dpr)), qMax(1, qRound(w->height() * dpr)));
-    ctx_->extraFunctions()->glBindFramebuffer(GL_FRAMEBUFFER, ctx_->defaultFramebufferObject());
-    drawBound(px, uniforms, trail, static_cast<float>(window.alpha()));
-    ctx_->swapBuffers(w);
+    if (!presentFrame(*w, uniforms, trail, static_cast<float>(window.alpha()))) return false;
+    // This frame supersedes one kept from before the window was exposed, and the window must not be cleared.
+    w->deferred.reset();
+    w->drawnOnce = true;
     gl->keepOnTop();
+    return true;
+}
+
+bool GlDevice::deferFrame(OverlayWindow& window, int /*pixelFormat*/, const MetalAuraLayout::Uniforms& uniforms,
+                          const PointerTrailBuffer& trail, double alpha, std::function<void()> onPresented) {
+    auto* gl = dynamic_cast<GlOverlayWindow*>(&window);
+    OverlayQWindow* w = gl ? gl->qwindow() : nullptr;
+    if (!w || w->drawnOnce || !linked_ || !vao_) return false;
+    w->deferred = DeferredFrame{uniforms, trail, static_cast<float>(alpha), std::move(onPresented)};
+    return true;
+}
+
+bool GlDevice::presentFrame(QWindow& window, const MetalAuraLayout::Uniforms& uniforms,
+                            const PointerTrailBuffer& trail, float windowAlpha) {
+    if (!linked_ || !vao_ || !window.isExposed() || !ctx_->makeCurrent(&window)) return false;
+    const double dpr = window.devicePixelRatio();
+    const QSize px(qMax(1, qRound(window.width() * dpr)), qMax(1, qRound(window.height() * dpr)));
+    ctx_->extraFunctions()->glBindFramebuffer(GL_FRAMEBUFFER, ctx_->defaultFramebufferObject());
+    drawBound(px, uniforms, trail, windowAlpha);
+    ctx_->swapBuffers(&window);
     return true;
 }
 

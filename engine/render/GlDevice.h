@@ -39,6 +39,12 @@ public:
     std::optional<std::string> makePipeline(int pixelFormat) override;
     bool encodeFrame(OverlayWindow& window, int pixelFormat, const MetalAuraLayout::Uniforms& uniforms,
                      const PointerTrailBuffer& trail) override;
+    bool deferFrame(OverlayWindow& window, int pixelFormat, const MetalAuraLayout::Uniforms& uniforms,
+                    const PointerTrailBuffer& trail, double alpha, std::function<void()> onPresented) override;
+
+    // Draws one frame into an exposed window and presents it. Answers whether the swap was made.
+    bool presentFrame(QWindow& window, const MetalAuraLayout::Uniforms& uniforms, const PointerTrailBuffer& trail,
+                      float windowAlpha);
 
     // Presents a fully transparent frame, so a freshly mapped window never shows stale or black content.
     bool clearWindow(QWindow& window);

@@ -3,6 +3,7 @@
 #include "platform/Geometry.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -67,6 +68,15 @@ public:
     // present. Answers whether the frame reached the screen (the window was exposed and the swap returned).
     virtual bool encodeFrame(OverlayWindow& window, int pixelFormat, const MetalAuraLayout::Uniforms& uniforms,
                              const PointerTrailBuffer& trail) = 0;
+    // Keeps a frame for a window that is not exposed yet, to be presented, in place of a blank first frame, the
+    // moment the window becomes exposed; `onPresented` runs right after that present. A later frame replaces the
+    // kept one. Answers whether the frame was kept (false: the window is gone, was already drawn, or this device
+    // cannot present later).
+    virtual bool deferFrame(OverlayWindow& /*window*/, int /*pixelFormat*/,
+                            const MetalAuraLayout::Uniforms& /*uniforms*/, const PointerTrailBuffer& /*trail*/,
+                            double /*alpha*/, std::function<void()> /*onPresented*/) {
+        return false;
+    }
 };
 
 } // namespace MetalBorderAura

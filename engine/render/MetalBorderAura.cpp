@@ -448,10 +448,15 @@ MetalAuraLayout::Uniforms frameUniforms(const RenderItem& item, const FrameConte
 }
 
 bool encodeItem(RenderItem& item, const FrameContext& context, double now, float morph, double opacity,
-                float greenlightTime) {
+                float greenlightTime, const std::function<void()>& onDeferredPresent) {
     OverlayWindow* window = item.window.get();
     if (!window || window->isClosed() || !context.queue || !window->isExposed()) {
         if (window && opacity == 0) window->setAlpha(0);
+        if (window && !window->isClosed() && context.queue) {
+            const Palette colors = context.palette ? context.palette(morph) : palette({});
+            const auto uniforms = frameUniforms(item, context, now, colors, window->drawableSizePx(), greenlightTime);
+            context.queue->deferFrame(*window, item.pipeline, uniforms, item.pointerTrail, opacity, onDeferredPresent);
+        }
         return false;
     }
     window->setAlpha(opacity);

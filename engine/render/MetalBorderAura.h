@@ -158,9 +158,10 @@ MetalAuraLayout::Uniforms frameUniforms(const RenderItem& item, const FrameConte
 
 // Draws one frame of an item: sets its window alpha to the opacity, fills the uniform block and submits one
 // triangle. Answers whether the frame reached the screen; a window that cannot be drawn is made fully
-// transparent when the opacity is 0 and otherwise keeps its alpha.
+// transparent when the opacity is 0 and otherwise keeps its alpha. A window still being mapped is handed the
+// frame to present the moment it is exposed; `onDeferredPresent` runs when it does.
 bool encodeItem(RenderItem& item, const FrameContext& context, double now, float morph, double opacity,
-                float greenlightTime);
+                float greenlightTime, const std::function<void()>& onDeferredPresent = nullptr);
 
 // Moves the pointer ribbon to the screen under the pointer when it left the screens that have a pointer item.
 // Answers the removed items (the caller closes them); `capChanged` tells whether the largest frame-rate cap of

@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/playback/GlowRenderer.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -15,6 +16,7 @@ public:
         bool closed = false;
         std::optional<WindowLocator::TrackedWindow> windowTarget;
         int generation = 0;           // 0 at start, counted up by each rebuild
+        std::function<void()> onDeferredPresent;  // what the session runs when a kept frame reaches the screen
     };
 
     bool environmentFails = false;
@@ -48,6 +50,9 @@ private:
             rec_->frames.push_back(f);
             rec_->alphas.push_back(f.opacity);
             return r_.presents ? 1 : 0;
+        }
+        void setOnDeferredPresent(std::function<void()> callback) override {
+            rec_->onDeferredPresent = std::move(callback);
         }
         void setAlpha(double a) override { rec_->alphas.push_back(a); }
         void close() override { rec_->closed = true; }

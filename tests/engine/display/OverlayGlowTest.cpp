@@ -266,3 +266,51 @@ TEST(OverlayGlow, PointerRibbonFollowsTheRealPointer) {
     const QRect below(480, 480, 40, 20);
     EXPECT_EQ(changedPixels(before.copy(below), shot.copy(below)), 0) << "clear below the path";
 }
+
+TEST(OverlayGlow, AFrameAskedForBeforeTheWindowsAreMappedIsShownWhenTheyAreExposed) {
+    if (!fixtureComposites()) GTEST_SKIP() << "needs the compositor";
+    const QImage before = rootScreenshot();
+    ASSERT_FALSE(before.isNull());
+
+    AuraGlowRenderer renderer;
+    const auto options = bezelGlow(3000);
+    auto env = renderer.makeEnvironment(ScreenEdgeGlowActuator::parseColors(options), options);
+    ASSERT_TRUE(env);
+    auto overlays = env->makeItems(options.display, options.shape, options.surfaces, std::nullopt);
+    ASSERT_TRUE(overlays);
+    int deferredPresents = 0;
+    overlays->setOnDeferredPresent([&] { ++deferredPresents; });
+
+    // One frame of a glow that is fully in, asked for right after the windows were made: none is exposed yet, so
+    // nothing reaches the screen now. No further frame is drawn.
+    MonotonicClock& clock = MonotonicClock::shared();
+    GlowFrameValues frame;
+    frame.now = clock.now();
+    frame.startTime = frame.now - 1.0;
+    frame.shaderDuration = -1.0f;
+    frame.opacity = 1;
+    EXPECT_EQ(overlays->renderFrame(frame), 0) << "the windows are not exposed yet";
+    EXPECT_EQ(deferredPresents, 0);
+
+    // Exposure puts that frame up (not a blank one), and says so once per window.
+    ASSERT_TRUE(vo::test::waitUntil([&] { return deferredPresents > 0; }, 3000));
+    vo::test::spinFor(300);
+    EXPECT_EQ(deferredPresents, 1) << "one bezel window, presented once";
+    const QImage shot = rootScreenshot();
+    shot.save(QStringLiteral(VO_BINARY_DIR "/overlay-deferred-screenshot.png"));
+    const int W = shot.width(), H = shot.height();
+    const QRect edges[2] = {QRect(0, H / 2 - 20, 3, 40), QRect(W / 2 - 20, 0, 40, 3)};
+    for (const QRect& edge : edges)
+        EXPECT_GT(changedPixels(before.copy(edge), shot.copy(edge)), edge.width() * edge.height() * 3 / 4)
+            << "edge lit at " << edge.x() << "," << edge.y();
+    const QRect centre(W / 4, H / 4, W / 2, H / 2);
+    EXPECT_EQ(changedPixels(before.copy(centre), shot.copy(centre)), 0) << "the centre is untouched";
+
+    // A frame drawn once the window is up is an ordinary frame: it reaches the screen at once, and no deferred
+    // present follows.
+    frame.now = clock.now();
+    EXPECT_EQ(overlays->renderFrame(frame), 1);
+    vo::test::spinFor(100);
+    EXPECT_EQ(deferredPresents, 1);
+    overlays->close();
+}
