@@ -269,6 +269,7 @@ TEST(OverlayGlow, PointerRibbonFollowsTheRealPointer) {
 
 TEST(OverlayGlow, AFrameAskedForBeforeTheWindowsAreMappedIsShownWhenTheyAreExposed) {
     if (!fixtureComposites()) GTEST_SKIP() << "needs the compositor";
+    vo::test::spinFor(500); // the compositor repaints what an earlier glow's closed windows covered
     const QImage before = rootScreenshot();
     ASSERT_FALSE(before.isNull());
 
