@@ -42,25 +42,7 @@ public:
         initialPrefs->activeSurfaces = {AuraSurface::bezel, AuraSurface::pointer, AuraSurface::window};
         desktop.window = kAgentWindow;
     }
-    void makeStoreOverEngine()
-    {
-        makeStore();
-        // The fixture built the store over its fake playback; rebuild it over the engine.
-        store.reset();
-        ProStoreDeps deps;
-        deps.playback = port.get();
-        deps.companion = &companion;
-        deps.cloudMirror = &cloud;
-        deps.updater = &updater;
-        deps.desktop = &desktop;
-        deps.hooks = &hooks;
-        deps.scheduler = &scheduler;
-        deps.clock = &clock;
-        deps.wallClock = [this] { return wall; };
-        deps.info = info;
-        deps.environment = [this] { return environment; };
-        store = std::make_unique<ProStore>(deps, dir.path());
-    }
+    void makeStoreOverEngine() { makeStore(port.get()); }
     // Both fake time sources share the clock: move them forward in small alternating steps.
     void run(double seconds)
     {

@@ -257,7 +257,8 @@ public:
         return p;
     }
 
-    void makeStore()
+    // The store over the fixture's fake playback, or over `playbackPort` when one is given.
+    void makeStore(GlowPlaybackPort* playbackPort = nullptr)
     {
         if (initialPrefs) {
             std::error_code ec;
@@ -265,7 +266,7 @@ public:
             ASSERT_FALSE(ec);
         }
         ProStoreDeps deps;
-        deps.playback = &playback;
+        deps.playback = playbackPort ? playbackPort : &playback;
         deps.companion = &companion;
         deps.cloudMirror = &cloud;
         deps.updater = &updater;
