@@ -25,7 +25,11 @@ std::string streamed(const T& value) {
 }
 
 // Tags keep values of different kinds apart once they are all strings.
-json tagged(std::string_view kind, const std::string& text) { return json("\x01" + std::string(kind) + ":" + text); }
+json tagged(std::string_view kind, const std::string& text) {
+    std::string value(1, '\x01');
+    value.append(kind).append(1, ':').append(text);
+    return json(std::move(value));
+}
 
 std::optional<json> fromToml(const toml::node& node) {
     switch (node.type()) {

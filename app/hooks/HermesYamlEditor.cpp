@@ -62,9 +62,14 @@ namespace {
 // The length of the key written at the start of `trimmed` followed by its colon, bare or quoted ("hooks":,
 // 'hooks':), or 0 when the line does not start with that key.
 std::size_t keyPrefixLength(std::string_view trimmed, std::string_view key) {
-    const std::string forms[] = {std::string(key) + ":", "\"" + std::string(key) + "\":", "'" + std::string(key) + "':"};
-    for (const auto& form : forms)
+    for (const char quote : {'\0', '"', '\''}) {
+        std::string form;
+        if (quote) form.append(1, quote);
+        form.append(key);
+        if (quote) form.append(1, quote);
+        form.append(1, ':');
         if (trimmed.starts_with(form)) return form.size();
+    }
     return 0;
 }
 
