@@ -163,6 +163,8 @@ TEST(EditGuard, RefusesAnEditThatChangesMoreThanOurEntry) {
         {ConfigFormat::json, "{\"a\": 1}", "{\"a\": 1.5, \"hooks\": {}}", false},
         {ConfigFormat::json, "{\"hooks\": {\"Stop\": [{\"matcher\": \"x\", \"hooks\": [{\"command\": \"say\"}]}]}}",
          "{\"hooks\": {\"Stop\": [{\"matcher\": \"x\", \"hooks\": []}]}}", false},
+        // Outside the hook block even a value that names our hook is the user's.
+        {ConfigFormat::json, "{\"allow\": [\"Bash(~/.vivad-ozuv/hook claude done)\"]}", "{\"allow\": []}", false},
         {ConfigFormat::json, "{}",
          "{\"version\": 1, \"hooks\": {\"stop\": [{\"command\": \"~/.vivad-ozuv/hook cursor done\"}]}}", true},
     };
