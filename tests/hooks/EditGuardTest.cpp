@@ -194,6 +194,19 @@ TEST(EditGuard, DeeplyNestedJsonIsMalformedNotACrash) {
     EXPECT_NE(parseJSONObject(deepest), std::nullopt);
     EXPECT_EQ(applyGroupedHooks(deepest, StudioAgent::claude, claudeCodeEvents()).kind, HookEditResult::Kind::updated);
 
+    // The other formats' readers stop as early: deep nesting, and aliases that stand for a huge tree.
+    EXPECT_EQ(meaningWithoutOwnEntries(ConfigFormat::toml, "a = " + nested(100000) + "\n"), std::nullopt);
+    EXPECT_EQ(meaningWithoutOwnEntries(ConfigFormat::yaml, "a: " + nested(100000) + "\n"), std::nullopt);
+    std::string bomb = "a: &a [x, x, x, x, x, x, x, x, x, x]\n";
+    for (char name = 'b'; name <= 'h'; ++name) {
+        const char previous = static_cast<char>(name - 1);
+        bomb += std::string(1, name) + ": &" + name + " [";
+        for (int i = 0; i < 10; ++i) bomb += std::string(i ? ", *" : "*") + previous;
+        bomb += "]\n";
+    }
+    EXPECT_EQ(meaningWithoutOwnEntries(ConfigFormat::yaml, bomb), std::nullopt);
+    EXPECT_NE(meaningWithoutOwnEntries(ConfigFormat::yaml, "a: &a [x]\nb: *a\n"), std::nullopt);
+
     // The launch resync meets the same file at every start: it must pass over it quietly.
     Home home;
     const fs::path file = home.tmp.path() / ".claude" / "settings.json";
