@@ -1,0 +1,31 @@
+import QtQuick
+import QtQuick.Layouts
+import VivadOzuv.Kit
+import VivadOzuv.Studio
+
+// The iPhone room: the companion card, then a note on where the phone application comes from.
+ColumnLayout {
+    id: room
+    spacing: 14
+    // True while the room is the one on screen.
+    property bool shown: false
+
+    CompanionSection {
+        Layout.fillWidth: true
+        model: companion
+    }
+
+    Text {
+        Layout.fillWidth: true
+        text: qsTr("Vivad Ozuv for iPhone is free on the App Store. Your Mac looks for your iPhone on the same Wi-Fi only after you turn mirroring on.")
+        font: Theme.caption9
+        color: Theme.textMuted
+        wrapMode: Text.Wrap
+    }
+
+    CompanionRoom {
+        id: companion
+        store: Store
+        active: room.shown
+    }
+}
