@@ -6,9 +6,10 @@ import VivadOzuv.Studio
 // The iPhone room: the companion card, then a note on where the phone application comes from.
 ColumnLayout {
     id: room
+    required property StudioFrame frame
+    // The card refreshes from the link only while the room is on screen.
+    readonly property bool shown: frame.active && frame.room === "iphone"
     spacing: 14
-    // True while the room is the one on screen.
-    property bool shown: false
 
     CompanionSection {
         Layout.fillWidth: true
