@@ -3,6 +3,7 @@
 #include "app/ui/studio/CompanionRoomRules.h"
 
 #include <QObject>
+#include <QtQml/qqmlregistration.h>
 #include <QPointer>
 #include <QString>
 #include <QTimer>
@@ -16,6 +17,7 @@ namespace vo {
 // screen, once a second (the link and the mirror change on their own).
 class CompanionRoom : public QObject {
     Q_OBJECT
+    QML_ELEMENT
     Q_PROPERTY(vo::ProStore* store READ store WRITE setStore NOTIFY storeChanged)
     Q_PROPERTY(bool active READ active WRITE setActive NOTIFY activeChanged)
 

@@ -5,6 +5,7 @@
 #include "platform/TaskScheduler.h"
 
 #include <QObject>
+#include <QtQml/qqmlregistration.h>
 #include <QPointer>
 #include <QStringList>
 #include <QVariantList>
@@ -20,6 +21,7 @@ namespace vo {
 // requests, and what a room runs each time it comes on screen or leaves it. The window's QML binds to it.
 class StudioFrame : public QObject {
     Q_OBJECT
+    QML_ELEMENT
     Q_PROPERTY(vo::ProStore* store READ store WRITE setStore NOTIFY storeChanged)
     Q_PROPERTY(QString room READ room WRITE setRoom NOTIFY roomChanged)
     Q_PROPERTY(int roomIndex READ roomIndex NOTIFY roomChanged)
