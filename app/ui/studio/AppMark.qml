@@ -15,7 +15,7 @@ Item {
         color: Theme.withOpacity(Theme.brandSky, 0.2)
         Symbol {
             anchors.centerIn: parent
-            name: "circle.hexagongrid"
+            symbol: "circle.hexagongrid"
             size: 10
             color: Theme.brandSky
         }

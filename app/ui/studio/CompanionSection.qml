@@ -28,8 +28,10 @@ GlassCard {
                 radius: 8
                 color: Theme.withOpacity(Theme.brandSky, 0.1)
                 Symbol {
+                    Layout.preferredWidth: size
+                    Layout.preferredHeight: size
                     anchors.centerIn: parent
-                    name: "iphone.gen3"
+                    symbol: "iphone.gen3"
                     size: 12
                     color: Theme.brandSky
                 }
@@ -51,7 +53,7 @@ GlassCard {
                     maximumLineCount: 2
                 }
             }
-            StudioDot {
+            StatusDot {
                 Layout.leftMargin: 8
                 color: Theme[card.model.linkColor]
                 glowing: card.model.headerDotGlowing
@@ -66,9 +68,11 @@ GlassCard {
             Accessible.role: Accessible.StaticText
             Accessible.name: card.model.linkSummary
             Symbol {
+                Layout.preferredWidth: size
+                Layout.preferredHeight: size
                 Layout.alignment: Qt.AlignTop
                 Layout.topMargin: 1
-                name: card.model.linkSymbol
+                symbol: card.model.linkSymbol
                 size: 9.5
                 color: Theme[card.model.linkColor]
             }
@@ -134,9 +138,11 @@ GlassCard {
             Accessible.role: Accessible.StaticText
             Accessible.name: notice.text
             Symbol {
+                Layout.preferredWidth: size
+                Layout.preferredHeight: size
                 Layout.alignment: Qt.AlignTop
                 Layout.topMargin: 1
-                name: "info.circle"
+                symbol: "info.circle"
                 size: 9.5
                 color: Theme.textTertiary
             }

@@ -12,9 +12,11 @@ CompanionPanel {
         width: parent.width
         spacing: 6
         Symbol {
+            Layout.preferredWidth: size
+            Layout.preferredHeight: size
             Layout.alignment: Qt.AlignTop
             Layout.topMargin: 1
-            name: "exclamationmark.triangle.fill"
+            symbol: "exclamationmark.triangle.fill"
             size: 9.5
             color: Theme.brandAmber
         }

@@ -17,8 +17,9 @@ CompanionPanel {
         width: parent.width
         spacing: 8
         Symbol {
+            Layout.preferredHeight: size
             Layout.preferredWidth: 14
-            name: "wifi"
+            symbol: "wifi"
             size: 9.5
             color: Theme.brandGreen
         }
@@ -42,7 +43,7 @@ CompanionPanel {
                 maximumLineCount: 1
             }
         }
-        StudioButton {
+        LabeledButton {
             Layout.leftMargin: 4
             objectName: "testLinkButton"
             text: qsTr("Test Link")

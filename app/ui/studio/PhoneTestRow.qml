@@ -18,7 +18,7 @@ ColumnLayout {
     RowLayout {
         Layout.fillWidth: true
         spacing: 9
-        StudioButton {
+        LabeledButton {
             id: sendButton
             objectName: "sendTestButton"
             text: qsTr("Send Test to iPhone")
@@ -58,8 +58,10 @@ ColumnLayout {
                 Layout.fillWidth: true
                 spacing: 4
                 Symbol {
+                    Layout.preferredWidth: size
+                    Layout.preferredHeight: size
                     Layout.alignment: Qt.AlignTop
-                    name: modelData.symbol
+                    symbol: modelData.symbol
                     size: 9.5
                     color: Theme.textSecondary
                 }

@@ -37,7 +37,9 @@ Item {
         }
         Item { Layout.fillWidth: true; Layout.minimumWidth: 2 }
         Symbol {
-            name: "arrow.triangle.2.circlepath"
+            Layout.preferredWidth: size
+            Layout.preferredHeight: size
+            symbol: "arrow.triangle.2.circlepath"
             size: 10
             color: Theme.textSecondary
         }

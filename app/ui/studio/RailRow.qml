@@ -46,8 +46,9 @@ Item {
         anchors.rightMargin: 9
         spacing: 10
         Symbol {
+            Layout.preferredHeight: size
             Layout.preferredWidth: 16
-            name: row.symbol
+            symbol: row.symbol
             size: 11.5
             color: row.selected ? Theme.textPrimary : Theme.textSecondary
         }

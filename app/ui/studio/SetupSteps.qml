@@ -27,7 +27,9 @@ ColumnLayout {
             anchors.fill: parent
             spacing: 6
             Symbol {
-                name: "chevron.right"
+                Layout.preferredWidth: size
+                Layout.preferredHeight: size
+                symbol: "chevron.right"
                 size: 8
                 color: Theme.brandSky
                 rotation: steps.expanded ? 90 : 0

@@ -19,10 +19,11 @@ CompanionPanel {
         width: parent.width
         spacing: 8
         Symbol {
+            Layout.preferredHeight: size
             Layout.alignment: Qt.AlignTop
             Layout.topMargin: 1
             Layout.preferredWidth: 14
-            name: row.symbol
+            symbol: row.symbol
             size: 9.5
             color: row.tone
         }
@@ -42,7 +43,7 @@ CompanionPanel {
                 wrapMode: Text.Wrap
             }
         }
-        StudioDot {
+        StatusDot {
             Layout.alignment: Qt.AlignTop
             Layout.topMargin: 4
             Layout.leftMargin: 4

@@ -32,7 +32,7 @@ RowLayout {
 
     RowLayout {
         spacing: 8
-        StudioButton {
+        LabeledButton {
             objectName: "testOnceButton"
             text: header.frame.isGlowing ? qsTr("Glowing…") : qsTr("Test Once")
             symbol: "sparkles"
@@ -45,7 +45,7 @@ RowLayout {
             Accessible.name: qsTr("Test Once")
             onClicked: header.frame.testOnce()
         }
-        StudioButton {
+        LabeledButton {
             objectName: "holdPreviewButton"
             text: header.isDemoHolding ? qsTr("Stop Preview") : qsTr("Hold Preview")
             dot: true

@@ -73,7 +73,7 @@ Item {
         onActivated: studioFrame.holdPreviewShortcut()
     }
 
-    StudioToast {
+    ToastView {
         objectName: "toast"
         anchors.horizontalCenter: parent.horizontalCenter
         anchors.top: parent.top
