@@ -25,6 +25,13 @@ std::string cleaned(const std::string& text)
     return boundedText(trimmedWhitespace(withoutControlCharacters(text)), kMaxCharacters, kMaxBytes);
 }
 
+// An offending value as a note quotes it; a value of nothing printable shows as an ellipsis.
+std::string quoted(const std::string& raw)
+{
+    const std::string prefix = quotedPrefix(raw);
+    return prefix.empty() ? std::string("…") : prefix;
+}
+
 std::optional<std::string> trimmedValue(const std::optional<std::string>& value)
 {
     if (!value)
@@ -167,7 +174,7 @@ SignalURL parseSignalURL(const QUrl& url)
         } else {
             s.event = parseVeskEventKind(word);
             if (!s.event)
-                s.rejectedEventWord = quotedPrefix(word);
+                s.rejectedEventWord = quoted(word);
         }
     }
 
@@ -175,7 +182,7 @@ SignalURL parseSignalURL(const QUrl& url)
     if (const auto raw = trimmedValue(value("surfaces"))) {
         s.surfaces = parseSurfaceList(*raw);
         if (!s.surfaces)
-            s.unknownSurfaceValue = quotedPrefix(*raw);
+            s.unknownSurfaceValue = quoted(*raw);
     }
 
     s.colors = parseColors(value("colors"), value("color"));
@@ -188,7 +195,7 @@ SignalURL parseSignalURL(const QUrl& url)
         } else if (isKnownPaletteID(canonical)) {
             s.palette = canonical;
         } else if (!s.colors) {
-            s.unknownPaletteValue = quotedPrefix(*raw);
+            s.unknownPaletteValue = quoted(*raw);
         }
     }
 
