@@ -10,6 +10,7 @@
 #include "app/core/StoreDelegateBridge.h"
 #include "app/hooks/HookBridgeFlows.h"
 #include "app/hooks/HookBridgeServices.h"
+#include "app/ui/store/StoreSingleton.h"
 #include "app/ui/studio/DarkAppearance.h"
 #include "app/ui/studio/StudioWindowHost.h"
 #include "app/core/VeskPlaybackPort.h"
@@ -136,6 +137,7 @@ int runApplication(int argc, char** argv, const std::string& socketPath, const L
     removeStaleTemporaryFiles(ProPreferences::fileURL(base).parent_path(), kStaleTemporaryFileAge);
     ProStore store(deps, ProPreferences::fileURL(base), ProPreferences::legacyFileURL(base));
     StoreDelegateBridge bridge(store);
+    StoreSingleton::setInstance(&store);
 
     QSettings frames(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("vivad-ozuv"), QStringLiteral("window"));
     StudioWindowHost host([&bridge] { return bridge.menuState(); }, frames);

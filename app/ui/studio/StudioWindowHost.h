@@ -63,6 +63,8 @@ public:
     static constexpr const char* kFrameKey = "VivadOzuvStudio";
     // Moves and resizes come in bursts while the user drags; the frame is saved once the burst is over.
     static constexpr int kFrameSaveDelayMs = 400;
+    // The studio's root view, in the VivadOzuv.Studio module.
+    static constexpr const char* kRootUrl = "qrc:/qt-project.org/imports/VivadOzuv/Studio/StudioRoot.qml";
 
 private:
     void buildMenuBar(StudioWindow* window);
