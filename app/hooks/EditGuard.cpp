@@ -13,7 +13,7 @@ using json = nlohmann::json;
 // The places where the editors own the structure: besides removing the application's entries they may drop a
 // list or block left empty, or write one that was null. Elsewhere an empty value is the user's and must stay.
 constexpr std::array<std::string_view, 6> kJsonHookAreas = {"hooks",    "vivad-ozuv", "approvals",
-                                                             "approved", "commands",   "allowed"};
+                                                            "approved", "commands",   "allowed"};
 
 bool isOwnString(const json& value) {
     return value.is_string() && hookdeps::isOwnCommand(value.get_ref<const std::string&>());
@@ -76,15 +76,16 @@ void pruneRoot(json& root, ConfigFormat format) {
                 for (const auto& part : it.value()) own = own || isOwnString(part);
             keep = !own && prune(it.value(), false);
         } else {
-            const bool area = format == ConfigFormat::yaml
-                                  ? key == "hooks"
-                                  : format == ConfigFormat::json &&
-                                        std::find(kJsonHookAreas.begin(), kJsonHookAreas.end(), key) !=
-                                            kJsonHookAreas.end();
+            const bool area = format == ConfigFormat::yaml ? key == "hooks"
+                                                           : format == ConfigFormat::json &&
+                                                                 std::find(kJsonHookAreas.begin(), kJsonHookAreas.end(),
+                                                                           key) != kJsonHookAreas.end();
             keep = prune(it.value(), area);
         }
-        if (keep) ++it;
-        else it = root.erase(it);
+        if (keep)
+            ++it;
+        else
+            it = root.erase(it);
     }
 }
 
