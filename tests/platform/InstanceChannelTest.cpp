@@ -95,12 +95,14 @@ TEST(InstanceChannel, SenderIsAnsweredBeforeTheLineIsActedOn) {
     InstanceServer server;
     ASSERT_TRUE(server.listen(QString::fromStdString(path)));
     auto result = std::async(std::launch::async, [&] { return instance::forward(path, "url vivadozuv://studio", 3000); });
-    std::optional<bool> answeredBeforeHandler;
+    // The handler holds this thread until the sender has its answer: that never comes when answering waits for
+    // the handler.
+    std::optional<bool> answeredWhileHandling;
     QObject::connect(&server, &InstanceServer::urlReceived, [&] {
-        answeredBeforeHandler = result.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+        answeredWhileHandling = result.wait_for(std::chrono::seconds(30)) == std::future_status::ready;
     });
-    test::waitUntil([&] { return answeredBeforeHandler.has_value(); }, 30000);
-    EXPECT_EQ(answeredBeforeHandler, true);
+    test::waitUntil([&] { return answeredWhileHandling.has_value(); }, 40000);
+    EXPECT_EQ(answeredWhileHandling, true);
     EXPECT_EQ(result.get(), ForwardResult::delivered);
 }
 
