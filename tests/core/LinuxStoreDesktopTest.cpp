@@ -1,5 +1,6 @@
 // The store's Linux desktop over fake platform sources, and the application delegate's bridge to the store.
 #include "app/core/LinuxStoreDesktop.h"
+#include "app/core/ModelNames.h"
 #include "app/core/StoreDelegateBridge.h"
 #include "platform/fakes/FakeFrontmostApplication.h"
 #include "platform/fakes/FakeProcessTable.h"
@@ -80,7 +81,8 @@ TEST_F(LinuxDesktop, AgentWindowByTerminalProcess)
 TEST_F(LinuxDesktop, EveryIconFinishHasItsImagesInEverySize)
 {
     make();
-    for (const char* name : {"hermes-glass", "titanium-hermes", "titanium-gold", "antigravity-glass", "claude-glass"}) {
+    for (IconFinish finish : kAllIconFinishes) {
+        const std::string name = iconResourceName(finish);
         SCOPED_TRACE(name);
         const QIcon icon = LinuxStoreDesktop::iconImage(name);
         ASSERT_FALSE(icon.isNull());
