@@ -6,6 +6,7 @@
 #include "platform/fakes/FakeTaskScheduler.h"
 #include "tests/core/FakeDelegateStore.h"
 #include "tests/support/TestSupport.h"
+#include "tests/ui/support/UiStore.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -24,6 +25,7 @@ namespace {
 
 // A host over a recording store and a delegate, with its frame kept in a settings file of the test's own.
 struct Studio {
+    test::UiStore qmlStore;  // what the studio's content reads
     test::TempDir dir;
     FakeClock clock;
     FakeTaskScheduler scheduler{clock};
