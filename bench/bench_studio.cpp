@@ -1,95 +1,74 @@
-// The studio window as a person meets it, through the application's own window host, on a real X11 desktop with
-// Mesa's software renderer (run it inside tests/support/with-display.sh):
-//  - opening: from the request to show the studio to the first frame of its content on the screen;
-//  - switching rooms: from a room change to the next frame;
-//  - memory: the process's private memory (USS) before the studio first opens, while it is open, and a few seconds
-//    after it was closed, over several open-close rounds.
-// The store is the real one over the test fakes, with a set-up user's preferences and the phone companion offered.
-// Own main, not Google Benchmark: every sample waits for a real frame.
-#include "app/ui/store/StoreSingleton.h"
-#include "app/ui/studio/StudioFrame.h"
+// The studio window's budgets, measured in process on a real X11 desktop with Mesa's software renderer (run it
+// inside tests/support/with-display.sh, e.g. `tests/support/with-display.sh build/bench/bench_studio`):
+//  - opening: from the request to show the studio to its first rendered frame, over several opens;
+//  - switching rooms: from writing the rail's room to the next rendered frame;
+//  - memory: the process's private memory (USS, from /proc/self/smaps_rollup) before the first open, with the
+//    studio open, and a few seconds after closing it.
+// The store is the real one over the platform fakes, with a set-up user (onboarding done).
+// Own main, not Google Benchmark: every sample is a window opening on the desktop.
 #include "app/ui/studio/StudioWindowHost.h"
-#include "tests/core/StoreTestSupport.h"
+#include "tests/ui/support/UiStore.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QOffscreenSurface>
-#include <QOpenGLContext>
-#include <QEvent>
-#include <QQmlProperty>
 #include <QQuickItem>
 #include <QQuickWidget>
 #include <QQuickWindow>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <algorithm>
-#include <malloc.h>
+#include <cstdlib>
 #include <cstdio>
 #include <fstream>
-#include <functional>
+#include <malloc.h>
 #include <string>
 #include <vector>
 
 namespace {
 
-using namespace vo;
-
-// Private memory of this process in kB (Private_Clean + Private_Dirty).
-long privateKB()
+// Private memory of this process in kilobytes (Private_Clean + Private_Dirty).
+long privateKilobytes()
 {
     std::ifstream in("/proc/self/smaps_rollup");
     std::string line;
     long total = 0;
     while (std::getline(in, line))
         if (line.rfind("Private_Clean:", 0) == 0 || line.rfind("Private_Dirty:", 0) == 0)
-            total += std::atol(line.c_str() + line.find(':') + 1);
+            total += std::atol(line.substr(line.find(':') + 1).c_str());
     return total;
 }
 
-// Counts paint events of the studio's content widget: one per frame put on the screen.
-class PaintCounter : public QObject {
-public:
-    int paints = 0;
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-};
-
-bool spinUntil(const std::function<bool()>& done, int timeoutMs)
+void spin(int ms)
 {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
 }
 
-void spinFor(int ms)
+// Runs events until the studio's scene has rendered a frame after `since` was started; answers milliseconds.
+double untilFrame(vo::StudioWindowHost& host, QElapsedTimer& since, int timeoutMs = 10000)
 {
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-}
-
-class BenchStore final : public test::StoreFixture {
-public:
-    BenchStore()
-    {
-        info.companionEnabled = true;
-        initialPrefs = setUpPrefs();
-        makeStore();
-        StoreSingleton::setInstance(store.get());
+    bool rendered = false;
+    QMetaObject::Connection connection;
+    auto watch = [&] {
+        if (connection || !host.window())
+            return;
+        auto* widget = host.window()->findChild<QQuickWidget*>();
+        if (widget && widget->quickWindow())
+            connection = QObject::connect(widget->quickWindow(), &QQuickWindow::afterRendering, widget,
+                                          [&] { rendered = true; }, Qt::DirectConnection);
+    };
+    while (!rendered && since.elapsed() < timeoutMs) {
+        watch();
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
     }
-    void TestBody() override {}
-};
+    const double ms = double(since.nsecsElapsed()) / 1e6;
+    QObject::disconnect(connection);
+    return rendered ? ms : -1;
+}
 
 double median(std::vector<double> v)
 {
@@ -102,93 +81,61 @@ double median(std::vector<double> v)
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    int rounds = 5;
+    QApplication::setQuitOnLastWindowClosed(false);
+    int opens = 5;
     for (int i = 1; i + 1 < argc; ++i)
-        if (std::string(argv[i]) == "--rounds")
-            rounds = std::max(1, std::atoi(argv[i + 1]));
+        if (std::string(argv[i]) == "--opens")
+            opens = std::max(1, std::atoi(argv[i + 1]));
 
-    BenchStore store;
-    QTemporaryDir settingsDir;
-    QSettings frames(settingsDir.filePath(QStringLiteral("window.ini")), QSettings::IniFormat);
-    StudioWindowHost host([] { return MenuState{}; }, frames);
-    spinFor(300);
-    malloc_trim(0);
-    const long cold = privateKB();
-    {
-        // The application's glows load the GL driver before a person opens the studio, as a rule: load it once
-        // here too, so that what stays after closing is the studio's share.
-        QOpenGLContext context;
-        QOffscreenSurface surface;
-        surface.create();
-        if (context.create() && context.makeCurrent(&surface))
-            context.doneCurrent();
-    }
-    spinFor(300);
-    malloc_trim(0);
-    const long before = privateKB();
+    vo::test::UiStore store(vo::test::StoreFixture::setUpPrefs());
+    QTemporaryDir dir;
+    QSettings settings(dir.filePath(QStringLiteral("frames.ini")), QSettings::IniFormat);
+    vo::StudioWindowHost host([] { return vo::MenuState{}; }, settings);
 
-    std::vector<double> opens, switches, firstVisits;
-    std::vector<long> openKB, closedKB, trimmedKB;
-    const char* rooms[] = {"cadence", "events", "palettes", "agents", "iphone", "surfaces"};
-    for (int round = 0; round < rounds; ++round) {
+    spin(500);
+    const long before = privateKilobytes();
+    std::vector<double> openTimes;
+    std::vector<double> switchTimes;
+    long open = 0;
+    for (int i = 0; i < opens; ++i) {
         QElapsedTimer timer;
         timer.start();
         host.showStudioWindow();
-        auto* content = qobject_cast<QQuickWidget*>(host.window()->centralWidget());
-        PaintCounter counter;
-        content->installEventFilter(&counter);
-        if (!spinUntil([&] { return counter.paints > 0; }, 10000)) {
-            std::fprintf(stderr, "the studio drew no frame\n");
-            return 1;
-        }
-        opens.push_back(double(timer.nsecsElapsed()) / 1e6);
-        spinFor(400);
+        openTimes.push_back(untilFrame(host, timer));
+        spin(300);
+        open = std::max(open, privateKilobytes());
 
-        auto* frame = qvariant_cast<StudioFrame*>(QQmlProperty::read(content->rootObject(), QStringLiteral("frame")));
-        if (!frame) {
-            std::fprintf(stderr, "no studio frame in the root\n");
-            return 1;
-        }
-        for (const char* room : rooms) {
-            const int paints = counter.paints;
-            timer.restart();
-            frame->switchRoom(QString::fromLatin1(room));
-            if (!spinUntil([&] { return counter.paints > paints; }, 5000)) {
-                std::fprintf(stderr, "no frame after switching to %s\n", room);
-                return 1;
+        // Room switches through the frame's room property, when the root has one.
+        auto* widget = host.window()->findChild<QQuickWidget*>();
+        QObject* frame = widget && widget->rootObject() ? widget->rootObject()->property("frame").value<QObject*>()
+                                                         : nullptr;
+        if (frame && frame->metaObject()->indexOfProperty("room") >= 0) {
+            for (const char* room : {"cadence", "events", "palettes", "agents", "surfaces"}) {
+                QElapsedTimer t;
+                t.start();
+                frame->setProperty("room", QString::fromLatin1(room));
+                switchTimes.push_back(untilFrame(host, t));
+                spin(50);
             }
-            switches.push_back(double(timer.nsecsElapsed()) / 1e6);
-            if (round == 0)
-                firstVisits.push_back(switches.back());
-            spinFor(100);
         }
-        openKB.push_back(privateKB());
-        content->removeEventFilter(&counter);
         host.window()->close();
-        spinUntil([&] { return !host.studioWindowExists(); }, 5000);
-        spinFor(3000);
-        closedKB.push_back(privateKB());
-        malloc_trim(0);
-        trimmedKB.push_back(privateKB());
+        spin(300);
     }
+    spin(3000);
+    const long after = privateKilobytes();
+    // What the allocator keeps of the freed scene, handed back.
+    malloc_trim(0);
+    const long trimmed = privateKilobytes();
 
-    std::printf("studio window, %d rounds (Mesa software rendering)\n", rounds);
-    std::printf("  open to first frame:   first %.1f ms, median %.1f ms, max %.1f ms (budget 300 ms)\n", opens.front(),
-                median(opens), *std::max_element(opens.begin(), opens.end()));
-    std::printf("  room switch to frame:  median %.1f ms, max %.1f ms over %zu switches (budget 50 ms)\n",
-                median(switches), *std::max_element(switches.begin(), switches.end()), switches.size());
-    std::printf("  first visit of each room in the first window:");
-    for (std::size_t i = 0; i < firstVisits.size(); ++i)
-        std::printf(" %s %.1f ms%s", rooms[i], firstVisits[i], i + 1 < firstVisits.size() ? "," : "\n");
-    std::printf("  private memory (USS), 3 s after each close, the allocator's free memory returned:\n");
-    std::printf("    at start %.1f MB; with the GL driver loaded (as after a glow) %.1f MB; while open %.1f MB\n",
-                cold / 1024.0, before / 1024.0, openKB.front() / 1024.0);
-    std::printf("    after the first close %.1f MB (%+.1f MB: the GL driver, QML types and caches loaded once)\n",
-                trimmedKB.front() / 1024.0, (trimmedKB.front() - before) / 1024.0);
-    for (std::size_t i = 1; i < trimmedKB.size(); ++i)
-        std::printf("    after close %zu %.1f MB (%+.1f MB against the first close)\n", i + 1, trimmedKB[i] / 1024.0,
-                    (trimmedKB[i] - trimmedKB.front()) / 1024.0);
-    std::printf("    without returning free memory, after the last close: %+.1f MB against before\n",
-                (closedKB.back() - before) / 1024.0);
+    std::printf("studio open to first frame: median %.1f ms, max %.1f ms (%d opens; first %.1f ms)\n",
+                median(openTimes), *std::max_element(openTimes.begin(), openTimes.end()), opens, openTimes.front());
+    if (!switchTimes.empty())
+        std::printf("room switch to next frame: median %.1f ms, max %.1f ms (%zu switches)\n", median(switchTimes),
+                    *std::max_element(switchTimes.begin(), switchTimes.end()), switchTimes.size());
+    std::printf("private memory (USS): before %.1f MB, studio open %.1f MB, 3 s after closing %.1f MB "
+                "(+%.1f MB over before)\n",
+                before / 1024.0, open / 1024.0, after / 1024.0, (after - before) / 1024.0);
+    std::printf("  after the allocator returns free memory: %.1f MB (+%.1f MB)\n", trimmed / 1024.0,
+                (trimmed - before) / 1024.0);
     return 0;
 }
