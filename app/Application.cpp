@@ -1,6 +1,7 @@
 #include "app/Application.h"
 
 #include "BuildInfo.h"
+#include "app/companion/CloudKitMirror.h"
 #include "app/core/AppDelegate.h"
 #include "app/core/AtomicFile.h"
 #include "app/core/CompanionPort.h"
@@ -27,6 +28,7 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QDesktopServices>
+#include <QLocale>
 #include <QSettings>
 #include <QSocketNotifier>
 #include <QStandardPaths>
@@ -112,10 +114,17 @@ int runApplication(int argc, char** argv, const std::string& socketPath, const L
     VeskPlaybackController controller(systemPlaybackPlatform(renderer));
     VeskPlaybackPort playback(controller);
     NoPhoneBroadcaster companion;
-    UnentitledCloudMirror cloud;
     NoUpdater updater([] { QDesktopServices::openUrl(QUrl(QString::fromLatin1(kReleasesURL))); });
     LinuxStoreDesktop desktop;
     QtTaskScheduler scheduler(&app);
+    // Builds for this platform carry no iCloud entitlement: the gate answers "not entitled", so the mirror stays
+    // unavailable and never needs a database.
+    CloudKitMirror cloud({nullptr, &scheduler, &MonotonicClock::shared(),
+                          [] { return double(QDateTime::currentMSecsSinceEpoch()) / 1000.0; }, [] { return false; },
+                          [](double epoch) {
+                              const auto time = QDateTime::fromMSecsSinceEpoch(qint64(epoch * 1000)).time();
+                              return QLocale().toString(time, QLocale::ShortFormat).toStdString();
+                          }});
 
     ProStoreDeps deps;
     deps.playback = &playback;

@@ -236,6 +236,8 @@ public:
     FakeHooks hooks;
     FakeCompanion companion;
     FakeCloud cloud;
+    // A mirror to use in place of `cloud` (for instance the real one over an in-memory database).
+    CloudMirrorPort* cloudPort = nullptr;
     NoUpdater updater;
     AppInfo info;
     Environment environment;
@@ -269,7 +271,7 @@ public:
         ProStoreDeps deps;
         deps.playback = playbackPort ? playbackPort : &playback;
         deps.companion = &companion;
-        deps.cloudMirror = &cloud;
+        deps.cloudMirror = cloudPort ? cloudPort : &cloud;
         deps.updater = &updater;
         deps.desktop = &desktop;
         deps.hooks = &hooks;
