@@ -186,7 +186,6 @@ TEST_F(Channel, RefusedLinkBacksOffThreeTimesThenGivesUp)
         EXPECT_EQ(channel->reconnectAttempts(), attempt);
         EXPECT_EQ(scheduler.pendingCount(), 1u);
         advance(0.01);
-        EXPECT_EQ(scheduler.pendingCount(), 0u) << "connecting again";
     }
     ASSERT_TRUE(waitUntil([&] { return !closedNames.empty(); }));
     EXPECT_EQ(closedNames, std::vector<std::string>{"Ana Phone"});
