@@ -337,7 +337,7 @@ void AvahiWorker::publishResults()
 class AvahiBrowser final : public ServiceBrowser {
 public:
     explicit AvahiBrowser(NetworkThread& thread)
-        : thread_(thread), core_(std::make_shared<Core>()), worker_(std::make_shared<AvahiWorker*>(nullptr))
+        : thread_(thread.queue()), core_(std::make_shared<Core>()), worker_(std::make_shared<AvahiWorker*>(nullptr))
     {
         core_->owner = this;
     }
@@ -353,9 +353,9 @@ public:
             return;
         auto worker = worker_;
         std::weak_ptr<Core> core = core_;
-        QObject* context = thread_.context();
-        thread_.post([worker, core, context, type, domain] {
-            *worker = new AvahiWorker(core, context);
+        auto queue = thread_;
+        thread_->post([worker, core, queue, type, domain] {
+            *worker = new AvahiWorker(core, queue->context());
             (*worker)->start(type, domain);
         });
     }
@@ -374,13 +374,13 @@ private:
     void release()
     {
         auto worker = worker_;
-        thread_.post([worker] {
+        thread_->post([worker] {
             delete *worker;
             *worker = nullptr;
         });
     }
 
-    NetworkThread& thread_;
+    std::shared_ptr<NetworkThread::Queue> thread_;
     std::shared_ptr<Core> core_;
     std::shared_ptr<AvahiWorker*> worker_;
 };

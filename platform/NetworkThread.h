@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <memory>
 
 class QObject;
 class QThread;
@@ -8,7 +9,8 @@ namespace vo {
 
 // The one worker thread on which the companion's network objects live (browser, links, one-frame connections):
 // nothing of theirs runs on the GUI thread. Work is posted to it in order; destroying the object lets everything
-// posted so far run, then stops and joins the thread.
+// posted so far run, then stops and joins the thread. Objects that post to it keep its queue (not the thread):
+// work posted after the thread stopped is dropped, so a link released late at exit does no harm.
 class NetworkThread {
 public:
     NetworkThread();
@@ -16,18 +18,29 @@ public:
     NetworkThread(const NetworkThread&) = delete;
     NetworkThread& operator=(const NetworkThread&) = delete;
 
+    class Queue;
     // Runs `work` on the worker thread, after everything posted before it.
     void post(std::function<void()> work);
-    // An object living on the worker thread, the parent context for its network objects.
-    QObject* context() const;
-    QThread* thread() const;
+    std::shared_ptr<Queue> queue() const { return queue_; }
 
 private:
-    QThread* thread_;
-    QObject* context_;
+    std::shared_ptr<Queue> queue_;
 };
 
-// Runs `work` on the thread of `context` unless `context` is destroyed first.
-void postTo(QObject* context, std::function<void()> work);
+class NetworkThread::Queue {
+public:
+    // Runs `work` on the worker thread; dropped once the thread has stopped.
+    void post(std::function<void()> work);
+    // An object living on the worker thread, the parent context for its network objects. Only for use in work
+    // running there.
+    QObject* context() const { return context_; }
+
+private:
+    friend class NetworkThread;
+    struct State;
+    std::shared_ptr<State> state_;
+    QObject* context_ = nullptr;
+    QThread* thread_ = nullptr;
+};
 
 } // namespace vo

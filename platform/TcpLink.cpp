@@ -216,7 +216,7 @@ struct TcpLink::Worker {
 };
 
 TcpLink::TcpLink(NetworkThread& thread, TcpEndpoint endpoint, Options options)
-    : thread_(thread), endpoint_(std::move(endpoint)), options_(options), core_(std::make_shared<Core>()),
+    : thread_(thread.queue()), endpoint_(std::move(endpoint)), options_(options), core_(std::make_shared<Core>()),
       worker_(std::make_shared<Worker*>(nullptr))
 {
     core_->owner = this;
@@ -226,7 +226,7 @@ TcpLink::~TcpLink()
 {
     core_->owner = nullptr;
     auto worker = worker_;
-    thread_.post([worker] {
+    thread_->post([worker] {
         delete *worker;
         *worker = nullptr;
     });
@@ -242,10 +242,10 @@ void TcpLink::start()
     w->core = core_;
     w->endpoint = endpoint_;
     w->options = options_;
-    QObject* context = thread_.context();
-    thread_.post([worker, w, context] {
+    auto queue = thread_;
+    thread_->post([worker, w, queue] {
         *worker = w;
-        w->start(context);
+        w->start(queue->context());
         w->arm();
     });
 }
@@ -253,7 +253,7 @@ void TcpLink::start()
 void TcpLink::receive()
 {
     auto worker = worker_;
-    thread_.post([worker] {
+    thread_->post([worker] {
         if (*worker)
             (*worker)->arm();
     });
@@ -263,7 +263,7 @@ void TcpLink::send(std::string bytes, std::function<void(bool ok)> done)
 {
     auto worker = worker_;
     // The answer comes back through the handle, so a cancelled link answers nothing.
-    thread_.post([worker, bytes = std::move(bytes), done = std::move(done)]() mutable {
+    thread_->post([worker, bytes = std::move(bytes), done = std::move(done)]() mutable {
         if (*worker)
             (*worker)->send(bytes, std::move(done));
     });
@@ -275,7 +275,7 @@ void TcpLink::cancel()
         return;
     core_->state = State::cancelled;
     auto worker = worker_;
-    thread_.post([worker] {
+    thread_->post([worker] {
         delete *worker;
         *worker = nullptr;
     });

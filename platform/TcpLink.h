@@ -1,12 +1,12 @@
 #pragma once
+#include "platform/NetworkThread.h"
+
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 
 namespace vo {
-
-class NetworkThread;
 
 // Where a discovered service listens.
 struct TcpEndpoint {
@@ -56,7 +56,7 @@ public:
     struct Worker;
 
 private:
-    NetworkThread& thread_;
+    std::shared_ptr<NetworkThread::Queue> thread_;
     TcpEndpoint endpoint_;
     Options options_;
     std::shared_ptr<Core> core_;

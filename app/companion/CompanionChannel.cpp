@@ -19,11 +19,7 @@ CompanionChannel::CompanionChannel(std::string phoneName, TcpEndpoint endpoint, 
 
 CompanionChannel::~CompanionChannel()
 {
-    // The tasks hold the channel weakly and would do nothing; cancelling them only frees them early.
-    if (heartbeat_)
-        env_.scheduler->cancel(heartbeat_);
-    if (retryTask_)
-        env_.scheduler->cancel(retryTask_);
+    // Its owner closed it or it gave up, so no task of it is pending; a task that were would find it gone.
     if (connection_)
         connection_->cancel();
 }

@@ -6,9 +6,6 @@ using namespace vo::test;
 
 namespace {
 
-const char* kID1 = "11111111-1111-1111-1111-111111111111";
-const char* kID2 = "22222222-2222-2222-2222-222222222222";
-const char* kID3 = "33333333-3333-3333-3333-333333333333";
 
 struct Channel : CompanionFixture {
     FakePhone phone;

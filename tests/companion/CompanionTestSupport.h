@@ -28,6 +28,9 @@ struct CompanionFixture : ::testing::Test {
         env.timeText = [](double) { return std::string("12:00:00"); };
     }
 
+    // Objects released from their own callbacks go before the network thread does.
+    ~CompanionFixture() { QCoreApplication::sendPostedEvents(); }
+
     // Moves time on and lets the events it caused arrive.
     void advance(double seconds)
     {
@@ -35,6 +38,10 @@ struct CompanionFixture : ::testing::Test {
         QCoreApplication::processEvents();
     }
 };
+
+inline constexpr const char* kID1 = "11111111-1111-1111-1111-111111111111";
+inline constexpr const char* kID2 = "22222222-2222-2222-2222-222222222222";
+inline constexpr const char* kID3 = "33333333-3333-3333-3333-333333333333";
 
 inline CompanionControlFrame providedHello()
 {
