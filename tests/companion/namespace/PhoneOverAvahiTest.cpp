@@ -118,8 +118,13 @@ TEST(PhoneOverAvahi, PairsMirrorsASignalAndTheAcknowledgementEndsTheHold)
     EXPECT_GT(litEdgePixels(before, band), full / 6) << "the glow was not held";
 
     // ... until the phone acknowledges the packet.
-    phone.sendControl(phone.linkCount() - 1, CompanionControlKind::ack, std::nullopt,
-                      std::vector<std::string>{packet.id});
+    // On the persistent link: the one that was greeted and is still open.
+    std::optional<std::size_t> link;
+    for (std::size_t i = 0; i < phone.linkCount(); ++i)
+        if (!phone.controls(CompanionControlKind::hello, i).empty() && !phone.link(i).closedByDesktop)
+            link = i;
+    ASSERT_TRUE(link) << "no open link to acknowledge on";
+    phone.sendControl(*link, CompanionControlKind::ack, std::nullopt, std::vector<std::string>{packet.id});
     EXPECT_TRUE(waitUntil([&] { return litEdgePixels(before, band) < full / 50; }, 8000))
         << "the acknowledgement did not end the held glow";
 }
