@@ -93,7 +93,7 @@ TEST(TcpLink, RefusedConnectionFailsAndCancelledLinkIsSilent)
     // Work posted after the cancel runs after it; once it ran, nothing of the link can be on its way.
     std::atomic<bool> drained{false};
     network.post([&] { drained = true; });
-    ASSERT_TRUE(waitUntil([&] { return drained; }));
+    ASSERT_TRUE(waitUntil([&] { return drained.load(); }));
     QCoreApplication::processEvents();
     EXPECT_EQ(calls, 0);
     EXPECT_EQ(quiet.state(), TcpLink::State::cancelled);
