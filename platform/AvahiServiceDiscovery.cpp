@@ -1,5 +1,6 @@
 #include "platform/ServiceDiscovery.h"
 
+#include "platform/AttachedNetwork.h"
 #include "platform/NetworkThread.h"
 
 #include <QCoreApplication>
@@ -301,6 +302,11 @@ void AvahiWorker::resolveCallback(AvahiServiceResolver*, AvahiIfIndex interface,
     }
     char text[AVAHI_ADDRESS_STR_MAX] = {};
     avahi_address_snprint(text, sizeof text, address);
+    if (!isOnAttachedNetwork(text)) {
+        if (w->services_.erase(key))
+            w->publishResults();
+        return;
+    }
     DiscoveredService service;
     service.name = name;
     service.endpoint.host = text;

@@ -1,6 +1,7 @@
 // Sending one mirrored signal to every known phone, the delivery notes, and the short wait for discovery.
 #include "app/companion/CompanionBroadcaster.h"
 
+#include "engine/PulseLog.h"
 #include "platform/MediaClock.h"
 
 #include <QDateTime>
@@ -87,6 +88,9 @@ void CompanionBroadcaster::sendToPhones(const CompanionSignalPacket& packet, con
             liveConnections_.push_back(sendOnTransientConnection(framed, endpoint, batch));
         }
     }
+    if (PulseLog::isVerbose())
+        PulseLog::debug("companion: packet " + packet.id + " handed to " + std::to_string(endpointsByName_.size()) +
+                        " phone(s) at " + std::to_string(env_.clock->now()));
     // Whatever carried the packet, the batch gets its verdict within the window.
     env_.scheduler->schedule(kNoAnswerWindow, [this, life, batch] {
         auto a = life.lock();

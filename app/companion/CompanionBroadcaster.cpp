@@ -1,5 +1,6 @@
 #include "app/companion/CompanionBroadcaster.h"
 
+#include "engine/PulseLog.h"
 #include "platform/MediaClock.h"
 #include "shared/VeskCloudIdentifiers.h"
 
@@ -219,8 +220,11 @@ void CompanionBroadcaster::handleAcknowledged(const std::string& phoneName, cons
 {
     // Only packets this desktop sent to that phone can be acknowledged by it.
     auto it = sentIDs_.find(phoneName);
-    if (it == sentIDs_.end() || std::find(it->second.begin(), it->second.end(), packetID) == it->second.end())
+    if (it == sentIDs_.end() || std::find(it->second.begin(), it->second.end(), packetID) == it->second.end()) {
+        PulseLog::debug("companion: " + phoneName + " acknowledged " + packetID + ", which was not sent to it");
         return;
+    }
+    PulseLog::debug("companion: " + phoneName + " acknowledged " + packetID);
     if (onAcknowledged)
         onAcknowledged(packetID);
 }

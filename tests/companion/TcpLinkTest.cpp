@@ -1,3 +1,4 @@
+#include "platform/AttachedNetwork.h"
 #include "platform/NetworkThread.h"
 #include "platform/TcpLink.h"
 #include "tests/support/TestSupport.h"
@@ -116,4 +117,15 @@ TEST(TcpLink, SendReportsWhenTheBytesReachedTheSocket)
         got += server.sockets[0]->readAll().toStdString();
         return got.size() == 200000;
     }));
+}
+
+TEST(AttachedNetwork, OnlyDirectlyAttachedAddressesAreFollowed)
+{
+    EXPECT_TRUE(isOnAttachedNetwork("127.0.0.1"));
+    EXPECT_TRUE(isOnAttachedNetwork("::1"));
+    EXPECT_TRUE(isOnAttachedNetwork("fe80::1"));
+    // A documentation-range address is on no real network.
+    EXPECT_FALSE(isOnAttachedNetwork("203.0.113.7"));
+    EXPECT_FALSE(isOnAttachedNetwork("not an address"));
+    EXPECT_FALSE(isOnAttachedNetwork(""));
 }
