@@ -28,14 +28,15 @@
 
 namespace {
 
-// Private memory of this process in kilobytes (Private_Clean + Private_Dirty).
-long privateKilobytes()
+// Private memory of this process in kilobytes: Private_Clean + Private_Dirty, or only the dirty part (written
+// pages: heaps and data; the clean part is mostly library code that no other process maps).
+long privateKilobytes(bool dirtyOnly = false)
 {
     std::ifstream in("/proc/self/smaps_rollup");
     std::string line;
     long total = 0;
     while (std::getline(in, line))
-        if (line.rfind("Private_Clean:", 0) == 0 || line.rfind("Private_Dirty:", 0) == 0)
+        if ((!dirtyOnly && line.rfind("Private_Clean:", 0) == 0) || line.rfind("Private_Dirty:", 0) == 0)
             total += std::atol(line.substr(line.find(':') + 1).c_str());
     return total;
 }
@@ -94,9 +95,11 @@ int main(int argc, char** argv)
 
     spin(500);
     const long before = privateKilobytes();
+    const long dirtyBefore = privateKilobytes(true);
     std::vector<double> openTimes;
     std::vector<double> switchTimes;
     long open = 0;
+    std::vector<long> closedSizes; // written pages after each close: growth from one open to the next is a leak
     for (int i = 0; i < opens; ++i) {
         QElapsedTimer timer;
         timer.start();
@@ -120,12 +123,14 @@ int main(int argc, char** argv)
         }
         host.window()->close();
         spin(300);
+        closedSizes.push_back(privateKilobytes(true));
     }
     spin(3000);
     const long after = privateKilobytes();
     // What the allocator keeps of the freed scene, handed back.
     malloc_trim(0);
     const long trimmed = privateKilobytes();
+    const long dirtyAfter = privateKilobytes(true);
 
     std::printf("studio open to first frame: median %.1f ms, max %.1f ms (%d opens; first %.1f ms)\n",
                 median(openTimes), *std::max_element(openTimes.begin(), openTimes.end()), opens, openTimes.front());
@@ -135,7 +140,13 @@ int main(int argc, char** argv)
     std::printf("private memory (USS): before %.1f MB, studio open %.1f MB, 3 s after closing %.1f MB "
                 "(+%.1f MB over before)\n",
                 before / 1024.0, open / 1024.0, after / 1024.0, (after - before) / 1024.0);
-    std::printf("  after the allocator returns free memory: %.1f MB (+%.1f MB)\n", trimmed / 1024.0,
-                (trimmed - before) / 1024.0);
+    std::printf("  after the allocator returns free memory: %.1f MB (+%.1f MB); written pages alone: "
+                "%.1f MB before, %.1f MB after (+%.1f MB)\n",
+                trimmed / 1024.0, (trimmed - before) / 1024.0, dirtyBefore / 1024.0, dirtyAfter / 1024.0,
+                (dirtyAfter - dirtyBefore) / 1024.0);
+    std::printf("  written pages after each close:");
+    for (long kb : closedSizes)
+        std::printf(" %.1f", kb / 1024.0);
+    std::printf(" MB\n");
     return 0;
 }
