@@ -179,10 +179,7 @@ int runApplication(int argc, char** argv, const std::string& socketPath, const L
     });
 
     DBusSessionEvents session;
-    QObject::connect(&session, &SessionEvents::willSleep, &app, [&bridge] { bridge.systemWillSleep(); });
-    QObject::connect(&session, &SessionEvents::didWake, &app, [&bridge] { bridge.systemDidWake(); });
-    QObject::connect(&session, &SessionEvents::screenLocked, &app, [&bridge] { bridge.screenDidLock(); });
-    QObject::connect(&session, &SessionEvents::screenUnlocked, &app, [&bridge] { bridge.screenDidUnlock(); });
+    followSessionEvents(session, bridge, &app);
     QObject::connect(&app, &QGuiApplication::applicationStateChanged, &delegate, [&delegate](Qt::ApplicationState s) {
         if (s == Qt::ApplicationActive) delegate.appDidBecomeActive();
     });

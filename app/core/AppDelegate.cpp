@@ -194,4 +194,11 @@ void AppDelegate::cancelLaunchDecision() {
     if (launchDecisionTask_) scheduler_->cancel(std::exchange(launchDecisionTask_, 0));
 }
 
+void followSessionEvents(SessionEvents& events, DelegateStore& store, QObject* context) {
+    QObject::connect(&events, &SessionEvents::willSleep, context, [&store] { store.systemWillSleep(); });
+    QObject::connect(&events, &SessionEvents::didWake, context, [&store] { store.systemDidWake(); });
+    QObject::connect(&events, &SessionEvents::screenLocked, context, [&store] { store.screenDidLock(); });
+    QObject::connect(&events, &SessionEvents::screenUnlocked, context, [&store] { store.screenDidUnlock(); });
+}
+
 } // namespace vo

@@ -1,6 +1,7 @@
 #pragma once
 #include "app/core/MenuModel.h"
 #include "app/core/StudioRoom.h"
+#include "platform/SessionEvents.h"
 #include "platform/TaskScheduler.h"
 
 #include <QObject>
@@ -127,5 +128,8 @@ private:
     quint64 launchDecisionToken_ = 0;
     quint64 nextToken_ = 1;
 };
+
+// Sleep, wake, lock and unlock as the session reports them, handed to the store for as long as `context` lives.
+void followSessionEvents(SessionEvents& events, DelegateStore& store, QObject* context);
 
 } // namespace vo

@@ -1,5 +1,6 @@
 // Sleep, wake, lock and unlock from fake logind and screen-saver services on a private bus.
 #include "platform/SessionEvents.h"
+#include "tests/support/FakeLogind.h"
 #include "tests/support/PrivateBus.h"
 #include "tests/support/TestSupport.h"
 
@@ -8,32 +9,12 @@
 #include <gtest/gtest.h>
 
 using namespace vo;
+using vo::test::FakeLogind;
+using vo::test::FakeLogindSession;
 using vo::test::PrivateBus;
-
-class FakeLogindManager : public QObject {
-    Q_OBJECT
-    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.login1.Manager")
-public slots:
-    QDBusObjectPath GetSessionByPID(uint) { return QDBusObjectPath(QStringLiteral("/org/freedesktop/login1/session/_31")); }
-};
-
-class FakeLogindSession : public QObject {
-    Q_OBJECT
-    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.login1.Session")
-    Q_PROPERTY(bool LockedHint READ lockedHint)
-public:
-    bool hint = false;
-    bool lockedHint() const { return hint; }
-};
+using vo::test::emitSignal;
 
 namespace {
-
-void emitSignal(QDBusConnection& bus, const QString& path, const QString& iface, const QString& name,
-                const QVariantList& args = {}) {
-    QDBusMessage message = QDBusMessage::createSignal(path, iface, name);
-    message.setArguments(args);
-    bus.send(message);
-}
 
 struct Recorder {
     QStringList events;
@@ -42,20 +23,6 @@ struct Recorder {
         QObject::connect(&source, &SessionEvents::didWake, [this] { events << "wake"; });
         QObject::connect(&source, &SessionEvents::screenLocked, [this] { events << "lock"; });
         QObject::connect(&source, &SessionEvents::screenUnlocked, [this] { events << "unlock"; });
-    }
-};
-
-// logind's manager on its service name, answering for our session "_31".
-struct FakeLogind {
-    QDBusConnection service;
-    FakeLogindManager manager;
-    explicit FakeLogind(PrivateBus& bus) : service(bus.connect("logind")) {}
-    bool start(QObject* session = nullptr) {
-        if (!service.registerObject("/org/freedesktop/login1", &manager, QDBusConnection::ExportAllSlots)) return false;
-        if (session && !service.registerObject("/org/freedesktop/login1/session/_31", session,
-                                               QDBusConnection::ExportAllProperties))
-            return false;
-        return service.registerService("org.freedesktop.login1");
     }
 };
 
@@ -169,4 +136,3 @@ TEST(DBusSessionEvents, MissingBusesAreToleratedSilently) {
     QDBusConnection::disconnectFromBus("nowhere");
 }
 
-#include "SessionEventsTest.moc"

@@ -13,6 +13,7 @@
 #include <set>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <csignal>
 #include <sys/stat.h>
 
 namespace fs = std::filesystem;
@@ -171,6 +172,21 @@ TEST(EndToEndGlow, ASecondLaunchHandsOverAndExits) {
     EXPECT_EQ(user.run({}), 0);
     EXPECT_TRUE(vo::test::waitUntil([&] { return studioWindowShown(); }, 10000));
     EXPECT_EQ(app.process.state(), QProcess::Running);
+}
+
+TEST(EndToEndGlow, HangingUpEndsTheInstanceCleanlyAndKeepsTheStudiosFrame) {
+    // The session ending sends SIGHUP: the instance quits through its termination sequence, studio open.
+    PrivateUser user;
+    RunningApp app(user);
+    ASSERT_TRUE(vo::test::waitUntil([&] { return studioWindowShown(); }, 15000));
+    const fs::path frames = user.dir / "config" / "vivad-ozuv" / "window.ini";
+    fs::remove(frames);
+    ::kill(pid_t(app.process.processId()), SIGHUP);
+    ASSERT_TRUE(app.process.waitForFinished(10000));
+    EXPECT_EQ(app.process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(app.process.exitCode(), 0);
+    EXPECT_NE(vo::test::readFile(frames).find("VivadOzuvStudio"), std::string::npos) << frames;
+    EXPECT_FALSE(fs::exists(user.socket()));
 }
 
 TEST(EndToEndGlow, LaunchesAtOnceWithNoInstanceRunningLoseNoURL) {
