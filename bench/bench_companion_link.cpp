@@ -12,6 +12,8 @@
 #include <QThread>
 
 #include <algorithm>
+#include <ctime>
+#include <map>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -29,6 +31,19 @@ bool waitFor(const std::function<bool()>& done, int timeoutMs)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
     }
     return true;
+}
+
+double monotonicNow()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
 }
 
 void spin(int ms)
@@ -69,9 +84,23 @@ int main(int argc, char** argv)
     env.insert("XDG_RUNTIME_DIR", QString::fromStdString((root / "run").string()));
     env.remove("DBUS_SESSION_BUS_ADDRESS");
 
+    // The application's verbose log says when it handed each packet to the link (monotonic seconds).
+    std::string log;
     QProcess instance;
-    instance.setProcessEnvironment(env);
+    QProcessEnvironment appEnv = env;
+    appEnv.insert("VIVAD_OZUV_VERBOSE", "1");
+    instance.setProcessEnvironment(appEnv);
+    QObject::connect(&instance, &QProcess::readyReadStandardError, &instance,
+                     [&] { log += instance.readAllStandardError().toStdString(); });
     instance.start(binary, {});
+    auto handedAt = [&](const std::string& id) -> double {
+        const std::string key = "companion: packet " + id + " handed to ";
+        const auto at = log.find(key);
+        if (at == std::string::npos)
+            return 0;
+        const auto t = log.find(" at ", at + key.size());
+        return t == std::string::npos ? 0 : std::atof(log.c_str() + t + 4);
+    };
     if (!waitFor([&] { return phone.linkCount() > 0 && !phone.controls(vo::CompanionControlKind::hello, 0).empty(); },
                  30000)) {
         std::fprintf(stderr, "the application never paired with the phone\n");
@@ -80,13 +109,14 @@ int main(int argc, char** argv)
     spin(500);
 
     const char* agents[] = {"claude", "codex", "gemini", "cursor"};
-    std::vector<double> ms;
+    std::vector<double> ms, toHandOver, toPhone;
     for (int i = 0; i < samples; ++i) {
         const std::size_t before = phone.packets().size();
         const QString url = QStringLiteral("vivadozuv://signal?agent=%1&event=error&surfaces=bezel")
                                 .arg(QString::fromLatin1(agents[i % 4]));
         QElapsedTimer t;
         t.start();
+        const double spawnedAt = monotonicNow();
         QProcess sender;
         sender.setProcessEnvironment(env);
         sender.start(binary, {url});
@@ -95,6 +125,12 @@ int main(int argc, char** argv)
             return 1;
         }
         ms.push_back(double(t.nsecsElapsed()) / 1e6);
+        const double receivedAt = monotonicNow();
+        waitFor([&] { return handedAt(phone.packets().back().id) > 0; }, 2000);
+        if (const double handed = handedAt(phone.packets().back().id); handed > 0) {
+            toHandOver.push_back((handed - spawnedAt) * 1000.0);
+            toPhone.push_back((receivedAt - handed) * 1000.0);
+        }
         sender.waitForFinished(5000);
         spin(1200); // let the glow run its course before the next
     }
@@ -106,5 +142,7 @@ int main(int argc, char** argv)
     std::sort(ms.begin(), ms.end());
     std::printf("signal URL to packet at a paired phone (%zu samples, ms): median %.2f  min %.2f  p90 %.2f  max %.2f\n",
                 ms.size(), ms[ms.size() / 2], ms.front(), ms[ms.size() * 9 / 10], ms.back());
+    std::printf("  of which: URL to the packet handed to the link, median %.2f; link to phone, median %.2f\n",
+                median(toHandOver), median(toPhone));
     return 0;
 }
