@@ -171,6 +171,8 @@ int runApplication(int argc, char** argv, const std::string& socketPath, const L
         if (s == Qt::ApplicationActive) delegate.appDidBecomeActive();
     });
     QObject::connect(&store, &ProStore::openStudioRequested, &delegate, &AppDelegate::openStudioWindow);
+    // An ending instance takes no more lines: a launch from now on starts the next instance.
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &server, &InstanceServer::close);
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &delegate, &AppDelegate::willTerminate);
 
     delegate.willFinishLaunching();
