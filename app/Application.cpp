@@ -2,6 +2,7 @@
 
 #include "BuildInfo.h"
 #include "app/companion/CloudKitMirror.h"
+#include "app/companion/CompanionBroadcaster.h"
 #include "app/core/AppDelegate.h"
 #include "app/core/AtomicFile.h"
 #include "app/core/CompanionPort.h"
@@ -21,6 +22,8 @@
 #include "platform/Environment.h"
 #include "platform/InstanceChannel.h"
 #include "platform/MediaClock.h"
+#include "platform/NetworkThread.h"
+#include "platform/ServiceDiscovery.h"
 #include "platform/SessionEvents.h"
 #include "platform/SystemState.h"
 #include "platform/TaskScheduler.h"
@@ -113,7 +116,6 @@ int runApplication(int argc, char** argv, const std::string& socketPath, const L
     AuraGlowRenderer renderer;
     VeskPlaybackController controller(systemPlaybackPlatform(renderer));
     VeskPlaybackPort playback(controller);
-    NoPhoneBroadcaster companion;
     NoUpdater updater([] { QDesktopServices::openUrl(QUrl(QString::fromLatin1(kReleasesURL))); });
     LinuxStoreDesktop desktop;
     QtTaskScheduler scheduler(&app);
@@ -125,6 +127,17 @@ int runApplication(int argc, char** argv, const std::string& socketPath, const L
                               const auto time = QDateTime::fromMSecsSinceEpoch(qint64(epoch * 1000)).time();
                               return QLocale().toString(time, QLocale::ShortFormat).toStdString();
                           }});
+
+    // The phone companion: sockets and the Avahi browser on their own thread, the link logic on this one.
+    NetworkThread network;
+    AvahiServiceDiscovery discovery(network);
+    CompanionEnvironment companionEnv;
+    companionEnv.network = &network;
+    companionEnv.discovery = &discovery;
+    companionEnv.scheduler = &scheduler;
+    companionEnv.clock = &MonotonicClock::shared();
+    companionEnv.wallClock = [] { return double(QDateTime::currentMSecsSinceEpoch()) / 1000.0; };
+    CompanionBroadcaster companion(companionEnv);
 
     ProStoreDeps deps;
     deps.playback = &playback;
