@@ -50,13 +50,14 @@ json& memoryContent()
     return content;
 }
 
+// The group folder that every process of the application shares, under the user's data folder.
 std::optional<fs::path> chooseFolder()
 {
-    const QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
     if (data.isEmpty())
         return std::nullopt;
     std::error_code ec;
-    fs::path path(data.toStdString());
+    const fs::path path = fs::path(data.toStdString()) / "vivad-ozuv" / "group";
     fs::create_directories(path, ec);
     if (ec || !fs::is_directory(path, ec))
         return std::nullopt;

@@ -12,10 +12,10 @@
 #include <nlohmann/json_fwd.hpp>
 
 // The phone side's small persistent store: recent and pending signal packets, seen and acknowledged ids, the
-// stored pairing and the phone preferences. One JSON file in the data folder, shared by every process that
-// opens it: each operation holds a process-wide mutex and an exclusive advisory lock on "vesk-store.lock" for
-// its whole read, change and write, and a write replaces the file atomically. Nothing is reported: values that
-// cannot be read count as empty or as defaults.
+// stored pairing and the phone preferences. One JSON file in the application's group folder, shared by every
+// process that opens it: each operation holds a process-wide mutex and an exclusive advisory lock on
+// "vesk-store.lock" for its whole read, change and write, and a write replaces the file atomically. Nothing is
+// reported: values that cannot be read count as empty or as defaults; one damaged element of a list is skipped.
 namespace vo::VeskSharedStore {
 
 inline constexpr std::size_t seenLimit = 256;
@@ -26,8 +26,8 @@ inline constexpr std::size_t acknowledgedLimit = 24;
 inline constexpr const char* storeFileName = "vesk-store.json";
 inline constexpr const char* lockFileName = "vesk-store.lock";
 
-// The folder holding the store, chosen at first use: the application's data folder. None when there is no
-// usable folder; the store then lives in this process's memory alone.
+// The folder holding the store, chosen at first use: "vivad-ozuv/group" in the user's data folder. None when
+// there is no usable folder; the store then lives in this process's memory alone.
 std::optional<std::filesystem::path> folder();
 std::optional<std::filesystem::path> lockFileURL();
 // Points the store at another folder (or at none); for tests, before the operations they drive.
