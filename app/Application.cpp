@@ -97,7 +97,7 @@ int runApplication(int argc, char** argv, const std::string& socketPath, const L
     VeskPlaybackPort playback(controller);
     NoPhoneBroadcaster companion;
     UnentitledCloudMirror cloud;
-    NoUpdater updater([] { QDesktopServices::openUrl(QUrl(QString::fromLatin1(kReleasesURL))); });
+    NoUpdater updater;
     LinuxStoreDesktop desktop;
     QtTaskScheduler scheduler(&app);
 
@@ -114,6 +114,7 @@ int runApplication(int argc, char** argv, const std::string& socketPath, const L
     deps.info.companionEnabled = buildinfo::kCompanionEnabled;
     deps.info.version = buildinfo::kVersion;
     deps.info.build = buildinfo::kBuildNumber;
+    deps.info.releasesURL = kReleasesURL;
     deps.ownProcessID = std::uint32_t(getpid());
 
     const auto base = applicationDataFolder(processEnvironment());
