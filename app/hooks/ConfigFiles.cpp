@@ -305,7 +305,8 @@ std::optional<std::string> readConfigText(const fs::path& file) {
     std::error_code ec;
     if (!fs::exists(file, ec)) {
         // Not being allowed to look is not the same as nothing being there.
-        if (ec && ec != std::errc::no_such_file_or_directory) throw HookFileError::unreadable(lastComponent(file));
+        if (ec && ec != std::errc::no_such_file_or_directory && ec != std::errc::not_a_directory)
+            throw HookFileError::unreadable(lastComponent(file));
         return std::nullopt;
     }
     auto bytes = readBytes(file);

@@ -17,8 +17,7 @@ using json = nlohmann::json;
 
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
 
-template <typename T>
-std::string streamed(const T& value) {
+template <typename T> std::string streamed(const T& value) {
     std::ostringstream out;
     out << value;
     return out.str();

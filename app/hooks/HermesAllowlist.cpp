@@ -238,13 +238,13 @@ static HookEditResult removeAllowlistApprovalsText(const std::optional<std::stri
 
 // Every editor's result passes the edit guard before any caller can act on it.
 HookEditResult addAllowlistApprovals(const std::optional<std::string>& text, const std::vector<std::string>& commands) {
-    return guardedEdit(ConfigFormat::json, text,
-                       addAllowlistApprovalsText(text, commands), "Hermes' shell-hooks-allowlist.json");
+    return guardedEdit(ConfigFormat::json, text, addAllowlistApprovalsText(text, commands),
+                       "Hermes' shell-hooks-allowlist.json");
 }
 
 HookEditResult removeAllowlistApprovals(const std::optional<std::string>& text) {
-    return guardedEdit(ConfigFormat::json, text,
-                       removeAllowlistApprovalsText(text), "Hermes' shell-hooks-allowlist.json");
+    return guardedEdit(ConfigFormat::json, text, removeAllowlistApprovalsText(text),
+                       "Hermes' shell-hooks-allowlist.json");
 }
 
 } // namespace vo::AgentHookEditors

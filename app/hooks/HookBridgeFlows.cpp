@@ -196,7 +196,10 @@ struct DisconnectRun : std::enable_shared_from_this<DisconnectRun> {
 
     void run(const fs::path& file, const fs::path& selection) {
         std::error_code ec;
-        if (fs::exists(file, ec)) {
+        // A file that cannot even be looked at is read (and reported as unreadable), never taken for absent.
+        const bool present = fs::exists(file, ec) || (ec && ec != std::errc::no_such_file_or_directory &&
+                                                      ec != std::errc::not_a_directory);
+        if (present) {
             if (!ctx.editors) {
                 if (completion) completion(HookBridgeResult::failed("Vivad Ozuv could not remove the " +
                                                                     hookAgentDisplayName(agent) + " hook."));

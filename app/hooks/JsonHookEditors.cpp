@@ -212,7 +212,7 @@ std::optional<std::vector<Json>> mergeGroupedEvents(const std::vector<Json>& gro
 }
 
 static HookEditResult applyGroupedHooksText(const std::optional<std::string>& text, StudioAgent agent,
-                                 const std::vector<GroupedEvent>& events) {
+                                            const std::vector<GroupedEvent>& events) {
     const std::string input = text.value_or("");
     const std::string name = editorDisplayName(agent);
     auto root = parseJSONObject(input);
@@ -239,7 +239,7 @@ static HookEditResult applyGroupedHooksText(const std::optional<std::string>& te
 }
 
 static HookEditResult removeGroupedHooksText(const std::optional<std::string>& text, StudioAgent agent,
-                                  const std::vector<GroupedEvent>& events) {
+                                             const std::vector<GroupedEvent>& events) {
     const std::string input = text.value_or("");
     if (hooktext::trimSpacesAndNewlines(input).empty()) return HookEditResult::unchanged(input);
     auto root = parseJSONObject(input);

@@ -260,6 +260,13 @@ TEST(ConfigFileFlows, ReadProblemsSayReadAndReadOnlyFilesSayReadOnly) {
     EXPECT_EQ(home.connect(StudioAgent::claude), HookBridgeResult::failed(unreadable));
     fs::remove(settings);
 
+    // A link that loops cannot be looked at: that is a read problem, not a missing file to create or forget.
+    fs::create_symlink(settings, settings);
+    EXPECT_EQ(home.connect(StudioAgent::claude), HookBridgeResult::failed(unreadable));
+    EXPECT_EQ(home.disconnect(StudioAgent::claude), HookBridgeResult::failed(unreadable));
+    EXPECT_TRUE(fs::is_symlink(settings));
+    fs::remove(settings);
+
     writeFile(settings, "{\"model\": \"opus\"}\n");
     ::chmod(settings.c_str(), 0400);
     EXPECT_EQ(home.connect(StudioAgent::claude),

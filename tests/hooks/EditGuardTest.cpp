@@ -46,7 +46,7 @@ test::ProcessOutput judge(Format format, const std::string& text) {
 }
 
 struct Fixture {
-    const char* file;  // under data/guard
+    const char* file; // under data/guard
     StudioAgent agent;
     Format format;
     // What connecting does: connected (and disconnecting gives the original back), or a refusal that leaves the
@@ -150,8 +150,8 @@ TEST(EditGuard, RefusesAnEditThatChangesMoreThanOurEntry) {
         {ConfigFormat::toml, "x = nan\n", "x = nan\n" + own, true},
         {ConfigFormat::toml, "notify = [\"say\"]\n", own, false},
         // YAML: a second hooks key, content after the document end, a changed user entry.
-        {ConfigFormat::yaml, "model: x\n", "model: x\nhooks:\n  on_session_end:\n    - command: ~/.vivad-ozuv/hook hermes done\n",
-         true},
+        {ConfigFormat::yaml, "model: x\n",
+         "model: x\nhooks:\n  on_session_end:\n    - command: ~/.vivad-ozuv/hook hermes done\n", true},
         {ConfigFormat::yaml, "\"hooks\":\n  a:\n    - command: mine\n",
          "\"hooks\":\n  a:\n    - command: mine\nhooks:\n  b:\n    - command: ~/.vivad-ozuv/hook hermes done\n", false},
         {ConfigFormat::yaml, "model: x\n...\n", "model: x\n...\nhooks: {}\n", false},
@@ -159,13 +159,14 @@ TEST(EditGuard, RefusesAnEditThatChangesMoreThanOurEntry) {
         {ConfigFormat::yaml, "hooks:\n  a:\n    - command: ~/.vivad-ozuv/hook hermes done\n", "hooks:\n", true},
         // JSON: our entry and the groups it needs pass; a user's value does not.
         {ConfigFormat::json, "{\"a\": 1}",
-         "{\"a\": 1, \"hooks\": {\"Stop\": [{\"hooks\": [{\"command\": \"~/.vivad-ozuv/hook claude done\"}]}]}}",
-         true},
+         "{\"a\": 1, \"hooks\": {\"Stop\": [{\"hooks\": [{\"command\": \"~/.vivad-ozuv/hook claude done\"}]}]}}", true},
         {ConfigFormat::json, "{\"a\": 1}", "{\"a\": 1.5, \"hooks\": {}}", false},
         {ConfigFormat::json, "{\"hooks\": {\"Stop\": [{\"matcher\": \"x\", \"hooks\": [{\"command\": \"say\"}]}]}}",
          "{\"hooks\": {\"Stop\": [{\"matcher\": \"x\", \"hooks\": []}]}}", false},
-        {ConfigFormat::json, "{}", "{\"version\": 1, \"hooks\": {\"stop\": [{\"command\": \"~/.vivad-ozuv/hook cursor done\"}]}}",
-         true},
+        // Outside the hook block even a value that names our hook is the user's.
+        {ConfigFormat::json, "{\"allow\": [\"Bash(~/.vivad-ozuv/hook claude done)\"]}", "{\"allow\": []}", false},
+        {ConfigFormat::json, "{}",
+         "{\"version\": 1, \"hooks\": {\"stop\": [{\"command\": \"~/.vivad-ozuv/hook cursor done\"}]}}", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.input.value_or("(none)") + " → " + c.output);
@@ -191,15 +192,28 @@ TEST(EditGuard, DeeplyNestedJsonIsMalformedNotACrash) {
     }
     const std::string deepest = "{\"x\": " + nested(511) + "}";
     EXPECT_NE(parseJSONObject(deepest), std::nullopt);
-    EXPECT_EQ(applyGroupedHooks(deepest, StudioAgent::claude, claudeCodeEvents()).kind,
-              HookEditResult::Kind::updated);
+    EXPECT_EQ(applyGroupedHooks(deepest, StudioAgent::claude, claudeCodeEvents()).kind, HookEditResult::Kind::updated);
+
+    // The other formats' readers stop as early: deep nesting, and aliases that stand for a huge tree.
+    EXPECT_EQ(meaningWithoutOwnEntries(ConfigFormat::toml, "a = " + nested(100000) + "\n"), std::nullopt);
+    EXPECT_EQ(meaningWithoutOwnEntries(ConfigFormat::yaml, "a: " + nested(100000) + "\n"), std::nullopt);
+    std::string bomb = "a: &a [x, x, x, x, x, x, x, x, x, x]\n";
+    for (char name = 'b'; name <= 'h'; ++name) {
+        const char previous = static_cast<char>(name - 1);
+        bomb += std::string(1, name) + ": &" + name + " [";
+        for (int i = 0; i < 10; ++i) bomb += std::string(i ? ", *" : "*") + previous;
+        bomb += "]\n";
+    }
+    EXPECT_EQ(meaningWithoutOwnEntries(ConfigFormat::yaml, bomb), std::nullopt);
+    EXPECT_NE(meaningWithoutOwnEntries(ConfigFormat::yaml, "a: &a [x]\nb: *a\n"), std::nullopt);
 
     // The launch resync meets the same file at every start: it must pass over it quietly.
     Home home;
     const fs::path file = home.tmp.path() / ".claude" / "settings.json";
     fs::create_directories(file.parent_path());
     const std::string hostile = "{\"hooks\": {\"Stop\": [{\"hooks\": [{\"command\": \"~/.vivad-ozuv/hook claude "
-                                "done\"}]}]}, \"x\": " + nested(100000) + "}";
+                                "done\"}]}]}, \"x\": " +
+                                nested(100000) + "}";
     test::writeFile(file, hostile);
     AgentHookBridge::resyncConnectedHooks(home.ctx, {"claude"});
     EXPECT_EQ(test::readFile(file), hostile);
