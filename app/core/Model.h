@@ -2,6 +2,8 @@
 #include "engine/Surfaces.h"
 
 #include <QObject>
+#include <QString>
+#include <QStringList>
 #include <QUuid>
 
 #include <nlohmann/json.hpp>
@@ -120,6 +122,17 @@ std::string_view openStudioNotificationName();
 
 // The settings of one event kind.
 struct EventRule {
+    Q_GADGET
+    // The fields as the views read them.
+    Q_PROPERTY(QString id READ qmlID)
+    Q_PROPERTY(bool enabled MEMBER enabled)
+    Q_PROPERTY(QStringList surfaces READ qmlSurfaces)
+    Q_PROPERTY(QString paletteID READ qmlPaletteID)
+    Q_PROPERTY(int durationMs READ qmlDurationMs)
+    Q_PROPERTY(bool hapticsEnabled MEMBER hapticsEnabled)
+    Q_PROPERTY(bool holdUntilFocused MEMBER holdUntilFocused)
+
+public:
     std::string id = "done";       // the event kind's raw value; equals the key the rule is stored under
     bool enabled = true;
     SurfaceSet surfaces;
@@ -132,6 +145,11 @@ struct EventRule {
     static EventRule defaultRule(VeskEventKind kind, const SurfaceSet& surfaces);
     // The three default rules under "done", "approval" and "error".
     static std::map<std::string, EventRule> defaultRules(const SurfaceSet& surfaces);
+
+    QString qmlID() const { return QString::fromStdString(id); }
+    QStringList qmlSurfaces() const; // raw names in the order notch, bezel, window, pointer
+    QString qmlPaletteID() const { return QString::fromStdString(paletteID); }
+    int qmlDurationMs() const { return static_cast<int>(durationMs); }
 
     friend bool operator==(const EventRule&, const EventRule&) = default;
 };

@@ -40,6 +40,11 @@ QVariantMap colorListMap(const std::map<std::string, std::vector<std::string>>& 
 
 } // namespace
 
+QStringList EventRule::qmlSurfaces() const
+{
+    return surfaceNames(surfaces);
+}
+
 QVariantMap eventRuleMap(const EventRule& rule)
 {
     return {{QStringLiteral("id"), QString::fromStdString(rule.id)},

@@ -201,9 +201,9 @@ void ProStore::refreshViews()
     emit agentStateChanged();
 }
 
-QVariantMap ProStore::eventRule(VeskEventKind event) const
+EventRule ProStore::eventRule(VeskEventKind event) const
 {
-    return eventRuleMap(eventRuleOf(prefs_, event));
+    return eventRuleOf(prefs_, event);
 }
 
 // MARK: - Published setters

@@ -282,7 +282,7 @@ public:
     Q_INVOKABLE void dismissSetupChecklist();
 
     // Event rules.
-    Q_INVOKABLE QVariantMap eventRule(vo::VeskEventKind event) const;
+    Q_INVOKABLE vo::EventRule eventRule(vo::VeskEventKind event) const;
     Q_INVOKABLE void setEventRuleEnabled(vo::VeskEventKind event, bool enabled);
     Q_INVOKABLE void setEventRuleHaptics(vo::VeskEventKind event, bool enabled);
     Q_INVOKABLE void setEventRuleHold(vo::VeskEventKind event, bool hold);

@@ -96,7 +96,9 @@ TEST_F(StoreSettings, RuleSetters)
     EXPECT_TRUE(p.eventRules.at("done").holdUntilFocused);
     EXPECT_EQ(p.eventRules.at("approval").paletteID, "approval"); // unknown ids fall back to the kind's own
     EXPECT_EQ(p.eventRules.at("done").surfaces, SurfaceSet{AuraSurface::notch});
-    EXPECT_EQ(store->eventRule(VeskEventKind::done).value(QStringLiteral("holdUntilFocused")).toBool(), true);
+    EXPECT_TRUE(store->eventRule(VeskEventKind::done).holdUntilFocused);
+    EXPECT_EQ(QVariant::fromValue(store->eventRule(VeskEventKind::done)).value<EventRule>().qmlSurfaces(),
+              QStringList{QStringLiteral("notch")});
 
     store->setDisplayTarget(DisplayTarget::window);
     EXPECT_EQ(saved().displayTarget, DisplayTarget::cursor);
