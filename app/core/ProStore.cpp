@@ -6,10 +6,8 @@
 #include "app/core/ModelNames.h"
 
 #include <QDesktopServices>
-#include <QGuiApplication>
 #include <QJsonDocument>
 #include <QPointer>
-#include <QScreen>
 
 #include <chrono>
 
@@ -89,11 +87,10 @@ ProStore::ProStore(ProStoreDeps deps, std::filesystem::path prefsURL, std::optio
                          &ProStore::detectedAgentsChanged, &ProStore::pulsingAgentsChanged})
         connect(this, changed, this, &ProStore::refreshViews);
 
-    // Screens attached, detached or reshaped: the studio's picture of the machine follows.
-    if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
-        connect(app, &QGuiApplication::screenAdded, this, &ProStore::displayParametersChanged);
-        connect(app, &QGuiApplication::screenRemoved, this, &ProStore::displayParametersChanged);
-    }
+    // Screens attached, detached, rearranged, resized or rescaled: the studio's picture of the machine follows.
+    if (!deps_.screenEvents)
+        deps_.screenEvents = &ScreenEvents::system();
+    screenObserver_ = deps_.screenEvents->addObserver([this] { displayParametersChanged(); });
 
     if (prefs_.pairingIntent == PairingIntent::granted && prefs_.mirrorToPhone && isCompanionEnabled()) {
         deps_.companion->startBrowsing();
@@ -104,6 +101,7 @@ ProStore::ProStore(ProStoreDeps deps, std::filesystem::path prefsURL, std::optio
 
 ProStore::~ProStore()
 {
+    deps_.screenEvents->removeObserver(screenObserver_);
     flushPendingSave();
     tasks_.cancelAll();
     if (deps_.companion) {

@@ -247,6 +247,7 @@ public:
     std::vector<QUrl> openedURLs;
     AppInfo info;
     Environment environment;
+    ScreenEventsBase screenEvents;
     std::optional<ProPreferences> initialPrefs;
     std::unique_ptr<ProStore> store;
 
@@ -283,6 +284,7 @@ public:
         deps.info = info;
         deps.environment = [this] { return environment; };
         deps.ownProcessID = 4242;
+        deps.screenEvents = &screenEvents;
         return deps;
     }
 
