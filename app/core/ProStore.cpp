@@ -5,6 +5,7 @@
 #include "app/core/DeliveryPolicy.h"
 #include "app/core/ModelNames.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QJsonDocument>
 #include <QPointer>
