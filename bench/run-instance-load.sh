@@ -63,7 +63,7 @@ fresh_user
 "$bin" >/dev/null 2>&1 & app=$!
 for _ in $(seq 1 300); do [ -S "$(socket)" ] && break; sleep 0.05; done
 # A held approval glow: the instance's GUI thread is busy drawing while the load comes in.
-"$bin" "vivadozuv://signal?agent=codex&event=approval&surfaces=screen"
+"$bin" "vivadozuv://signal?agent=codex&event=approval&surfaces=bezel,pointer"
 sleep 1
 
 read -r ok secs < <(burst load- "$n")

@@ -167,10 +167,12 @@ struct InstanceServer::Worker {
 
 InstanceServer::InstanceServer(QObject* parent) : QObject(parent) {}
 
-InstanceServer::~InstanceServer() {
+InstanceServer::~InstanceServer() { close(); }
+
+void InstanceServer::close() {
+    if (!worker_) return;
     worker_.reset();
-    // The socket file goes with the instance; a later launch then finds no instance at once.
-    if (!path_.isEmpty()) ::unlink(path_.toLocal8Bit().constData());
+    ::unlink(path_.toLocal8Bit().constData());
 }
 
 int InstanceServer::openConnections() const { return worker_ ? worker_->open.load() : 0; }

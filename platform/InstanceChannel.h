@@ -53,6 +53,9 @@ public:
     // Answers false when another live instance already listens there, or the socket cannot be made.
     bool listen(const QString& path);
     QString path() const { return path_; }
+    // Stops taking connections and removes the socket, so that a later launch finds no instance at once and
+    // becomes the next one instead of handing its line to an instance that is ending. Also done on destruction.
+    void close();
     // Connections open right now (accepted and not yet closed).
     int openConnections() const;
 

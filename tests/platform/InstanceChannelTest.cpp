@@ -280,6 +280,19 @@ TEST(InstanceChannel, ALaunchThatLostTheRaceHandsOverOnceTheWinnerListens) {
     EXPECT_EQ(instance::forwardWhenListening((dir / "none.sock").string(), "reopen", 100), ForwardResult::noInstance);
 }
 
+TEST(InstanceChannel, AClosedServerIsNoInstance) {
+    test::TempDir dir;
+    std::string path = (dir / "instance.sock").string();
+    InstanceServer server;
+    ASSERT_TRUE(server.listen(QString::fromStdString(path)));
+    server.close();
+    EXPECT_EQ(instance::forward(path, "reopen", 1000), ForwardResult::noInstance);
+    // The next instance takes the place.
+    InstanceServer next;
+    EXPECT_TRUE(next.listen(QString::fromStdString(path)));
+    EXPECT_EQ(forwardWhileSpinning(path, "reopen"), ForwardResult::delivered);
+}
+
 TEST(InstanceChannel, RuntimeFolderIsPrivate) {
     test::TempDir dir;
     std::string old = getenv("XDG_RUNTIME_DIR") ? getenv("XDG_RUNTIME_DIR") : "";
