@@ -116,7 +116,12 @@ int runApplication(int argc, char** argv, const std::string& socketPath, const L
     AuraGlowRenderer renderer;
     VeskPlaybackController controller(systemPlaybackPlatform(renderer));
     VeskPlaybackPort playback(controller);
+<<<<<<< HEAD
     NoUpdater updater([] { QDesktopServices::openUrl(QUrl(QString::fromLatin1(kReleasesURL))); });
+=======
+    UnentitledCloudMirror cloud;
+    NoUpdater updater;
+>>>>>>> main
     LinuxStoreDesktop desktop;
     QtTaskScheduler scheduler(&app);
     // Builds for this platform carry no iCloud entitlement: the gate answers "not entitled", so the mirror stays
@@ -152,6 +157,7 @@ int runApplication(int argc, char** argv, const std::string& socketPath, const L
     deps.info.companionEnabled = buildinfo::kCompanionEnabled;
     deps.info.version = std::string(buildinfo::kVersion); // constructed, then moved: GCC 12 -O3 misreads assign (-Wrestrict)
     deps.info.build = std::string(buildinfo::kBuildNumber);
+    deps.info.releasesURL = std::string(kReleasesURL);
     deps.ownProcessID = std::uint32_t(getpid());
 
     const auto base = applicationDataFolder(processEnvironment());
