@@ -116,12 +116,7 @@ int runApplication(int argc, char** argv, const std::string& socketPath, const L
     AuraGlowRenderer renderer;
     VeskPlaybackController controller(systemPlaybackPlatform(renderer));
     VeskPlaybackPort playback(controller);
-<<<<<<< HEAD
-    NoUpdater updater([] { QDesktopServices::openUrl(QUrl(QString::fromLatin1(kReleasesURL))); });
-=======
-    UnentitledCloudMirror cloud;
     NoUpdater updater;
->>>>>>> main
     LinuxStoreDesktop desktop;
     QtTaskScheduler scheduler(&app);
     // Builds for this platform carry no iCloud entitlement: the gate answers "not entitled", so the mirror stays
