@@ -1,6 +1,6 @@
 #include "engine/render/aurora/AuroraPainter.h"
 
-#include <QConicalGradient>
+#include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -116,6 +116,25 @@ QImage ribbonMask(QSize size, double radiusPx, double scale, double opacityScale
     return mask;
 }
 
+namespace {
+
+// The colour at perimeter fraction `f` (0...1 clockwise from the top-left corner) of the palette turned by
+// `turns`: the colours spread evenly around the edge and blend into each other, the last back into the first.
+QColor colorAt(const std::vector<QColor>& colors, double f) {
+    const double n = static_cast<double>(colors.size());
+    double x = std::fmod(f, 1.0) * n;
+    if (x < 0) x += n;
+    const std::size_t i = static_cast<std::size_t>(x) % colors.size();
+    const double t = x - std::floor(x);
+    const QColor& a = colors[i];
+    const QColor& b = colors[(i + 1) % colors.size()];
+    return QColor::fromRgbF(static_cast<float>(a.redF() + (b.redF() - a.redF()) * t),
+                            static_cast<float>(a.greenF() + (b.greenF() - a.greenF()) * t),
+                            static_cast<float>(a.blueF() + (b.blueF() - a.blueF()) * t));
+}
+
+} // namespace
+
 void paintFrame(QImage& target, const QImage& mask, const std::vector<QColor>& colors, double turns, int bandPx) {
     QPainter p(&target);
     p.setCompositionMode(QPainter::CompositionMode_Source);
@@ -123,13 +142,36 @@ void paintFrame(QImage& target, const QImage& mask, const std::vector<QColor>& c
     // Outside the bands the mask is clear; the target keeps its clear centre from the first frame.
     for (const QRect& r : bands) p.drawImage(r.topLeft(), mask, r);
     if (colors.empty()) return;
-    const QPointF centre(mask.width() / 2.0, mask.height() / 2.0);
-    QConicalGradient gradient(centre, std::fmod(turns, 1.0) * 360.0);
-    const std::size_t n = colors.size();
-    for (std::size_t i = 0; i <= n; ++i)
-        gradient.setColorAt(static_cast<double>(i) / static_cast<double>(n), colors[i % n]);
+    // The colours run around the edge like a turning colour wheel. Each band gets a linear gradient along its
+    // edge (far cheaper per pixel than a conical one), with a stop wherever a palette colour sits.
+    const double w = mask.width(), h = mask.height();
+    const double perimeter = 2 * (w + h);
+    struct Edge {
+        QPointF from, to;  // along the edge, clockwise
+        double start;      // perimeter fraction at `from`
+        double length;     // perimeter fraction covered
+    };
+    const Edge edges[4] = {{{0, 0}, {w, 0}, 0, w / perimeter},
+                           {{0, h}, {0, 0}, (2 * w + h) / perimeter, h / perimeter},
+                           {{w, 0}, {w, h}, w / perimeter, h / perimeter},
+                           {{w, h}, {0, h}, (w + h) / perimeter, w / perimeter}};
+    // bandRects order: top, bottom, left, right.
+    const int order[4] = {0, 3, 1, 2};
+    const double n = static_cast<double>(colors.size());
     p.setCompositionMode(QPainter::CompositionMode_SourceIn);
-    for (const QRect& r : bands) p.fillRect(r, gradient);
+    for (std::size_t k = 0; k < bands.size() && k < 4; ++k) {
+        const Edge& e = edges[order[k]];
+        QLinearGradient gradient(e.from, e.to);
+        gradient.setColorAt(0, colorAt(colors, e.start - turns));
+        gradient.setColorAt(1, colorAt(colors, e.start + e.length - turns));
+        // Stops at every palette position inside this edge.
+        const double first = std::ceil((e.start - turns) * n);
+        for (double j = first; j / n < e.start + e.length - turns; ++j) {
+            const double at = (j / n - (e.start - turns)) / e.length;
+            if (at > 0 && at < 1) gradient.setColorAt(at, colorAt(colors, j / n));
+        }
+        p.fillRect(bands[k], gradient);
+    }
 }
 
 double envelope(double t, double duration, bool hold, bool animate) {

@@ -8,7 +8,8 @@
 
 namespace vo::AuroraPainter {
 
-// The software glow: a soft ribbon along a rounded rectangle, coloured by a conic gradient that turns slowly.
+// The software glow: a soft ribbon along a rounded rectangle, coloured by a colour wheel that turns slowly
+// around the edge.
 // The ribbon's shape is painted and blurred once per window size (the mask); each frame only recolours the
 // band where the mask is not clear, so a frame costs a fraction of a full-window repaint.
 
@@ -22,8 +23,8 @@ QImage ribbonMask(QSize size, double radiusPx, double scale, double opacityScale
 // The rectangles of `size` that can hold ribbon pixels (the four edge bands).
 std::vector<QRect> bandRects(QSize size, int bandPx);
 
-// Paints one frame onto `target` (same size as the mask): the mask recoloured by a conic gradient through
-// `colors` (the first repeated at the end so the circle closes) rotated by `turns`.
+// Paints one frame onto `target` (same size as the mask): the mask recoloured by the colours
+// `colors` running around the edge (the first repeated at the end so the circle closes) rotated by `turns`.
 void paintFrame(QImage& target, const QImage& mask, const std::vector<QColor>& colors, double turns, int bandPx);
 
 // Box-blurs the alpha and colour channels of a premultiplied image in place: three passes approximate a

@@ -3,7 +3,9 @@
 #include "engine/render/aurora/AuroraPainter.h"
 
 #include <QElapsedTimer>
+#include <QPaintEvent>
 #include <QPainter>
+#include <QRegion>
 
 namespace vo {
 
@@ -36,10 +38,19 @@ void AuroraWindow::resizeEvent(QResizeEvent*) { mask_ = QImage(); }
 void AuroraWindow::setTurns(double turns) {
     if (turns == turns_) return;
     turns_ = turns;
-    update();
+    // Only the edge bands change; the clear centre stays as the first paint left it.
+    if (mask_.isNull()) {
+        update();
+        return;
+    }
+    QRegion bands;
+    const double scale = devicePixelRatio();
+    for (const QRect& r : AuroraPainter::bandRects(mask_.size(), band_))
+        bands += QRectF(r.x() / scale, r.y() / scale, r.width() / scale, r.height() / scale).toAlignedRect();
+    update(bands);
 }
 
-void AuroraWindow::paintEvent(QPaintEvent*) {
+void AuroraWindow::paintEvent(QPaintEvent* event) {
     QElapsedTimer timer;
     timer.start();
     if (mask_.isNull()) rebuildMask();
@@ -47,7 +58,7 @@ void AuroraWindow::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setCompositionMode(QPainter::CompositionMode_Source);
     frame_.setDevicePixelRatio(devicePixelRatio());
-    p.drawImage(QPointF(0, 0), frame_);
+    for (const QRect& r : event->region()) p.drawImage(QRectF(r), frame_, QRectF(r.topLeft() * devicePixelRatio(), r.size() * devicePixelRatio()));
     frame_.setDevicePixelRatio(1);
     lastPaintMs_ = static_cast<double>(timer.nsecsElapsed()) / 1e6;
     ++paints_;
