@@ -22,9 +22,9 @@ ColumnLayout {
         displayTarget: Preferences.displayTarget
         hapticsEnabled: Preferences.hapticsEnabled
         summary: room.frame.surfaceSummary
-        onToggleSurface: surface => Store.setSurfaceOnCanvas(surface)
-        onDisplayTargetSelected: target => Store.setDisplayTarget(target)
-        onHapticsToggled: enabled => Store.setHapticsEnabled(enabled)
+        onToggleSurface: surface => CanvasStore.toggleSurface(surface)
+        onDisplayTargetSelected: target => CanvasStore.setDisplayTarget(target)
+        onHapticsToggled: enabled => CanvasStore.setHapticsEnabled(enabled)
     }
 
     Text {
