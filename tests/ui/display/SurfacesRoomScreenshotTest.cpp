@@ -9,20 +9,6 @@ namespace {
 
 constexpr const char* kRoot = "qrc:/qt-project.org/imports/VivadOzuv/Studio/StudioRoot.qml";
 
-// Whether some pixel inside the item's box is within `tolerance` of `colour`.
-bool itemShows(QmlScene& scene, const QImage& image, const QString& objectName, const QColor& colour, int tolerance)
-{
-    QQuickItem* item = scene.find(objectName);
-    if (!item || !item->isVisible())
-        return false;
-    const QRectF box = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
-    for (int y = int(box.top()); y < int(box.bottom()); ++y)
-        for (int x = int(box.left()); x < int(box.right()); ++x)
-            if (image.rect().contains(x, y) && sameColour(image.pixelColor(x, y), colour, tolerance))
-                return true;
-    return false;
-}
-
 ProPreferences prefsWith(std::set<AuraSurface> surfaces)
 {
     ProPreferences prefs = StoreFixture::setUpPrefs();
@@ -39,7 +25,7 @@ TEST(SurfacesRoomScreenshot, AllSurfacesOn)
     QmlScene scene(QSize(880, 620));
     ASSERT_TRUE(scene.load(QUrl(QString::fromLatin1(kRoot))));
     const QImage image = scene.shoot(QStringLiteral("surfaces-room-on"));
-    EXPECT_TRUE(itemShows(scene, image, QStringLiteral("windowZone"), QColor(0x34, 0xD3, 0x99), 12));
+    EXPECT_TRUE(scene.shows(image, QStringLiteral("windowZone"), QColor(0x34, 0xD3, 0x99), 12));
 }
 
 TEST(SurfacesRoomScreenshot, NoSurface)
@@ -48,7 +34,7 @@ TEST(SurfacesRoomScreenshot, NoSurface)
     QmlScene scene(QSize(880, 620));
     ASSERT_TRUE(scene.load(QUrl(QString::fromLatin1(kRoot))));
     const QImage image = scene.shoot(QStringLiteral("surfaces-room-off"));
-    EXPECT_FALSE(itemShows(scene, image, QStringLiteral("windowZone"), QColor(0x34, 0xD3, 0x99), 12));
+    EXPECT_FALSE(scene.shows(image, QStringLiteral("windowZone"), QColor(0x34, 0xD3, 0x99), 12));
 }
 
 } // namespace
