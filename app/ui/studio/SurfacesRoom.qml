@@ -22,9 +22,9 @@ ColumnLayout {
         displayTarget: Preferences.displayTarget
         hapticsEnabled: Preferences.hapticsEnabled
         summary: room.frame.surfaceSummary
-        onToggleSurface: surface => CanvasStore.toggleSurface(surface)
-        onDisplayTargetSelected: target => CanvasStore.setDisplayTarget(target)
-        onHapticsToggled: enabled => CanvasStore.setHapticsEnabled(enabled)
+        onToggleSurface: surface => room.frame.toggleSurface(surface)
+        onDisplayTargetSelected: target => room.frame.selectDisplayTarget(target)
+        onHapticsToggled: enabled => room.frame.setHapticsEnabled(enabled)
     }
 
     Text {
