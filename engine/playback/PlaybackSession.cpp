@@ -31,12 +31,16 @@ std::shared_ptr<PlaybackSession> PlaybackSession::create(PlaybackPlatform& platf
     std::optional<TrackedWindow> windowTarget;
     if (contains(surfaces, AuraSurface::window)) {
         windowTarget = request.windowTarget;
-        if (!windowTarget) {
+        if (!windowTarget && s->options_.targetWindowID) {
+            // A number the caller gives is used even when it is one of this application's windows (the studio
+            // previewing the window halo around itself). A number of 0 is the caller's "no window found": it must
+            // not pick another application's window.
             WindowLocator::LocateInputs in;
             in.preferredWindowID = s->options_.targetWindowID;
-            // A number of 0 is the caller's "no window found": it must not pick another application's window.
-            in.fallbackToFrontmost = s->options_.targetWindowID.has_value() && *s->options_.targetWindowID != 0;
+            in.fallbackToFrontmost = *s->options_.targetWindowID != 0;
             windowTarget = WindowLocator::locate(platform.windowSystem(), platform.environment(), in);
+        } else if (!windowTarget) {
+            windowTarget = WindowLocator::locateAgentWindow(platform.windowSystem(), platform.environment());
         }
     }
     s->windowTarget_ = windowTarget;
