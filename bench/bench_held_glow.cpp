@@ -1,7 +1,7 @@
 // What a held glow costs on Mesa's software renderer, in this process and in the desktop's processes that draw
 // it (the X server and the compositor), with the picture at fixed times saved for comparison. Run it on the
 // private desktop, whose Xvfb, openbox and picom are this program's siblings:
-//   tests/support/with-display.sh build/bench/bench_held_glow [--seconds 10] [--shots DIR]
+//   tests/support/with-display.sh build/bench/bench_held_glow [--seconds 10] [--idle 65] [--shots DIR]
 // It plays glows through the playback controller exactly as the application does (real frame timer, real
 // overlay windows, the shared OpenGL context) and prints:
 //  - first frame: from `play` to the first frame presented (ms);
@@ -148,10 +148,12 @@ void saveShot(const std::string& dir, const std::string& name) {
 
 int main(int argc, char** argv) {
     double heldSeconds = 10;
+    double idleSeconds = 65;
     std::string shots = VO_BINARY_DIR;
     for (int i = 1; i + 1 < argc; i += 2) {
         if (!std::strcmp(argv[i], "--seconds")) heldSeconds = std::atof(argv[i + 1]);
         else if (!std::strcmp(argv[i], "--shots")) shots = argv[i + 1];
+        else if (!std::strcmp(argv[i], "--idle")) idleSeconds = std::atof(argv[i + 1]);
     }
     QGuiApplication app(argc, argv);
     const Memory beforeFirst = memory();
@@ -193,7 +195,7 @@ int main(int argc, char** argv) {
     spin(0.3);
     const auto d = cpu.sample();
 
-    spin(65);  // idle after the last glow
+    spin(idleSeconds);  // idle after the last glow
     const Memory after = memory();
 
     auto cores = [&](int k) { return (b[k] - a[k]) / heldFor; };

@@ -57,6 +57,7 @@ std::shared_ptr<PlaybackSession> PlaybackSession::create(PlaybackPlatform& platf
     const double seconds = double(s->options_.durationMs) / 1000.0;
     s->duration_ = seconds > minimumDurationSeconds ? seconds : minimumDurationSeconds;
     s->tracksPointer_ = contains(surfaces, AuraSurface::pointer);
+    s->followsMotion_ = s->tracksPointer_ || contains(surfaces, AuraSurface::window);
     s->shaderDuration_ = s->options_.hold ? -1.0f : static_cast<float>(s->duration_);
 
     if (request.focusTarget && request.focusTarget->windowID != 0) s->focusTarget_ = request.focusTarget;
@@ -116,7 +117,9 @@ void PlaybackSession::startTimer() {
     if (!timer_) timer_ = platform_.timers.makeRepeatingTimer();
     timer_->stop();
     const int f = items_ ? items_->maxFramesPerSecond() : 0;
-    const double interval = (items_ && f > 60) ? 1.0 / std::min(f, 120) : 1.0 / 60.0;
+    const double interval = steady_                   ? 1.0 / steadyFramesPerSecond
+                            : (items_ && f > 60) ? 1.0 / std::min(f, 120)
+                                                 : 1.0 / 60.0;
     std::weak_ptr<PlaybackSession> weak = weak_from_this();
     RepeatingTimer* timer = timer_.get();
     timer_->start(interval, [weak, timer] {
@@ -204,12 +207,20 @@ void PlaybackSession::tick(double now) {
         return;
     }
     renderFrame(1.0, now);
+    if (!steady_ && options_.hold && !followsMotion_ && elapsed >= steadyAfterSeconds && isTimerRunning()) {
+        steady_ = true;
+        startTimer();
+    }
 }
 
 void PlaybackSession::beginFade() {
     if (finished_ || fadeStart_) return;
     if (isTimerRunning() && !pausedAt_) {
         fadeStart_ = platform_.clock.now();
+        if (steady_) {
+            steady_ = false; // the fade-out runs at the screen's rate
+            startTimer();
+        }
     } else {
         finish();
     }

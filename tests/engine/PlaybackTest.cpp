@@ -699,6 +699,40 @@ TEST_F(PlaybackFixture, TheFrameTimerRestartsWhenThePointerRibbonMovesToAFasterS
     }
 }
 
+TEST_F(PlaybackFixture, ASettledHeldGlowDrawsAtTheSteadyRateAndFadesAtTheScreensRate) {
+    struct Case {
+        const char* name;
+        bool hold;
+        SurfaceList surfaces;
+        bool steadies;
+    } cases[] = {
+        {"held screen edge", true, {AuraSurface::bezel}, true},
+        {"held notch and edge", true, {AuraSurface::bezel, AuraSurface::notch}, true},
+        {"held pointer ribbon", true, {AuraSurface::pointer}, false},
+        {"held window halo", true, {AuraSurface::window}, false},
+        {"plain screen edge", false, {AuraSurface::bezel}, false},
+    };
+    for (const auto& c : cases) {
+        renderer.framesPerSecond = 120;
+        Outcome out;
+        ASSERT_TRUE(play(glow(5000, c.hold, c.surfaces, kAgentWindow), out));
+        EXPECT_NEAR(timers.activeInterval(), 1.0 / 120, 1e-12) << c.name << ": the fade-in at the screen's rate";
+        timers.advance(0.5);
+        EXPECT_NEAR(timers.activeInterval(), 1.0 / 120, 1e-12) << c.name;
+        timers.advance(0.2);
+        const double settled = c.steadies ? 1.0 / PlaybackSession::steadyFramesPerSecond : 1.0 / 120;
+        EXPECT_NEAR(timers.activeInterval(), settled, 1e-12) << c.name;
+        // Frames keep coming at that rate, each drawn at its own time.
+        const auto before = renderer.made.back()->frames.size();
+        timers.advance(1.0);
+        EXPECT_NEAR(double(renderer.made.back()->frames.size() - before), 1.0 / settled, 1.5) << c.name;
+        controller->dismissActive(true);
+        EXPECT_NEAR(timers.activeInterval(), 1.0 / 120, 1e-12) << c.name << ": the fade-out at the screen's rate";
+        timers.advance(0.2);
+        EXPECT_EQ(out.completed, 1) << c.name;
+    }
+}
+
 // --- the rules on their own ---
 
 TEST(FocusDismissPolicy, Rules) {
