@@ -20,23 +20,10 @@
 #include <fstream>
 #include <sstream>
 
+// Resources compiled into a static library must be registered by hand (outside any namespace).
+static void initIconResources() { Q_INIT_RESOURCE(icons); }
+
 namespace vo {
-
-namespace {
-
-std::filesystem::path defaultAutostartEntry()
-{
-    const Environment env = processEnvironment();
-    std::filesystem::path base;
-    const std::string config = environmentValue(env, "XDG_CONFIG_HOME");
-    if (!config.empty() && config.front() == '/')
-        base = config;
-    else
-        base = std::filesystem::path(environmentValue(env, "HOME")) / ".config";
-    return base / "autostart" / "vivad-ozuv.desktop";
-}
-
-} // namespace
 
 LinuxStoreDesktop::LinuxStoreDesktop() : LinuxStoreDesktop(Sources{}) {}
 
@@ -50,8 +37,6 @@ LinuxStoreDesktop::LinuxStoreDesktop(Sources sources) : sources_(std::move(sourc
         sources_.windows = &X11WindowServer::system();
     if (!sources_.processes)
         sources_.processes = &LinuxProcessTable::shared();
-    if (sources_.autostartEntry.empty())
-        sources_.autostartEntry = defaultAutostartEntry();
 }
 
 int LinuxStoreDesktop::screenCount() const
@@ -88,12 +73,11 @@ std::optional<std::uint32_t> LinuxStoreDesktop::chooseWindow(const std::optional
     inputs.termProgram = termProgram;
     inputs.excludingPID = processes.ownPID();
     inputs.fallbackToFrontmost = windowRequired;
-    inputs.processLookup = [&processes](const std::string& id) {
-        return WindowLocator::runningPIDs(processes, id, [](const ProcessTable::Names& names) {
-            LinuxApplicationTraits traits;
-            traits.processName = names.executable.empty() ? names.command : names.executable;
-            return applicationIdentity(traits);
-        });
+    // Only the owners of windows are named, never the whole process table (this runs on the GUI thread).
+    inputs.identityOf = [](const ProcessTable::Names& names) {
+        LinuxApplicationTraits traits;
+        traits.processName = names.executable.empty() ? names.command : names.executable;
+        return applicationIdentity(traits);
     };
     const auto chosen = WindowLocator::chooseWindow(system, inputs);
     if (!chosen)
@@ -109,12 +93,6 @@ void LinuxStoreDesktop::playDoneHaptic()
 void LinuxStoreDesktop::playTrackpadCue(HapticCue cue)
 {
     TrackpadHaptics::play(cue, true);
-}
-
-bool LinuxStoreDesktop::isLoginItemEnabled() const
-{
-    std::error_code ec;
-    return std::filesystem::is_regular_file(sources_.autostartEntry, ec);
 }
 
 std::string LinuxStoreDesktop::prettyHostName(const std::string& text)
@@ -148,12 +126,26 @@ std::string LinuxStoreDesktop::processHostName() const
     return QSysInfo::machineHostName().toStdString();
 }
 
+QIcon LinuxStoreDesktop::iconImage(const std::string& resourceName)
+{
+    static const bool registered = (initIconResources(), true);
+    (void)registered;
+    QIcon icon;
+    // A name is a folder of the resources, never a path of its own.
+    if (resourceName.empty() || resourceName.find_first_of("/.\\") != std::string::npos)
+        return icon;
+    for (int size : kIconSizes) {
+        const QString path =
+            QStringLiteral(":/Icons/%1/%2.png").arg(QString::fromStdString(resourceName)).arg(size);
+        if (QFile::exists(path))
+            icon.addFile(path, QSize(size, size));
+    }
+    return icon;
+}
+
 bool LinuxStoreDesktop::applyIconImage(const std::string& resourceName)
 {
-    const QString path = QStringLiteral(":/Icons/%1.png").arg(QString::fromStdString(resourceName));
-    if (!QFile::exists(path))
-        return false;
-    QIcon icon(path);
+    const QIcon icon = iconImage(resourceName);
     if (icon.isNull())
         return false;
     QGuiApplication::setWindowIcon(icon);

@@ -1,6 +1,9 @@
 #pragma once
 #include "app/core/StorePorts.h"
 
+#include <QIcon>
+
+#include <array>
 #include <filesystem>
 
 namespace vo {
@@ -12,8 +15,7 @@ class FrontmostApplicationSource;
 
 // The store's desktop on Linux: screens and notches from the screen seam, the presentation check and the
 // frontmost application from X11 (through the alias table), the agent's window from the window locator, the
-// trackpad cues from the engine's haptics (no device on Linux), the login item from the XDG autostart entry, and
-// the application icon from the bundled images.
+// trackpad cues from the engine's haptics (no device on Linux), and the application icon from the bundled images.
 class LinuxStoreDesktop final : public DesktopPort {
 public:
     struct Sources {
@@ -21,7 +23,6 @@ public:
         const FrontmostApplicationSource* frontmost = nullptr;
         WindowServer* windows = nullptr;
         const ProcessTable* processes = nullptr;
-        std::filesystem::path autostartEntry;               // default: $XDG_CONFIG_HOME/autostart/vivad-ozuv.desktop
         std::filesystem::path machineInfo = "/etc/machine-info";
     };
     LinuxStoreDesktop();
@@ -36,10 +37,14 @@ public:
                                               bool windowRequired) const override;
     void playDoneHaptic() override;
     void playTrackpadCue(HapticCue cue) override;
-    bool isLoginItemEnabled() const override;
     std::string localizedHostName() const override;
     std::string processHostName() const override;
     bool applyIconImage(const std::string& resourceName) override;
+
+    // The application icon of a finish's resource name ("hermes-glass", ...) in every size the application
+    // carries; a null icon when the name has no images.
+    static QIcon iconImage(const std::string& resourceName);
+    static constexpr std::array<int, 8> kIconSizes{16, 24, 32, 48, 64, 128, 256, 512};
 
     // The pretty host name of a machine-info file ("PRETTY_HOSTNAME=…", quotes removed); empty when absent.
     static std::string prettyHostName(const std::string& machineInfoText);

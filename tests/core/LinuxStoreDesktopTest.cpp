@@ -1,11 +1,16 @@
 // The store's Linux desktop over fake platform sources, and the application delegate's bridge to the store.
 #include "app/core/LinuxStoreDesktop.h"
+#include "app/core/ModelNames.h"
 #include "app/core/StoreDelegateBridge.h"
 #include "platform/fakes/FakeFrontmostApplication.h"
 #include "platform/fakes/FakeProcessTable.h"
 #include "platform/fakes/FakeScreenSource.h"
 #include "platform/fakes/FakeWindowServer.h"
 #include "tests/core/StoreTestSupport.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
 
 using namespace vo;
 using namespace vo::test;
@@ -28,7 +33,6 @@ protected:
         s.frontmost = &frontmost;
         s.windows = &windows;
         s.processes = &processes;
-        s.autostartEntry = dir / "autostart" / "vivad-ozuv.desktop";
         s.machineInfo = dir / "machine-info";
         desktop = std::make_unique<LinuxStoreDesktop>(s);
     }
@@ -50,14 +54,6 @@ TEST_F(LinuxDesktop, FrontmostApplicationAndHostNames)
     EXPECT_FALSE(desktop->processHostName().empty());
 }
 
-TEST_F(LinuxDesktop, LoginItemIsTheAutostartEntry)
-{
-    make();
-    EXPECT_FALSE(desktop->isLoginItemEnabled());
-    writeFile(dir / "autostart" / "vivad-ozuv.desktop", "[Desktop Entry]\n");
-    EXPECT_TRUE(desktop->isLoginItemEnabled());
-}
-
 TEST_F(LinuxDesktop, AgentWindowByTerminalProcess)
 {
     processes.addProcess(500, "ghostty");
@@ -73,6 +69,53 @@ TEST_F(LinuxDesktop, AgentWindowByTerminalProcess)
     EXPECT_FALSE(desktop->applyIconImage("no-such-finish"));
 }
 
+TEST_F(LinuxDesktop, ChoosingTheAgentWindowNamesOnlyWindowOwners)
+{
+    // 270 processes, two of which own windows: a choice (three identifiers tried) never walks the table and
+    // names each window owner at most once.
+    for (int32_t pid = 1000; pid < 1270; ++pid)
+        processes.addProcess(pid, "proc" + std::to_string(pid));
+    processes.addProcess(500, "xterm");
+    processes.addProcess(501, "ghostty");
+    WindowCandidate a, b;
+    a.pid = 500, a.windowID = 0x100, a.boundsCG = QRectF(10, 10, 800, 600), a.isOnScreen = true;
+    b.pid = 501, b.windowID = 0x200, b.boundsCG = QRectF(30, 30, 800, 600), b.isOnScreen = true;
+    windows.windows = {a, b};
+    make();
+    processes.allPIDsCalls = processes.namesCalls = 0;
+    EXPECT_EQ(desktop->chooseWindow(std::string("com.vendor.app.helper"), std::string("ghostty"), false), 0x200u);
+    EXPECT_EQ(processes.allPIDsCalls, 0);
+    EXPECT_LE(processes.namesCalls, 2);
+}
+
+TEST_F(LinuxDesktop, EveryIconFinishHasItsImagesInEverySize)
+{
+    make();
+    for (IconFinish finish : kAllIconFinishes) {
+        const std::string name = iconResourceName(finish);
+        SCOPED_TRACE(name);
+        const QIcon icon = LinuxStoreDesktop::iconImage(name);
+        ASSERT_FALSE(icon.isNull());
+        for (int size : LinuxStoreDesktop::kIconSizes) {
+            const QImage image = icon.pixmap(QSize(size, size)).toImage();
+            ASSERT_EQ(image.size(), QSize(size, size)) << size;
+            // A drawn tile: opaque in the middle, transparent in the corner.
+            EXPECT_EQ(qAlpha(image.pixel(size / 2, size / 2)), 255) << size;
+            EXPECT_EQ(qAlpha(image.pixel(0, 0)), 0) << size;
+        }
+        EXPECT_TRUE(desktop->applyIconImage(name));
+        EXPECT_FALSE(QGuiApplication::windowIcon().isNull());
+    }
+    // The finishes differ from each other.
+    auto middleColour = [](const char* name) {
+        return LinuxStoreDesktop::iconImage(name).pixmap(QSize(64, 64)).toImage().pixel(32, 20);
+    };
+    EXPECT_NE(middleColour("hermes-glass"), middleColour("titanium-gold"));
+    EXPECT_NE(middleColour("claude-glass"), middleColour("antigravity-glass"));
+    for (const char* bad : {"", "../hermes-glass", "hermes-glass/16", "no-such-finish"})
+        EXPECT_TRUE(LinuxStoreDesktop::iconImage(bad).isNull()) << bad;
+}
+
 TEST_F(StoreFixture, DelegateBridgeReflectsTheStore)
 {
     initialPrefs = setUpPrefs();
@@ -86,7 +129,7 @@ TEST_F(StoreFixture, DelegateBridgeReflectsTheStore)
     EXPECT_TRUE(bridge.menuState().isHoldingSignal);
     bridge.dismissHold();
     EXPECT_FALSE(bridge.menuState().isHoldingSignal);
-    desktop.loginItem = true;
+    loginItem.current = LoginItemStatus::enabled;
     bridge.refreshLaunchAtLogin();
     EXPECT_TRUE(store->launchAtLoginEnabled());
     EXPECT_TRUE(bridge.savePreferences());

@@ -43,6 +43,9 @@ class StudioFrame : public QObject {
     Q_PROPERTY(QVariantMap pausePill READ pausePill NOTIFY stateChanged)
     Q_PROPERTY(bool agentsHintDot READ agentsHintDot NOTIFY stateChanged)
     Q_PROPERTY(bool cadenceHintDot READ cadenceHintDot NOTIFY stateChanged)
+    // The surface canvas's inputs that the store derives.
+    Q_PROPERTY(QStringList accentHexes READ accentHexes NOTIFY stateChanged)
+    Q_PROPERTY(QString surfaceSummary READ surfaceSummary NOTIFY stateChanged)
 
 public:
     explicit StudioFrame(QObject* parent = nullptr);
@@ -75,6 +78,8 @@ public:
     QVariantMap pausePill() const;
     bool agentsHintDot() const;
     bool cadenceHintDot() const;
+    QStringList accentHexes() const;
+    QString surfaceSummary() const;
 
     // A room chosen by the rail, the onboarding or the setup checklist.
     Q_INVOKABLE void switchRoom(const QString& raw);
@@ -84,6 +89,10 @@ public:
     Q_INVOKABLE void holdPreviewShortcut();
     Q_INVOKABLE void escapeShortcut();
     Q_INVOKABLE void checkForUpdates();
+    // The surface canvas's actions, by raw names ("bezel", "all", ...); an unknown name changes nothing.
+    Q_INVOKABLE void toggleSurface(const QString& surface);
+    Q_INVOKABLE void selectDisplayTarget(const QString& target);
+    Q_INVOKABLE void setHapticsEnabled(bool enabled);
     // The pause pill: glows off while on, on while off.
     Q_INVOKABLE void togglePause();
     // Takes the store's current room request.

@@ -133,4 +133,33 @@ TestCase {
         compare(Preferences.mirrorToPhone, false)
         Fakes.setDiscoveredPhones([])
     }
+
+    function test_setupStepsOpenAndClose() {
+        const studio = createTemporaryObject(studioComponent, this)
+        studio.frame.switchRoom("iphone")
+        const room = findChild(studio.stack, "iphoneRoom")
+        const disclosure = findChild(room, "setupDisclosure")
+        compare(disclosure.Accessible.checked, false)
+        mouseClick(disclosure)
+        compare(disclosure.Accessible.checked, true)
+        mouseClick(disclosure)
+        compare(disclosure.Accessible.checked, false)
+    }
+
+    function test_cadenceVisitSavesOnce() {
+        const studio = createTemporaryObject(studioComponent, this)
+        compare(Preferences.hasConfiguredCadence, false)
+        const cadenceRow = findChild(studio.rail, "railRow_cadence")
+        compare(findChild(cadenceRow, "hintDot").visible, true)
+        let publishes = 0
+        const count = function() { publishes += 1 }
+        Store.prefsChanged.connect(count)
+        studio.frame.switchRoom("cadence")
+        compare(Preferences.hasConfiguredCadence, true)
+        studio.frame.switchRoom("events")
+        studio.frame.switchRoom("cadence")
+        Store.prefsChanged.disconnect(count)
+        compare(publishes, 1, "the first visit saves; the second finds the cadence configured")
+        compare(findChild(cadenceRow, "hintDot").visible, false)
+    }
 }
