@@ -24,8 +24,13 @@ std::pair<std::string, std::string> customPopoverSeed(const std::vector<std::str
 }
 
 std::pair<std::string, std::string> wellsAfterPalettePick(const std::string& paletteID,
-                                                          const std::pair<std::string, std::string>& wells) {
-    if (paletteID == "custom") return wells;
+                                                          const std::pair<std::string, std::string>& wells,
+                                                          const std::vector<std::string>& savedCustom) {
+    if (paletteID == "custom") {
+        const std::vector<std::string> saved = normalizedHexColors(savedCustom);
+        if (saved.size() >= 2) return {saved[0], saved[1]};
+        return wells;
+    }
     const auto [first, last] = paletteSwatchPair(paletteID);
     return {drawnHex(first), drawnHex(last)};
 }

@@ -16,9 +16,11 @@ std::pair<std::string, std::string> agentPopoverSeed(const std::vector<std::stri
 // The two wells of a harness's appearance popover, from its stored custom colours.
 std::pair<std::string, std::string> customPopoverSeed(const std::vector<std::string>& customColors);
 
-// The wells after a palette pick: the palette's first and last colour; "custom" keeps the wells.
+// The wells after a palette pick: a catalogue palette shows its first and last colour (the saved custom colours
+// stay saved); "custom" brings back the saved custom colours, or keeps the wells when fewer than two are saved.
 std::pair<std::string, std::string> wellsAfterPalettePick(const std::string& paletteID,
-                                                          const std::pair<std::string, std::string>& wells);
+                                                          const std::pair<std::string, std::string>& wells,
+                                                          const std::vector<std::string>& savedCustom);
 
 // The palette grid's column count: the wanted count when 2 or more, else one.
 int paletteGridColumns(int wanted);

@@ -23,11 +23,14 @@ TEST(AgentColors, HarnessSeedsFromItsCustomColours) {
     EXPECT_EQ(customPopoverSeed({"nope", "#000"}), (P{"#FFFFFF", "#000000"}));
 }
 
-TEST(AgentColors, PalettePickReplacesTheWellsUnlessCustom) {
+TEST(AgentColors, PalettePickShowsThePaletteAndCustomBringsBackTheSavedColours) {
     const std::pair<std::string, std::string> wells{"#010203", "#040506"};
-    EXPECT_EQ(wellsAfterPalettePick("custom", wells), wells);
     const auto [first, last] = paletteSwatchPair("claude");
-    EXPECT_EQ(wellsAfterPalettePick("claude", wells), std::make_pair(first, last));
+    EXPECT_EQ(wellsAfterPalettePick("claude", wells, {"#AAAAAA", "#BBBBBB"}), std::make_pair(first, last));
+    EXPECT_EQ(wellsAfterPalettePick("custom", wells, {"#aaaaaa", "#BBBBBB", "#CCCCCC"}),
+              std::make_pair(std::string("#AAAAAA"), std::string("#BBBBBB")));
+    EXPECT_EQ(wellsAfterPalettePick("custom", wells, {"#AAAAAA"}), wells);
+    EXPECT_EQ(wellsAfterPalettePick("custom", wells, {}), wells);
 }
 
 TEST(AgentColors, PaletteGridColumns) {

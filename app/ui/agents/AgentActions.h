@@ -1,0 +1,104 @@
+#pragma once
+#include "app/hooks/HookBridgeFlows.h"
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+
+#include <optional>
+
+namespace vo {
+
+class AgentBridge;
+class ProStore;
+class QuickFolderPanel;
+
+// The one object through which the studio's views run the hook bridge's flows and the agent actions around them.
+// Each action records its outcome in the store and ends in at most one toast, decided here; the signals carry
+// each flow's result for views that follow it (the onboarding, tests). Agents travel as their raw values.
+class AgentActions final : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QObject* folderPanel READ folderPanelObject CONSTANT)
+    Q_PROPERTY(bool sandboxed READ sandboxed CONSTANT)
+
+public:
+    AgentActions(ProStore& store, AgentBridge& bridge, QuickFolderPanel* folderPanel, QObject* parent = nullptr);
+
+    QObject* folderPanelObject() const;
+    bool sandboxed() const;
+
+    // The agent card.
+    Q_INVOKABLE void primaryAction(const QString& agent); // a live tool tests its link, any other connects
+    Q_INVOKABLE void connectAgent(const QString& agent);
+    Q_INVOKABLE void chooseFolder(const QString& agent);
+    Q_INVOKABLE void disconnectAgent(const QString& agent);
+    Q_INVOKABLE void testLink(const QString& agent);
+    Q_INVOKABLE void copyPrompt(const QString& agent);
+    Q_INVOKABLE void copySetupLine(const QString& agent);
+    Q_INVOKABLE void revealBackup(const QString& agent);
+    Q_INVOKABLE void syncProfiles();
+    Q_INVOKABLE bool backupAvailable(const QString& agent) const;
+    Q_INVOKABLE QStringList unsyncedProfiles(const QString& agent) const;
+
+    // The agents room.
+    Q_INVOKABLE void connectAllDetected();
+    Q_INVOKABLE void refreshDetectedAgents();
+
+    // The onboarding: runs the flow and reports the result through onboardingConnectFinished only.
+    Q_INVOKABLE void connectForOnboarding(const QString& agent);
+
+    // Colours of a built-in tool. The wells travel as two "#RRGGBB" texts.
+    Q_INVOKABLE QStringList agentColorSeed(const QString& agent) const;
+    Q_INVOKABLE QStringList pickAgentPalette(const QString& agent, const QString& paletteID, const QStringList& wells);
+    Q_INVOKABLE void setAgentColors(const QString& agent, const QStringList& wells);
+    Q_INVOKABLE void resetAgentPalette(const QString& agent);
+    Q_INVOKABLE void previewColors(const QStringList& wells);
+
+    // A custom harness.
+    Q_INVOKABLE void copyCustomPrompt(const QString& key);
+    Q_INVOKABLE void testCustomGlow(const QString& key);
+    Q_INVOKABLE void removeCustomAgent(const QString& key);
+    Q_INVOKABLE QStringList customColorSeed(const QString& key) const;
+    // A palette pick in the appearance popover: saves, and answers the wells to show.
+    Q_INVOKABLE QStringList pickCustomPalette(const QString& key, const QString& name, const QString& symbol,
+                                              const QString& paletteID, const QStringList& wells);
+    Q_INVOKABLE void saveCustomAppearance(const QString& key, const QString& name, const QString& symbol,
+                                          const QString& paletteID, const QStringList& wells);
+
+    // The add-agent sheet.
+    Q_INVOKABLE QStringList sheetWells(const QString& paletteID, const QStringList& wells) const;
+    Q_INVOKABLE void addCustomAgent(const QString& name, const QString& symbol, const QString& paletteID,
+                                    const QStringList& wells, bool paletteTouched);
+
+    // The shortcut card: "done", "approval" or "error".
+    Q_INVOKABLE void copySignalURL(const QString& event);
+
+    // The card's completions (public so that tests can hand them results directly).
+    void handleConnectResult(StudioAgent agent, const HookBridgeResult& result);
+    void handleDisconnectResult(StudioAgent agent, const HookBridgeResult& result);
+    void handleLinkTestResult(StudioAgent agent, bool opened);
+
+    static QVariantMap resultMap(const HookBridgeResult& result);
+
+signals:
+    void connectFinished(const QString& agent, const QVariantMap& result);
+    void disconnectFinished(const QString& agent, const QVariantMap& result);
+    void linkTestFinished(const QString& agent, bool opened);
+    void connectAllFinished(const QString& toast);
+    void onboardingConnectFinished(const QString& agent, const QVariantMap& result);
+    // A tool's files changed (connect, disconnect, sync): cards read their backup and profiles again.
+    void agentFilesChanged();
+
+private:
+    std::optional<StudioAgent> agentOf(const QString& raw) const;
+    // Puts the text on the clipboard; when the clipboard refuses it, says so instead of any "copied" toast.
+    bool copied(const std::string& text);
+    void connectWith(StudioAgent agent, bool chooseFolder);
+
+    ProStore& store_;
+    AgentBridge& bridge_;
+    QuickFolderPanel* folderPanel_ = nullptr;
+};
+
+} // namespace vo
