@@ -1,11 +1,15 @@
 #include "app/ui/agents/AgentActions.h"
 
+#include "app/core/ModelNames.h"
+#include "app/core/PaletteCatalog.h"
 #include "app/core/ProStore.h"
 #include "app/ui/agents/AddAgentDecision.h"
 #include "app/ui/agents/AgentBridge.h"
+#include "app/ui/agents/AgentCardsModel.h"
 #include "app/ui/agents/AgentColors.h"
 #include "app/ui/agents/AgentToasts.h"
 #include "app/ui/agents/AgentsRoomState.h"
+#include "app/ui/agents/CustomAgentCardsModel.h"
 #include "app/ui/agents/QuickFolderPanel.h"
 
 #include <QPointer>
@@ -45,9 +49,50 @@ const char* kindWord(HookBridgeResult::Kind kind) {
 } // namespace
 
 AgentActions::AgentActions(ProStore& store, AgentBridge& bridge, QuickFolderPanel* folderPanel, QObject* parent)
-    : QObject(parent), store_(store), bridge_(bridge), folderPanel_(folderPanel) {}
+    : QObject(parent), store_(store), bridge_(bridge), folderPanel_(folderPanel),
+      cards_(new AgentCardsModel(store, bridge, this)), customCards_(new CustomAgentCardsModel(store, this)),
+      room_(new AgentsRoomState(store, this)) {
+    for (auto signal : {&ProStore::prefsChanged, &ProStore::pulsingAgentsChanged, &ProStore::lastSignalChanged,
+                        &ProStore::connectedPathsChanged, &ProStore::detectedAgentsChanged}) {
+        connect(&store_, signal, this, [this] {
+            ++revision_;
+            emit revisionChanged();
+        });
+    }
+    connect(this, &AgentActions::agentFilesChanged, cards_, &AgentCardsModel::refresh);
+}
+
+AgentActions::~AgentActions() = default;
 
 QObject* AgentActions::folderPanelObject() const { return folderPanel_; }
+QObject* AgentActions::cardsObject() const { return cards_; }
+QObject* AgentActions::customCardsObject() const { return customCards_; }
+QObject* AgentActions::roomObject() const { return room_; }
+
+QVariantList AgentActions::palettes() const {
+    QVariantList out;
+    for (const PaletteChoice& choice : PaletteChoice::catalog()) {
+        QStringList colors;
+        for (const auto& c : choice.colors) colors << q(c);
+        out << QVariantMap{{"id", q(choice.id)}, {"name", q(choice.name)}, {"blurb", q(choice.blurb)},
+                           {"colors", colors}};
+    }
+    return out;
+}
+
+QStringList AgentActions::symbolChoices() const {
+    QStringList out;
+    for (const auto& name : CustomAgent::symbolNames()) out << q(name);
+    return out;
+}
+
+QVariantMap AgentActions::agentPaletteState(const QString& raw) const {
+    const auto agent = agentOf(raw);
+    if (!agent) return {};
+    const std::string override = store_.agentPaletteOverride(*agent);
+    const std::string own = defaultAgentPalette(*agent);
+    return {{"override", q(override)}, {"isDefault", override == own}, {"ownName", q(paletteDisplayName(own))}};
+}
 
 bool AgentActions::sandboxed() const { return bridge_.isSandboxed(); }
 

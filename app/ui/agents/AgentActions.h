@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 #include <QVariantMap>
 
 #include <optional>
@@ -11,6 +12,9 @@
 namespace vo {
 
 class AgentBridge;
+class AgentCardsModel;
+class AgentsRoomState;
+class CustomAgentCardsModel;
 class ProStore;
 class QuickFolderPanel;
 
@@ -21,12 +25,31 @@ class AgentActions final : public QObject {
     Q_OBJECT
     Q_PROPERTY(QObject* folderPanel READ folderPanelObject CONSTANT)
     Q_PROPERTY(bool sandboxed READ sandboxed CONSTANT)
+    Q_PROPERTY(QObject* cards READ cardsObject CONSTANT)
+    Q_PROPERTY(QObject* customCards READ customCardsObject CONSTANT)
+    Q_PROPERTY(QObject* room READ roomObject CONSTANT)
+    // Bumped on every published change of the store: bindings that call the queries below depend on it.
+    Q_PROPERTY(int revision READ revision NOTIFY revisionChanged)
+    // The palette catalogue: {id, name, blurb, colors} in catalogue order; the harness symbols.
+    Q_PROPERTY(QVariantList palettes READ palettes CONSTANT)
+    Q_PROPERTY(QStringList symbolChoices READ symbolChoices CONSTANT)
 
 public:
     AgentActions(ProStore& store, AgentBridge& bridge, QuickFolderPanel* folderPanel, QObject* parent = nullptr);
 
+    ~AgentActions() override;
+
     QObject* folderPanelObject() const;
     bool sandboxed() const;
+    QObject* cardsObject() const;
+    QObject* customCardsObject() const;
+    QObject* roomObject() const;
+    int revision() const { return revision_; }
+    QVariantList palettes() const;
+    QStringList symbolChoices() const;
+
+    // {override, isDefault, ownName} of a tool's colour popover.
+    Q_INVOKABLE QVariantMap agentPaletteState(const QString& agent) const;
 
     // The agent card.
     Q_INVOKABLE void primaryAction(const QString& agent); // a live tool tests its link, any other connects
@@ -89,6 +112,7 @@ signals:
     void onboardingConnectFinished(const QString& agent, const QVariantMap& result);
     // A tool's files changed (connect, disconnect, sync): cards read their backup and profiles again.
     void agentFilesChanged();
+    void revisionChanged();
 
 private:
     std::optional<StudioAgent> agentOf(const QString& raw) const;
@@ -99,6 +123,10 @@ private:
     ProStore& store_;
     AgentBridge& bridge_;
     QuickFolderPanel* folderPanel_ = nullptr;
+    AgentCardsModel* cards_ = nullptr;
+    CustomAgentCardsModel* customCards_ = nullptr;
+    AgentsRoomState* room_ = nullptr;
+    int revision_ = 0;
 };
 
 } // namespace vo
