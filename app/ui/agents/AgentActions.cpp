@@ -11,7 +11,9 @@
 #include "app/ui/agents/AgentsRoomState.h"
 #include "app/ui/agents/CustomAgentCardsModel.h"
 #include "app/ui/agents/QuickFolderPanel.h"
+#include "engine/RGB.h"
 
+#include <QColor>
 #include <QPointer>
 
 #include <filesystem>
@@ -255,6 +257,13 @@ void AgentActions::syncProfiles() {
     if (const auto toast = syncProfilesToast(sync.synced, sync.skipped)) store_.showToast(*toast);
 }
 
+void AgentActions::dismissBanner(const QString& raw, const QString& kind) {
+    const auto agent = agentOf(raw);
+    if (!agent) return;
+    if (kind == QLatin1String("restart")) store_.clearPendingRestart(*agent);
+    if (kind == QLatin1String("legacy")) store_.clearLegacyCLIWarning(*agent);
+}
+
 // --- the agents room ---------------------------------------------------------------------------------------------
 
 void AgentActions::refreshDetectedAgents() { store_.setDetectedAgents(bridge_.detectInstalledAgents()); }
@@ -367,7 +376,21 @@ QStringList AgentActions::pickCustomPalette(const QString& key, const QString& n
 
 void AgentActions::saveCustomAppearance(const QString& key, const QString& name, const QString& symbol,
                                         const QString& paletteID, const QStringList& wells) {
-    store_.updateCustomAgent(s(key), s(name), s(symbol), s(paletteID), hexesOf(wells));
+    // The wells show a catalogue palette's colours while one is picked; only a custom look saves them.
+    std::vector<std::string> colors = hexesOf(wells);
+    if (paletteID != QLatin1String("custom")) {
+        const auto custom = store_.customAgent(s(key));
+        colors = custom ? custom->customColors : std::vector<std::string>{};
+    }
+    store_.updateCustomAgent(s(key), s(name), s(symbol), s(paletteID), colors);
+}
+
+int AgentActions::gridColumns(int wanted) const { return paletteGridColumns(wanted); }
+
+QString AgentActions::hexOf(const QColor& color) const {
+    if (!color.isValid()) return QStringLiteral("#FFFFFF");
+    const QColor rgb = color.toRgb();
+    return q(RGB::clamped(rgb.redF(), rgb.greenF(), rgb.blueF()).hexString());
 }
 
 // --- the add-agent sheet -----------------------------------------------------------------------------------------

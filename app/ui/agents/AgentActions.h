@@ -1,6 +1,7 @@
 #pragma once
 #include "app/hooks/HookBridgeFlows.h"
 
+#include <QColor>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -48,6 +49,10 @@ public:
     QVariantList palettes() const;
     QStringList symbolChoices() const;
 
+    // The palette grid's column count; a colour as "#RRGGBB" (white when it is no colour).
+    Q_INVOKABLE int gridColumns(int wanted) const;
+    Q_INVOKABLE QString hexOf(const QColor& color) const;
+
     // {override, isDefault, ownName} of a tool's colour popover.
     Q_INVOKABLE QVariantMap agentPaletteState(const QString& agent) const;
 
@@ -61,6 +66,8 @@ public:
     Q_INVOKABLE void copySetupLine(const QString& agent);
     Q_INVOKABLE void revealBackup(const QString& agent);
     Q_INVOKABLE void syncProfiles();
+    // A card banner's close button: "restart" or "legacy".
+    Q_INVOKABLE void dismissBanner(const QString& agent, const QString& kind);
     Q_INVOKABLE bool backupAvailable(const QString& agent) const;
     Q_INVOKABLE QStringList unsyncedProfiles(const QString& agent) const;
 

@@ -1,0 +1,56 @@
+import QtQuick
+import QtQuick.Controls
+import VivadOzuv.Kit
+
+// A card's "more" menu: the ellipsis capsule and its items. `items` lists {id, title, symbol, destructive,
+// separatorBefore}; a chosen item is reported by its id.
+AbstractButton {
+    id: more
+    required property string label
+    required property var items
+    signal chosen(string id)
+
+    implicitWidth: 24
+    implicitHeight: 22
+    hoverEnabled: true
+    Accessible.role: Accessible.ButtonMenu
+    Accessible.name: label
+    Accessible.onPressAction: more.clicked()
+    ToolTip.visible: hovered && !menu.visible
+    ToolTip.text: label
+    ToolTip.delay: Theme.tooltipDelay
+    onClicked: menu.open()
+
+    contentItem: SymbolIcon {
+        name: "ellipsis"
+        size: 10
+        color: Theme.textSecondary
+    }
+    background: Rectangle {
+        radius: height / 2
+        color: Qt.rgba(1, 1, 1, 0.05)
+        border.width: 0.8
+        border.color: Theme.cardFill
+    }
+    HoverHandler { cursorShape: Qt.PointingHandCursor }
+
+    Menu {
+        id: menu
+        y: more.height
+        Instantiator {
+            model: more.items
+            delegate: MenuItem {
+                id: item
+                required property var modelData
+                text: modelData.title
+                icon.source: SymbolTable.source(modelData.symbol)
+                icon.color: modelData.destructive ? Theme.brandRed : Theme.textSecondary
+                Accessible.name: modelData.title
+                Accessible.onPressAction: item.triggered()
+                onTriggered: more.chosen(modelData.id)
+            }
+            onObjectAdded: (index, object) => menu.insertItem(index, object)
+            onObjectRemoved: (index, object) => menu.removeItem(object)
+        }
+    }
+}

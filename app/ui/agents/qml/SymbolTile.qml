@@ -1,0 +1,39 @@
+import QtQuick
+import QtQuick.Controls
+import VivadOzuv.Kit
+
+// A selectable icon tile of the harness symbols.
+AbstractButton {
+    id: tile
+    required property string symbol
+    required property bool selected
+    property real tileWidth: 30
+    property real tileHeight: 26
+
+    implicitWidth: tileWidth
+    implicitHeight: tileHeight
+    hoverEnabled: true
+    Accessible.role: Accessible.Button
+    Accessible.name: qsTr("Icon ") + symbol
+    Accessible.selected: selected
+    Accessible.onPressAction: tile.clicked()
+    ToolTip.visible: hovered
+    ToolTip.text: symbol
+    ToolTip.delay: Theme.tooltipDelay
+
+    contentItem: Item {
+        SymbolIcon {
+            anchors.centerIn: parent
+            name: tile.symbol
+            size: 11
+            color: tile.selected ? Theme.brandSky : Theme.textSecondary
+        }
+    }
+    background: Rectangle {
+        radius: 6
+        color: tile.selected ? Qt.rgba(Theme.brandSky.r, Theme.brandSky.g, Theme.brandSky.b, 0.14) : Qt.rgba(1, 1, 1, 0.04)
+        border.width: 0.8
+        border.color: tile.selected ? Qt.rgba(Theme.brandSky.r, Theme.brandSky.g, Theme.brandSky.b, 0.45) : Theme.cardFill
+    }
+    HoverHandler { cursorShape: Qt.PointingHandCursor }
+}
