@@ -44,12 +44,10 @@ Popup {
         spacing: 11
         RowLayout {
             spacing: 7
-            SymbolIcon { name: "plus.circle"; size: 12; color: Theme.brandSky }
+            Symbol { name: "plus.circle"; size: 12; color: Theme.brandSky }
             Text {
                 text: qsTr("Add a harness")
-                font.family: Theme.fontFamily
-                font.pointSize: Theme.title13Size
-                font.weight: Font.DemiBold
+                font: Theme.weighted(Theme.title13, Font.DemiBold)
                 color: Theme.textPrimary
             }
             Item { Layout.fillWidth: true; Layout.minimumWidth: 4 }
@@ -61,23 +59,21 @@ Popup {
             text: sheet.name
             placeholderText: qsTr("Harness name (optional — e.g. Windsurf, Aider)")
             Accessible.name: qsTr("Harness name")
-            font.family: Theme.fontFamily
-            font.pointSize: Theme.body12Size
+            font: Theme.body12
             color: Theme.textPrimary
             placeholderTextColor: Theme.textTertiary
             leftPadding: 9
             rightPadding: 9
             topPadding: 7
             bottomPadding: 7
-            background: Rectangle { radius: 8; color: Qt.rgba(0, 0, 0, 0.28); border.width: 0.8; border.color: Theme.cardFill }
+            background: Rectangle { radius: 8; color: Theme.alpha("black", 0.28); border.width: 0.8; border.color: Theme.cardFill }
             onTextEdited: sheet.name = text
             onAccepted: sheet.add()
         }
         Text {
             Layout.fillWidth: true
             text: qsTr("Leave the name blank and the prompt asks your harness to name itself when it connects.")
-            font.family: Theme.fontFamily
-            font.pointSize: Theme.caption9Size
+            font: Theme.caption9
             color: Theme.textTertiary
             wrapMode: Text.Wrap
         }

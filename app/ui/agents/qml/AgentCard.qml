@@ -63,13 +63,9 @@ GlassCard {
             Text {
                 Layout.fillWidth: true
                 text: card.name
-                font.family: Theme.fontFamily
-                font.pointSize: Theme.body12Size
-                font.weight: Font.DemiBold
+                font: Theme.weighted(Theme.body12, Font.DemiBold)
                 color: Theme.textPrimary
                 elide: Text.ElideRight
-                fontSizeMode: Text.HorizontalFit
-                minimumPointSize: Theme.body12Size * 0.75
             }
             AgentSwatchDot {
                 id: swatch
@@ -98,8 +94,7 @@ GlassCard {
             Layout.fillWidth: true
             visible: card.lineKind !== ""
             text: card.lineText
-            font.family: card.lineKind === "path" ? Theme.monoFamily : Theme.fontFamily
-            font.pointSize: card.lineKind === "path" ? Theme.mono10Size : Theme.caption9Size
+            font: card.lineKind === "path" ? Theme.mono10 : Theme.caption9
             color: Theme.textTertiary
             elide: card.lineKind === "path" ? Text.ElideMiddle : Text.ElideNone
             wrapMode: card.lineKind === "path" ? Text.NoWrap : Text.Wrap
@@ -111,9 +106,9 @@ GlassCard {
             visible: card.hermesNotice !== ""
             implicitHeight: noticeRow.implicitHeight + 12
             radius: 7
-            color: Qt.rgba(Theme.brandAmber.r, Theme.brandAmber.g, Theme.brandAmber.b, 0.08)
+            color: Theme.alpha(Theme.brandAmber, 0.08)
             border.width: 0.8
-            border.color: Qt.rgba(Theme.brandAmber.r, Theme.brandAmber.g, Theme.brandAmber.b, 0.22)
+            border.color: Theme.alpha(Theme.brandAmber, 0.22)
             RowLayout {
                 id: noticeRow
                 anchors.fill: parent
@@ -125,8 +120,7 @@ GlassCard {
                     Layout.fillWidth: true
                     text: card.hermesNotice
                     Accessible.name: card.hermesNotice
-                    font.family: Theme.fontFamily
-                    font.pointSize: Theme.caption9Size
+                    font: Theme.caption9
                     color: Theme.brandAmber
                     wrapMode: Text.Wrap
                     maximumLineCount: 2
@@ -197,12 +191,10 @@ GlassCard {
                 spacing: 3
                 Text {
                     text: card.askLabel
-                    font.family: Theme.fontFamily
-                    font.pointSize: Theme.caption9Size
-                    font.weight: Font.Medium
+                    font: Theme.weighted(Theme.caption9, Font.Medium)
                     color: card.askMuted ? Theme.textTertiary : Theme.brandSky
                 }
-                SymbolIcon {
+                Symbol {
                     name: "arrow.right"
                     size: 7.5
                     color: card.askMuted ? Theme.textTertiary : Theme.brandSky

@@ -26,16 +26,13 @@ Popup {
             spacing: 6
             Text {
                 text: qsTr("Glow color")
-                font.family: Theme.fontFamily
-                font.pointSize: Theme.title13Size
-                font.weight: Font.DemiBold
+                font: Theme.weighted(Theme.title13, Font.DemiBold)
                 color: Theme.textPrimary
             }
             Item { Layout.fillWidth: true; Layout.minimumWidth: 4 }
             Text {
                 text: popover.agentName
-                font.family: Theme.fontFamily
-                font.pointSize: Theme.caption9Size
+                font: Theme.caption9
                 color: Theme.textTertiary
             }
         }
@@ -55,19 +52,17 @@ Popup {
             rightPadding: 7
             topPadding: 5
             bottomPadding: 5
-            background: Rectangle { radius: 7; color: Qt.rgba(1, 1, 1, 0.03) }
+            background: Rectangle { radius: 7; color: Theme.alpha("white", 0.03) }
             contentItem: RowLayout {
                 spacing: 6
-                SymbolIcon {
+                Symbol {
                     name: popover.paletteState.isDefault ? "checkmark.circle.fill" : "circle"
                     size: 9.5
                     color: popover.paletteState.isDefault ? Theme.brandSky : Theme.textTertiary
                 }
                 Text {
                     text: qsTr("Default · ") + (popover.paletteState.ownName || "")
-                    font.family: Theme.fontFamily
-                    font.pointSize: Theme.caption9Size
-                    font.weight: Font.Medium
+                    font: Theme.weighted(Theme.caption9, Font.Medium)
                     color: Theme.textSecondary
                 }
                 Item { Layout.fillWidth: true }
@@ -86,9 +81,7 @@ Popup {
             spacing: 8
             Text {
                 text: qsTr("Custom Colors")
-                font.family: Theme.fontFamily
-                font.pointSize: Theme.caption9Size
-                font.weight: Font.Medium
+                font: Theme.weighted(Theme.caption9, Font.Medium)
                 color: Theme.textSecondary
             }
             Item { Layout.fillWidth: true; Layout.minimumWidth: 4 }
@@ -117,8 +110,7 @@ Popup {
             Text {
                 text: popover.wells[0] + " · " + popover.wells[1]
                 Accessible.name: text
-                font.family: Theme.fontFamily
-                font.pointSize: Theme.caption9Size
+                font: Theme.caption9
                 color: Theme.textTertiary
             }
         }

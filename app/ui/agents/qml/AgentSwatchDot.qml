@@ -34,7 +34,7 @@ AbstractButton {
             radius: 6
             color: dot.dotColor
             border.width: 0.6
-            border.color: Qt.rgba(1, 1, 1, 0.42)
+            border.color: Theme.alpha("white", 0.42)
         }
     }
     background: Item {}

@@ -25,8 +25,7 @@ ColumnLayout {
             text: AgentActions.room.summary
             Accessible.role: Accessible.StaticText
             Accessible.name: text
-            font.family: Theme.fontFamily
-            font.pointSize: Theme.caption9Size
+            font: Theme.caption9
             color: Theme.textTertiary
         }
         VeskButton {
@@ -93,8 +92,7 @@ ColumnLayout {
     Text {
         Layout.fillWidth: true
         text: qsTr("Connect writes Vivad Ozuv's hook directly to the tool's config (backup saved first). Wired means the hook is in place; Live means a real signal has reached the computer. Disconnect removes only what Vivad Ozuv added.")
-        font.family: Theme.fontFamily
-        font.pointSize: Theme.caption9Size
+        font: Theme.caption9
         color: Theme.textMuted
         wrapMode: Text.Wrap
     }

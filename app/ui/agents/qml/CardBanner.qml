@@ -12,7 +12,7 @@ Rectangle {
 
     implicitHeight: row.implicitHeight + 8
     radius: 6
-    color: Qt.rgba(Theme.brandAmber.r, Theme.brandAmber.g, Theme.brandAmber.b, 0.07)
+    color: Theme.alpha(Theme.brandAmber, 0.07)
     Accessible.role: Accessible.StaticText
     Accessible.name: banner.text
 
@@ -24,19 +24,18 @@ Rectangle {
         anchors.topMargin: 4
         anchors.bottomMargin: 4
         spacing: 5
-        SymbolIcon {
+        Symbol {
             Layout.alignment: Qt.AlignTop
             Layout.topMargin: 1
             name: "exclamationmark.circle"
             size: 8.5
-            color: Qt.rgba(Theme.brandAmber.r, Theme.brandAmber.g, Theme.brandAmber.b, 0.9)
+            color: Theme.alpha(Theme.brandAmber, 0.9)
         }
         Text {
             Layout.fillWidth: true
             text: banner.text
             wrapMode: Text.Wrap
-            font.family: Theme.fontFamily
-            font.pointSize: Theme.caption9Size
+            font: Theme.caption9
             color: Theme.textSecondary
         }
         CloseButton {

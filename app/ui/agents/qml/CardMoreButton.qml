@@ -21,14 +21,14 @@ AbstractButton {
     ToolTip.delay: Theme.tooltipDelay
     onClicked: menu.open()
 
-    contentItem: SymbolIcon {
+    contentItem: Symbol {
         name: "ellipsis"
         size: 10
         color: Theme.textSecondary
     }
     background: Rectangle {
         radius: height / 2
-        color: Qt.rgba(1, 1, 1, 0.05)
+        color: Theme.alpha("white", 0.05)
         border.width: 0.8
         border.color: Theme.cardFill
     }
@@ -43,8 +43,13 @@ AbstractButton {
                 id: item
                 required property var modelData
                 text: modelData.title
-                icon.source: SymbolTable.source(modelData.symbol)
-                icon.color: modelData.destructive ? Theme.brandRed : Theme.textSecondary
+                // The divider before the destructive item.
+                Rectangle {
+                    visible: item.modelData.separatorBefore === true
+                    width: parent.width
+                    height: 1
+                    color: Theme.cardStroke
+                }
                 Accessible.name: modelData.title
                 Accessible.onPressAction: item.triggered()
                 onTriggered: more.chosen(modelData.id)

@@ -19,7 +19,7 @@ AbstractButton {
     ToolTip.visible: hovered
     ToolTip.text: help
     ToolTip.delay: Theme.tooltipDelay
-    contentItem: SymbolIcon {
+    contentItem: Symbol {
         name: "xmark"
         size: close.glyphSize
         color: Theme.textTertiary

@@ -27,7 +27,7 @@ AbstractButton {
         radius: 5
         color: well.hex
         border.width: 0.8
-        border.color: Qt.rgba(1, 1, 1, 0.3)
+        border.color: Theme.alpha("white", 0.3)
     }
     HoverHandler { cursorShape: Qt.PointingHandCursor }
 

@@ -38,16 +38,13 @@ Popup {
             spacing: 6
             Text {
                 text: qsTr("Customize")
-                font.family: Theme.fontFamily
-                font.pointSize: Theme.title13Size
-                font.weight: Font.DemiBold
+                font: Theme.weighted(Theme.title13, Font.DemiBold)
                 color: Theme.textPrimary
             }
             Item { Layout.fillWidth: true; Layout.minimumWidth: 4 }
             Text {
                 text: popover.key
-                font.family: Theme.monoFamily
-                font.pointSize: Theme.mono10Size
+                font: Theme.mono10
                 color: Theme.textTertiary
             }
         }
@@ -56,14 +53,13 @@ Popup {
             text: popover.name
             placeholderText: qsTr("Harness name")
             Accessible.name: qsTr("Harness name")
-            font.family: Theme.fontFamily
-            font.pointSize: Theme.body12Size
+            font: Theme.body12
             color: Theme.textPrimary
             leftPadding: 8
             rightPadding: 8
             topPadding: 6
             bottomPadding: 6
-            background: Rectangle { radius: 7; color: Qt.rgba(0, 0, 0, 0.25); border.width: 0.8; border.color: Theme.cardFill }
+            background: Rectangle { radius: 7; color: Theme.alpha("black", 0.25); border.width: 0.8; border.color: Theme.cardFill }
             onTextEdited: popover.name = text
             onAccepted: popover.save()
         }

@@ -53,13 +53,9 @@ GlassCard {
             Text {
                 Layout.fillWidth: true
                 text: card.name
-                font.family: Theme.fontFamily
-                font.pointSize: Theme.body12Size
-                font.weight: Font.DemiBold
+                font: Theme.weighted(Theme.body12, Font.DemiBold)
                 color: Theme.textPrimary
                 elide: Text.ElideRight
-                fontSizeMode: Text.HorizontalFit
-                minimumPointSize: Theme.body12Size * 0.75
             }
             AgentSwatchDot {
                 id: swatch
@@ -87,8 +83,7 @@ GlassCard {
         Text {
             Layout.fillWidth: true
             text: card.statusDetail
-            font.family: Theme.fontFamily
-            font.pointSize: Theme.caption9Size
+            font: Theme.caption9
             color: Theme.textTertiary
             wrapMode: Text.Wrap
         }
@@ -131,8 +126,7 @@ GlassCard {
         Text {
             width: 260
             text: qsTr("Its card, name and colors are removed. A signal from it later adds it again.")
-            font.family: Theme.fontFamily
-            font.pointSize: Theme.caption9Size
+            font: Theme.caption9
             color: Theme.textSecondary
             wrapMode: Text.Wrap
         }

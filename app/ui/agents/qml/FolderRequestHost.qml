@@ -55,8 +55,7 @@ Item {
                 Layout.fillWidth: true
                 text: host.message
                 wrapMode: Text.Wrap
-                font.family: Theme.fontFamily
-                font.pointSize: Theme.caption10Size
+                font: Theme.caption10
                 color: Theme.textSecondary
             }
             CheckBox {

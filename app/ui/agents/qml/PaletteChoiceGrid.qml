@@ -47,13 +47,9 @@ GridLayout {
                 Text {
                     Layout.fillWidth: true
                     text: tile.modelData.name
-                    font.pointSize: Theme.caption9Size
-                    font.family: Theme.fontFamily
-                    font.weight: tile.selected ? Font.DemiBold : Font.Medium
+                    font: Theme.weighted(Theme.caption9, tile.selected ? Font.DemiBold : Font.Medium)
                     color: tile.selected ? Theme.textPrimary : Theme.textSecondary
                     elide: Text.ElideRight
-                    fontSizeMode: Text.HorizontalFit
-                    minimumPointSize: Theme.caption9Size * 0.7
                 }
             }
             leftPadding: 6
@@ -62,10 +58,10 @@ GridLayout {
             bottomPadding: 5
             background: Rectangle {
                 radius: 7
-                color: tile.selected ? Qt.rgba(Theme.brandSky.r, Theme.brandSky.g, Theme.brandSky.b, 0.12)
-                                     : Qt.rgba(1, 1, 1, 0.03)
+                color: tile.selected ? Theme.alpha(Theme.brandSky, 0.12)
+                                     : Theme.alpha("white", 0.03)
                 border.width: tile.selected ? 1.2 : 0.8
-                border.color: tile.selected ? Qt.rgba(Theme.brandSky.r, Theme.brandSky.g, Theme.brandSky.b, 0.45)
+                border.color: tile.selected ? Theme.alpha(Theme.brandSky, 0.45)
                                             : Theme.cardFill
             }
             HoverHandler { cursorShape: Qt.PointingHandCursor }

@@ -25,19 +25,17 @@ GlassCard {
                 implicitHeight: 22
                 radius: 8
                 gradient: Gradient {
-                    GradientStop { position: 0; color: Qt.rgba(1, 1, 1, 0.1) }
-                    GradientStop { position: 1; color: Qt.rgba(1, 1, 1, 0.035) }
+                    GradientStop { position: 0; color: Theme.alpha("white", 0.1) }
+                    GradientStop { position: 1; color: Theme.alpha("white", 0.035) }
                 }
                 border.width: 0.7
-                border.color: Qt.rgba(1, 1, 1, 0.12)
-                SymbolIcon { anchors.centerIn: parent; name: "link"; size: 10.5; color: Theme.brandSky }
+                border.color: Theme.alpha("white", 0.12)
+                Symbol { anchors.centerIn: parent; name: "link"; size: 10.5; color: Theme.brandSky }
             }
             Text {
                 Layout.fillWidth: true
                 text: qsTr("Shortcuts")
-                font.family: Theme.fontFamily
-                font.pointSize: Theme.body12Size
-                font.weight: Font.DemiBold
+                font: Theme.weighted(Theme.body12, Font.DemiBold)
                 color: Theme.textPrimary
                 elide: Text.ElideRight
             }
@@ -45,8 +43,7 @@ GlassCard {
         Text {
             Layout.fillWidth: true
             text: qsTr("Any script or terminal can fire the vesk: run vivad-ozuv trigger AGENT EVENT (done, approval or error), open a copied signal URL, or use Trigger Vivad Ozuv from the app's desktop menu.")
-            font.family: Theme.fontFamily
-            font.pointSize: Theme.caption9Size
+            font: Theme.caption9
             color: Theme.textSecondary
             wrapMode: Text.Wrap
         }

@@ -17,7 +17,7 @@ RowLayout {
     readonly property color toneColor: tone === "green" ? Theme.brandGreen
                                      : tone === "sky" ? Theme.brandSky
                                      : tone === "amber" ? Theme.brandAmber
-                                     : Qt.rgba(1, 1, 1, 0.2)
+                                     : Theme.alpha("white", 0.2)
     spacing: 5
     Accessible.role: Accessible.StaticText
     Accessible.name: accessibleName
@@ -36,16 +36,14 @@ RowLayout {
         implicitWidth: word.implicitWidth + 10
         implicitHeight: word.implicitHeight + 3
         radius: height / 2
-        color: Qt.rgba(row.toneColor.r, row.toneColor.g, row.toneColor.b, row.toneColor.a * row.fill)
+        color: Theme.alpha(row.toneColor, row.toneColor.a * row.fill)
         border.width: 0.6
-        border.color: Qt.rgba(row.toneColor.r, row.toneColor.g, row.toneColor.b, row.toneColor.a * 0.35)
+        border.color: Theme.alpha(row.toneColor, row.toneColor.a * 0.35)
         Text {
             id: word
             anchors.centerIn: parent
             text: row.title
-            font.family: Theme.fontFamily
-            font.pointSize: Theme.caption9Size
-            font.weight: Font.DemiBold
+            font: Theme.weighted(Theme.caption9, Font.DemiBold)
             color: row.wordTone === "green" ? Theme.brandGreen
                  : row.wordTone === "ice" ? Theme.brandIce
                  : row.wordTone === "amber" ? Theme.brandAmber

@@ -22,7 +22,7 @@ AbstractButton {
     ToolTip.delay: Theme.tooltipDelay
 
     contentItem: Item {
-        SymbolIcon {
+        Symbol {
             anchors.centerIn: parent
             name: tile.symbol
             size: 11
@@ -31,9 +31,9 @@ AbstractButton {
     }
     background: Rectangle {
         radius: 6
-        color: tile.selected ? Qt.rgba(Theme.brandSky.r, Theme.brandSky.g, Theme.brandSky.b, 0.14) : Qt.rgba(1, 1, 1, 0.04)
+        color: tile.selected ? Theme.alpha(Theme.brandSky, 0.14) : Theme.alpha("white", 0.04)
         border.width: 0.8
-        border.color: tile.selected ? Qt.rgba(Theme.brandSky.r, Theme.brandSky.g, Theme.brandSky.b, 0.45) : Theme.cardFill
+        border.color: tile.selected ? Theme.alpha(Theme.brandSky, 0.45) : Theme.cardFill
     }
     HoverHandler { cursorShape: Qt.PointingHandCursor }
 }
