@@ -9,6 +9,7 @@
 #include "app/core/StoreDelegateBridge.h"
 #include "app/hooks/HookBridgeFlows.h"
 #include "app/hooks/HookBridgeServices.h"
+#include "app/ui/store/StoreSingleton.h"
 #include "app/ui/studio/StudioWindowHost.h"
 #include "app/core/VeskPlaybackPort.h"
 #include "engine/playback/SystemPlayback.h"
@@ -112,13 +113,14 @@ int runApplication(int argc, char** argv, const std::string& socketPath, const L
     deps.clock = &MonotonicClock::shared();
     deps.wallClock = [] { return double(QDateTime::currentMSecsSinceEpoch()) / 1000.0; };
     deps.info.companionEnabled = buildinfo::kCompanionEnabled;
-    deps.info.version = buildinfo::kVersion;
-    deps.info.build = buildinfo::kBuildNumber;
+    deps.info.version = std::string(buildinfo::kVersion); // constructed, then moved: GCC 12 -O3 misreads assign (-Wrestrict)
+    deps.info.build = std::string(buildinfo::kBuildNumber);
     deps.ownProcessID = std::uint32_t(getpid());
 
     const auto base = applicationDataFolder(processEnvironment());
     ProStore store(deps, ProPreferences::fileURL(base), ProPreferences::legacyFileURL(base));
     StoreDelegateBridge bridge(store);
+    StoreSingleton::setInstance(&store);
 
     QSettings frames(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("vivad-ozuv"), QStringLiteral("window"));
     StudioWindowHost host([&bridge] { return bridge.menuState(); }, frames);
