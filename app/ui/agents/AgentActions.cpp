@@ -14,6 +14,7 @@
 #include "engine/RGB.h"
 
 #include <QColor>
+#include <QJSEngine>
 #include <QPointer>
 
 #include <filesystem>
@@ -65,6 +66,22 @@ AgentActions::AgentActions(ProStore& store, AgentBridge& bridge, QuickFolderPane
 }
 
 AgentActions::~AgentActions() = default;
+
+namespace {
+QPointer<AgentActions>& currentInstance() {
+    static QPointer<AgentActions> instance;
+    return instance;
+}
+} // namespace
+
+void AgentActions::setInstance(AgentActions* actions) { currentInstance() = actions; }
+
+AgentActions* AgentActions::create(QQmlEngine*, QJSEngine*) {
+    AgentActions* actions = currentInstance();
+    if (!actions) qFatal("The agent actions must be installed before QML uses them");
+    QJSEngine::setObjectOwnership(actions, QJSEngine::CppOwnership);
+    return actions;
+}
 
 QObject* AgentActions::folderPanelObject() const { return folderPanel_; }
 QObject* AgentActions::cardsObject() const { return cards_; }

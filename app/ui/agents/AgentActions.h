@@ -7,8 +7,12 @@
 #include <QStringList>
 #include <QVariantList>
 #include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
 
 #include <optional>
+
+class QJSEngine;
+class QQmlEngine;
 
 namespace vo {
 
@@ -22,8 +26,11 @@ class QuickFolderPanel;
 // The one object through which the studio's views run the hook bridge's flows and the agent actions around them.
 // Each action records its outcome in the store and ends in at most one toast, decided here; the signals carry
 // each flow's result for views that follow it (the onboarding, tests). Agents travel as their raw values.
+// QML sees the application's one instance as the singleton `AgentActions`.
 class AgentActions final : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
     Q_PROPERTY(QObject* folderPanel READ folderPanelObject CONSTANT)
     Q_PROPERTY(bool sandboxed READ sandboxed CONSTANT)
     Q_PROPERTY(QObject* cards READ cardsObject CONSTANT)
@@ -39,6 +46,10 @@ public:
     AgentActions(ProStore& store, AgentBridge& bridge, QuickFolderPanel* folderPanel, QObject* parent = nullptr);
 
     ~AgentActions() override;
+
+    // The instance QML is handed (the application's, or a test's); it stays owned by C++.
+    static void setInstance(AgentActions* actions);
+    static AgentActions* create(QQmlEngine* engine, QJSEngine* scriptEngine);
 
     QObject* folderPanelObject() const;
     bool sandboxed() const;

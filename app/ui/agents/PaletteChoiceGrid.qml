@@ -21,6 +21,7 @@ GridLayout {
         model: AgentActions.palettes
         delegate: AbstractButton {
             id: tile
+            objectName: "palette_" + modelData.id
             required property var modelData
             readonly property bool selected: modelData.id === grid.selectedID
 
@@ -34,7 +35,6 @@ GridLayout {
             Accessible.onPressAction: tile.clicked()
             ToolTip.visible: hovered
             ToolTip.text: modelData.blurb
-            ToolTip.delay: Theme.tooltipDelay
             onClicked: grid.picked(modelData.id)
 
             contentItem: ColumnLayout {
@@ -58,10 +58,10 @@ GridLayout {
             bottomPadding: 5
             background: Rectangle {
                 radius: 7
-                color: tile.selected ? Theme.alpha(Theme.brandSky, 0.12)
-                                     : Theme.alpha("white", 0.03)
+                color: tile.selected ? Theme.withOpacity(Theme.brandSky, 0.12)
+                                     : Theme.whiteAt(0.03)
                 border.width: tile.selected ? 1.2 : 0.8
-                border.color: tile.selected ? Theme.alpha(Theme.brandSky, 0.45)
+                border.color: tile.selected ? Theme.withOpacity(Theme.brandSky, 0.45)
                                             : Theme.cardFill
             }
             HoverHandler { cursorShape: Qt.PointingHandCursor }

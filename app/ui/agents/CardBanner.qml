@@ -12,7 +12,7 @@ Rectangle {
 
     implicitHeight: row.implicitHeight + 8
     radius: 6
-    color: Theme.alpha(Theme.brandAmber, 0.07)
+    color: Theme.withOpacity(Theme.brandAmber, 0.07)
     Accessible.role: Accessible.StaticText
     Accessible.name: banner.text
 
@@ -29,7 +29,7 @@ Rectangle {
             Layout.topMargin: 1
             name: "exclamationmark.circle"
             size: 8.5
-            color: Theme.alpha(Theme.brandAmber, 0.9)
+            color: Theme.withOpacity(Theme.brandAmber, 0.9)
         }
         Text {
             Layout.fillWidth: true

@@ -20,14 +20,13 @@ AbstractButton {
     Accessible.onPressAction: well.clicked()
     ToolTip.visible: hovered && help !== ""
     ToolTip.text: help
-    ToolTip.delay: Theme.tooltipDelay
     onClicked: dialog.open()
 
     background: Rectangle {
         radius: 5
         color: well.hex
         border.width: 0.8
-        border.color: Theme.alpha("white", 0.3)
+        border.color: Theme.whiteAt(0.3)
     }
     HoverHandler { cursorShape: Qt.PointingHandCursor }
 

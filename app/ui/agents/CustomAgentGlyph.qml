@@ -15,16 +15,16 @@ Item {
         anchors.fill: parent
         radius: 0.28 * glyph.size
         gradient: Gradient {
-            GradientStop { position: 0; color: Theme.alpha(glyph.accent, 0.2) }
-            GradientStop { position: 1; color: Theme.alpha("white", 0.035) }
+            GradientStop { position: 0; color: Theme.withOpacity(glyph.accent, 0.2) }
+            GradientStop { position: 1; color: Theme.whiteAt(0.035) }
         }
         border.width: 0.7
-        border.color: Theme.alpha(glyph.accent, 0.3)
+        border.color: Theme.withOpacity(glyph.accent, 0.3)
     }
     Symbol {
         anchors.centerIn: parent
         name: glyph.symbolName
         size: 0.44 * glyph.size
-        color: Theme.alpha("white", 0.9)
+        color: Theme.whiteAt(0.9)
     }
 }

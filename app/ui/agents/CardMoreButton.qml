@@ -18,7 +18,6 @@ AbstractButton {
     Accessible.onPressAction: more.clicked()
     ToolTip.visible: hovered && !menu.visible
     ToolTip.text: label
-    ToolTip.delay: Theme.tooltipDelay
     onClicked: menu.open()
 
     contentItem: Symbol {
@@ -28,7 +27,7 @@ AbstractButton {
     }
     background: Rectangle {
         radius: height / 2
-        color: Theme.alpha("white", 0.05)
+        color: Theme.whiteAt(0.05)
         border.width: 0.8
         border.color: Theme.cardFill
     }
@@ -36,11 +35,13 @@ AbstractButton {
 
     Menu {
         id: menu
+        objectName: "menu"
         y: more.height
         Instantiator {
             model: more.items
             delegate: MenuItem {
                 id: item
+                objectName: "menu_" + modelData.id
                 required property var modelData
                 text: modelData.title
                 // The divider before the destructive item.

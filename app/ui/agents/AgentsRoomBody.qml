@@ -22,6 +22,7 @@ ColumnLayout {
         SectionLabel { text: qsTr("Connected Tools") }
         Item { Layout.fillWidth: true; Layout.minimumWidth: 6 }
         Text {
+            objectName: "summary"
             text: AgentActions.room.summary
             Accessible.role: Accessible.StaticText
             Accessible.name: text
@@ -29,6 +30,7 @@ ColumnLayout {
             color: Theme.textTertiary
         }
         VeskButton {
+            objectName: "connectAll"
             visible: AgentActions.room.connectAllCount > 0
             text: AgentActions.room.connectAllTitle
             variant: VeskButton.Primary
@@ -38,6 +40,7 @@ ColumnLayout {
             onClicked: AgentActions.connectAllDetected()
         }
         VeskButton {
+            objectName: "addAgent"
             text: qsTr("+ Add Zovaz")
             variant: VeskButton.Ghost
             compact: true
@@ -97,6 +100,6 @@ ColumnLayout {
         wrapMode: Text.Wrap
     }
 
-    AddCustomAgentSheet { id: sheet }
+    AddCustomAgentSheet { id: sheet; objectName: "addSheet" }
     FolderRequestHost {}
 }

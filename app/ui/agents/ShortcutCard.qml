@@ -8,6 +8,7 @@ GlassCard {
     id: card
     signal copyRequested(string event)
 
+    objectName: "shortcutCard"
     padding: 10
     radius: 12
     Layout.fillWidth: true
@@ -25,11 +26,11 @@ GlassCard {
                 implicitHeight: 22
                 radius: 8
                 gradient: Gradient {
-                    GradientStop { position: 0; color: Theme.alpha("white", 0.1) }
-                    GradientStop { position: 1; color: Theme.alpha("white", 0.035) }
+                    GradientStop { position: 0; color: Theme.whiteAt(0.1) }
+                    GradientStop { position: 1; color: Theme.whiteAt(0.035) }
                 }
                 border.width: 0.7
-                border.color: Theme.alpha("white", 0.12)
+                border.color: Theme.whiteAt(0.12)
                 Symbol { anchors.centerIn: parent; name: "link"; size: 10.5; color: Theme.brandSky }
             }
             Text {
@@ -51,6 +52,7 @@ GlassCard {
             Layout.fillWidth: true
             spacing: 6
             VeskButton {
+                objectName: "copyURL"
                 text: qsTr("Copy URL")
                 variant: VeskButton.Ghost
                 compact: true

@@ -46,13 +46,12 @@ Popup {
             Accessible.onPressAction: defaultRow.clicked()
             ToolTip.visible: hovered
             ToolTip.text: qsTr("Reset ") + popover.agentName + qsTr(" to its own palette")
-            ToolTip.delay: Theme.tooltipDelay
             onClicked: AgentActions.resetAgentPalette(popover.agent)
             leftPadding: 7
             rightPadding: 7
             topPadding: 5
             bottomPadding: 5
-            background: Rectangle { radius: 7; color: Theme.alpha("white", 0.03) }
+            background: Rectangle { radius: 7; color: Theme.whiteAt(0.03) }
             contentItem: RowLayout {
                 spacing: 6
                 Symbol {

@@ -55,6 +55,7 @@ Popup {
         }
         TextField {
             id: nameField
+            objectName: "nameField"
             Layout.fillWidth: true
             text: sheet.name
             placeholderText: qsTr("Harness name (optional — e.g. Windsurf, Aider)")
@@ -66,7 +67,7 @@ Popup {
             rightPadding: 9
             topPadding: 7
             bottomPadding: 7
-            background: Rectangle { radius: 8; color: Theme.alpha("black", 0.28); border.width: 0.8; border.color: Theme.cardFill }
+            background: Rectangle { radius: 8; color: Theme.withOpacity(Theme.black, 0.28); border.width: 0.8; border.color: Theme.cardFill }
             onTextEdited: sheet.name = text
             onAccepted: sheet.add()
         }
@@ -129,6 +130,7 @@ Popup {
                 onClicked: sheet.close()
             }
             VeskButton {
+                objectName: "copySetupPrompt"
                 text: qsTr("Copy Setup Prompt")
                 variant: VeskButton.Primary
                 help: qsTr("Copy the prompt that lets ") + (sheet.trimmedName !== "" ? sheet.trimmedName : qsTr("your harness"))

@@ -17,7 +17,7 @@ RowLayout {
     readonly property color toneColor: tone === "green" ? Theme.brandGreen
                                      : tone === "sky" ? Theme.brandSky
                                      : tone === "amber" ? Theme.brandAmber
-                                     : Theme.alpha("white", 0.2)
+                                     : Theme.whiteAt(0.2)
     spacing: 5
     Accessible.role: Accessible.StaticText
     Accessible.name: accessibleName
@@ -25,7 +25,6 @@ RowLayout {
     HoverHandler { id: hover }
     ToolTip.visible: hover.hovered
     ToolTip.text: row.help
-    ToolTip.delay: Theme.tooltipDelay
 
     StatusDot {
         dotColor: row.toneColor
@@ -36,9 +35,9 @@ RowLayout {
         implicitWidth: word.implicitWidth + 10
         implicitHeight: word.implicitHeight + 3
         radius: height / 2
-        color: Theme.alpha(row.toneColor, row.toneColor.a * row.fill)
+        color: Theme.withOpacity(row.toneColor, row.toneColor.a * row.fill)
         border.width: 0.6
-        border.color: Theme.alpha(row.toneColor, row.toneColor.a * 0.35)
+        border.color: Theme.withOpacity(row.toneColor, row.toneColor.a * 0.35)
         Text {
             id: word
             anchors.centerIn: parent

@@ -15,7 +15,6 @@ AbstractButton {
     Accessible.onPressAction: dot.clicked()
     ToolTip.visible: hovered
     ToolTip.text: qsTr("Customize glow color")
-    ToolTip.delay: Theme.tooltipDelay
 
     contentItem: Item {
         Rectangle {
@@ -34,7 +33,7 @@ AbstractButton {
             radius: 6
             color: dot.dotColor
             border.width: 0.6
-            border.color: Theme.alpha("white", 0.42)
+            border.color: Theme.whiteAt(0.42)
         }
     }
     background: Item {}

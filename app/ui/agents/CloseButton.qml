@@ -18,7 +18,6 @@ AbstractButton {
     Accessible.onPressAction: close.clicked()
     ToolTip.visible: hovered
     ToolTip.text: help
-    ToolTip.delay: Theme.tooltipDelay
     contentItem: Symbol {
         name: "xmark"
         size: close.glyphSize

@@ -31,6 +31,7 @@ GlassCard {
     signal testGlowClicked()
     signal removeConfirmed()
 
+    objectName: "customCard_" + key
     padding: 12
     radius: 12
     Layout.fillWidth: true
@@ -48,7 +49,6 @@ GlassCard {
             HoverHandler { id: headerHover }
             ToolTip.visible: headerHover.hovered && !swatch.hovered
             ToolTip.text: card.headerHelp
-            ToolTip.delay: Theme.tooltipDelay
             CustomAgentGlyph { symbolName: card.symbol; accent: card.accent; size: 22 }
             Text {
                 Layout.fillWidth: true
@@ -63,6 +63,7 @@ GlassCard {
                 onClicked: appearance.open()
                 CustomAgentAppearancePopover {
                     id: appearance
+                objectName: "appearance"
                     key: card.key
                     initialName: card.name
                     initialSymbol: card.symbol
@@ -71,6 +72,7 @@ GlassCard {
             }
         }
         StatusBadgeRow {
+            objectName: "status"
             Layout.fillWidth: true
             title: card.statusTitle
             tone: card.statusTone
@@ -91,6 +93,7 @@ GlassCard {
             Layout.fillWidth: true
             spacing: 6
             VeskButton {
+                objectName: "copyPrompt"
                 text: qsTr("Copy Prompt")
                 variant: card.copyPromptGhost ? VeskButton.Ghost : VeskButton.Primary
                 compact: true
@@ -100,6 +103,7 @@ GlassCard {
             }
             Item { Layout.fillWidth: true }
             CardMoreButton {
+                objectName: "more"
                 label: card.moreActionsLabel
                 items: [{id: "copyPrompt", title: qsTr("Copy Prompt"), symbol: "doc.on.doc"},
                         {id: "testGlow", title: qsTr("Test Glow"), symbol: "sparkles"},
@@ -117,6 +121,7 @@ GlassCard {
 
     Dialog {
         id: confirm
+        objectName: "removeConfirmation"
         parent: Overlay.overlay
         anchors.centerIn: parent
         modal: true

@@ -19,7 +19,6 @@ AbstractButton {
     Accessible.onPressAction: tile.clicked()
     ToolTip.visible: hovered
     ToolTip.text: symbol
-    ToolTip.delay: Theme.tooltipDelay
 
     contentItem: Item {
         Symbol {
@@ -31,9 +30,9 @@ AbstractButton {
     }
     background: Rectangle {
         radius: 6
-        color: tile.selected ? Theme.alpha(Theme.brandSky, 0.14) : Theme.alpha("white", 0.04)
+        color: tile.selected ? Theme.withOpacity(Theme.brandSky, 0.14) : Theme.whiteAt(0.04)
         border.width: 0.8
-        border.color: tile.selected ? Theme.alpha(Theme.brandSky, 0.45) : Theme.cardFill
+        border.color: tile.selected ? Theme.withOpacity(Theme.brandSky, 0.45) : Theme.cardFill
     }
     HoverHandler { cursorShape: Qt.PointingHandCursor }
 }

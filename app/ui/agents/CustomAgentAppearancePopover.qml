@@ -59,7 +59,7 @@ Popup {
             rightPadding: 8
             topPadding: 6
             bottomPadding: 6
-            background: Rectangle { radius: 7; color: Theme.alpha("black", 0.25); border.width: 0.8; border.color: Theme.cardFill }
+            background: Rectangle { radius: 7; color: Theme.withOpacity(Theme.black, 0.25); border.width: 0.8; border.color: Theme.cardFill }
             onTextEdited: popover.name = text
             onAccepted: popover.save()
         }

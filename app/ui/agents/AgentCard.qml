@@ -42,6 +42,7 @@ GlassCard {
     signal syncClicked()
     signal bannerDismissed(string kind)
 
+    objectName: "agentCard_" + agent
     padding: 12
     radius: 12
     Layout.fillWidth: true
@@ -58,7 +59,6 @@ GlassCard {
             HoverHandler { id: headerHover }
             ToolTip.visible: headerHover.hovered && !swatch.hovered
             ToolTip.text: card.headerHelp
-            ToolTip.delay: Theme.tooltipDelay
             AgentGlyph { agent: card.agent; size: 22 }
             Text {
                 Layout.fillWidth: true
@@ -69,10 +69,12 @@ GlassCard {
             }
             AgentSwatchDot {
                 id: swatch
+                objectName: "swatch"
                 dotColor: card.accent
                 onClicked: colorPopover.open()
                 AgentColorPopover {
                     id: colorPopover
+                    objectName: "colorPopover"
                     agent: card.agent
                     agentName: card.name
                 }
@@ -80,6 +82,7 @@ GlassCard {
         }
 
         StatusBadgeRow {
+            objectName: "status"
             Layout.fillWidth: true
             title: card.statusTitle
             tone: card.statusTone
@@ -106,9 +109,9 @@ GlassCard {
             visible: card.hermesNotice !== ""
             implicitHeight: noticeRow.implicitHeight + 12
             radius: 7
-            color: Theme.alpha(Theme.brandAmber, 0.08)
+            color: Theme.withOpacity(Theme.brandAmber, 0.08)
             border.width: 0.8
-            border.color: Theme.alpha(Theme.brandAmber, 0.22)
+            border.color: Theme.withOpacity(Theme.brandAmber, 0.22)
             RowLayout {
                 id: noticeRow
                 anchors.fill: parent
@@ -149,6 +152,7 @@ GlassCard {
             Layout.fillWidth: true
             spacing: 6
             VeskButton {
+                objectName: "primary"
                 text: card.primaryTitle
                 variant: card.primaryGhost ? VeskButton.Ghost : VeskButton.Primary
                 compact: true
@@ -158,6 +162,7 @@ GlassCard {
             }
             Item { Layout.fillWidth: true }
             CardMoreButton {
+                objectName: "more"
                 label: card.moreActionsLabel
                 items: {
                     const list = [{id: "copySetupLine", title: qsTr("Copy Setup Line"), symbol: "doc.on.doc"},
@@ -177,6 +182,7 @@ GlassCard {
 
         AbstractButton {
             id: ask
+            objectName: "ask"
             Layout.fillWidth: true
             hoverEnabled: true
             Accessible.role: Accessible.Button
@@ -184,7 +190,6 @@ GlassCard {
             Accessible.onPressAction: ask.clicked()
             ToolTip.visible: hovered
             ToolTip.text: card.askHelp
-            ToolTip.delay: Theme.tooltipDelay
             onClicked: card.askClicked()
             background: Item {}
             contentItem: RowLayout {
