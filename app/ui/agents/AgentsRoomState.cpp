@@ -37,7 +37,7 @@ int AgentsRoomState::connectAllCount() const {
 }
 
 QString AgentsRoomState::connectAllTitle() const {
-    return QString::fromStdString(connectAllTitle(connectAllCount()));
+    return QString::fromStdString(vo::connectAllTitle(connectAllCount()));
 }
 
 } // namespace vo
