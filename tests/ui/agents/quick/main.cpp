@@ -1,7 +1,7 @@
 // The agents room's views under Qt Quick Test, over the real store (fake platform ports) and a scripted bridge.
 #include "app/ui/agents/AgentActions.h"
 #include "app/ui/agents/QuickFolderPanel.h"
-#include "tests/core/StoreTestSupport.h"
+#include "tests/ui/support/UiStore.h"
 #include "tests/ui/agents/FakeAgentBridge.h"
 
 #include <QQmlContext>
@@ -18,19 +18,10 @@ namespace vo::test {
 class QuickRig : public QObject {
     Q_OBJECT
 public:
-    QuickRig() {
-        fixture.initialPrefs = StoreFixture::setUpPrefs();
-        fixture.makeStore();
-        actions = std::make_unique<AgentActions>(*fixture.store, bridge, &panel);
-    }
-
-    Q_INVOKABLE void reset() {
-        bridge = FakeAgentBridge();
-        fixture.store.reset();
-        actions.reset();
-        std::filesystem::remove_all(fixture.dir / "Vivad Ozuv");
-        fixture.makeStore();
-        actions = std::make_unique<AgentActions>(*fixture.store, bridge, &panel);
+    // One store (a set-up user's preferences) per test file: QML keeps the singletons it was handed.
+    QuickRig()
+        : ui(std::make_unique<UiStore>(StoreFixture::setUpPrefs())),
+          actions(std::make_unique<AgentActions>(*ui->store, bridge, &panel)) {
         AgentActions::setInstance(actions.get());
     }
     Q_INVOKABLE void connectsTo(const QString& agent, const QString& path) {
@@ -46,39 +37,37 @@ public:
         for (const auto& a : agents) bridge.installed.push_back(*studioAgentFromRaw(a.toStdString()));
         actions->refreshDetectedAgents();
     }
-    Q_INVOKABLE QString toast() const { return QString::fromStdString(fixture.store->toast().value_or("")); }
+    Q_INVOKABLE QString toast() const { return QString::fromStdString(ui->store->toast().value_or("")); }
     Q_INVOKABLE QString clipboard() const { return QString::fromStdString(bridge.clipboard.value_or("")); }
     Q_INVOKABLE bool connected(const QString& agent) const {
-        return fixture.store->prefs().connectedAgentIDs.count(agent.toStdString()) > 0;
+        return ui->store->prefs().connectedAgentIDs.count(agent.toStdString()) > 0;
     }
-    Q_INVOKABLE int customCount() const { return static_cast<int>(fixture.store->prefs().customAgents.size()); }
+    Q_INVOKABLE int customCount() const { return static_cast<int>(ui->store->prefs().customAgents.size()); }
     Q_INVOKABLE QString customPalette(const QString& key) const {
-        const auto c = fixture.store->customAgent(key.toStdString());
+        const auto c = ui->store->customAgent(key.toStdString());
         return c ? QString::fromStdString(c->paletteID) : QString();
     }
     Q_INVOKABLE QStringList customColors(const QString& key) const {
         QStringList out;
-        if (const auto c = fixture.store->customAgent(key.toStdString()))
+        if (const auto c = ui->store->customAgent(key.toStdString()))
             for (const auto& h : c->customColors) out << QString::fromStdString(h);
         return out;
     }
     Q_INVOKABLE QString agentOverride(const QString& agent) const {
-        const auto& o = fixture.store->prefs().agentPaletteOverrides;
+        const auto& o = ui->store->prefs().agentPaletteOverrides;
         const auto it = o.find(agent.toStdString());
         return it == o.end() ? QString() : QString::fromStdString(it->second);
     }
     Q_INVOKABLE QStringList agentCustomColors(const QString& agent) const {
         QStringList out;
-        const auto& m = fixture.store->prefs().agentCustomColors;
+        const auto& m = ui->store->prefs().agentCustomColors;
         if (const auto it = m.find(agent.toStdString()); it != m.end())
             for (const auto& h : it->second) out << QString::fromStdString(h);
         return out;
     }
-    Q_INVOKABLE int previews() const { return static_cast<int>(fixture.playback.plays.size()); }
+    Q_INVOKABLE int previews() const { return static_cast<int>(ui->playback.plays.size()); }
 
-    struct Fixture : StoreFixture {
-        void TestBody() override {}
-    } fixture;
+    std::unique_ptr<UiStore> ui;
     FakeAgentBridge bridge;
     QuickFolderPanel panel;
     std::unique_ptr<AgentActions> actions;
@@ -91,7 +80,6 @@ public slots:
         static void (*const modules[])() = {&qml_register_types_VivadOzuv_Kit, &qml_register_types_VivadOzuv_Agents};
         volatile auto keep = modules;
         (void)keep;
-        AgentActions::setInstance(rig.actions.get());
         engine->rootContext()->setContextProperty(QStringLiteral("rig"), &rig);
     }
 
