@@ -23,8 +23,6 @@ Popup {
     dim: true
     closePolicy: Popup.CloseOnEscape
     background: PopoverBackground {}
-    Accessible.role: Accessible.Dialog
-    Accessible.name: qsTr("Add a harness")
 
     onAboutToShow: {
         name = ""
@@ -42,6 +40,8 @@ Popup {
 
     contentItem: ColumnLayout {
         spacing: 11
+        Accessible.role: Accessible.Dialog
+        Accessible.name: qsTr("Add a harness")
         RowLayout {
             spacing: 7
             Symbol { name: "plus.circle"; size: 12; color: Theme.brandSky }

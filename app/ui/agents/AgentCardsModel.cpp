@@ -93,7 +93,7 @@ QVariant AgentCardsModel::data(const QModelIndex& index, int role) const {
     case AskMutedRole: return v.askMuted;
     case HeaderHelpRole: return q(v.headerHelp);
     case MoreActionsLabelRole: return q(v.moreActionsLabel);
-    case AccentRole: return q(store_.agentAccentColor(agent));
+    case AccentRole: return accentText(store_.agentAccentColor(agent));
     case BackupAvailableRole: {
         const auto it = backups_.find(raw);
         return it != backups_.end() && it->second;

@@ -1,7 +1,10 @@
 #pragma once
 #include "app/ui/agents/AgentCardStatus.h"
 
+#include <QColor>
 #include <QString>
+
+#include <string>
 
 namespace vo {
 
@@ -16,6 +19,10 @@ inline QString toneName(StatusTone tone) {
     }
     return QStringLiteral("faint");
 }
+
+// An accent colour as "#RRGGBB", whichever form the store answers in.
+inline QString accentText(const std::string& hex) { return QString::fromStdString(hex); }
+inline QString accentText(const QColor& colour) { return colour.name(QColor::HexRgb).toUpper(); }
 
 inline QString toneName(WordTone tone) {
     switch (tone) {

@@ -19,7 +19,7 @@ ColumnLayout {
     RowLayout {
         Layout.fillWidth: true
         spacing: 8
-        SectionLabel { text: qsTr("Connected Tools") }
+        SectionLabel { label: qsTr("Connected Tools") }
         Item { Layout.fillWidth: true; Layout.minimumWidth: 6 }
         Text {
             objectName: "summary"

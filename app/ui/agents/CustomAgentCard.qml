@@ -59,6 +59,7 @@ GlassCard {
             }
             AgentSwatchDot {
                 id: swatch
+                objectName: "swatch"
                 dotColor: card.accent
                 onClicked: appearance.open()
                 CustomAgentAppearancePopover {

@@ -62,6 +62,7 @@ GlassCard {
             }
             Item { Layout.fillWidth: true }
             CardMoreButton {
+                objectName: "more"
                 label: qsTr("More options for Other Tools & Shortcuts")
                 items: [{id: "done", title: qsTr("Copy Signal URL"), symbol: "doc.on.doc"},
                         {id: "approval", title: qsTr("Copy Approval URL"), symbol: "hand.raised"},

@@ -1,6 +1,7 @@
 #include "app/ui/agents/AgentActions.h"
 
 #include "app/ui/agents/AgentCardsModel.h"
+#include "app/ui/agents/AgentToasts.h"
 #include "app/ui/agents/AgentsRoomState.h"
 #include "tests/core/StoreTestSupport.h"
 #include "tests/ui/agents/FakeAgentBridge.h"

@@ -35,9 +35,10 @@ RoomHarness {
             findChild(harness.room, "addAgent").clicked()
             const sheet = findChild(harness.room, "addSheet")
             tryCompare(sheet, "opened", true)
+            const before = rig.customCount()
             sheet.name = "Claude Code"
             findChild(sheet.contentItem, "copySetupPrompt").clicked()
-            compare(rig.customCount(), 0)
+            compare(rig.customCount(), before)
             compare(rig.clipboard(), "ask claude")
             compare(rig.agentOverride("claude"), "")
             compare(rig.toast(), "Claude Code is built in — prompt copied.")
