@@ -23,6 +23,7 @@ Popup {
     dim: true
     closePolicy: Popup.CloseOnEscape
     background: PopoverBackground {}
+    Overlay.modal: Rectangle { color: Theme.withOpacity(Theme.black, 0.45) }
 
     onAboutToShow: {
         name = ""

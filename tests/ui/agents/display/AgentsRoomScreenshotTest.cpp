@@ -35,6 +35,15 @@ bool hasColour(const QImage& image, const QRect& area, const QColor& colour, int
     return false;
 }
 
+// An item by objectName anywhere under `root` in the visual tree (delegates are not QObject children).
+QQuickItem* findItem(QQuickItem* root, const QString& name) {
+    if (!root) return nullptr;
+    if (root->objectName() == name) return root;
+    for (QQuickItem* child : root->childItems())
+        if (QQuickItem* found = findItem(child, name)) return found;
+    return nullptr;
+}
+
 QRect areaOf(QQuickItem* item) {
     const QPointF topLeft = item->mapToScene(QPointF(0, 0));
     return QRect(topLeft.toPoint(), QSize(int(item->width()), int(item->height())));
@@ -51,7 +60,8 @@ protected:
         scene = std::make_unique<QmlScene>(QSize(880, 1180));
         ASSERT_TRUE(scene->load(kRoom));
     }
-    QQuickItem* find(const QString& name) const { return scene->find(name); }
+    QQuickItem* find(const QString& name) const { return findItem(scene->root(), name); }
+    QQuickItem* inCard(const QString& card, const QString& name) const { return findItem(find(card), name); }
 
     FakeAgentBridge bridge;
     QuickFolderPanel panel;
@@ -70,7 +80,7 @@ TEST_F(AgentsRoomScreens, NoToolDetected) {
     const QImage image = scene->shoot(QStringLiteral("agents-room-empty"));
     EXPECT_FALSE(find(QStringLiteral("connectAll"))->isVisible());
     // The first card's Connect button is the sky primary.
-    QQuickItem* primary = find(QStringLiteral("agentCard_antigravity"))->findChild<QQuickItem*>(QStringLiteral("primary"));
+    QQuickItem* primary = inCard(QStringLiteral("agentCard_antigravity"), QStringLiteral("primary"));
     ASSERT_TRUE(primary);
     EXPECT_TRUE(hasColour(image, areaOf(primary), QColor(0x38, 0xBD, 0xF8), 40));
 }
@@ -96,11 +106,11 @@ TEST_F(AgentsRoomScreens, ToolsDetectedConnectedAndLive) {
     const QImage image = scene->shoot(QStringLiteral("agents-room-connected"));
     EXPECT_TRUE(find(QStringLiteral("connectAll"))->isVisible());
     // Claude Code is live: its status word and dot are green.
-    QQuickItem* status = find(QStringLiteral("agentCard_claude"))->findChild<QQuickItem*>(QStringLiteral("status"));
+    QQuickItem* status = inCard(QStringLiteral("agentCard_claude"), QStringLiteral("status"));
     ASSERT_TRUE(status);
     EXPECT_TRUE(hasColour(image, areaOf(status), QColor(0x34, 0xD3, 0x99), 30));
     // Codex is wired: its badge is sky, with the amber banners below.
-    QQuickItem* codex = find(QStringLiteral("agentCard_codex"))->findChild<QQuickItem*>(QStringLiteral("status"));
+    QQuickItem* codex = inCard(QStringLiteral("agentCard_codex"), QStringLiteral("status"));
     EXPECT_TRUE(hasColour(image, areaOf(codex), QColor(0x38, 0xBD, 0xF8), 30));
     EXPECT_TRUE(find(QStringLiteral("customCard_my-bot")));
 }
@@ -113,7 +123,7 @@ TEST_F(AgentsRoomScreens, PopoversAndTheSheet) {
     p.customAgents = {bot};
     start(p);
 
-    QQuickItem* swatch = find(QStringLiteral("agentCard_claude"))->findChild<QQuickItem*>(QStringLiteral("swatch"));
+    QQuickItem* swatch = inCard(QStringLiteral("agentCard_claude"), QStringLiteral("swatch"));
     ASSERT_TRUE(swatch);
     QMetaObject::invokeMethod(swatch, "clicked");
     scene->shoot(QStringLiteral("agents-color-popover"));
@@ -121,7 +131,7 @@ TEST_F(AgentsRoomScreens, PopoversAndTheSheet) {
     ASSERT_TRUE(popover);
     QMetaObject::invokeMethod(popover, "close");
 
-    QQuickItem* customSwatch = find(QStringLiteral("customCard_my-bot"))->findChild<QQuickItem*>(QStringLiteral("swatch"));
+    QQuickItem* customSwatch = inCard(QStringLiteral("customCard_my-bot"), QStringLiteral("swatch"));
     if (customSwatch) {
         QMetaObject::invokeMethod(customSwatch, "clicked");
         scene->shoot(QStringLiteral("agents-appearance-popover"));
