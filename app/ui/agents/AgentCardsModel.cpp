@@ -54,6 +54,7 @@ QVariant AgentCardsModel::data(const QModelIndex& index, int role) const {
     in.wired = store_.isAgentConnected(agent);
     in.promptCopied = store_.isAgentPromptCopied(agent);
     in.storedPath = store_.displayedConfigPath(agent);
+    if (in.storedPath) in.storedPath = bridge_.abbreviatedPath(*in.storedPath); // "~/..." whatever the store gives
     in.pendingRestart = store_.isAgentPendingRestart(agent);
     in.legacyWarning = store_.hasLegacyCLIWarning(agent);
     const AgentCardView v = agentCardView(agent, in);

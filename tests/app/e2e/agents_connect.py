@@ -3,10 +3,13 @@
 
 Runs inside tests/support/with-display.sh: a fresh home holding ~/.claude and ~/.codex, a private session bus with
 the accessibility bus on it, the real application. Controls are found by their accessible names only.
+The application takes the home folder from the user database, not from $HOME, so it runs in a private mount
+namespace with the fresh home mounted over the real one: the user's own agent tools are never touched.
     agents_connect.py APP_BINARY [SCREENSHOT_DIR]
 """
 import json
 import os
+import pwd
 import shutil
 import signal
 import subprocess
@@ -25,6 +28,7 @@ procs = []
 
 def fail(message):
     print("FAIL: " + message, file=sys.stderr)
+    screenshot("failure")
     sys.exit(1)
 
 
@@ -50,14 +54,16 @@ def read(path):
         return f.read()
 
 
-def wait_for(what, predicate, timeout=TIMEOUT):
+def wait_for(what, predicate, timeout=TIMEOUT, fail_on_timeout=True):
     end = time.monotonic() + timeout
     while time.monotonic() < end:
         value = predicate()
         if value:
             return value
         time.sleep(0.2)
-    fail("timed out waiting for " + what)
+    if fail_on_timeout:
+        fail("timed out waiting for " + what)
+    return None
 
 
 def screenshot(name):
@@ -73,7 +79,7 @@ write(claude_settings, '{\n  "model": "opus"\n}\n')
 write(codex_config, 'model = "o3"\n')
 data = os.path.join(work, "data")
 write(os.path.join(data, "Vivad Ozuv", "preferences.json"),
-      json.dumps({"hasCompletedOnboarding": True, "activeSurfaces": ["bezel"]}))
+      json.dumps({"hasCompletedOnboarding": True, "activeSurfaces": ["bezel", "pointer"], "cadence": "lively"}))
 runtime = os.path.join(work, "run")
 os.makedirs(runtime, mode=0o700)
 
@@ -102,7 +108,11 @@ try:
     procs.append(subprocess.Popen(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"], env=env))
     time.sleep(1.0)
 
-    app = subprocess.Popen([APP], env=env)
+    real_home = pwd.getpwuid(os.getuid()).pw_dir
+    env["HOME"] = real_home
+    # Refuses to start the application at all unless the fresh home is in place over the real one.
+    app = subprocess.Popen(["unshare", "--mount", "--propagation", "private", "sh", "-c",
+                            'mount --bind "$0" "$1" || exit 97; exec "$2"', home, real_home, APP], env=env)
     procs.append(app)
     time.sleep(1.0)
     subprocess.run([APP, "--action", "open-studio"], env=env, timeout=15)
@@ -134,8 +144,11 @@ try:
                 return
         action.doAction(0)
 
+    if app.poll() == 97:
+        fail("could not mount the fresh home over " + real_home)
     wait_for("the application on the accessibility bus", application)
-    press("Agents")
+    if wait_for("the studio", lambda: find("Agents") or find("Claude Code: Not connected")).name == "Agents":
+        press("Agents")
     wait_for("the Claude Code card", lambda: find("Claude Code: Not connected"))
     screenshot("agents-room-detected")
 
@@ -157,19 +170,35 @@ try:
         if not os.path.exists(backup) or read(backup) != original:
             fail("no backup of the original at " + backup)
 
-    # The connect opened each tool's test link: the application heard it, and the cards turn Live.
-    wait_for("Claude Code live", lambda: find("Claude Code: Live") or find("Claude Code: Glowing"))
-    wait_for("Codex live", lambda: find("Codex: Live") or find("Codex: Glowing"))
-    screenshot("agents-room-live")
+    screenshot("agents-room-connected")
 
-    # Fire the test from the card: a live tool's button sends a real signal through its link.
+    # Fire the test from the card's menu: the test signal link reaches the application and is recorded.
     last_signal = os.path.join(data, "Vivad Ozuv", "last-signal.json")
-    before = json.loads(read(last_signal)).get("id")
-    press("Live Claude Code")
-    wait_for("the test signal", lambda: json.loads(read(last_signal)).get("id") != before)
-    record = json.loads(read(last_signal))
-    if record.get("agent") != "claude":
-        fail("the last signal is not Claude Code's: " + json.dumps(record))
+
+    def last_record():
+        try:
+            return json.loads(read(last_signal))
+        except (OSError, ValueError):
+            return {}
+
+    before = last_record().get("id")
+    press("More actions for Claude Code")
+    press("Test Glow")
+    wait_for("the test signal", lambda: last_record().get("id") not in (None, before))
+    if last_record().get("agent") != "claude":
+        fail("the last signal is not Claude Code's: " + json.dumps(last_record()))
+
+    # The tool itself runs its hook (the command now in its configuration): the card turns Live.
+    subprocess.run(["unshare", "--mount", "--propagation", "private", "sh", "-c",
+                    'mount --bind "$0" "$1" || exit 97; exec "$1/.vivad-ozuv/hook" claude done', home, real_home],
+                   env=env, timeout=15)
+    if not wait_for("Claude Code live", lambda: find("Claude Code: Live") or find("Claude Code: Glowing"),
+                    fail_on_timeout=False):
+        fail("Claude Code did not turn Live; the last signal: " + json.dumps(last_record()))
+    screenshot("agents-room-live")
+    before = last_record().get("id")
+    press("Live Claude Code")  # a live tool's button sends a real signal through its link
+    wait_for("the live test signal", lambda: last_record().get("id") not in (None, before))
 
     # Disconnect both through their menus: the hooks go, the users' own settings stay.
     for name, path, key in (("Claude Code", claude_settings, '"model"'), ("Codex", codex_config, "model")):
