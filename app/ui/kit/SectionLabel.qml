@@ -5,7 +5,6 @@ import VivadOzuv.Kit
 Text {
     required property string label
     text: label.toUpperCase()
-    // One font value and a sub-property together is a double assignment: the spacing is part of the font.
     font.family: Theme.caption9.family
     font.pointSize: Theme.caption9.pointSize
     font.weight: Font.DemiBold

@@ -2,23 +2,14 @@ import QtQuick
 import QtQuick.Controls.impl
 import VivadOzuv.Kit
 
-// A design symbol drawn by its icon from the kit's icon table, tinted in one colour. (An item around the icon:
-// the icon image's own `name` is a final property that looks the name up in the desktop's icon theme.)
-Item {
-    id: symbol
-    required property string name
+// A design symbol drawn by its icon from the kit's icon table, tinted in one colour.
+IconImage {
+    required property string symbol
     property real size: 12
-    property color color: Theme.textPrimary
-    implicitWidth: size
-    implicitHeight: size
+    source: Kit.symbolSource(symbol)
     width: size
     height: size
+    sourceSize: Qt.size(size * 2, size * 2)
+    fillMode: Image.PreserveAspectFit
     Accessible.ignored: true
-    IconImage {
-        anchors.fill: parent
-        source: Kit.symbolSource(symbol.name)
-        sourceSize: Qt.size(symbol.size * 2, symbol.size * 2)
-        fillMode: Image.PreserveAspectFit
-        color: symbol.color
-    }
 }
