@@ -45,7 +45,7 @@ Popup {
         Accessible.name: qsTr("Add a harness")
         RowLayout {
             spacing: 7
-            Symbol { name: "plus.circle"; size: 12; color: Theme.brandSky }
+            Symbol { symbol: "plus.circle"; size: 12; color: Theme.brandSky }
             Text {
                 text: qsTr("Add a harness")
                 font: Theme.weighted(Theme.title13, Font.DemiBold)
@@ -115,9 +115,9 @@ Popup {
                 onPicked: hex => { sheet.wells = [sheet.wells[0], hex]; sheet.paletteID = "custom"; sheet.paletteTouched = true }
             }
             PaletteBar { Layout.fillWidth: true; barHeight: 8; colors: sheet.wells }
-            VeskButton {
+            AgentButton {
                 text: qsTr("Preview")
-                variant: VeskButton.Ghost
+                variant: "ghost"
                 compact: true
                 onClicked: AgentActions.previewColors(sheet.wells)
             }
@@ -125,15 +125,15 @@ Popup {
         RowLayout {
             spacing: 8
             Item { Layout.fillWidth: true }
-            VeskButton {
+            AgentButton {
                 text: qsTr("Cancel")
-                variant: VeskButton.Quiet
+                variant: "quiet"
                 onClicked: sheet.close()
             }
-            VeskButton {
+            AgentButton {
                 objectName: "copySetupPrompt"
                 text: qsTr("Copy Setup Prompt")
-                variant: VeskButton.Primary
+                variant: "primary"
                 help: qsTr("Copy the prompt that lets ") + (sheet.trimmedName !== "" ? sheet.trimmedName : qsTr("your harness"))
                       + qsTr(" connect itself")
                 onClicked: sheet.add()

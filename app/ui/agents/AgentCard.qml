@@ -128,9 +128,9 @@ GlassCard {
                     wrapMode: Text.Wrap
                     maximumLineCount: 2
                 }
-                VeskButton {
+                AgentButton {
                     text: qsTr("Sync")
-                    variant: VeskButton.Ghost
+                    variant: "ghost"
                     compact: true
                     help: qsTr("Wire Vivad Ozuv hooks and gateway allowlist into every Hermes profile")
                     onClicked: card.syncClicked()
@@ -151,10 +151,10 @@ GlassCard {
         RowLayout {
             Layout.fillWidth: true
             spacing: 6
-            VeskButton {
+            AgentButton {
                 objectName: "primary"
                 text: card.primaryTitle
-                variant: card.primaryGhost ? VeskButton.Ghost : VeskButton.Primary
+                variant: card.primaryGhost ? "ghost" : "primary"
                 compact: true
                 help: card.connectHelp
                 Accessible.name: card.primaryAccessibleName
@@ -200,7 +200,7 @@ GlassCard {
                     color: card.askMuted ? Theme.textTertiary : Theme.brandSky
                 }
                 Symbol {
-                    name: "arrow.right"
+                    symbol: "arrow.right"
                     size: 7.5
                     color: card.askMuted ? Theme.textTertiary : Theme.brandSky
                 }

@@ -55,7 +55,7 @@ Popup {
             contentItem: RowLayout {
                 spacing: 6
                 Symbol {
-                    name: popover.paletteState.isDefault ? "checkmark.circle.fill" : "circle"
+                    symbol: popover.paletteState.isDefault ? "checkmark.circle.fill" : "circle"
                     size: 9.5
                     color: popover.paletteState.isDefault ? Theme.brandSky : Theme.textTertiary
                 }
@@ -98,9 +98,9 @@ Popup {
         PaletteBar { Layout.fillWidth: true; barHeight: 8; colors: popover.wells }
         RowLayout {
             spacing: 6
-            VeskButton {
+            AgentButton {
                 text: qsTr("Preview")
-                variant: VeskButton.Ghost
+                variant: "ghost"
                 compact: true
                 help: qsTr("Glow once in these colors")
                 onClicked: AgentActions.previewColors(popover.wells)

@@ -29,20 +29,20 @@ ColumnLayout {
             font: Theme.caption9
             color: Theme.textTertiary
         }
-        VeskButton {
+        AgentButton {
             objectName: "connectAll"
             visible: AgentActions.room.connectAllCount > 0
             text: AgentActions.room.connectAllTitle
-            variant: VeskButton.Primary
+            variant: "primary"
             compact: true
             help: qsTr("Connect every detected AI tool in one click (backups saved first)")
             Accessible.name: qsTr("Connect all detected agents")
             onClicked: AgentActions.connectAllDetected()
         }
-        VeskButton {
+        AgentButton {
             objectName: "addAgent"
             text: qsTr("+ Add Zovaz")
-            variant: VeskButton.Ghost
+            variant: "ghost"
             compact: true
             help: qsTr("Add a harness that is not on this list")
             Accessible.name: qsTr("Add a custom agent")

@@ -24,12 +24,22 @@ Rectangle {
         anchors.topMargin: 4
         anchors.bottomMargin: 4
         spacing: 5
-        Symbol {
+        // The exclamation mark in a ring, drawn here: the icon theme's versions are filled badges.
+        Rectangle {
             Layout.alignment: Qt.AlignTop
             Layout.topMargin: 1
-            name: "exclamationmark.circle"
-            size: 8.5
-            color: Theme.withOpacity(Theme.brandAmber, 0.9)
+            implicitWidth: 9
+            implicitHeight: 9
+            radius: 4.5
+            color: "transparent"
+            border.width: 1
+            border.color: Theme.withOpacity(Theme.brandAmber, 0.9)
+            Text {
+                anchors.centerIn: parent
+                text: "!"
+                font: Theme.systemFont(6.5, Font.Bold)
+                color: Theme.withOpacity(Theme.brandAmber, 0.9)
+            }
         }
         Text {
             Layout.fillWidth: true

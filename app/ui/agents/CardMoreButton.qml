@@ -21,7 +21,7 @@ AbstractButton {
     onClicked: menu.open()
 
     contentItem: Symbol {
-        name: "ellipsis"
+        symbol: "ellipsis"
         size: 10
         color: Theme.textSecondary
     }
@@ -44,6 +44,10 @@ AbstractButton {
                 objectName: "menu_" + modelData.id
                 required property var modelData
                 text: modelData.title
+                icon.source: Kit.symbolSource(modelData.symbol)
+                icon.color: Theme.textSecondary
+                icon.width: 12
+                icon.height: 12
                 // The divider before the destructive item.
                 Rectangle {
                     visible: item.modelData.separatorBefore === true

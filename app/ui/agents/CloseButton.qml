@@ -19,7 +19,7 @@ AbstractButton {
     ToolTip.visible: hovered
     ToolTip.text: help
     contentItem: Symbol {
-        name: "xmark"
+        symbol: "xmark"
         size: close.glyphSize
         color: Theme.textTertiary
     }

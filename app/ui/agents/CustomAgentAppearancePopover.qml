@@ -101,9 +101,9 @@ Popup {
                 onPicked: hex => { popover.wells = [popover.wells[0], hex]; popover.paletteID = "custom"; popover.save() }
             }
             PaletteBar { Layout.fillWidth: true; barHeight: 8; colors: popover.wells }
-            VeskButton {
+            AgentButton {
                 text: qsTr("Preview")
-                variant: VeskButton.Ghost
+                variant: "ghost"
                 compact: true
                 onClicked: AgentActions.previewColors(popover.wells)
             }

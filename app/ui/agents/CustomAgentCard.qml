@@ -93,10 +93,10 @@ GlassCard {
         RowLayout {
             Layout.fillWidth: true
             spacing: 6
-            VeskButton {
+            AgentButton {
                 objectName: "copyPrompt"
                 text: qsTr("Copy Prompt")
-                variant: card.copyPromptGhost ? VeskButton.Ghost : VeskButton.Primary
+                variant: card.copyPromptGhost ? "ghost" : "primary"
                 compact: true
                 help: card.copyPromptHelp
                 Accessible.name: card.copyPromptAccessibleName
@@ -138,14 +138,14 @@ GlassCard {
         }
         footer: DialogButtonBox {
             background: Item {}
-            VeskButton {
+            AgentButton {
                 text: qsTr("Cancel")
-                variant: VeskButton.Quiet
+                variant: "quiet"
                 DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
             }
-            VeskButton {
+            AgentButton {
                 text: qsTr("Remove")
-                variant: VeskButton.Primary
+                variant: "primary"
                 DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
             }
         }

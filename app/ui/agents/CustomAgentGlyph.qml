@@ -23,7 +23,7 @@ Item {
     }
     Symbol {
         anchors.centerIn: parent
-        name: glyph.symbolName
+        symbol: glyph.symbolName
         size: 0.44 * glyph.size
         color: Theme.whiteAt(0.9)
     }

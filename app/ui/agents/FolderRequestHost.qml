@@ -65,10 +65,10 @@ Item {
             }
             RowLayout {
                 Item { Layout.fillWidth: true }
-                VeskButton { text: qsTr("Cancel"); variant: VeskButton.Quiet; onClicked: note.close() }
-                VeskButton {
+                AgentButton { text: qsTr("Cancel"); variant: "quiet"; onClicked: note.close() }
+                AgentButton {
                     text: qsTr("Choose Folder…")
-                    variant: VeskButton.Primary
+                    variant: "primary"
                     onClicked: { note.proceeding = true; note.close(); dialog.open() }
                 }
             }

@@ -31,7 +31,7 @@ GlassCard {
                 }
                 border.width: 0.7
                 border.color: Theme.whiteAt(0.12)
-                Symbol { anchors.centerIn: parent; name: "link"; size: 10.5; color: Theme.brandSky }
+                Symbol { anchors.centerIn: parent; symbol: "link"; size: 10.5; color: Theme.brandSky }
             }
             Text {
                 Layout.fillWidth: true
@@ -51,10 +51,10 @@ GlassCard {
         RowLayout {
             Layout.fillWidth: true
             spacing: 6
-            VeskButton {
+            AgentButton {
                 objectName: "copyURL"
                 text: qsTr("Copy URL")
-                variant: VeskButton.Ghost
+                variant: "ghost"
                 compact: true
                 help: qsTr("Copy an vivadozuv:// signal URL")
                 Accessible.name: qsTr("Copy signal URL")

@@ -27,7 +27,7 @@ RowLayout {
     ToolTip.text: row.help
 
     StatusDot {
-        dotColor: row.toneColor
+        color: row.toneColor
         glowing: row.glowing
         size: 5.5
     }

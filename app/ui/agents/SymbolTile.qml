@@ -23,7 +23,7 @@ AbstractButton {
     contentItem: Item {
         Symbol {
             anchors.centerIn: parent
-            name: tile.symbol
+            symbol: tile.symbol
             size: 11
             color: tile.selected ? Theme.brandSky : Theme.textSecondary
         }

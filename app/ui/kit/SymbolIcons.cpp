@@ -32,7 +32,6 @@ QString symbolIconPath(const QString& symbol)
         QStringLiteral("cube"),
         QStringLiteral("doc.on.doc"),
         QStringLiteral("ellipsis"),
-        QStringLiteral("exclamationmark.circle"),
         QStringLiteral("exclamationmark.triangle"),
         QStringLiteral("flame"),
         QStringLiteral("folder"),
