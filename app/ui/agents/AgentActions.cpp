@@ -32,6 +32,12 @@ std::pair<std::string, std::string> wellsOf(const QStringList& list) {
 
 QStringList listOf(const std::pair<std::string, std::string>& wells) { return {q(wells.first), q(wells.second)}; }
 
+QStringList listOf(const std::vector<std::string>& texts) {
+    QStringList out;
+    for (const auto& text : texts) out << q(text);
+    return out;
+}
+
 std::vector<std::string> hexesOf(const QStringList& wells) {
     const auto [a, b] = wellsOf(wells);
     return {drawnHex(a), drawnHex(b)};
@@ -163,7 +169,7 @@ void AgentActions::connectWith(StudioAgent agent, bool chooseFolder) {
 void AgentActions::handleConnectResult(StudioAgent agent, const HookBridgeResult& result) {
     switch (result.kind) {
     case HookBridgeResult::Kind::connected: {
-        store_.markAgentConnected(agent, result.path, result.legacyCLIDetected);
+        store_.markAgentConnected(agent, q(result.path), result.legacyCLIDetected);
         emit agentFilesChanged();
         LinkOpenContext context;
         context.changed = result.changed;
@@ -269,7 +275,7 @@ void AgentActions::syncProfiles() {
     emit agentFilesChanged();
     if (!sync.synced.empty()) {
         // Syncing profiles says nothing about the older hook in the main file: the warning stays while it is there.
-        store_.markAgentConnected(StudioAgent::hermes, std::nullopt, bridge_.legacyHookPresent(StudioAgent::hermes));
+        store_.markAgentConnected(StudioAgent::hermes, QString(), bridge_.legacyHookPresent(StudioAgent::hermes));
     }
     if (const auto toast = syncProfilesToast(sync.synced, sync.skipped)) store_.showToast(*toast);
 }
@@ -283,7 +289,7 @@ void AgentActions::dismissBanner(const QString& raw, const QString& kind) {
 
 // --- the agents room ---------------------------------------------------------------------------------------------
 
-void AgentActions::refreshDetectedAgents() { store_.setDetectedAgents(bridge_.detectInstalledAgents()); }
+void AgentActions::refreshDetectedAgents() { store_.refreshDetectedAgents(); }
 
 void AgentActions::connectAllDetected() {
     const std::set<std::string> skipped = connectAllSkippedNow(store_);
@@ -293,7 +299,7 @@ void AgentActions::connectAllDetected() {
         std::optional<StudioAgent> first;
         for (const auto& [agent, result] : results) {
             if (result.kind != HookBridgeResult::Kind::connected) continue;
-            self->store_.markAgentConnected(agent, result.path, result.legacyCLIDetected);
+            self->store_.markAgentConnected(agent, q(result.path), result.legacyCLIDetected);
             if (!first) first = agent;
         }
         if (first) self->bridge_.openTestSignal(*first, {});
@@ -347,7 +353,7 @@ void AgentActions::resetAgentPalette(const QString& raw) {
     if (const auto agent = agentOf(raw)) store_.setAgentPalette(*agent, std::nullopt, std::nullopt);
 }
 
-void AgentActions::previewColors(const QStringList& wells) { store_.studioTestGlow(hexesOf(wells)); }
+void AgentActions::previewColors(const QStringList& wells) { store_.studioTestGlow(listOf(hexesOf(wells))); }
 
 // --- custom harnesses --------------------------------------------------------------------------------------------
 
@@ -358,7 +364,7 @@ void AgentActions::copyCustomPrompt(const QString& key) {
     if (custom->paletteID == "custom") colors = custom->customColors;
     const std::string prompt = bridge_.customHarnessPrompt(custom->displayName, custom->paletteID, colors);
     if (copied(prompt)) {
-        store_.markCustomAgentPromptCopied(custom->id);
+        store_.markCustomAgentPromptCopied(q(custom->id));
         store_.showToast(customPromptCopiedToast(custom->displayName));
     }
 }
@@ -370,7 +376,7 @@ void AgentActions::testCustomGlow(const QString& key) {
 void AgentActions::removeCustomAgent(const QString& key) {
     const auto custom = store_.customAgent(s(key));
     if (!custom) return;
-    store_.removeCustomAgent(custom->id);
+    store_.removeCustomAgent(q(custom->id));
     store_.showToast(customRemovedToast(custom->displayName));
 }
 
@@ -387,7 +393,7 @@ QStringList AgentActions::pickCustomPalette(const QString& key, const QString& n
     // A catalogue pick saves the stored custom colours again, not the palette's: browsing never loses them.
     const std::vector<std::string> colors =
         paletteID == QLatin1String("custom") ? std::vector<std::string>{next.first, next.second} : savedCustom;
-    store_.updateCustomAgent(s(key), s(name), s(symbol), s(paletteID), colors);
+    store_.updateCustomAgent(key, name, symbol, paletteID, listOf(colors));
     return listOf(next);
 }
 
@@ -399,7 +405,7 @@ void AgentActions::saveCustomAppearance(const QString& key, const QString& name,
         const auto custom = store_.customAgent(s(key));
         colors = custom ? custom->customColors : std::vector<std::string>{};
     }
-    store_.updateCustomAgent(s(key), s(name), s(symbol), s(paletteID), colors);
+    store_.updateCustomAgent(key, name, symbol, paletteID, listOf(colors));
 }
 
 int AgentActions::gridColumns(int wanted) const { return paletteGridColumns(wanted); }

@@ -53,8 +53,9 @@ QVariant AgentCardsModel::data(const QModelIndex& index, int role) const {
     in.enabled = store_.prefs().isEnabled;
     in.wired = store_.isAgentConnected(agent);
     in.promptCopied = store_.isAgentPromptCopied(agent);
-    in.storedPath = store_.displayedConfigPath(agent);
-    if (in.storedPath) in.storedPath = bridge_.abbreviatedPath(*in.storedPath); // "~/..." whatever the store gives
+    if (const QString path = store_.displayedConfigPath(agent); !path.isEmpty()) {
+        in.storedPath = bridge_.abbreviatedPath(path.toStdString()); // "~/..." whatever the store gives
+    }
     in.pendingRestart = store_.isAgentPendingRestart(agent);
     in.legacyWarning = store_.hasLegacyCLIWarning(agent);
     const AgentCardView v = agentCardView(agent, in);

@@ -71,7 +71,7 @@ QVariant CustomAgentCardsModel::data(const QModelIndex& index, int role) const {
     case CopyPromptHelpRole: return q(v.copyPromptHelp);
     case CopyPromptAccessibleNameRole: return q(v.copyPromptAccessibleName);
     case MoreActionsLabelRole: return q(v.moreActionsLabel);
-    case AccentRole: return accentText(store_.customAgentAccentColor(custom));
+    case AccentRole: return accentText(store_.customAgentAccentColor(QString::fromStdString(custom.id)));
     default: return {};
     }
 }

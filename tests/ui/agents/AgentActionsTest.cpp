@@ -135,6 +135,7 @@ TEST_F(AgentActionsTest, ConnectAllSkipsPromptWiredToolsAndTestsTheFirstConnecte
     bridge.linkOpensFor.clear();
 
     bridge.installed = {StudioAgent::claude, StudioAgent::codex, StudioAgent::gemini, StudioAgent::opencode};
+    hooks.detected = bridge.installed;
     actions->refreshDetectedAgents();
     auto* room = qobject_cast<AgentsRoomState*>(actions->roomObject());
     EXPECT_EQ(room->connectAllCount(), 2);

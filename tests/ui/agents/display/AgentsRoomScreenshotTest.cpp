@@ -102,6 +102,7 @@ TEST_F(AgentsRoomScreens, ToolsDetectedConnectedAndLive) {
     p.customAgents = {bot};
     start(p);
     bridge.installed = {StudioAgent::hermes, StudioAgent::claude, StudioAgent::codex, StudioAgent::opencode};
+    store->hooks.detected = bridge.installed;
     actions->refreshDetectedAgents();
     const QImage image = scene->shoot(QStringLiteral("agents-room-connected"));
     EXPECT_TRUE(find(QStringLiteral("connectAll"))->isVisible());

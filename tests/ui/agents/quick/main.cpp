@@ -35,6 +35,7 @@ public:
     Q_INVOKABLE void detects(const QStringList& agents) {
         bridge.installed.clear();
         for (const auto& a : agents) bridge.installed.push_back(*studioAgentFromRaw(a.toStdString()));
+        ui->hooks.detected = bridge.installed; // the store reads the installed tools through its own port
         actions->refreshDetectedAgents();
     }
     Q_INVOKABLE QString toast() const { return QString::fromStdString(ui->store->toast().value_or("")); }
