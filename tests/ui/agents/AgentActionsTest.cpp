@@ -4,7 +4,7 @@
 #include "app/ui/agents/AgentToasts.h"
 #include "app/ui/agents/AgentsRoomState.h"
 #include "tests/core/StoreTestSupport.h"
-#include "tests/ui/agents/FakeAgentBridge.h"
+#include "tests/ui/support/FakeAgentBridge.h"
 
 #include <QSignalSpy>
 

@@ -2,7 +2,7 @@
 // popover and the add sheet. Saved under build/screenshots/ and checked by pixels where a colour is fixed.
 #include "app/ui/agents/AgentActions.h"
 #include "app/ui/agents/QuickFolderPanel.h"
-#include "tests/ui/agents/FakeAgentBridge.h"
+#include "tests/ui/support/FakeAgentBridge.h"
 #include "tests/ui/support/QmlScene.h"
 #include "tests/ui/support/UiStore.h"
 
@@ -55,19 +55,15 @@ protected:
         static void (*const keep[])() = {&qml_register_types_VivadOzuv_Agents};
         (void)keep;
         store = std::make_unique<UiStore>(prefs);
-        actions = std::make_unique<AgentActions>(*store->store, bridge, &panel);
-        AgentActions::setInstance(actions.get());
         scene = std::make_unique<QmlScene>(QSize(880, 1180));
         ASSERT_TRUE(scene->load(kRoom));
     }
     QQuickItem* find(const QString& name) const { return findItem(scene->root(), name); }
     QQuickItem* inCard(const QString& card, const QString& name) const { return findItem(find(card), name); }
 
-    FakeAgentBridge bridge;
-    QuickFolderPanel panel;
     std::unique_ptr<UiStore> store;
-    std::unique_ptr<AgentActions> actions;
     std::unique_ptr<QmlScene> scene;
+    FakeAgentBridge& bridge() { return store->agentBridge; }
 };
 
 ProPreferences setUp() {
@@ -101,9 +97,9 @@ TEST_F(AgentsRoomScreens, ToolsDetectedConnectedAndLive) {
     bot.promptCopied = true;
     p.customAgents = {bot};
     start(p);
-    bridge.installed = {StudioAgent::hermes, StudioAgent::claude, StudioAgent::codex, StudioAgent::opencode};
-    store->hooks.detected = bridge.installed;
-    actions->refreshDetectedAgents();
+    bridge().installed = {StudioAgent::hermes, StudioAgent::claude, StudioAgent::codex, StudioAgent::opencode};
+    store->hooks.detected = bridge().installed;
+    store->agentActions->refreshDetectedAgents();
     const QImage image = scene->shoot(QStringLiteral("agents-room-connected"));
     EXPECT_TRUE(find(QStringLiteral("connectAll"))->isVisible());
     // Claude Code is live: its status word and dot are green.

@@ -2,7 +2,7 @@
 #include "app/ui/agents/AgentActions.h"
 #include "app/ui/agents/QuickFolderPanel.h"
 #include "tests/ui/support/UiStore.h"
-#include "tests/ui/agents/FakeAgentBridge.h"
+#include "tests/ui/support/FakeAgentBridge.h"
 
 #include <QQmlContext>
 #include <QQmlEngine>
@@ -19,11 +19,8 @@ class QuickRig : public QObject {
     Q_OBJECT
 public:
     // One store (a set-up user's preferences) per test file: QML keeps the singletons it was handed.
-    QuickRig()
-        : ui(std::make_unique<UiStore>(StoreFixture::setUpPrefs())),
-          actions(std::make_unique<AgentActions>(*ui->store, bridge, &panel)) {
-        AgentActions::setInstance(actions.get());
-    }
+    QuickRig() : ui(std::make_unique<UiStore>(StoreFixture::setUpPrefs())), bridge(ui->agentBridge),
+                 actions(*ui->agentActions) {}
     Q_INVOKABLE void connectsTo(const QString& agent, const QString& path) {
         bridge.connectResults[*studioAgentFromRaw(agent.toStdString())] =
             HookBridgeResult::connected(path.toStdString(), true, false, false, false, 0);
@@ -36,7 +33,7 @@ public:
         bridge.installed.clear();
         for (const auto& a : agents) bridge.installed.push_back(*studioAgentFromRaw(a.toStdString()));
         ui->hooks.detected = bridge.installed; // the store reads the installed tools through its own port
-        actions->refreshDetectedAgents();
+        actions.refreshDetectedAgents();
     }
     Q_INVOKABLE QString toast() const { return QString::fromStdString(ui->store->toast().value_or("")); }
     Q_INVOKABLE QString clipboard() const { return QString::fromStdString(bridge.clipboard.value_or("")); }
@@ -69,9 +66,8 @@ public:
     Q_INVOKABLE int previews() const { return static_cast<int>(ui->playback.plays.size()); }
 
     std::unique_ptr<UiStore> ui;
-    FakeAgentBridge bridge;
-    QuickFolderPanel panel;
-    std::unique_ptr<AgentActions> actions;
+    FakeAgentBridge& bridge;
+    AgentActions& actions;
 };
 
 class Setup : public QObject {
