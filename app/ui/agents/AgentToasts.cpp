@@ -32,7 +32,10 @@ std::string linkOpenToast(StudioAgent agent, const LinkOpenContext& c) {
     if (c.profilesSynced == 1) {
         text += " 1 profile synced.";
     } else if (c.profilesSynced >= 2) {
-        text += " " + std::to_string(c.profilesSynced) + " profiles synced.";
+        // Appended piece by piece: GCC 12 at -O3 misreads `" " + std::to_string(...)` (-Wrestrict).
+        text += ' ';
+        text += std::to_string(c.profilesSynced);
+        text += " profiles synced.";
     }
     if (c.allowlistUpdated) text += " Gateway allowlist updated.";
     if (c.allowlistFailed) text += " Approve the hook in shell-hooks-allowlist.json for gateway sessions.";
@@ -50,7 +53,11 @@ std::string disconnectedToast(StudioAgent agent) { return agentDisplayName(agent
 std::optional<std::string> syncProfilesToast(const std::vector<std::string>& synced, int skipped) {
     if (!synced.empty()) {
         std::string text = "Synced Hermes profiles (" + joined(synced) + ")";
-        if (skipped >= 1) text += " (" + std::to_string(skipped) + " skipped)";
+        if (skipped >= 1) {
+            text += " (";
+            text += std::to_string(skipped);
+            text += " skipped)";
+        }
         return text + ". Restart Hermes gateway once to activate.";
     }
     if (skipped >= 1) return std::string("Could not sync Hermes profiles. Check profile config.yaml permissions.");
