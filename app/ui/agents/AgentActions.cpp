@@ -24,6 +24,20 @@ namespace vo {
 namespace {
 
 std::string s(const QString& text) { return text.toStdString(); }
+
+// The store answers lists as Qt lists; the rules here take standard ones.
+std::vector<std::string> stdList(const QStringList& texts) {
+    std::vector<std::string> out;
+    for (const auto& text : texts) out.push_back(text.toStdString());
+    return out;
+}
+
+// The store answers lists as Qt lists; the rules here take standard ones.
+std::vector<std::string> stdList(const QStringList& texts) {
+    std::vector<std::string> out;
+    for (const auto& text : texts) out.push_back(text.toStdString());
+    return out;
+}
 QString q(const std::string& text) { return QString::fromStdString(text); }
 
 std::pair<std::string, std::string> wellsOf(const QStringList& list) {
@@ -114,7 +128,7 @@ QStringList AgentActions::symbolChoices() const {
 QVariantMap AgentActions::agentPaletteState(const QString& raw) const {
     const auto agent = agentOf(raw);
     if (!agent) return {};
-    const std::string override = store_.agentPaletteOverride(*agent);
+    const std::string override = s(store_.agentPaletteOverride(*agent));
     const std::string own = defaultAgentPalette(*agent);
     return {{"override", q(override)}, {"isDefault", override == own}, {"ownName", q(paletteDisplayName(own))}};
 }
@@ -325,7 +339,7 @@ void AgentActions::connectForOnboarding(const QString& raw) {
 QStringList AgentActions::agentColorSeed(const QString& raw) const {
     const auto agent = agentOf(raw);
     if (!agent) return listOf(agentPopoverSeed({}));
-    return listOf(agentPopoverSeed(store_.resolvedAgentColors(*agent)));
+    return listOf(agentPopoverSeed(stdList(store_.resolvedAgentColors(*agent))));
 }
 
 QStringList AgentActions::pickAgentPalette(const QString& raw, const QString& paletteID, const QStringList& wells) {
