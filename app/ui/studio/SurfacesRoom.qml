@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
 import VivadOzuv.Kit
+import VivadOzuv.Store
 import VivadOzuv.Studio
 
 // Where the user picks the glow surfaces on the picture of the screen, with the setup checklist above it while
@@ -9,6 +10,22 @@ ColumnLayout {
     id: room
     required property StudioFrame frame
     spacing: 14
+
+    SurfaceCanvas {
+        objectName: "surfaceCanvas"
+        Layout.fillWidth: true
+        compact: false
+        activeSurfaces: Preferences.activeSurfaces
+        accentHexes: room.frame.accentHexes
+        hasNotchedDisplay: Store.hasNotchedDisplay
+        screenCount: Store.screenCount
+        displayTarget: Preferences.displayTarget
+        hapticsEnabled: Preferences.hapticsEnabled
+        summary: room.frame.surfaceSummary
+        onToggleSurface: surface => Store.setSurfaceOnCanvas(surface)
+        onDisplayTargetSelected: target => Store.setDisplayTarget(target)
+        onHapticsToggled: enabled => Store.setHapticsEnabled(enabled)
+    }
 
     Text {
         Layout.fillWidth: true
