@@ -32,12 +32,6 @@ std::vector<std::string> stdList(const QStringList& texts) {
     return out;
 }
 
-// The store answers lists as Qt lists; the rules here take standard ones.
-std::vector<std::string> stdList(const QStringList& texts) {
-    std::vector<std::string> out;
-    for (const auto& text : texts) out.push_back(text.toStdString());
-    return out;
-}
 QString q(const std::string& text) { return QString::fromStdString(text); }
 
 std::pair<std::string, std::string> wellsOf(const QStringList& list) {
