@@ -9,6 +9,9 @@ import VivadOzuv.Agents
 // carries a choice (Hermes' allowlist approval), by a short note holding that choice. The bridge checks the pick.
 Item {
     id: host
+    objectName: "folderRequestHost"
+    readonly property alias dialog: dialog
+    readonly property alias note: note
     property int requestID: 0
     property string message: ""
     property string checkboxTitle: ""
@@ -32,6 +35,7 @@ Item {
 
     FolderDialog {
         id: dialog
+        objectName: "folderDialog"
         options: FolderDialog.DontUseNativeDialog
         onAccepted: AgentActions.folderPanel.answer(host.requestID, selectedFolder, choice.checked)
         onRejected: AgentActions.folderPanel.cancel(host.requestID)
@@ -39,6 +43,7 @@ Item {
 
     Popup {
         id: note
+        objectName: "folderNote"
         parent: Overlay.overlay
         anchors.centerIn: parent
         width: 380

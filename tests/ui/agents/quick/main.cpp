@@ -35,6 +35,22 @@ public:
         ui->hooks.detected = bridge.installed; // the store reads the installed tools through its own port
         actions.refreshDetectedAgents();
     }
+    // Asks the studio's folder panel for a folder as the bridge does; the answer is kept for `folderAnswer`.
+    Q_INVOKABLE void requestFolder(const QString& start, bool withCheckbox) {
+        FolderPanelRequest request;
+        request.title = "Connect Hermes";
+        request.message = "Choose the ~/.hermes folder.";
+        request.prompt = "Allow & Connect";
+        request.startFolder = start.toStdString();
+        if (withCheckbox) request.checkboxTitle = "Also approve Vivad Ozuv in shell-hooks-allowlist.json";
+        folderAnswer_ = QStringLiteral("(waiting)");
+        ui->folderPanel.choose(request, [this](std::optional<FolderPanelChoice> choice) {
+            folderAnswer_ = choice ? QString::fromStdString(choice->folder.string()) +
+                                         (choice->checkboxOn ? QStringLiteral(" +allowlist") : QString())
+                                   : QStringLiteral("(cancelled)");
+        });
+    }
+    Q_INVOKABLE QString folderAnswer() const { return folderAnswer_; }
     Q_INVOKABLE QString toast() const { return QString::fromStdString(ui->store->toast().value_or("")); }
     Q_INVOKABLE QString clipboard() const { return QString::fromStdString(bridge.clipboard.value_or("")); }
     Q_INVOKABLE bool connected(const QString& agent) const {
@@ -66,6 +82,7 @@ public:
     Q_INVOKABLE int previews() const { return static_cast<int>(ui->playback.plays.size()); }
 
     std::unique_ptr<UiStore> ui;
+    QString folderAnswer_;
     FakeAgentBridge& bridge;
     AgentActions& actions;
 };
