@@ -9,6 +9,7 @@
 #include "app/core/StoreDelegateBridge.h"
 #include "app/hooks/HookBridgeFlows.h"
 #include "app/hooks/HookBridgeServices.h"
+#include "app/ui/store/StoreSingleton.h"
 #include "app/ui/studio/StudioWindowHost.h"
 #include "app/core/VeskPlaybackPort.h"
 #include "engine/playback/SystemPlayback.h"
@@ -119,6 +120,7 @@ int runApplication(int argc, char** argv, const std::string& socketPath, const L
     const auto base = applicationDataFolder(processEnvironment());
     ProStore store(deps, ProPreferences::fileURL(base), ProPreferences::legacyFileURL(base));
     StoreDelegateBridge bridge(store);
+    StoreSingleton::setInstance(&store);
 
     QSettings frames(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("vivad-ozuv"), QStringLiteral("window"));
     StudioWindowHost host([&bridge] { return bridge.menuState(); }, frames);

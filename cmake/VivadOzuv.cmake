@@ -72,3 +72,46 @@ function(vo_add_display_tests prefix)
     vo_add_display_test(${prefix}_${stem} DEPS ${ARG_DEPS} SOURCES ${file})
   endforeach()
 endfunction()
+
+# Every QML module's build output under one folder, so that qmlcachegen and qmllint find the modules it imports.
+set(QT_QML_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/qml)
+
+# vo_add_qml_module(<target> URI <uri> [QML_FILES <files...>] [SINGLETONS <files...>] [SOURCES <files...>]
+#                   [RESOURCES <files...>] [DEPS <targets...>] [DEPENDENCIES <uris...>])
+# One QML module per folder: a static library holding the module's C++ types and its QML files, compiled ahead of
+# time by qmlcachegen. QML files are listed by hand (SINGLETONS are QML files with `pragma Singleton`). The module
+# lives in the resources under the engine's built-in import path, so `import <uri>` works with no import path set.
+# A consumer makes sure the module's types are registered by calling vo::ensureQmlModules() (app/ui/studio).
+function(vo_add_qml_module target)
+  cmake_parse_arguments(ARG "" "URI" "QML_FILES;SINGLETONS;SOURCES;RESOURCES;DEPS;DEPENDENCIES" ${ARGN})
+  qt_add_library(${target} STATIC)
+  if(ARG_SINGLETONS)
+    set_source_files_properties(${ARG_SINGLETONS} PROPERTIES QT_QML_SINGLETON_TYPE TRUE)
+  endif()
+  set(extra)
+  if(ARG_DEPENDENCIES)
+    list(APPEND extra DEPENDENCIES ${ARG_DEPENDENCIES})
+  endif()
+  if(ARG_SOURCES)
+    list(APPEND extra SOURCES ${ARG_SOURCES})
+  endif()
+  if(ARG_RESOURCES)
+    list(APPEND extra RESOURCES ${ARG_RESOURCES})
+  endif()
+  qt_add_qml_module(${target}
+    URI ${ARG_URI}
+    VERSION 1.0
+    RESOURCE_PREFIX /qt-project.org/imports
+    NO_PLUGIN
+    IMPORT_PATH ${QT_QML_OUTPUT_DIRECTORY}
+    QML_FILES ${ARG_SINGLETONS} ${ARG_QML_FILES}
+    ${extra})
+  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR} ${CMAKE_BINARY_DIR}/generated)
+  # Our own sources are held to the project's warnings; the generated registration and cache code is Qt's.
+  foreach(source IN LISTS ARG_SOURCES)
+    if(source MATCHES "\\.cpp$")
+      set_property(SOURCE ${source} APPEND PROPERTY COMPILE_OPTIONS ${VO_WARNING_FLAGS})
+    endif()
+  endforeach()
+  target_link_libraries(${target} PUBLIC ${ARG_DEPS} Qt6::Qml Qt6::Quick)
+endfunction()

@@ -5,43 +5,12 @@
 #include <string>
 #include <vector>
 
-// What the store needs of the phone companion: the local-network broadcaster and the iCloud mirror, and the two
-// wire values it builds (the mirrored signal packet and the hello frame). The application wires the companion's
-// real objects in here; until they exist it wires the "no phone found" / "iCloud not entitled" stand-ins below.
+#include "shared/CompanionWire.h"
+
+// What the store needs of the phone companion: the local-network broadcaster and the iCloud mirror. The two wire
+// values it builds (the mirrored signal packet and the hello frame) are the shared module's. The application wires
+// the companion's real objects in here; the stand-ins below serve builds and tests without them.
 namespace vo {
-
-// One mirrored signal. Fields keep the wire names.
-struct CompanionSignalPacket {
-    std::string id; // UUID text
-    std::string agent;
-    std::string event;
-    std::string paletteID;
-    std::vector<std::string> colors;
-    int durationMs = 0;
-    double sentAtEpoch = 0; // seconds since 1970
-    std::string senderMacName;
-    std::optional<std::string> session;
-    std::optional<bool> persistent;
-};
-
-enum class CompanionControlKind { hello, helloAck, ping, pong, ack, bye };
-
-// A control message of the link; only `v`, `kind` and `sentAtEpoch` are always present.
-struct CompanionControlFrame {
-    int v = 1;
-    CompanionControlKind kind = CompanionControlKind::hello;
-    std::optional<std::string> macID;
-    std::optional<std::string> macName;
-    std::optional<int> agents;
-    std::optional<std::vector<std::string>> surfaces;
-    std::optional<std::string> phoneID;
-    std::optional<std::string> phoneName;
-    std::optional<std::string> appVersion;
-    std::optional<std::string> build;
-    std::optional<std::string> nonce;
-    std::optional<std::vector<std::string>> ids;
-    double sentAtEpoch = 0;
-};
 
 // A phone seen on the link.
 struct PairedPhone {

@@ -6,6 +6,7 @@
 #include "app/core/StudioRoom.h"
 #include "platform/Environment.h"
 #include "platform/MediaClock.h"
+#include "platform/TaskGroup.h"
 #include "platform/TaskScheduler.h"
 
 #include <QObject>
@@ -216,6 +217,10 @@ public:
     Q_INVOKABLE void refreshLaunchAtLogin();
     // Saves the preferences as they are (termination); a failure shows "Could not save settings.".
     bool savePreferences() { return savePrefsAsIs(); }
+    // Writes a change still waiting for its burst to settle; true when nothing waited or the write succeeded.
+    bool flushPendingSave();
+    // How many times the preferences file was written by this store.
+    int prefsWriteCount() const { return prefsWrites_; }
     void checkForUpdates();
     // Starts the updater when one exists (none on Linux builds).
     void startUpdaterIfPresent();
@@ -259,11 +264,6 @@ public:
         studioWindowNumber_ = std::move(provider);
     }
 
-    static std::vector<AuraSurface> requestedSurfaces(const std::set<AuraSurface>& set);
-    static std::optional<std::string> surfaceWarningNote(const std::set<AuraSurface>& active,
-                                                         const std::vector<AuraSurface>& missing,
-                                                         const std::vector<AuraSurface>& requested,
-                                                         VeskEventKind event);
 
 signals:
     void prefsChanged();
@@ -289,6 +289,9 @@ private:
     // "Could not save settings." and the published value stays.
     bool updatePrefs(const std::function<void(ProPreferences&)>& change);
     bool savePrefsAsIs();
+    // The save step of slider and colour-well changes: published at once, written once the burst settles (and
+    // always before the store goes away).
+    void updatePrefsSettling(const std::function<void(ProPreferences&)>& change);
     void publishPrefs(ProPreferences value);
     void recordLastSignal(LastSignal record);
     LastSignal makeRecord(std::optional<StudioAgent> agent, const std::string& label, VeskEventKind event,
@@ -313,6 +316,8 @@ private:
     void holdCompleted(const std::string& holdToken);
     void glowUnavailable(const PendingSignal& signal, const std::string& deliveryToken);
     void ackPollRead(std::uint64_t pollToken, const std::string& packetID, int counter);
+    void ackPollAnswered(std::uint64_t pollToken, const std::string& packetID, int counter,
+                         const std::vector<std::string>& acked);
     void startCompanionLink();
     void wireCompanionCallbacks();
     double now() const { return deps_.clock->now(); }
@@ -320,7 +325,8 @@ private:
     std::vector<std::string> activeSurfaceNames() const;
 
     ProStoreDeps deps_;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    // Every delayed step of the store; what is still pending is cancelled with the store.
+    TaskGroup tasks_;
 
     // Published.
     ProPreferences prefs_;
@@ -361,6 +367,9 @@ private:
     std::optional<PendingSignal> sleepDeferredSignal_;
     std::optional<double> lastExternalDoneAt_;        // monotonic seconds
     std::function<std::optional<std::uint32_t>()> studioWindowNumber_;
+    bool savePending_ = false;
+    TaskScheduler::Handle saveTimer_ = 0;
+    int prefsWrites_ = 0;
 };
 
 } // namespace vo

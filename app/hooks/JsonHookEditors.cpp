@@ -1,5 +1,6 @@
 #include "app/hooks/JsonHookEditors.h"
 
+#include "app/core/ModelNames.h"
 #include "app/hooks/EditorText.h"
 #include "app/hooks/JsonText.h"
 
@@ -98,18 +99,7 @@ const std::vector<GroupedEvent>& grokBuildEvents() {
     return table;
 }
 
-std::string editorDisplayName(StudioAgent agent) {
-    switch (agent) {
-    case StudioAgent::antigravity: return "Antigravity";
-    case StudioAgent::hermes: return "Hermes";
-    case StudioAgent::claude: return "Claude Code";
-    case StudioAgent::codex: return "Codex";
-    case StudioAgent::cursor: return "Grok Build";
-    case StudioAgent::gemini: return "Gemini CLI";
-    case StudioAgent::opencode: return "OpenCode";
-    }
-    return "Hermes";
-}
+std::string editorDisplayName(StudioAgent agent) { return builtInAgentLabel(agent); }
 
 bool isOwnEntry(const Json& entry) {
     const Json* command = member(entry, "command");

@@ -1,6 +1,6 @@
 #include "app/ui/studio/EventRuleLook.h"
 
-#include "app/ui/studio/HexColor.h"
+#include "app/ui/kit/ColorText.h"
 
 #include <QCoreApplication>
 

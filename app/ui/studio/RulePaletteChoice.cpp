@@ -1,7 +1,7 @@
 #include "app/ui/studio/RulePaletteChoice.h"
 
 #include "app/core/PaletteCatalog.h"
-#include "app/ui/studio/HexColor.h"
+#include "app/ui/kit/ColorText.h"
 
 #include <QCoreApplication>
 

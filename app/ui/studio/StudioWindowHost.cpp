@@ -1,5 +1,7 @@
 #include "app/ui/studio/StudioWindowHost.h"
 
+#include "app/ui/studio/QmlModules.h"
+
 #include "BuildInfo.h"
 
 #include <QAction>
@@ -15,9 +17,6 @@
 #include <QScreen>
 #include <QSettings>
 #include <QWindow>
-
-// Resources compiled into a static library must be registered by hand.
-static void initStudioResources() { Q_INIT_RESOURCE(studio); }
 
 namespace vo {
 
@@ -53,7 +52,7 @@ void StudioWindow::hideEvent(QHideEvent* event) {
 
 StudioWindowHost::StudioWindowHost(std::function<MenuState()> menuState, QSettings& settings, QObject* parent)
     : QObject(parent), menuState_(std::move(menuState)), settings_(settings) {
-    initStudioResources();
+    ensureQmlModules();
 }
 
 StudioWindowHost::~StudioWindowHost() {
@@ -128,7 +127,7 @@ void StudioWindowHost::showStudioWindow() {
     auto* content = new QQuickWidget(window);
     content->setResizeMode(QQuickWidget::SizeRootObjectToView);
     content->setClearColor(QColor(20, 20, 24));
-    content->setSource(QUrl(QStringLiteral("qrc:/studio/qml/StudioRoot.qml")));
+    content->setSource(QUrl(QString::fromLatin1(kRootUrl)));
     window->setCentralWidget(content);
     QPointer<StudioWindowHost> self(this);
     window->onCancel = [self] { return self && self->delegate_ && self->delegate_->studioWindowCancel(); };

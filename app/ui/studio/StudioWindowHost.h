@@ -48,6 +48,8 @@ public:
     void quitApplication() override;
 
     static constexpr const char* kFrameKey = "VivadOzuvStudio";
+    // The studio's root view, in the VivadOzuv.Studio module.
+    static constexpr const char* kRootUrl = "qrc:/qt-project.org/imports/VivadOzuv/Studio/StudioRoot.qml";
 
 private:
     void buildMenuBar(StudioWindow* window);

@@ -1,0 +1,195 @@
+#include "app/core/ProStore.h"
+
+#include "app/core/StoreInternal.h"
+#include "app/core/DeliveryPolicy.h"
+
+namespace vo {
+
+using namespace store;
+
+void ProStore::shutdownCompanion()
+{
+    deps_.cloudMirror->publishPresence();
+    deps_.cloudMirror->cancelPresenceHeartbeat();
+    deps_.companion->stop();
+}
+
+
+void ProStore::startCompanionLink()
+{
+    deps_.companion->startBrowsing();
+    deps_.cloudMirror->start();
+    publishPresence();
+}
+
+void ProStore::grantPairing()
+{
+    updatePrefs([](ProPreferences& p) { p.pairingIntent = PairingIntent::granted; });
+    if (isCompanionEnabled())
+        startCompanionLink();
+}
+
+void ProStore::setMirrorToPhone(bool on)
+{
+    updatePrefs([&](ProPreferences& p) {
+        p.mirrorToPhone = on;
+        if (on)
+            p.pairingIntent = PairingIntent::granted;
+    });
+    if (!on)
+        restartCompanion();
+    else if (isCompanionEnabled())
+        startCompanionLink();
+}
+
+int ProStore::sendLinkTest()
+{
+    const int pinged = deps_.companion->sendTestPing();
+    if (deps_.companion->readyChannelCount() > 0) {
+        showToast(pinged == 1 ? std::string("Link test sent to your iPhone.")
+                              : "Link test sent to " + std::to_string(pinged) + " iPhones.");
+    } else {
+        const auto schema = deps_.cloudMirror->schemaState();
+        if (deps_.cloudMirror->state() == CloudMirrorState::ready && schema != CloudSchemaState::recordTypeMissing &&
+            schema != CloudSchemaState::indexMissing) {
+            showToast("No iPhone on Wi-Fi — iCloud is active, so it still reaches your iPhone when it is away.");
+        } else {
+            showToast("No iPhone found on Wi-Fi — open Vivad Ozuv on your iPhone on the same Wi-Fi.");
+        }
+    }
+    return pinged;
+}
+
+void ProStore::companionRoomClosure(std::function<void(std::string, std::string)> done)
+{
+    if (prefs_.pairingIntent != PairingIntent::granted)
+        grantPairing();
+    iPhoneLinkTestGlow(true);
+    if (!deps_.companion->discoveredPhones().empty()) {
+        if (done)
+            done(wifiStatusLine(), iCloudStatusLine());
+        return;
+    }
+    tasks_.after(kPhoneTestWaitSeconds, [this, done = std::move(done)]() {
+        if (done)
+            done(wifiStatusLine(), iCloudStatusLine());
+    });
+}
+
+// MARK: - Companion
+
+std::vector<std::string> ProStore::activeSurfaceNames() const
+{
+    std::vector<std::string> names;
+    for (AuraSurface s : requestedSurfaces(prefs_.activeSurfaces))
+        names.push_back(raw(s));
+    return names;
+}
+
+void ProStore::restartCompanion()
+{
+    if (isCompanionEnabled() && prefs_.pairingIntent == PairingIntent::granted &&
+        (prefs_.mirrorToPhone || isViewingCompanionRoom_)) {
+        deps_.companion->startBrowsing();
+        deps_.cloudMirror->start();
+    } else {
+        deps_.companion->stop();
+    }
+}
+
+void ProStore::publishPresence()
+{
+    deps_.cloudMirror->updatePresence(prefs_.macID, macDisplayName(), deps_.info.version, deps_.info.build,
+                                      static_cast<int>(prefs_.connectedAgentIDs.size()), activeSurfaceNames());
+}
+
+std::string ProStore::macDisplayName() const
+{
+    const std::string name = trimmedWhitespace(deps_.desktop->localizedHostName());
+    if (!name.empty())
+        return name;
+    return deps_.desktop->processHostName();
+}
+
+CompanionControlFrame ProStore::helloFrame() const
+{
+    CompanionControlFrame frame;
+    frame.v = 1;
+    frame.kind = CompanionControlKind::hello;
+    frame.macID = prefs_.macID;
+    frame.macName = macDisplayName();
+    frame.agents = static_cast<int>(prefs_.connectedAgentIDs.size());
+    frame.surfaces = activeSurfaceNames();
+    frame.appVersion = deps_.info.version.empty() ? std::string("1.0") : deps_.info.version;
+    frame.build = deps_.info.build.empty() ? std::string("1") : deps_.info.build;
+    frame.nonce = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper().toStdString();
+    frame.sentAtEpoch = wallNow();
+    return frame;
+}
+
+void ProStore::handlePhonePaired(const PairedPhone& phone)
+{
+    if (!prefs_.hasEverPairedPhone) {
+        const bool saved = updatePrefs([](ProPreferences& p) {
+            p.hasEverPairedPhone = true;
+            p.mirrorToPhone = true;
+        });
+        if (isCompanionEnabled())
+            startCompanionLink();
+        lastPresenceRefreshAt_ = now();
+        deps_.cloudMirror->publishPresence();
+        // A failed save keeps its error message on screen.
+        if (saved)
+            showToast("Paired with " + phone.name + " · Wi-Fi");
+        return;
+    }
+    if (!lastPresenceRefreshAt_ || now() - *lastPresenceRefreshAt_ >= kPresenceRefreshSeconds) {
+        lastPresenceRefreshAt_ = now();
+        deps_.cloudMirror->publishPresence();
+    }
+    if (toast_ && toast_->find("No iPhone") != std::string::npos) {
+        toastToken_ = newUUID();
+        setToast(std::nullopt);
+    }
+}
+
+std::string ProStore::wifiStatusLine() const
+{
+    const auto& c = *deps_.companion;
+    if (c.localNetworkDenied())
+        return "Wi-Fi: Local Network is off for Vivad Ozuv.";
+    const auto paired = c.pairedPhones();
+    if (c.readyChannelCount() > 0) {
+        if (paired.empty())
+            return "Wi-Fi: link open — test pulse sent.";
+        std::string line = "Wi-Fi: delivered to " + paired.front().name;
+        if (paired.front().rttMs)
+            line += " · " + std::to_string(*paired.front().rttMs) + " ms";
+        return line;
+    }
+    const auto found = c.discoveredPhones();
+    if (found.empty())
+        return "Wi-Fi: no iPhone found — open Vivad Ozuv on your iPhone on the same Wi-Fi.";
+    const std::string count = found.size() == 1 ? std::string("1 iPhone") : std::to_string(found.size()) + " iPhones";
+    return "Wi-Fi: found " + count + " — open Vivad Ozuv on iPhone to finish the pair.";
+}
+
+std::string ProStore::iCloudStatusLine() const
+{
+    switch (deps_.cloudMirror->state()) {
+    case CloudMirrorState::ready: {
+        const auto schema = deps_.cloudMirror->schemaState();
+        if (schema == CloudSchemaState::recordTypeMissing || schema == CloudSchemaState::indexMissing)
+            return "iCloud: needs one CloudKit Console schema deploy.";
+        return "iCloud: active — away-from-desk delivery works.";
+    }
+    case CloudMirrorState::unavailableUnsigned: return "iCloud: needs a Developer-signed build.";
+    case CloudMirrorState::checking: return "iCloud: checking…";
+    case CloudMirrorState::noAccount: return "iCloud: sign in to iCloud to reach the iPhone away from Wi-Fi.";
+    case CloudMirrorState::error: return "iCloud: unavailable right now.";
+    }
+    return "iCloud: unavailable right now.";
+}
+
+
+} // namespace vo

@@ -1,0 +1,91 @@
+#include "app/core/ProStore.h"
+
+#include "app/core/StoreInternal.h"
+
+namespace vo {
+
+using namespace store;
+
+// MARK: - Saving
+
+void ProStore::publishPrefs(ProPreferences value)
+{
+    prefs_ = std::move(value);
+    emit prefsChanged();
+}
+
+bool ProStore::savePrefsAsIs()
+{
+    // A full write also settles any write a slider burst was waiting for.
+    savePending_ = false;
+    tasks_.cancel(saveTimer_);
+    saveTimer_ = 0;
+    ++prefsWrites_;
+    std::error_code ec;
+    prefs_.save(prefsURL_, ec);
+    if (!ec)
+        return true;
+    showToast(kSaveFailed);
+    return false;
+}
+
+bool ProStore::updatePrefs(const std::function<void(ProPreferences&)>& change)
+{
+    ProPreferences copy = prefs_;
+    change(copy);
+    copy.normalize();
+    publishPrefs(std::move(copy));
+    return savePrefsAsIs();
+}
+
+void ProStore::updatePrefsSettling(const std::function<void(ProPreferences&)>& change)
+{
+    ProPreferences copy = prefs_;
+    change(copy);
+    copy.normalize();
+    publishPrefs(std::move(copy));
+    // One write when the burst is over: each change pushes the write back.
+    savePending_ = true;
+    tasks_.cancel(saveTimer_);
+    saveTimer_ = tasks_.after(kSaveSettleSeconds, [this]() {
+        saveTimer_ = 0;
+        flushPendingSave();
+    });
+}
+
+bool ProStore::flushPendingSave()
+{
+    if (!savePending_)
+        return true;
+    return savePrefsAsIs();
+}
+
+LastSignal ProStore::makeRecord(std::optional<StudioAgent> agent, const std::string& label, VeskEventKind event,
+                                const std::string& paletteName, std::vector<AuraSurface> surfaces,
+                                DeliveryOutcome outcome, const std::optional<std::string>& session,
+                                const std::optional<std::string>& note) const
+{
+    LastSignal record;
+    record.id = QUuid::createUuid();
+    record.agent = agent;
+    record.agentLabel = label;
+    record.event = event;
+    record.paletteName = paletteName;
+    record.surfaces = std::move(surfaces);
+    record.date = wallNow() - kReferenceDateOffset;
+    record.outcome = outcome;
+    record.session = session;
+    record.warningNote = note;
+    return record;
+}
+
+void ProStore::recordLastSignal(LastSignal record)
+{
+    lastSignal_ = std::move(record);
+    emit lastSignalChanged();
+    // Best effort: the record stays published even when it cannot be written.
+    saveLastSignal(*lastSignal_, lastSignalURL_);
+}
+
+
+} // namespace vo

@@ -1,0 +1,142 @@
+#include "app/core/ProStore.h"
+
+#include "app/core/StoreInternal.h"
+#include "app/core/DeliveryPolicy.h"
+#include "app/core/ModelNames.h"
+
+namespace vo {
+
+using namespace store;
+
+void ProStore::stopDemo()
+{
+    demoToken_ = newUUID();
+    if (!isDemoHolding_)
+        return;
+    setDemoHolding(false);
+    deps_.playback->dismissActive(true);
+}
+
+// MARK: - Menu and studio actions
+
+void ProStore::testGlowFromMenu()
+{
+    if (isDemoHolding_)
+        stopDemo();
+    const EventRule rule = eventRule(VeskEventKind::done);
+    const SurfaceResolution resolved = resolveSurfaces(
+        requestedSurfaces(prefs_.activeSurfaces.empty() ? rule.surfaces : prefs_.activeSurfaces),
+        effectiveActiveSurfaces(prefs_, deps_.desktop->anyScreenHasNotch()), prefs_.hasCompletedOnboarding,
+        VeskEventKind::done);
+    const SurfaceList& finalSurfaces = resolved.surfaces;
+    const auto& note = resolved.note;
+    const std::string paletteID = prefs_.selectedPaletteID;
+    const std::string paletteName = paletteDisplayName(paletteID);
+    const std::string label = agentLabel("hermes", StudioAgent::hermes);
+    if (finalSurfaces.empty()) {
+        recordLastSignal(makeRecord(StudioAgent::hermes, label, VeskEventKind::done, paletteName, {},
+                                    DeliveryOutcome::noSurface, std::nullopt, note));
+        showToast(kNoSurfaceToast);
+        return;
+    }
+    PendingSignal signal;
+    signal.agent = StudioAgent::hermes;
+    signal.agentKey = "hermes";
+    signal.agentLabel = label;
+    signal.event = VeskEventKind::done;
+    signal.paletteID = paletteID;
+    signal.paletteName = paletteName;
+    signal.surfaces = finalSurfaces;
+    signal.durationMs = rule.durationMs;
+    signal.hapticsEnabled = prefs_.hapticsEnabled;
+    signal.origin = SignalOrigin::studio;
+    signal.warningNote = note;
+    signal.bundleIdentifier = agentForBundle("hermes", std::nullopt);
+    playGlow(signal);
+}
+
+void ProStore::iPhoneLinkTestGlow(bool awaitDiscovery)
+{
+    if (isDemoHolding_)
+        stopDemo();
+    SignalDelivery d;
+    d.agentKey = "hermes";
+    d.event = VeskEventKind::done;
+    d.surfaces = requestedSurfaces(prefs_.activeSurfaces);
+    d.palette = prefs_.selectedPaletteID;
+    d.useGlobalDefaults = true;
+    d.bypassPolicy = true;
+    d.origin = SignalOrigin::studio;
+    d.mirrorOverride = true;
+    d.awaitCompanionDiscovery = awaitDiscovery;
+    deliverSignal(d);
+}
+
+void ProStore::setEnabled(bool enabled)
+{
+    updatePrefs([&](ProPreferences& p) { p.isEnabled = enabled; });
+    if (!enabled) {
+        pending_.reset();
+        stopFocusTimer();
+        dismissHold();
+    }
+}
+
+void ProStore::openSetupGuide()
+{
+    updatePrefs([](ProPreferences& p) {
+        p.onboardingStep = 0;
+        p.hasCompletedOnboarding = false;
+    });
+    emit openStudioRequested();
+}
+
+void ProStore::resetToFirstRun()
+{
+    stopDemo();
+    dismissHold();
+    deps_.companion->stop();
+    deps_.cloudMirror->cancelPresenceHeartbeat();
+    setViewingCompanionRoom(false);
+    for (StudioAgent agent : kAllStudioAgents)
+        deps_.hooks->forgetAgentAccess(agent);
+    connectedPaths_.clear();
+    emit connectedPathsChanged();
+    lastSignal_.reset();
+    emit lastSignalChanged();
+    std::error_code ec;
+    std::filesystem::remove(lastSignalURL_, ec);
+    if (!pulsingAgents_.empty()) {
+        pulsingAgents_.clear();
+        emit pulsingAgentsChanged();
+    }
+    if (showLoginVictoryNudge_) {
+        showLoginVictoryNudge_ = false;
+        emit showLoginVictoryNudgeChanged();
+    }
+    pending_.reset();
+    sleepDeferredSignal_.reset();
+    lastExternalDoneAt_.reset();
+    setLaunchedByURL(false);
+    stopFocusTimer();
+    publishPrefs(ProPreferences::initialValue());
+    ensureMacID();
+    applyIconFinish();
+    // A failed save keeps its error on screen rather than claiming success.
+    if (savePrefsAsIs())
+        showToast("Reset to first run.");
+}
+
+void ProStore::openStudioRoom(StudioRoom room)
+{
+    roomRequest_ = StudioRoomRequest{newUUID(), std::string(rawValue(room))};
+    emit roomRequestChanged();
+}
+
+void ProStore::applyIconFinish()
+{
+    deps_.desktop->applyIconImage(iconResourceName(prefs_.iconFinish));
+}
+
+
+} // namespace vo

@@ -1,0 +1,71 @@
+#pragma once
+#include <QColor>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+#include <QVariant>
+#include <QVariantList>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+
+namespace vo {
+
+// The kit's decisions as QML reads them: surface words and chip texts, the canvas's status line and notes, palette
+// stops, agent glyphs, the symbol icons and the device picture's geometry and outlines. Surfaces travel by their
+// raw names ("bezel", "notch", "pointer", "window"); an unknown name gives empty answers.
+class Kit : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    Q_PROPERTY(QStringList chipOrder READ chipOrder CONSTANT)
+    Q_PROPERTY(QVariantList monitorOptions READ monitorOptions CONSTANT)
+
+public:
+    explicit Kit(QObject* parent = nullptr);
+
+    QStringList chipOrder() const;
+    QVariantList monitorOptions() const;
+
+    Q_INVOKABLE QString surfaceSymbol(const QString& surface) const;
+    Q_INVOKABLE QString chipText(const QString& surface) const;
+    Q_INVOKABLE QString surfaceName(const QString& surface) const;
+    Q_INVOKABLE QString surfaceDescription(const QString& surface) const;
+    // `helpOverride`: a string, or null/undefined for none.
+    Q_INVOKABLE QString chipHelp(const QString& surface, bool isOn, bool isOffInSurfaces,
+                                 const QVariant& helpOverride) const;
+    Q_INVOKABLE QString chipAccessibilityValue(bool isOn, bool isOffInSurfaces) const;
+    Q_INVOKABLE QString chipAccessibilityHint(bool isOffInSurfaces) const;
+    Q_INVOKABLE QString chipLook(bool isOn, bool isOffInSurfaces) const;
+
+    // {idle, idleText, name, on, state, description, action}
+    Q_INVOKABLE QVariantMap statusLine(const QString& hovered, const QStringList& active) const;
+    Q_INVOKABLE QString pictureHelp(const QString& hovered) const;
+    Q_INVOKABLE bool showsMonitorPicker(int screenCount, const QStringList& active) const;
+    // {noNotch, reducedMotion}
+    Q_INVOKABLE QVariantMap canvasNotes(bool compact, bool hasNotchedDisplay, const QStringList& active,
+                                        bool prefersReducedMotion) const;
+
+    // Gradient stops as [{position, color}].
+    Q_INVOKABLE QVariantList paletteStops(const QStringList& colors) const;
+    Q_INVOKABLE QVariantList accentStops(const QStringList& hexes) const;
+    Q_INVOKABLE QColor firstAccent(const QStringList& hexes) const;
+
+    Q_INVOKABLE QString agentSymbol(const QString& agent) const;
+    Q_INVOKABLE QColor agentAccent(const QString& agent) const;
+
+    // The icon standing for a symbol name; an empty URL when the table has none.
+    Q_INVOKABLE QUrl symbolSource(const QString& name) const;
+
+    // The device picture for an offered size: numbers and rectangles (lid space; `lid` in the frame).
+    Q_INVOKABLE QVariantMap macPicture(qreal width, qreal height) const;
+    // SVG path data of the outlines.
+    Q_INVOKABLE QString notchPathData(qreal width, qreal height, qreal bottomRadius) const;
+    Q_INVOKABLE QString ribbonPathData(qreal width, qreal height) const;
+    // A rounded rectangle's outline, and the ring of `lineWidth` just inside it (a stroke drawn inside the shape,
+    // filled even-odd).
+    Q_INVOKABLE QString roundedRectPathData(qreal width, qreal height, qreal radius) const;
+    Q_INVOKABLE QString insideStrokePathData(qreal width, qreal height, qreal radius, qreal lineWidth) const;
+};
+
+} // namespace vo

@@ -1,0 +1,81 @@
+#include "app/ui/kit/MacPicture.h"
+
+#include <QStringList>
+
+#include <algorithm>
+
+namespace vo {
+
+namespace {
+
+QRectF centred(QPointF centre, double w, double h) { return QRectF(centre.x() - w / 2, centre.y() - h / 2, w, h); }
+
+} // namespace
+
+MacPicture macPicture(double width, double height)
+{
+    MacPicture p;
+    p.d = std::min(468.0, std::max(240.0, std::min(width - 36.0, (height - 8.0) / 0.615)));
+    p.L = 0.615 * p.d;
+    p.iw = p.d - 28;
+    p.ih = p.L - 36;
+    p.n = std::min(0.16 * p.iw, 74.0);
+    p.lid = QRectF((width - p.d) / 2, (height - p.L) / 2, p.d, p.L);
+    p.screen = QRectF(14, 18, p.iw, p.ih);
+
+    const double d = p.d, L = p.L;
+    p.stripTop = centred({d / 2, 29}, p.iw, 22);
+    p.stripBottom = centred({d / 2, L - 29}, p.iw, 22);
+    p.stripLeft = centred({25, L / 2}, 22, p.ih);
+    p.stripRight = centred({d - 25, L / 2}, 22, p.ih);
+    p.notch = centred({d / 2, 23.5}, p.n + 34, 37);
+    p.window = centred({0.555 * d, 0.55 * L}, 0.42 * p.iw, 0.38 * p.ih);
+    p.pointer = centred({0.7 * d - 18, 0.7 * L + 12}, 108, 74);
+    p.markLeft = centred({15.5, L / 2}, 3, 20);
+    p.markRight = centred({d - 15.5, L / 2}, 3, 20);
+    p.markBottom = centred({d / 2, L - 19.5}, 20, 3);
+    p.cameraDot = {d / 2, 22};
+    // Centred under the lid, its centre 10 points below the lid's bottom edge.
+    p.floorShadow = centred({width / 2, height / 2 + L / 2 + 10}, 0.7 * d, 14);
+    return p;
+}
+
+PathElements notchPath(const QRectF& rect, double bottomRadius)
+{
+    const QRectF r = rect.normalized();
+    const double radius = std::clamp(bottomRadius, 0.0, 0.5 * std::min(r.width(), r.height()));
+    const double minX = r.left(), minY = r.top(), maxX = r.right(), maxY = r.bottom();
+    return {
+        {PathElement::move, {{minX, minY}}},
+        {PathElement::line, {{maxX, minY}}},
+        {PathElement::line, {{maxX, maxY - radius}}},
+        {PathElement::quad, {{maxX, maxY}, {maxX - radius, maxY}}},
+        {PathElement::line, {{minX + radius, maxY}}},
+        {PathElement::quad, {{minX, maxY}, {minX, maxY - radius}}},
+        {PathElement::close, {}},
+    };
+}
+
+PathElements ribbonPath(const QSizeF& size)
+{
+    const double sx = size.width() / 108.0, sy = size.height() / 74.0;
+    return {
+        {PathElement::move, {{10 * sx, 60 * sy}}},
+        {PathElement::cubic, {{36 * sx, 58 * sy}, {46 * sx, 24 * sy}, {78 * sx, 22 * sy}}},
+    };
+}
+
+QString svgPathData(const PathElements& path)
+{
+    static const char* const letters[] = {"M", "L", "Q", "C", "Z"};
+    QStringList parts;
+    for (const PathElement& element : path) {
+        QString part = QString::fromLatin1(letters[element.kind]);
+        for (const QPointF& point : element.points)
+            part += QStringLiteral(" %1 %2").arg(point.x(), 0, 'g', 8).arg(point.y(), 0, 'g', 8);
+        parts << part;
+    }
+    return parts.join(QLatin1Char(' '));
+}
+
+} // namespace vo

@@ -1,0 +1,49 @@
+#pragma once
+#include <QPointF>
+#include <QRectF>
+#include <QSizeF>
+#include <QString>
+#include <vector>
+
+namespace vo {
+
+// The geometry of the canvas's device picture, worked out from the size it is offered. Positions of the parts
+// are in the lid's own space (origin at the lid's top-left corner, y down); `lid` places the lid in the frame.
+struct MacPicture {
+    double d = 0;  // lid width
+    double L = 0;  // lid height
+    double iw = 0; // screen width
+    double ih = 0; // screen height
+    double n = 0;  // notch width
+    QRectF lid;    // the lid, centred in the offered frame (it may overflow a narrow frame on both sides)
+    QRectF screen;
+    // Hit areas of the four zones.
+    QRectF stripTop, stripBottom, stripLeft, stripRight; // the screen edge
+    QRectF notch;   // (n + 34) × 37 around the notch
+    QRectF window;  // the window zone (corner radius 7)
+    QRectF pointer; // 108 × 74 around the ribbon
+    // Marks and dots.
+    QRectF markLeft, markRight, markBottom;
+    QPointF cameraDot;
+    QRectF floorShadow; // in the frame's space
+};
+
+MacPicture macPicture(double width, double height);
+
+// One element of a vector outline.
+struct PathElement {
+    enum Kind { move, line, quad, cubic, close } kind;
+    std::vector<QPointF> points; // the end point last; control points before it
+    friend bool operator==(const PathElement&, const PathElement&) = default;
+};
+using PathElements = std::vector<PathElement>;
+
+// The camera housing's outline in `rect`: square top corners, bottom corners rounded by quadratic curves of radius
+// `bottomRadius` (clamped to 0 and to half the smaller side).
+PathElements notchPath(const QRectF& rect, double bottomRadius);
+// The ribbon's open cubic curve, laid out on a 108 × 74 grid scaled to `size` (the rectangle's origin is not used).
+PathElements ribbonPath(const QSizeF& size);
+// The outline as SVG path data, for a Shape's PathSvg.
+QString svgPathData(const PathElements& path);
+
+} // namespace vo

@@ -1,0 +1,109 @@
+#pragma once
+#include <QColor>
+#include <QFont>
+#include <QObject>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+namespace vo {
+
+// The studio's design tokens: brand colours, translucent whites, the type scale, and the few named colours,
+// radii and durations the kit's controls share. Views take every colour and font from here; none writes its own.
+// Type sizes are the design's points, drawn at that many logical pixels (the unit of every other measure).
+class Theme : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+
+    // Brand colours.
+    Q_PROPERTY(QColor brandSky MEMBER brandSky CONSTANT)
+    Q_PROPERTY(QColor brandIce MEMBER brandIce CONSTANT)
+    Q_PROPERTY(QColor brandBlue MEMBER brandBlue CONSTANT)
+    Q_PROPERTY(QColor brandAmber MEMBER brandAmber CONSTANT)
+    Q_PROPERTY(QColor brandGreen MEMBER brandGreen CONSTANT)
+    Q_PROPERTY(QColor brandRed MEMBER brandRed CONSTANT)
+    // White at fixed opacities.
+    Q_PROPERTY(QColor textPrimary MEMBER textPrimary CONSTANT)
+    Q_PROPERTY(QColor textSecondary MEMBER textSecondary CONSTANT)
+    Q_PROPERTY(QColor textTertiary MEMBER textTertiary CONSTANT)
+    Q_PROPERTY(QColor textMuted MEMBER textMuted CONSTANT)
+    Q_PROPERTY(QColor cardFill MEMBER cardFill CONSTANT)
+    Q_PROPERTY(QColor cardStroke MEMBER cardStroke CONSTANT)
+    // Type.
+    Q_PROPERTY(QString fontFamily MEMBER fontFamily CONSTANT)
+    Q_PROPERTY(QString monoFamily MEMBER monoFamily CONSTANT)
+    Q_PROPERTY(QFont caption9 MEMBER caption9 CONSTANT)
+    Q_PROPERTY(QFont caption10 MEMBER caption10 CONSTANT)
+    Q_PROPERTY(QFont body12 MEMBER body12 CONSTANT)
+    Q_PROPERTY(QFont title13 MEMBER title13 CONSTANT)
+    Q_PROPERTY(QFont title16 MEMBER title16 CONSTANT)
+    Q_PROPERTY(QFont mono10 MEMBER mono10 CONSTANT)
+    Q_PROPERTY(QFont mono11 MEMBER mono11 CONSTANT)
+    // Named colours of the kit's drawings (backdrop, device picture, buttons).
+    Q_PROPERTY(QColor backdropTop MEMBER backdropTop CONSTANT)
+    Q_PROPERTY(QColor backdropMiddle MEMBER backdropMiddle CONSTANT)
+    Q_PROPERTY(QColor backdropBottom MEMBER backdropBottom CONSTANT)
+    Q_PROPERTY(QColor backdropViolet MEMBER backdropViolet CONSTANT)
+    Q_PROPERTY(QColor lidLight MEMBER lidLight CONSTANT)
+    Q_PROPERTY(QColor lidMiddle MEMBER lidMiddle CONSTANT)
+    Q_PROPERTY(QColor lidDark MEMBER lidDark CONSTANT)
+    Q_PROPERTY(QColor notchOff MEMBER notchOff CONSTANT)
+    Q_PROPERTY(QColor lensLight MEMBER lensLight CONSTANT)
+    Q_PROPERTY(QColor lensDark MEMBER lensDark CONSTANT)
+    Q_PROPERTY(QColor windowRed MEMBER windowRed CONSTANT)
+    Q_PROPERTY(QColor windowYellow MEMBER windowYellow CONSTANT)
+    Q_PROPERTY(QColor windowGreen MEMBER windowGreen CONSTANT)
+    Q_PROPERTY(QColor primaryText MEMBER primaryText CONSTANT)
+    Q_PROPERTY(QColor goldText MEMBER goldText CONSTANT)
+    Q_PROPERTY(QColor goldLight MEMBER goldLight CONSTANT)
+    Q_PROPERTY(QColor goldMiddle MEMBER goldMiddle CONSTANT)
+    Q_PROPERTY(QColor goldDark MEMBER goldDark CONSTANT)
+    Q_PROPERTY(QColor goldShadow MEMBER goldShadow CONSTANT)
+    Q_PROPERTY(QColor black MEMBER black CONSTANT)
+    Q_PROPERTY(QColor white MEMBER white CONSTANT)
+    // Radii and durations shared by several controls (milliseconds).
+    Q_PROPERTY(qreal cardRadius MEMBER cardRadius CONSTANT)
+    Q_PROPERTY(qreal hairline MEMBER hairline CONSTANT)
+    Q_PROPERTY(int pressDuration MEMBER pressDuration CONSTANT)
+    Q_PROPERTY(int hoverDuration MEMBER hoverDuration CONSTANT)
+    Q_PROPERTY(int dotDuration MEMBER dotDuration CONSTANT)
+    Q_PROPERTY(int springDuration MEMBER springDuration CONSTANT)
+    Q_PROPERTY(int shimmerDuration MEMBER shimmerDuration CONSTANT)
+
+public:
+    explicit Theme(QObject* parent = nullptr);
+
+    // Colour from a stored hex string (white when it does not parse) and back ("#RRGGBB", opacity dropped).
+    Q_INVOKABLE QColor color(const QString& hex) const;
+    Q_INVOKABLE QString hexString(const QColor& colour) const;
+    // White, or any colour, at an opacity.
+    Q_INVOKABLE QColor whiteAt(qreal opacity) const;
+    Q_INVOKABLE QColor withOpacity(const QColor& colour, qreal opacity) const;
+    // A type token at another weight (QFont::Weight values, as QML's Font.DemiBold).
+    Q_INVOKABLE QFont weighted(const QFont& token, int weight) const;
+    // A font of the system family at a size in the design's points.
+    Q_INVOKABLE QFont systemFont(qreal points, int weight) const;
+
+    // The values, also for C++ callers and tests.
+    QColor brandSky, brandIce, brandBlue, brandAmber, brandGreen, brandRed;
+    QColor textPrimary, textSecondary, textTertiary, textMuted, cardFill, cardStroke;
+    QString fontFamily, monoFamily;
+    QFont caption9, caption10, body12, title13, title16, mono10, mono11;
+    QColor backdropTop, backdropMiddle, backdropBottom, backdropViolet;
+    QColor lidLight, lidMiddle, lidDark, notchOff, lensLight, lensDark;
+    QColor windowRed, windowYellow, windowGreen;
+    QColor primaryText, goldText, goldLight, goldMiddle, goldDark, goldShadow;
+    QColor black = QColor(0, 0, 0), white = QColor(255, 255, 255);
+    qreal cardRadius = 12;
+    qreal hairline = 1;
+    int pressDuration = 120;
+    int hoverDuration = 140;
+    int dotDuration = 320;
+    int springDuration = 280;
+    int shimmerDuration = 900;
+
+    // A font of `family` whose rendered size is `points` logical pixels.
+    static QFont makeFont(const QString& family, qreal points, QFont::Weight weight);
+};
+
+} // namespace vo

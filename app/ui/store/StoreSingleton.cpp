@@ -1,0 +1,34 @@
+#include "app/ui/store/StoreSingleton.h"
+
+#include <QJSEngine>
+#include <QPointer>
+#include <QQmlEngine>
+
+namespace vo {
+
+namespace {
+QPointer<ProStore>& current()
+{
+    static QPointer<ProStore> store;
+    return store;
+}
+} // namespace
+
+void StoreSingleton::setInstance(ProStore* store) { current() = store; }
+
+ProStore* StoreSingleton::instance() { return current(); }
+
+ProStore* StoreSingleton::create(QQmlEngine*, QJSEngine* engine)
+{
+    ProStore* store = current();
+    if (!store) {
+        qFatal("The store must be installed before QML reads it");
+        return nullptr;
+    }
+    // The engine must not delete the application's store when it goes away.
+    QJSEngine::setObjectOwnership(store, QJSEngine::CppOwnership);
+    Q_UNUSED(engine);
+    return store;
+}
+
+} // namespace vo

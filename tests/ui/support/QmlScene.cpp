@@ -1,0 +1,84 @@
+#include "tests/ui/support/QmlScene.h"
+
+#include "app/ui/studio/QmlModules.h"
+#include "tests/support/TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QQmlEngine>
+#include <QSignalSpy>
+#include <cstdio>
+#include <cstdlib>
+
+namespace vo::test {
+
+QmlScene::QmlScene(QSize size)
+{
+    ensureQmlModules();
+    view_ = std::make_unique<QQuickView>();
+    view_->setResizeMode(QQuickView::SizeRootObjectToView);
+    view_->setColor(QColor(20, 20, 24));
+    view_->resize(size);
+}
+
+QmlScene::~QmlScene() = default;
+
+static bool report(QQuickView& view)
+{
+    if (view.status() == QQuickView::Ready)
+        return true;
+    for (const QQmlError& error : view.errors())
+        std::fprintf(stderr, "%s\n", qPrintable(error.toString()));
+    return false;
+}
+
+bool QmlScene::load(const QByteArray& qml)
+{
+    const QString file = dir_.filePath(QStringLiteral("Scene.qml"));
+    QFile out(file);
+    if (!out.open(QIODevice::WriteOnly) || out.write(qml) != qml.size())
+        return false;
+    out.close();
+    return load(QUrl::fromLocalFile(file));
+}
+
+bool QmlScene::load(const QUrl& url)
+{
+    view_->setSource(url);
+    return report(*view_);
+}
+
+QQuickItem* QmlScene::find(const QString& objectName) const
+{
+    return root() ? root()->findChild<QQuickItem*>(objectName) : nullptr;
+}
+
+QImage QmlScene::shoot(const QString& name)
+{
+    if (!view_->isVisible()) {
+        view_->show();
+        waitUntil([this] { return view_->isExposed(); }, 5000);
+    }
+    // Let bindings, layouts and the first animations settle, then draw a fresh frame.
+    QSignalSpy swapped(view_.get(), &QQuickWindow::frameSwapped);
+    view_->update();
+    waitUntil([&] { return swapped.count() > 0; }, 5000);
+    spinFor(150);
+    QImage image = view_->grabWindow();
+    QDir().mkpath(folder());
+    image.save(folder() + QLatin1Char('/') + name + QStringLiteral(".png"));
+    return image;
+}
+
+QString QmlScene::folder()
+{
+    return QStringLiteral(VO_BINARY_DIR) + QStringLiteral("/screenshots");
+}
+
+bool sameColour(const QColor& a, const QColor& b, int tolerance)
+{
+    return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance &&
+           std::abs(a.blue() - b.blue()) <= tolerance;
+}
+
+} // namespace vo::test
