@@ -3,13 +3,20 @@ import QtQuick.Controls.impl
 import VivadOzuv.Kit
 
 // A design symbol drawn by its icon from the kit's icon table, tinted in one colour.
-IconImage {
+Item {
+    id: symbol
     required property string name
     property real size: 12
-    source: Kit.symbolSource(name)
-    width: size
-    height: size
-    sourceSize: Qt.size(size * 2, size * 2)
-    fillMode: Image.PreserveAspectFit
+    property color color: Theme.textPrimary
+    implicitWidth: size
+    implicitHeight: size
     Accessible.ignored: true
+
+    IconImage {
+        anchors.fill: parent
+        source: Kit.symbolSource(symbol.name)
+        color: symbol.color
+        sourceSize: Qt.size(symbol.size * 2, symbol.size * 2)
+        fillMode: Image.PreserveAspectFit
+    }
 }

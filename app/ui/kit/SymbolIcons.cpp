@@ -24,6 +24,18 @@ QString symbolIconPath(const QString& symbol)
         QStringLiteral("asterisk"),
         QStringLiteral("chevron.left.forwardslash.chevron.right"),
         QStringLiteral("terminal"),
+        QStringLiteral("checkmark.circle.fill"),
+        QStringLiteral("waveform.path.ecg"),
+        QStringLiteral("hourglass"),
+        QStringLiteral("hourglass.badge.plus"),
+        QStringLiteral("checkmark"),
+        QStringLiteral("hand.raised"),
+        QStringLiteral("exclamationmark.triangle"),
+        QStringLiteral("chevron.down"),
+        QStringLiteral("plus"),
+        QStringLiteral("minus.circle"),
+        QStringLiteral("sparkles"),
+        QStringLiteral("power"),
     };
     if (!known.contains(symbol))
         return {};

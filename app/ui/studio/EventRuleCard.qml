@@ -1,0 +1,260 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import VivadOzuv.Kit
+import VivadOzuv.Studio
+
+// The editor of one event kind's glow rule. It shows the rule its owner reads from the store and reports every
+// change as a signal, which the owner turns into the store operation of the same name.
+GlassCard {
+    id: card
+    required property string kind            // "done", "approval", "error"
+    required property bool ruleEnabled
+    required property var surfaces           // the rule's surfaces (raw names)
+    required property var activeSurfaces     // the surfaces switched on in Surfaces
+    required property string paletteID
+    required property var customColors
+    required property int durationMs
+    required property bool hapticsEnabled
+    required property bool holdUntilFocused
+
+    signal enabledToggled(bool on)
+    signal ruleSurfaceToggled(string surface)
+    signal surfaceEnabled(string surface)
+    signal paletteChosen(string paletteID)
+    signal durationChosen(real seconds)
+    signal hapticsToggled(bool on)
+    signal holdToggled(bool on)
+    signal testRequested()
+
+    padding: 14
+    radius: 12
+
+    EventRuleLook {
+        id: look
+        kind: card.kind
+        enabled: card.ruleEnabled
+        surfaces: card.surfaces
+        activeSurfaces: card.activeSurfaces
+        durationMs: card.durationMs
+        holdUntilFocused: card.holdUntilFocused
+    }
+
+    ColumnLayout {
+        width: parent.width
+        spacing: 11
+
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 10
+
+            Rectangle {
+                Layout.preferredWidth: 27
+                Layout.preferredHeight: 27
+                radius: 8
+                color: Theme.withOpacity(look.iconColor, 0.13)
+                Symbol {
+                    anchors.centerIn: parent
+                    name: look.symbol
+                    size: 10.5
+                    color: look.iconColor
+                }
+            }
+            ColumnLayout {
+                spacing: 1
+                Text {
+                    text: look.title
+                    font: Theme.weighted(Theme.body12, Font.DemiBold)
+                    color: Theme.textPrimary
+                }
+                Text {
+                    Layout.fillWidth: true
+                    text: look.blurb
+                    font: Theme.caption9
+                    color: Theme.textTertiary
+                    maximumLineCount: 1
+                    elide: Text.ElideRight
+                }
+            }
+            Item { Layout.fillWidth: true; Layout.minimumWidth: 6 }
+            Text {
+                id: statusWord
+                objectName: "ruleStatus"
+                text: look.statusText
+                font: Theme.caption9
+                color: look.status === "on" ? Theme.brandGreen
+                     : look.status === "muted" ? Theme.textTertiary : Theme.brandAmber
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
+                Accessible.description: look.statusHelp
+                HoverHandler { id: statusHover }
+                ToolTip.visible: statusHover.hovered
+                ToolTip.text: look.statusHelp
+                ToolTip.delay: 600
+            }
+            MiniSwitch {
+                objectName: "ruleEnabledSwitch"
+                on: card.ruleEnabled
+                Accessible.name: look.title + qsTr(" enabled")
+                onSwitched: (value) => card.enabledToggled(value)
+            }
+            VeskButton {
+                objectName: "ruleTestButton"
+                text: qsTr("Test")
+                variant: "ghost"
+                compact: true
+                enabled: look.testEnabled
+                opacity: look.testEnabled ? 1 : 0.4
+                help: qsTr("Play this glow once on the surfaces that are on")
+                onClicked: card.testRequested()
+            }
+        }
+
+        Hairline { vertical: false }
+
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 6
+            Text {
+                Layout.preferredWidth: 50
+                text: qsTr("Surfaces")
+                font: Theme.caption9
+                color: Theme.textTertiary
+            }
+            Repeater {
+                model: look.chips
+                delegate: SurfaceChip {
+                    required property var modelData
+                    objectName: "ruleChip_" + modelData.surface
+                    surface: modelData.surface
+                    isOn: modelData.isOn
+                    compact: true
+                    isOffInSurfaces: modelData.isOffInSurfaces
+                    onClicked: {
+                        // Decided from the memberships at the moment of the click.
+                        const calls = look.chipCalls(modelData.surface)
+                        const surface = modelData.surface
+                        for (const call of calls) {
+                            if (call === "toggleRuleSurface")
+                                card.ruleSurfaceToggled(surface)
+                            else
+                                card.surfaceEnabled(surface)
+                        }
+                    }
+                }
+            }
+            Item { Layout.fillWidth: true }
+        }
+
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 9
+            RulePaletteMenu {
+                kind: card.kind
+                paletteID: card.paletteID
+                customColors: card.customColors
+                onSelected: (id) => card.paletteChosen(id)
+            }
+            Item { Layout.fillWidth: true; Layout.minimumWidth: 4 }
+            Text {
+                text: qsTr("Duration")
+                font: Theme.caption9
+                color: Theme.textTertiary
+            }
+            Slider {
+                id: slider
+                objectName: "ruleDurationSlider"
+                Layout.preferredWidth: 104
+                from: 0.8
+                to: 5.0
+                stepSize: 0
+                value: look.durationSeconds
+                Accessible.name: look.title + qsTr(" duration")
+                // Every value the handle reports is stored at once; the store coalesces the saves of a drag.
+                onMoved: card.durationChosen(value)
+                handle: Rectangle {
+                    x: slider.leftPadding + slider.visualPosition * (slider.availableWidth - width)
+                    y: slider.topPadding + slider.availableHeight / 2 - height / 2
+                    implicitWidth: 12
+                    implicitHeight: 12
+                    radius: 6
+                    color: Theme.white
+                }
+                background: Rectangle {
+                    x: slider.leftPadding
+                    y: slider.topPadding + slider.availableHeight / 2 - height / 2
+                    width: slider.availableWidth
+                    height: 3
+                    radius: 1.5
+                    color: Theme.whiteAt(0.16)
+                    Rectangle {
+                        width: slider.visualPosition * parent.width
+                        height: parent.height
+                        radius: parent.radius
+                        color: Theme.brandSky
+                    }
+                }
+            }
+            Text {
+                objectName: "ruleDurationText"
+                Layout.preferredWidth: 36
+                horizontalAlignment: Text.AlignRight
+                text: look.durationText
+                font: Theme.mono11
+                color: Theme.textTertiary
+            }
+            Text {
+                text: qsTr("Trackpad tap")
+                font: Theme.caption9
+                color: Theme.textTertiary
+            }
+            MiniSwitch {
+                objectName: "ruleHapticsSwitch"
+                on: card.hapticsEnabled
+                help: qsTr("Play a subtle Force Touch tap for this event")
+                Accessible.name: qsTr("Trackpad tap for ") + look.title
+                onSwitched: (value) => card.hapticsToggled(value)
+            }
+        }
+
+        ColumnLayout {
+            Layout.fillWidth: true
+            spacing: 3
+            RowLayout {
+                Layout.fillWidth: true
+                spacing: 8
+                Symbol {
+                    name: "hourglass.badge.plus"
+                    size: 9.5
+                    color: card.holdUntilFocused ? Theme.brandSky : Theme.textTertiary
+                }
+                Text {
+                    text: qsTr("Hold until focused")
+                    font: Theme.weighted(Theme.caption9, Font.Medium)
+                    color: Theme.textSecondary
+                }
+                Item { Layout.fillWidth: true; Layout.minimumWidth: 6 }
+                MiniSwitch {
+                    objectName: "ruleHoldSwitch"
+                    on: card.holdUntilFocused
+                    Accessible.name: qsTr("Hold ") + look.title + qsTr(" until focused")
+                    onSwitched: (value) => card.holdToggled(value)
+                }
+            }
+            Repeater {
+                model: look.holdNotes
+                delegate: Text {
+                    required property string modelData
+                    objectName: "ruleHoldNote"
+                    Layout.fillWidth: true
+                    Layout.leftMargin: 17
+                    text: modelData
+                    font: Theme.caption9
+                    color: Theme.textTertiary
+                    wrapMode: Text.Wrap
+                    Accessible.name: text
+                }
+            }
+        }
+    }
+}
