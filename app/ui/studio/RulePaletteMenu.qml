@@ -12,6 +12,7 @@ AbstractButton {
     required property string paletteID
     required property var customColors
     signal selected(string paletteID)
+    readonly property alias menu: menu
 
     RulePaletteChoice {
         id: choice

@@ -27,7 +27,7 @@ GlassCard {
     radius: 12
 
     SetupChecklistModel {
-        id: model
+        id: checklist
         hasActiveSurfaces: card.hasActiveSurfaces
         surfaceSummary: card.surfaceSummary
         connectedCount: card.connectedCount
@@ -52,7 +52,7 @@ GlassCard {
             }
             Label {
                 objectName: "checklistCount"
-                text: model.countText
+                text: checklist.countText
                 font: Theme.weighted(Theme.caption9, Font.DemiBold)
                 color: Theme.textSecondary
                 leftPadding: 7
@@ -66,7 +66,7 @@ GlassCard {
                     border.width: 0.8
                 }
                 Accessible.role: Accessible.StaticText
-                Accessible.name: model.countAccessibleName
+                Accessible.name: checklist.countAccessibleName
             }
             Item { Layout.fillWidth: true; Layout.minimumWidth: 8 }
             VeskButton {
@@ -89,7 +89,7 @@ GlassCard {
             spacing: 8
 
             Repeater {
-                model: model.steps
+                model: checklist.steps
                 delegate: ChecklistStepButton {
                     required property var modelData
                     Layout.fillWidth: true
