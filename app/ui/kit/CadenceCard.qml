@@ -51,7 +51,7 @@ AbstractButton {
                 color: card.isSelected ? Theme.withOpacity(Theme.brandSky, 0.14) : Theme.whiteAt(0.05)
                 Symbol {
                     anchors.centerIn: parent
-                    name: look.symbol
+                    symbol: look.symbol
                     size: look.symbolPointSize
                     color: card.isSelected ? Theme.brandSky : Theme.textSecondary
                 }
@@ -60,7 +60,7 @@ AbstractButton {
             Symbol {
                 objectName: "cadenceCheck"
                 visible: look.showsCheck
-                name: "checkmark.circle.fill"
+                symbol: "checkmark.circle.fill"
                 size: 12
                 color: Theme.brandSky
             }

@@ -13,7 +13,7 @@ Rectangle {
 
     Symbol {
         anchors.centerIn: parent
-        name: "power"
+        symbol: "power"
         size: parent.symbolSize
         color: Theme.brandSky
     }

@@ -40,7 +40,7 @@ AbstractButton {
             Layout.preferredHeight: 13
             Symbol {
                 anchors.centerIn: parent
-                name: row.step.done ? "checkmark.circle.fill" : row.step.symbol
+                symbol: row.step.done ? "checkmark.circle.fill" : row.step.symbol
                 size: 11
                 color: row.step.done ? Theme.withOpacity(Theme.brandGreen, 0.72) : Theme.brandSky
             }

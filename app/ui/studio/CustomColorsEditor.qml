@@ -29,10 +29,25 @@ GlassCard {
             Layout.fillWidth: true
             SectionLabel { label: qsTr("Your Colors") }
             Item { Layout.fillWidth: true }
-            VeskButton {
+            StudioButton {
+                id: addButton
                 objectName: "addColorButton"
                 text: qsTr("Add a Color")
-                symbol: "plus"
+                contentItem: Row {
+                    spacing: 5
+                    Symbol {
+                        anchors.verticalCenter: parent.verticalCenter
+                        symbol: "plus"
+                        size: 9
+                        color: addButton.ink
+                    }
+                    Text {
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: addButton.text
+                        font: addButton.font
+                        color: addButton.ink
+                    }
+                }
                 variant: "ghost"
                 compact: true
                 enabled: look.canAdd
@@ -78,7 +93,7 @@ GlassCard {
                     HoverHandler { cursorShape: Qt.PointingHandCursor }
                     onClicked: editor.removeRequested(row.index)
                     contentItem: Symbol {
-                        name: "minus.circle"
+                        symbol: "minus.circle"
                         size: 11
                         color: Theme.textTertiary
                     }

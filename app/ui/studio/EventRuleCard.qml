@@ -55,7 +55,7 @@ GlassCard {
                 color: Theme.withOpacity(look.iconColor, 0.13)
                 Symbol {
                     anchors.centerIn: parent
-                    name: look.symbol
+                    symbol: look.symbol
                     size: 10.5
                     color: look.iconColor
                 }
@@ -98,14 +98,16 @@ GlassCard {
                 Accessible.name: look.title + qsTr(" enabled")
                 onSwitched: (value) => card.enabledToggled(value)
             }
-            VeskButton {
+            StudioButton {
                 objectName: "ruleTestButton"
                 text: qsTr("Test")
                 variant: "ghost"
                 compact: true
                 enabled: look.testEnabled
                 opacity: look.testEnabled ? 1 : 0.4
-                help: qsTr("Play this glow once on the surfaces that are on")
+                ToolTip.visible: hovered
+                ToolTip.text: qsTr("Play this glow once on the surfaces that are on")
+                ToolTip.delay: 600
                 onClicked: card.testRequested()
             }
         }
@@ -211,7 +213,9 @@ GlassCard {
             MiniSwitch {
                 objectName: "ruleHapticsSwitch"
                 on: card.hapticsEnabled
-                help: qsTr("Play a subtle Force Touch tap for this event")
+                ToolTip.visible: hovered
+                ToolTip.text: qsTr("Play a subtle Force Touch tap for this event")
+                ToolTip.delay: 600
                 Accessible.name: qsTr("Trackpad tap for ") + look.title
                 onSwitched: (value) => card.hapticsToggled(value)
             }
@@ -224,7 +228,7 @@ GlassCard {
                 Layout.fillWidth: true
                 spacing: 8
                 Symbol {
-                    name: "hourglass.badge.plus"
+                    symbol: "hourglass.badge.plus"
                     size: 9.5
                     color: card.holdUntilFocused ? Theme.brandSky : Theme.textTertiary
                 }

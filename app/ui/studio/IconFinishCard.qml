@@ -38,7 +38,7 @@ AbstractButton {
         spacing: 6
         IconFinishGlyph {
             Layout.alignment: Qt.AlignHCenter
-            finish: card.finish
+            source: IconFinishes.imageSource(card.finish)
             size: 50
             Item {
                 visible: card.isSelected
@@ -56,7 +56,7 @@ AbstractButton {
                 }
                 Symbol {
                     anchors.centerIn: parent
-                    name: "checkmark.circle.fill"
+                    symbol: "checkmark.circle.fill"
                     size: 11
                     color: Theme.brandSky
                 }

@@ -1,5 +1,7 @@
 #include "app/ui/studio/IconFinishes.h"
 
+#include "app/core/ModelNames.h"
+
 #include <QCoreApplication>
 
 namespace vo {
@@ -53,6 +55,17 @@ QString IconFinishes::descriptionOf(const QString& finish)
 {
     const auto parsed = iconFinishFromRaw(finish.toStdString());
     return parsed ? iconFinishDescription(*parsed) : QString();
+}
+
+} // namespace vo
+
+namespace vo {
+
+QUrl IconFinishes::imageSource(const QString& finish)
+{
+    const auto parsed = iconFinishFromRaw(finish.toStdString());
+    if (!parsed) return {};
+    return QUrl(QStringLiteral("qrc:/Icons/%1.png").arg(QString::fromStdString(iconResourceName(*parsed))));
 }
 
 } // namespace vo

@@ -3,6 +3,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QUrl>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
@@ -25,6 +26,8 @@ public:
     static QVariantList all();
     Q_INVOKABLE static QString nameOf(const QString& finish);
     Q_INVOKABLE static QString descriptionOf(const QString& finish);
+    // The finish's artwork among the application's resources (the image the store makes the application icon).
+    Q_INVOKABLE static QUrl imageSource(const QString& finish);
 };
 
 } // namespace vo

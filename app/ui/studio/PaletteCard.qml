@@ -64,7 +64,7 @@ AbstractButton {
                 }
                 Symbol {
                     visible: look.selected
-                    name: "checkmark.circle.fill"
+                    symbol: "checkmark.circle.fill"
                     size: 10
                     color: Theme.brandSky
                 }
@@ -103,7 +103,7 @@ AbstractButton {
                     }
                     Symbol {
                         visible: look.selected
-                        name: "checkmark.circle.fill"
+                        symbol: "checkmark.circle.fill"
                         size: 10
                         color: Theme.brandSky
                     }

@@ -55,7 +55,7 @@ AbstractButton {
             maximumLineCount: 1
         }
         Symbol {
-            name: "chevron.down"
+            symbol: "chevron.down"
             size: 7
             color: Theme.textTertiary
         }

@@ -69,12 +69,14 @@ GlassCard {
                 Accessible.name: checklist.countAccessibleName
             }
             Item { Layout.fillWidth: true; Layout.minimumWidth: 8 }
-            VeskButton {
+            StudioButton {
                 objectName: "setupGuideButton"
                 text: qsTr("Setup Guide")
                 variant: "quiet"
                 compact: true
-                help: qsTr("Walk through setup again on top of your current settings")
+                ToolTip.visible: hovered
+                ToolTip.text: qsTr("Walk through setup again on top of your current settings")
+                ToolTip.delay: 600
                 onClicked: card.setupGuideRequested()
             }
             CloseCross {
