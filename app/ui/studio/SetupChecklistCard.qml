@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import VivadOzuv.Kit
+import VivadOzuv.Agents
 import VivadOzuv.Studio
 
 // The four-step "Finish setup" card at the top of the Surfaces room. It reads the store's state through its
@@ -79,9 +80,12 @@ GlassCard {
                 ToolTip.delay: 600
                 onClicked: card.setupGuideRequested()
             }
-            CloseCross {
+            CloseButton {
                 objectName: "dismissChecklistButton"
-                label: qsTr("Dismiss setup checklist")
+                side: 18
+                glyphSize: 9
+                weight: Font.DemiBold
+                help: qsTr("Dismiss setup checklist")
                 onClicked: card.dismissRequested()
             }
         }
