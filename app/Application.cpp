@@ -113,8 +113,8 @@ int runApplication(int argc, char** argv, const std::string& socketPath, const L
     deps.clock = &MonotonicClock::shared();
     deps.wallClock = [] { return double(QDateTime::currentMSecsSinceEpoch()) / 1000.0; };
     deps.info.companionEnabled = buildinfo::kCompanionEnabled;
-    deps.info.version = buildinfo::kVersion;
-    deps.info.build = buildinfo::kBuildNumber;
+    deps.info.version = std::string(buildinfo::kVersion); // constructed, then moved: GCC 12 -O3 misreads assign (-Wrestrict)
+    deps.info.build = std::string(buildinfo::kBuildNumber);
     deps.ownProcessID = std::uint32_t(getpid());
 
     const auto base = applicationDataFolder(processEnvironment());

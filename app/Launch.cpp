@@ -55,7 +55,12 @@ int loadAndRunApplication(int argc, char** argv, const std::string& socketPath, 
         std::fprintf(stderr, "vivad-ozuv: cannot tell where this program is installed\n");
         return 1;
     }
-    const std::string module = (binary.parent_path() / kApplicationModule).string();
+    // Beside the command in a build folder; in the private library folder once installed.
+    std::filesystem::path modulePath = binary.parent_path() / kApplicationModule;
+    std::error_code ec;
+    if (!std::filesystem::exists(modulePath, ec))
+        modulePath = (binary.parent_path() / VO_MODULE_DIR_FROM_BIN / kApplicationModule).lexically_normal();
+    const std::string module = modulePath.string();
     // Kept loaded for the life of the process: the application's objects and Qt's plugins refer to it.
     void* handle = dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle) {

@@ -16,6 +16,9 @@ int main(int argc, char** argv) {
     const std::string socket = vo::instance::socketPath();
 
     switch (cmd.kind) {
+    case Command::Kind::help:
+        std::fputs(cmd.message.c_str(), stdout);
+        return 0;
     case Command::Kind::version:
         std::printf("vivad-ozuv %s\n", vo::buildinfo::kVersion);
         return 0;

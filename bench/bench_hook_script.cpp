@@ -1,12 +1,19 @@
 // Wall time of one run of the installed hook script, the way an agent tool runs it: /bin/sh with the tool and the
-// event, returning once the script has handed the URL to its background opener.
+// event, returning once the script has handed the URL to its background opener. Each benchmark reports the median
+// run ("median_ms"). The opener is /bin/true unless VO_BENCH_HOOK_OPENER names another program, such as the
+// application binary while an instance runs (bench/run-hook-benchmark.sh does that); VO_BENCH_HOOK_SCRIPT names
+// another version of the script to measure instead of the shipped one.
 #include "app/hooks/HookBridgeContext.h"
 #include "app/hooks/HookHelper.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -23,13 +30,21 @@ namespace fs = std::filesystem;
 struct InstalledHook {
     fs::path home;
     std::string script;
+    bool realOpener = false;
 
     InstalledHook() {
         char pattern[] = "/tmp/vo-bench-hook-XXXXXX";
         home = ::mkdtemp(pattern);
         vo::HookBridgeContext ctx;
         ctx.home = home;
-        ctx.appBinary = "/bin/true"; // an opener that starts and ends at once
+        // VO_BENCH_HOOK_SCRIPT: another version of the script to compare with the shipped one.
+        if (const char* source = std::getenv("VO_BENCH_HOOK_SCRIPT"); source && *source) {
+            std::ifstream in(source, std::ios::binary);
+            ctx.hookScriptResource = std::string(std::istreambuf_iterator<char>(in), {});
+        }
+        const char* opener = std::getenv("VO_BENCH_HOOK_OPENER");
+        realOpener = opener && *opener;
+        ctx.appBinary = realOpener ? opener : "/bin/true"; // by default an opener that ends at once
         if (!vo::AgentHookBridge::installHookHelper(ctx)) std::abort();
         script = vo::AgentHookBridge::hookScriptURL(ctx).string();
     }
@@ -47,12 +62,17 @@ void runHook(benchmark::State& state, const std::vector<std::string>& args, cons
     for (auto& a : argvStore) argv.push_back(a.data());
     argv.push_back(nullptr);
     std::vector<std::string> envStore = {"PATH=/usr/bin:/bin", "HOME=" + hook.home.string()};
+    // The opener finds a running instance through the caller's session.
+    for (const char* name : {"XDG_RUNTIME_DIR", "DISPLAY", "XDG_CONFIG_HOME", "XDG_DATA_HOME"})
+        if (const char* value = std::getenv(name)) envStore.push_back(std::string(name) + "=" + value);
     envStore.insert(envStore.end(), env.begin(), env.end());
     std::vector<char*> envp;
     for (auto& e : envStore) envp.push_back(e.data());
     envp.push_back(nullptr);
 
+    std::vector<double> runs;
     for (auto _ : state) {
+        const auto started = std::chrono::steady_clock::now();
         pid_t pid = 0;
         if (::posix_spawn(&pid, "/bin/sh", nullptr, nullptr, argv.data(), envp.data()) != 0) {
             state.SkipWithError("could not start /bin/sh");
@@ -64,6 +84,15 @@ void runHook(benchmark::State& state, const std::vector<std::string>& args, cons
             state.SkipWithError("the hook did not exit 0");
             break;
         }
+        runs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count());
+        // A real opener hands the URL on to the instance after the script has returned; agent tools run hooks
+        // seconds apart, so each run starts once the previous opener is done, as it would in use.
+        if (hook.realOpener) ::usleep(150 * 1000);
+    }
+    if (!runs.empty()) {
+        std::sort(runs.begin(), runs.end());
+        state.counters["median_ms"] = runs[runs.size() / 2];
+        state.counters["p90_ms"] = runs[runs.size() * 9 / 10];
     }
     // Let the detached openers of the last runs finish before the next benchmark.
     ::usleep(50 * 1000);
@@ -78,9 +107,22 @@ void BM_HookScript_EncodedEnvironment(benchmark::State& state) {
     runHook(state, {"hermes", "approval"}, {"TERM_PROGRAM=a b&c=d#\xC3\xA9"});
 }
 
+// 4 KiB of two-byte characters: every byte needs encoding (the bound on a value).
+void BM_HookScript_FourKiBNonASCII(benchmark::State& state) {
+    std::string value;
+    while (value.size() < 4096) value += "\xC3\xA9";
+    runHook(state, {"claude", "done"}, {"TERM_PROGRAM=" + value});
+}
+// Far beyond the bound: cut to 4 KiB first.
+void BM_HookScript_TenThousandAmpersands(benchmark::State& state) {
+    runHook(state, {"claude", "done"}, {"TERM_PROGRAM=" + std::string(10000, '&')});
+}
+
 BENCHMARK(BM_HookScript_Done)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(200);
 BENCHMARK(BM_HookScript_CodexWithNote)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(200);
 BENCHMARK(BM_HookScript_EncodedEnvironment)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(200);
+BENCHMARK(BM_HookScript_FourKiBNonASCII)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(100);
+BENCHMARK(BM_HookScript_TenThousandAmpersands)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(100);
 
 } // namespace
 

@@ -68,7 +68,7 @@ std::shared_ptr<GlDevice> readyDevice() {
     auto device = GlDevice::shared();
     if (!device) return nullptr;
     if (!device->pipelineReady() &&
-        (!device->createQueue() || device->compileLibrary(MetalBorderAura::shaderSource) ||
+        (!device->createQueue() || device->compileLibrary(MetalBorderAura::shaderSource()) ||
          device->makePipeline(MetalBorderAura::pixelFormatBGRA8Unorm)))
         return nullptr;
     return device;

@@ -1,5 +1,8 @@
 #pragma once
+#include "platform/Environment.h"
+
 #include <filesystem>
+#include <string>
 
 namespace vo {
 
@@ -9,5 +12,13 @@ std::filesystem::path realHomeDirectory();
 
 // The rule above on given values: `userDatabaseHome` (may be null or empty) wins over `fallback`.
 std::filesystem::path homeFromUserDatabase(const char* userDatabaseHome, const std::filesystem::path& fallback);
+
+// The home folder the agent tools themselves use: they resolve "~" from $HOME, so $HOME wins when it holds an
+// absolute path; otherwise the user database entry, then Qt's home folder.
+std::filesystem::path toolsHomeDirectory(const Environment& environment);
+
+// The rule above on given values.
+std::filesystem::path homeFromEnvironment(const std::string& homeVariable, const char* userDatabaseHome,
+                                          const std::filesystem::path& fallback);
 
 } // namespace vo

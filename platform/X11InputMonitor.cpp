@@ -1,4 +1,5 @@
 #include "platform/X11InputMonitor.h"
+#include "platform/X11Connection.h"
 
 #include <QCursor>
 #include <QGuiApplication>
@@ -16,10 +17,7 @@ namespace vo {
 
 namespace {
 
-struct FreeDeleter {
-    void operator()(void* p) const { std::free(p); }
-};
-template <typename T> using Reply = std::unique_ptr<T, FreeDeleter>;
+using x11::Reply;
 
 // X11 reports wheel steps as buttons 4 to 7.
 bool isWheelButton(uint32_t button) { return button >= 4 && button <= 7; }
@@ -27,16 +25,10 @@ bool isWheelButton(uint32_t button) { return button >= 4 && button <= 7; }
 } // namespace
 
 X11InputMonitor::X11InputMonitor(const MediaClock& clock, const char* displayName) : clock_(clock) {
-    int screenNumber = 0;
-    conn_ = xcb_connect(displayName, &screenNumber);
-    if (!conn_ || xcb_connection_has_error(conn_)) {
-        if (conn_) xcb_disconnect(conn_);
-        conn_ = nullptr;
-        return;
-    }
-    auto it = xcb_setup_roots_iterator(xcb_get_setup(conn_));
-    for (int i = 0; i < screenNumber && it.rem; ++i) xcb_screen_next(&it);
-    root_ = it.data->root;
+    const x11::Connection c = x11::connect(displayName);
+    conn_ = c.conn;
+    root_ = c.root;
+    if (!conn_) return;
 
     if (const auto* xi = xcb_get_extension_data(conn_, &xcb_input_id); xi && xi->present) {
         Reply<xcb_input_xi_query_version_reply_t> version(

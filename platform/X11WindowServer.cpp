@@ -1,4 +1,5 @@
 #include "platform/X11WindowServer.h"
+#include "platform/X11Connection.h"
 
 #include <QGuiApplication>
 #include <QObject>
@@ -16,10 +17,7 @@ namespace {
 
 constexpr uint32_t kAllDesktops = 0xFFFFFFFFu;
 
-struct FreeDeleter {
-    void operator()(void* p) const { std::free(p); }
-};
-template <typename T> using Reply = std::unique_ptr<T, FreeDeleter>;
+using x11::Reply;
 
 std::vector<uint32_t> cardinals(xcb_get_property_reply_t* r) {
     std::vector<uint32_t> out;
@@ -48,16 +46,10 @@ struct X11WindowServer::Fetched {
 };
 
 X11WindowServer::X11WindowServer(const char* displayName) {
-    int screenNumber = 0;
-    conn_ = xcb_connect(displayName, &screenNumber);
-    if (!conn_ || xcb_connection_has_error(conn_)) {
-        if (conn_) xcb_disconnect(conn_);
-        conn_ = nullptr;
-        return;
-    }
-    auto it = xcb_setup_roots_iterator(xcb_get_setup(conn_));
-    for (int i = 0; i < screenNumber && it.rem; ++i) xcb_screen_next(&it);
-    root_ = it.data->root;
+    const x11::Connection c = x11::connect(displayName);
+    conn_ = c.conn;
+    root_ = c.root;
+    if (!conn_) return;
 
     atoms_ = std::make_unique<Atoms>();
     const std::pair<xcb_atom_t*, const char*> names[] = {

@@ -23,4 +23,14 @@ mv -f "$tmp" "$apps/vivad-ozuv.desktop"
 cp -f "$here/packaging/vivad-ozuv.svg" "$icons/vivad-ozuv.svg"
 if command -v update-desktop-database >/dev/null 2>&1; then update-desktop-database -q "$apps" || true; fi
 if command -v xdg-mime >/dev/null 2>&1; then xdg-mime default vivad-ozuv.desktop x-scheme-handler/vivadozuv || true; fi
+# The command itself, for hooks, scripts and the examples of the README: ~/.local/bin is on Debian's PATH
+# from the next login on (a login shell adds it when the folder exists).
+bindir="$HOME/.local/bin"
+mkdir -p "$bindir"
+ln -sfn "$bin" "$bindir/vivad-ozuv"
 echo "install-desktop-entry: $apps/vivad-ozuv.desktop -> $bin"
+echo "install-desktop-entry: $bindir/vivad-ozuv -> $bin"
+case ":$PATH:" in
+  *":$bindir:"*) ;;
+  *) echo "install-desktop-entry: $bindir is not on your PATH yet; it is after your next login (or run: export PATH=\"$bindir:\$PATH\")" ;;
+esac

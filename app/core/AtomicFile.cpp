@@ -114,7 +114,13 @@ void writeFileAtomically(const fs::path& path, const std::string& bytes, std::er
     Fd file;
     fs::path temp;
     for (int attempt = 0; attempt < 16 && file.fd < 0; ++attempt) {
-        temp = folder / ("." + target.filename().string() + "." + randomSuffix() + ".tmp");
+        // Appended piece by piece: GCC 12 at -O3 misreads `"." + string` as an overlapping copy (-Wrestrict).
+        std::string name(1, '.');
+        name += target.filename().string();
+        name += '.';
+        name += randomSuffix();
+        name += ".tmp";
+        temp = folder / name;
         file.fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (file.fd < 0 && errno != EEXIST) break;
     }

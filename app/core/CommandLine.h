@@ -6,11 +6,11 @@ namespace vo {
 
 // What one run of the `vivad-ozuv` command asks for.
 struct Command {
-    enum class Kind { launch, version, url, action, trigger, usageError };
+    enum class Kind { launch, help, version, url, action, trigger, usageError };
     Kind kind = Kind::launch;
     std::string value;   // the URL, the action name, or the trigger's agent name
     std::string event;   // the trigger's event word
-    std::string message; // what to print for a usage error
+    std::string message; // what to print for a usage error (standard error, exit status 2)
 };
 
 // Reads the arguments after the program name. Options that are not ours (Qt's own, for example) are left for Qt.
@@ -20,6 +20,13 @@ inline constexpr const char* kUsage =
     "usage: vivad-ozuv [URL]\n"
     "       vivad-ozuv trigger AGENT [done|approval|error]\n"
     "       vivad-ozuv --action NAME\n"
-    "       vivad-ozuv --version\n";
+    "       vivad-ozuv --version | --help\n"
+    "\n"
+    "Without arguments, starts Vivad Ozuv or opens the studio of the running instance.\n"
+    "URL      a vivadozuv:// link, as agent hooks send them, e.g.\n"
+    "         vivad-ozuv 'vivadozuv://signal?agent=claude&event=done'\n"
+    "trigger  builds the link from an agent's name and an event (done when omitted)\n"
+    "--action runs one command of the running instance: open-studio, test-glow, dismiss-glow,\n"
+    "         toggle-enabled, check-for-updates, setup-guide, about\n";
 
 } // namespace vo

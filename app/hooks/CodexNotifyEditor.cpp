@@ -1,4 +1,5 @@
 #include "app/hooks/CodexNotifyEditor.h"
+#include "app/hooks/EditGuard.h"
 
 #include "app/hooks/EditorText.h"
 
@@ -6,6 +7,9 @@ namespace vo::AgentHookEditors {
 namespace {
 
 bool isIndented(std::string_view line) { return !line.empty() && (line[0] == ' ' || line[0] == '\t'); }
+
+constexpr std::string_view kBOM = "\xEF\xBB\xBF";
+bool startsWithBOM(std::string_view text) { return text.starts_with(kBOM); }
 
 std::string joinedRange(const std::vector<std::string>& lines, const NotifyRange& range) {
     std::string text;
@@ -58,27 +62,96 @@ int tomlBracketBalance(std::string_view line) {
     return total;
 }
 
+std::vector<bool> tomlStatementStarts(const std::vector<std::string>& lines) {
+    enum class State { outside, basic, literal, multiBasic, multiLiteral } state = State::outside;
+    int depth = 0;
+    std::vector<bool> starts(lines.size() + 1, false);
+    for (std::size_t n = 0; n < lines.size(); ++n) {
+        starts[n] = state == State::outside && depth == 0;
+        const std::string& line = lines[n];
+        for (std::size_t i = 0; i < line.size(); ++i) {
+            const char c = line[i];
+            switch (state) {
+            case State::outside:
+                if (c == '#') i = line.size();
+                else if (line.compare(i, 3, "\"\"\"") == 0) state = State::multiBasic, i += 2;
+                else if (line.compare(i, 3, "'''") == 0) state = State::multiLiteral, i += 2;
+                else if (c == '"') state = State::basic;
+                else if (c == '\'') state = State::literal;
+                else if (c == '[' || c == '{') ++depth;
+                else if ((c == ']' || c == '}') && depth > 0) --depth;
+                break;
+            case State::basic:
+                if (c == '\\') ++i;
+                else if (c == '"') state = State::outside;
+                break;
+            case State::literal:
+                if (c == '\'') state = State::outside;
+                break;
+            case State::multiBasic:
+                if (c == '\\') ++i;
+                else if (line.compare(i, 3, "\"\"\"") == 0) {
+                    // Up to two more quotes right before the closing three still belong to the string.
+                    while (i + 3 < line.size() && line[i + 3] == '"') ++i;
+                    state = State::outside, i += 2;
+                }
+                break;
+            case State::multiLiteral:
+                if (line.compare(i, 3, "'''") == 0) {
+                    while (i + 3 < line.size() && line[i + 3] == '\'') ++i;
+                    state = State::outside, i += 2;
+                }
+                break;
+            }
+        }
+        // A one-line string ends with its line (anything else is not TOML).
+        if (state == State::basic || state == State::literal) state = State::outside;
+    }
+    starts[lines.size()] = state == State::outside && depth == 0;
+    return starts;
+}
+
+namespace {
+
+// Whether the trimmed statement assigns the key "notify", written bare or quoted.
+bool assignsNotify(std::string_view trimmed) {
+    for (std::string_view key : {"notify", "\"notify\"", "'notify'"}) {
+        if (!trimmed.starts_with(key)) continue;
+        if (hooktext::trimSpaces(trimmed.substr(key.size())).starts_with("=")) return true;
+    }
+    return false;
+}
+
+// The first table header: an unindented statement that begins with "[".
+std::optional<std::size_t> firstTableHeader(const std::vector<std::string>& lines, const std::vector<bool>& starts) {
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        if (starts[i] && !isIndented(lines[i]) && hooktext::trimSpaces(lines[i]).starts_with("[")) return i;
+    return std::nullopt;
+}
+
+} // namespace
+
 std::optional<NotifyRange> notifyLineRange(const std::vector<std::string>& lines) {
+    // Only lines that begin a statement count: a line of a multi-line string or array is never a header or a key.
+    const std::vector<bool> starts = tomlStatementStarts(lines);
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (isIndented(lines[i])) continue;
+        if (!starts[i] || isIndented(lines[i])) continue;
         const std::string trimmed = hooktext::trimSpaces(lines[i]);
         if (trimmed.starts_with("[")) return std::nullopt;
-        if (trimmed.starts_with("#") || !trimmed.starts_with("notify")) continue;
-        if (!hooktext::trimSpaces(std::string_view(trimmed).substr(6)).starts_with("=")) continue;
-        int total = 0;
-        for (std::size_t k = i; k < lines.size(); ++k) {
-            total += tomlBracketBalance(lines[k]);
-            if (total < 1) return NotifyRange{i, k + 1, true};
-        }
+        if (trimmed.starts_with("#") || !assignsNotify(trimmed)) continue;
+        for (std::size_t k = i + 1; k <= lines.size(); ++k)
+            if (starts[k]) return NotifyRange{i, k, true};
         return NotifyRange{i, lines.size(), false};
     }
     return std::nullopt;
 }
 
-HookEditResult applyCodexNotify(const std::optional<std::string>& text, StudioAgent agent) {
+static HookEditResult applyCodexNotifyText(const std::optional<std::string>& text, StudioAgent agent) {
     const std::string input = text.value_or("");
     const std::string notify = codexNotifyLine(agent);
-    std::vector<std::string> lines = hooktext::splitLines(input);
+    // A byte-order mark belongs to the file, not to its first line: it stays in front of whatever comes first.
+    const std::string_view bom = startsWithBOM(input) ? kBOM : "";
+    std::vector<std::string> lines = hooktext::splitLines(std::string_view(input).substr(bom.size()));
     if (const auto range = notifyLineRange(lines)) {
         // An unclosed value would swallow every later line; refuse rather than guess where it ends.
         if (!range->closed) return HookEditResult::malformed(kUnclosedMessage);
@@ -90,26 +163,18 @@ HookEditResult applyCodexNotify(const std::optional<std::string>& text, StudioAg
         if (current == notify) return HookEditResult::unchanged(input);
         lines.erase(lines.begin() + range->first, lines.begin() + range->end);
         lines.insert(lines.begin() + range->first, notify);
-        return HookEditResult::updated(hooktext::joinLines(lines));
+        return HookEditResult::updated(std::string(bom) + hooktext::joinLines(lines));
     }
-    if (lines.empty()) return HookEditResult::updated(notify + "\n");
+    if (lines.empty()) return HookEditResult::updated(std::string(bom) + notify + "\n");
     // Indentation means nothing to TOML: an indented "notify" above the first table is still the top-level key,
     // and a second one would make the whole file unreadable for Codex.
-    for (const auto& line : lines) {
-        const std::string trimmed = hooktext::trimSpaces(line);
-        if (!isIndented(line) && trimmed.starts_with("[")) break;
-        if (isIndented(line) && trimmed.starts_with("notify") &&
-            hooktext::trimSpaces(std::string_view(trimmed).substr(6)).starts_with("="))
+    const std::vector<bool> starts = tomlStatementStarts(lines);
+    const std::optional<std::size_t> header = firstTableHeader(lines, starts);
+    for (std::size_t i = 0; i < header.value_or(lines.size()); ++i) {
+        if (starts[i] && isIndented(lines[i]) && assignsNotify(hooktext::trimSpaces(lines[i])))
             return HookEditResult::malformed(kIndentedMessage);
     }
 
-    std::optional<std::size_t> header;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (!isIndented(lines[i]) && hooktext::trimSpaces(lines[i]).starts_with("[")) {
-            header = i;
-            break;
-        }
-    }
     hooktext::EditedLines edited(std::move(lines));
     if (header && *header == 0) {
         edited.insert(0, {notify, ""});
@@ -128,13 +193,14 @@ HookEditResult applyCodexNotify(const std::optional<std::string>& text, StudioAg
     // Only the blank lines next to the inserted block are tidied: blank lines elsewhere may sit inside the
     // user's multi-line strings.
     edited.tidyTouchedBlankRuns();
-    return HookEditResult::updated(hooktext::joinLines(edited.lines()));
+    return HookEditResult::updated(std::string(bom) + hooktext::joinLines(edited.lines()));
 }
 
-HookEditResult removeCodexNotify(const std::optional<std::string>& text) {
+static HookEditResult removeCodexNotifyText(const std::optional<std::string>& text) {
     const std::string input = text.value_or("");
     if (input.empty()) return HookEditResult::unchanged(input);
-    std::vector<std::string> lines = hooktext::splitLines(input);
+    const std::string_view bom = startsWithBOM(input) ? kBOM : "";
+    std::vector<std::string> lines = hooktext::splitLines(std::string_view(input).substr(bom.size()));
     const auto range = notifyLineRange(lines);
     if (!range) return HookEditResult::unchanged(input);
     if (!hookdeps::isOwnCommand(joinedRange(lines, *range))) return HookEditResult::unchanged(input);
@@ -142,8 +208,17 @@ HookEditResult removeCodexNotify(const std::optional<std::string>& text) {
     hooktext::EditedLines edited(std::move(lines));
     edited.erase(range->first, range->end - range->first);
     edited.tidyTouchedBlankRuns();
-    if (edited.empty()) return HookEditResult::updated("");
-    return HookEditResult::updated(hooktext::joinLines(edited.lines()));
+    if (edited.empty()) return HookEditResult::updated(std::string(bom));
+    return HookEditResult::updated(std::string(bom) + hooktext::joinLines(edited.lines()));
+}
+
+// Every editor's result passes the edit guard before any caller can act on it.
+HookEditResult applyCodexNotify(const std::optional<std::string>& text, StudioAgent agent) {
+    return guardedEdit(ConfigFormat::toml, text, applyCodexNotifyText(text, agent), "Codex's config.toml");
+}
+
+HookEditResult removeCodexNotify(const std::optional<std::string>& text) {
+    return guardedEdit(ConfigFormat::toml, text, removeCodexNotifyText(text), "Codex's config.toml");
 }
 
 } // namespace vo::AgentHookEditors

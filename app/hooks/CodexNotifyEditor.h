@@ -26,6 +26,10 @@ struct NotifyRange {
 };
 std::optional<NotifyRange> notifyLineRange(const std::vector<std::string>& lines);
 
+// For each line, whether it begins a statement: not inside a multi-line string ("""…""" or '''…''') and not inside an
+// open array or inline table. One more entry, for the end of the text, says whether everything was closed.
+std::vector<bool> tomlStatementStarts(const std::vector<std::string>& lines);
+
 // "[" minus "]" on the line, outside strings and comments.
 int tomlBracketBalance(std::string_view line);
 

@@ -51,14 +51,7 @@ struct DiskState {
     bool operator==(const DiskState&) const = default;
 };
 
-std::optional<std::string> readBytes(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream out;
-    out << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return out.str();
-}
+std::optional<std::string> readBytes(const fs::path& p) { return readRegularFile(p); }
 
 DiskState diskState(const fs::path& p) {
     std::error_code ec;
@@ -89,6 +82,11 @@ void syncFolder(const fs::path& folder) {
         ::fsync(fd);
         ::close(fd);
     }
+}
+
+// A file whose owner may not write it was made read-only on purpose: it is left as it is.
+void refuseReadOnly(const fs::path& file) {
+    if (isReadOnlyFile(file)) throw HookFileError::readOnly(lastComponent(resolvedSymlinkURL(file)));
 }
 
 enum class Replace { always, onlyIfAbsent };
@@ -160,6 +158,37 @@ void removeFile(const fs::path& file, const DiskState* expected) {
 
 } // namespace
 
+std::optional<std::string> readRegularFile(const fs::path& file) {
+    // Opening without blocking: a FIFO (or a device) at the path would otherwise hold the caller until some other
+    // process writes to it. Only a regular file, links followed, is read.
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    std::string bytes;
+    char buffer[65536];
+    while (true) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            ::close(fd);
+            return std::nullopt;
+        }
+        if (n == 0) break;
+        bytes.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return bytes;
+}
+
+bool isReadOnlyFile(const fs::path& file) {
+    struct stat st {};
+    return ::stat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & S_IWUSR) == 0;
+}
+
 fs::path resolvedSymlinkURL(const fs::path& file) {
     std::error_code ec;
     const auto status = fs::symlink_status(file, ec);
@@ -205,15 +234,23 @@ std::optional<fs::path> makeBackupIfNeeded(const fs::path& file) {
 
 void writeConfigText(const std::string& text, const fs::path& file) {
     if (!isValidUTF8(text)) throw HookFileError::unwritable(lastComponent(file));
+    refuseReadOnly(file);
     writeConfigBytes(text, file, nullptr);
 }
 
-void removeFileIfPresent(const fs::path& file) { removeFile(file, nullptr); }
+void removeFileIfPresent(const fs::path& file) {
+    refuseReadOnly(file);
+    removeFile(file, nullptr);
+}
 
 std::string hookFileErrorMessage(const HookFileError& error) {
     if (error.kind == HookFileError::Kind::unreadable) {
         return "Vivad Ozuv could not read " + error.name +
                ". It may be open in another app, or it may not be UTF-8 text.";
+    }
+    if (error.kind == HookFileError::Kind::readOnly) {
+        return "Vivad Ozuv did not change " + error.name +
+               " because the file is read-only. Make it writable and try again. Nothing was changed.";
     }
     return "Vivad Ozuv could not write " + error.name + ". Check that the folder is available and try again.";
 }
@@ -266,11 +303,14 @@ bool isValidUTF8(const std::string& bytes) {
 
 std::optional<std::string> readConfigText(const fs::path& file) {
     std::error_code ec;
-    if (!fs::exists(file, ec)) return std::nullopt;
-    auto bytes = readBytes(file);
-    if (!bytes || fs::is_directory(file, ec) || !isValidUTF8(*bytes)) {
-        throw HookFileError::unreadable(lastComponent(file));
+    if (!fs::exists(file, ec)) {
+        // Not being allowed to look is not the same as nothing being there.
+        if (ec && ec != std::errc::no_such_file_or_directory && ec != std::errc::not_a_directory)
+            throw HookFileError::unreadable(lastComponent(file));
+        return std::nullopt;
     }
+    auto bytes = readBytes(file);
+    if (!bytes || !isValidUTF8(*bytes)) throw HookFileError::unreadable(lastComponent(file));
     return bytes;
 }
 
@@ -279,12 +319,19 @@ ConfigFileEdit editConfigFile(const fs::path& file,
                               const ConfigFileEditOptions& options) {
     for (int attempt = 1;; ++attempt) {
         ConfigFileEdit result;
-        result.textRead = readConfigText(file);
+        try {
+            result.textRead = readConfigText(file);
+        } catch (const HookFileError&) {
+            throw;
+        } catch (const std::exception&) {
+            throw HookFileError::unreadable(lastComponent(file));
+        }
         const DiskState seen = result.textRead ? DiskState{true, *result.textRead} : DiskState{};
         result.outcome = edit(result.textRead);
         try {
             switch (result.outcome.kind) {
             case HookEditResult::Kind::updated:
+                refuseReadOnly(file);
                 makeBackupIfNeeded(file);
                 if (!isValidUTF8(result.outcome.text)) throw HookFileError::unwritable(lastComponent(file));
                 writeConfigBytes(result.outcome.text, file, &seen);
@@ -292,6 +339,7 @@ ConfigFileEdit editConfigFile(const fs::path& file,
                 break;
             case HookEditResult::Kind::deleteFile:
                 if (!options.allowDelete) break;
+                refuseReadOnly(file);
                 if (options.backupBeforeDelete) makeBackupIfNeeded(file);
                 removeFile(file, &seen);
                 result.wrote = true;
@@ -303,6 +351,10 @@ ConfigFileEdit editConfigFile(const fs::path& file,
         } catch (const ChangedOnDisk&) {
             // Someone else wrote the file after we read it: their change wins, ours is made again on top.
             if (attempt >= kMaxEditAttempts) throw HookFileError::unwritable(lastComponent(resolvedSymlinkURL(file)));
+        } catch (const HookFileError&) {
+            throw;
+        } catch (const std::exception&) {
+            throw HookFileError::unwritable(lastComponent(file));
         }
     }
 }

@@ -17,13 +17,14 @@ namespace vo {
 
 // A file operation that failed, naming the file or folder by its last path component only.
 struct HookFileError : std::exception {
-    enum class Kind { unreadable, unwritable };
+    enum class Kind { unreadable, unwritable, readOnly };
     Kind kind = Kind::unwritable;
     std::string name;
 
     HookFileError(Kind k, std::string n) : kind(k), name(std::move(n)) {}
     static HookFileError unreadable(std::string n) { return {Kind::unreadable, std::move(n)}; }
     static HookFileError unwritable(std::string n) { return {Kind::unwritable, std::move(n)}; }
+    static HookFileError readOnly(std::string n) { return {Kind::readOnly, std::move(n)}; }
     const char* what() const noexcept override { return name.c_str(); }
     bool operator==(const HookFileError& other) const { return kind == other.kind && name == other.name; }
 };
@@ -60,7 +61,15 @@ std::optional<unsigned> readPosixPermissions(const std::filesystem::path& file);
 // Sets the bits when given; failures are ignored.
 void restorePosixPermissions(std::optional<unsigned> permissions, const std::filesystem::path& file);
 
-// The file's text, or none when no file exists there. Raises unreadable when it cannot be read or is not UTF-8.
+// The whole content of a regular file (links followed), opened without blocking; none for anything else (a FIFO,
+// a device, a folder) or when it cannot be read.
+std::optional<std::string> readRegularFile(const std::filesystem::path& file);
+
+// True for a regular file (links followed) whose owner has no write permission.
+bool isReadOnlyFile(const std::filesystem::path& file);
+
+// The file's text, or none when no file exists there. Raises unreadable when it cannot be read, is not a regular
+// file, or is not UTF-8.
 std::optional<std::string> readConfigText(const std::filesystem::path& file);
 
 bool isValidUTF8(const std::string& bytes);
@@ -78,7 +87,8 @@ struct ConfigFileEditOptions {
 };
 
 // Reads the file, asks `edit` for the new text and acts on it: `updated` backs the file up and writes it,
-// `deleteFile` (when allowed) backs up and removes; every other outcome touches nothing. When the file changes on
+// `deleteFile` (when allowed) backs up and removes; every other outcome touches nothing. A read-only file is never
+// backed up, written or removed (raises readOnly); a failure while reading raises unreadable, never unwritable. When the file changes on
 // disk between the read and the replacement, the run starts over from the new content (a few times at most).
 // Raises HookFileError.
 ConfigFileEdit editConfigFile(const std::filesystem::path& file,

@@ -1,4 +1,5 @@
 #include "app/hooks/HermesAllowlist.h"
+#include "app/hooks/EditGuard.h"
 
 #include "app/hooks/EditorText.h"
 #include "app/hooks/JsonHookEditors.h"
@@ -144,7 +145,8 @@ std::vector<json> mergeAllowlistEntries(const std::vector<json>& existing, const
     return merged;
 }
 
-HookEditResult addAllowlistApprovals(const std::optional<std::string>& text, const std::vector<std::string>& commands) {
+static HookEditResult addAllowlistApprovalsText(const std::optional<std::string>& text,
+                                                const std::vector<std::string>& commands) {
     const std::string input = text.value_or("");
     std::vector<std::string> wanted;
     for (const auto& command : commands) {
@@ -192,7 +194,7 @@ HookEditResult addAllowlistApprovals(const std::optional<std::string>& text, con
     return updatedWith(*root);
 }
 
-HookEditResult removeAllowlistApprovals(const std::optional<std::string>& text) {
+static HookEditResult removeAllowlistApprovalsText(const std::optional<std::string>& text) {
     const std::string input = text.value_or("");
     const std::string content = body(input);
     if (content.empty()) return HookEditResult::unchanged(input);
@@ -232,6 +234,17 @@ HookEditResult removeAllowlistApprovals(const std::optional<std::string>& text) 
     if (kept.size() == existing->size()) return HookEditResult::unchanged(input);
     (*root)[*key] = stringArray(kept);
     return updatedWith(*root);
+}
+
+// Every editor's result passes the edit guard before any caller can act on it.
+HookEditResult addAllowlistApprovals(const std::optional<std::string>& text, const std::vector<std::string>& commands) {
+    return guardedEdit(ConfigFormat::json, text, addAllowlistApprovalsText(text, commands),
+                       "Hermes' shell-hooks-allowlist.json");
+}
+
+HookEditResult removeAllowlistApprovals(const std::optional<std::string>& text) {
+    return guardedEdit(ConfigFormat::json, text, removeAllowlistApprovalsText(text),
+                       "Hermes' shell-hooks-allowlist.json");
 }
 
 } // namespace vo::AgentHookEditors

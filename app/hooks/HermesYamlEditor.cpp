@@ -1,4 +1,5 @@
 #include "app/hooks/HermesYamlEditor.h"
+#include "app/hooks/EditGuard.h"
 
 namespace vo::AgentHookEditors {
 namespace {
@@ -56,18 +57,36 @@ std::size_t yamlIndentation(std::string_view line) {
 
 std::string leadingWhitespace(std::string_view line) { return std::string(line.substr(0, yamlIndentation(line))); }
 
+namespace {
+
+// The length of the key written at the start of `trimmed` followed by its colon, bare or quoted ("hooks":,
+// 'hooks':), or 0 when the line does not start with that key.
+std::size_t keyPrefixLength(std::string_view trimmed, std::string_view key) {
+    for (const char quote : {'\0', '"', '\''}) {
+        std::string form;
+        if (quote) form.append(1, quote);
+        form.append(key);
+        if (quote) form.append(1, quote);
+        form.append(1, ':');
+        if (trimmed.starts_with(form)) return form.size();
+    }
+    return 0;
+}
+
+} // namespace
+
 bool isYAMLKeyLine(std::string_view line, std::string_view key) {
     const std::string t = trimSpaces(line);
-    const std::string prefix = std::string(key) + ":";
-    if (!t.starts_with(prefix)) return false;
-    const std::string_view rest = std::string_view(t).substr(prefix.size());
+    const std::size_t prefix = keyPrefixLength(t, key);
+    if (prefix == 0) return false;
+    const std::string_view rest = std::string_view(t).substr(prefix);
     return rest.empty() || rest.front() == ' ' || rest.front() == '#';
 }
 
 std::optional<std::string> yamlInlineValue(std::string_view line, std::string_view key) {
     if (!isYAMLKeyLine(line, key)) return std::nullopt;
     const std::string t = trimSpaces(line);
-    const std::string value = trimSpaces(std::string_view(t).substr(key.size() + 1));
+    const std::string value = trimSpaces(std::string_view(t).substr(keyPrefixLength(t, key)));
     if (value.empty() || value.starts_with("#")) return std::nullopt;
     return value;
 }
@@ -138,8 +157,9 @@ std::string strippingYAMLComment(std::string_view text) {
 std::string yamlCommandValue(std::string_view line) {
     std::string t = trimSpaces(line);
     if (t.starts_with("- ")) t.erase(0, 2);
-    if (!t.starts_with("command:")) return {};
-    std::string value = trimSpaces(strippingYAMLComment(trimSpaces(std::string_view(t).substr(8))));
+    const std::size_t prefix = keyPrefixLength(t, "command");
+    if (prefix == 0) return {};
+    std::string value = trimSpaces(strippingYAMLComment(trimSpaces(std::string_view(t).substr(prefix))));
     if (value.size() >= 2 && value.front() == '"' && value.back() == '"') {
         std::string inner = value.substr(1, value.size() - 2);
         inner = hooktext::replaceAll(inner, "\\\"", "\"");
@@ -219,9 +239,57 @@ std::optional<std::string> ensureHermesEvent(std::vector<std::string>& lines, st
     return std::nullopt;
 }
 
-HookEditResult applyHermesHooks(const std::optional<std::string>& text) {
+namespace {
+
+// The part of a config.yaml the editor works on: after a byte-order mark, up to the end of the first document
+// (a "..." line, or a "---" line after content). Whatever follows that end belongs to no setting of Hermes and
+// comes back untouched, so nothing is ever appended after a document's end.
+struct FirstDocument {
+    std::string_view bom;
+    std::vector<std::string> lines;
+    std::vector<std::string> tail;
+
+    std::string joined(const std::vector<std::string>& body) const {
+        if (body.empty() && tail.empty()) return {};
+        std::string text(bom);
+        if (!body.empty()) text += hooktext::joinLines(body);
+        if (!tail.empty()) text += hooktext::joinLines(tail);
+        return text;
+    }
+};
+
+bool isMarkerLine(std::string_view line, std::string_view marker) {
+    if (!line.starts_with(marker)) return false;
+    const std::string_view rest = line.substr(marker.size());
+    return rest.empty() || rest.front() == ' ' || rest.front() == '\t';
+}
+
+FirstDocument firstDocument(std::string_view text) {
+    FirstDocument document;
+    if (text.starts_with("\xEF\xBB\xBF")) {
+        document.bom = text.substr(0, 3);
+        text.remove_prefix(3);
+    }
+    std::vector<std::string> lines = yamlLines(text);
+    bool content = false;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (isMarkerLine(lines[i], "...") || (content && isMarkerLine(lines[i], "---"))) {
+            document.tail.assign(lines.begin() + static_cast<std::ptrdiff_t>(i), lines.end());
+            lines.resize(i);
+            break;
+        }
+        if (isContent(lines[i]) && !lines[i].starts_with("%") && !isMarkerLine(lines[i], "---")) content = true;
+    }
+    document.lines = std::move(lines);
+    return document;
+}
+
+} // namespace
+
+static HookEditResult applyHermesHooksText(const std::optional<std::string>& text) {
     const std::string input = text.value_or("");
-    std::vector<std::string> lines = yamlLines(input);
+    const FirstDocument document = firstDocument(input);
+    std::vector<std::string> lines = document.lines;
     const auto hooksLine = topLevelKeyIndex(lines, "hooks");
     if (!hooksLine) {
         if (!lines.empty() && !isBlank(lines.back())) lines.emplace_back();
@@ -231,7 +299,7 @@ HookEditResult applyHermesHooks(const std::optional<std::string>& text) {
             lines.push_back("    - command: " + quoted(command));
             lines.push_back("      timeout: 5");
         }
-        return HookEditResult::updated(hooktext::joinLines(lines));
+        return HookEditResult::updated(document.joined(lines));
     }
     bool changed = false;
     if (const auto inlineValue = yamlInlineValue(lines[*hooksLine], "hooks")) {
@@ -247,12 +315,13 @@ HookEditResult applyHermesHooks(const std::optional<std::string>& text) {
         if (auto refusal = ensureHermesEvent(lines, K, key, command, changed))
             return HookEditResult::malformed(*refusal);
     if (!changed) return HookEditResult::unchanged(input);
-    return HookEditResult::updated(hooktext::joinLines(lines));
+    return HookEditResult::updated(document.joined(lines));
 }
 
-HookEditResult removeHermesHooks(const std::optional<std::string>& text) {
+static HookEditResult removeHermesHooksText(const std::optional<std::string>& text) {
     const std::string input = text.value_or("");
-    EditedLines lines(yamlLines(input));
+    const FirstDocument document = firstDocument(input);
+    EditedLines lines(document.lines);
     const auto hooksLine = topLevelKeyIndex(lines.lines(), "hooks");
     if (!hooksLine) return HookEditResult::unchanged(input);
     // Only command lines inside the hooks block are ours to remove; a "command:" elsewhere in the file belongs
@@ -275,8 +344,16 @@ HookEditResult removeHermesHooks(const std::optional<std::string>& text) {
     }
     if (blockEnd(lines.lines(), *hooksLine, 0) == *hooksLine) lines.erase(*hooksLine);
     lines.tidyTouchedBlankRuns();
-    if (lines.empty()) return HookEditResult::updated("");
-    return HookEditResult::updated(hooktext::joinLines(lines.lines()));
+    return HookEditResult::updated(document.joined(lines.lines()));
+}
+
+// Every editor's result passes the edit guard before any caller can act on it.
+HookEditResult applyHermesHooks(const std::optional<std::string>& text) {
+    return guardedEdit(ConfigFormat::yaml, text, applyHermesHooksText(text), "Hermes' config.yaml");
+}
+
+HookEditResult removeHermesHooks(const std::optional<std::string>& text) {
+    return guardedEdit(ConfigFormat::yaml, text, removeHermesHooksText(text), "Hermes' config.yaml");
 }
 
 } // namespace vo::AgentHookEditors

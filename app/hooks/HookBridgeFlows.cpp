@@ -183,7 +183,7 @@ struct DisconnectRun : std::enable_shared_from_this<DisconnectRun> {
             if (auto target = expectedConfigTarget(ctx, agent, false)) return run(target->file, target->selection);
         }
         if (auto granted = resolveBookmark(ctx, agent)) {
-            HookSelection selection = AgentHookEditors::validateSelection(*granted, agent);
+            HookSelection selection = AgentHookEditors::validateSelection(*granted, agent, &ctx);
             if (selection.kind == HookSelection::Kind::ready) return run(selection.fileURL, *granted);
         }
         auto self = shared_from_this();
@@ -196,7 +196,10 @@ struct DisconnectRun : std::enable_shared_from_this<DisconnectRun> {
 
     void run(const fs::path& file, const fs::path& selection) {
         std::error_code ec;
-        if (fs::exists(file, ec)) {
+        // A file that cannot even be looked at is read (and reported as unreadable), never taken for absent.
+        const bool present = fs::exists(file, ec) || (ec && ec != std::errc::no_such_file_or_directory &&
+                                                      ec != std::errc::not_a_directory);
+        if (present) {
             if (!ctx.editors) {
                 if (completion) completion(HookBridgeResult::failed("Vivad Ozuv could not remove the " +
                                                                     hookAgentDisplayName(agent) + " hook."));
@@ -333,10 +336,10 @@ void chooseAgentFolder(const HookBridgeContext& ctx, StudioAgent agent,
     const std::string& display = hookAgentDisplayName(tool);
     FolderPanelRequest request;
     request.title = "Connect " + display;
-    request.message = "Choose the " + AgentHookEditors::expectedFolderDisplayNames(tool) +
+    request.message = "Choose the " + AgentHookEditors::expectedFolderDisplayNames(ctx, tool) +
                       " folder. Vivad Ozuv saves a backup before making any changes.";
     request.prompt = "Allow & Connect";
-    request.startFolder = homeRelativeURL(ctx, hookToolEntry(tool).candidateFolders.front());
+    request.startFolder = candidateFolderURLs(ctx, tool).front();
     if (tool == StudioAgent::hermes) {
         request.checkboxTitle = std::string("Also approve Vivad Ozuv in ") + kAllowlistFileName + " (for gateway sessions)";
         request.checkboxOn = true;
@@ -345,7 +348,7 @@ void chooseAgentFolder(const HookBridgeContext& ctx, StudioAgent agent,
     ctx.folderPanel->choose(request, [context, tool, completion](std::optional<FolderPanelChoice> choice) {
         if (!choice || choice->folder.empty()) return completion(std::nullopt);
         const bool updateAllowlist = tool == StudioAgent::hermes && choice->checkboxOn;
-        HookSelection selection = AgentHookEditors::validateSelection(choice->folder, tool);
+        HookSelection selection = AgentHookEditors::validateSelection(choice->folder, tool, &context);
         if (selection.kind == HookSelection::Kind::ready) {
             return completion(ChosenTarget{choice->folder, selection.fileURL, updateAllowlist});
         }
@@ -363,7 +366,7 @@ void folderMissingAlert(const HookBridgeContext& ctx, StudioAgent agent, std::fu
     const std::string& display = hookAgentDisplayName(tool);
     showAlert(ctx,
               informational(display + " folder not found",
-                            "Vivad Ozuv did not find ~/" + hookToolEntry(tool).candidateFolders.front() +
+                            "Vivad Ozuv did not find " + abbreviatedPath(ctx, candidateFolderURLs(ctx, tool).front().string()) +
                                 " yet. Create it and install the hook anyway?",
                             {"Create & Connect", "Cancel"}),
               [completion](int button) { completion(button == 0); });
@@ -438,7 +441,7 @@ void resyncConnectedHooks(const HookBridgeContext& ctx, const std::set<std::stri
 
         std::optional<ChosenTarget> target;
         if (auto stored = storedConfigPath(ctx, agent)) {
-            HookSelection selection = AgentHookEditors::validateSelection(fs::path(*stored), agent);
+            HookSelection selection = AgentHookEditors::validateSelection(fs::path(*stored), agent, &ctx);
             if (selection.kind == HookSelection::Kind::ready) {
                 target = ChosenTarget{selection.fileURL.parent_path(), selection.fileURL, agent == StudioAgent::hermes};
             }

@@ -27,8 +27,11 @@ HookBridgeServices::HookBridgeServices()
       folderPanel_(makeQtFolderPanel()),
       clipboard_(makeQtClipboard()),
       opener_(makeProcessBackgroundOpener(applicationBinary())) {
-    context_.home = realHomeDirectory();
     context_.environment = processEnvironment();
+    // The folders the agent tools read are under the home they see, $HOME; inside a sandbox $HOME may point into
+    // the sandbox, and the real home comes from the user database.
+    context_.home = AgentHookBridge::isSandboxed(context_.environment) ? realHomeDirectory()
+                                                                      : toolsHomeDirectory(context_.environment);
     context_.defaults = defaults_.get();
     context_.alerts = alerts_.get();
     context_.folderPanel = folderPanel_.get();

@@ -79,7 +79,16 @@ StudioAgent resolvedAgent(StudioAgent agent) {
     return AgentHookEditors::studioAgentFromRawValue(std::string(hookAgentKey(agent))).value_or(StudioAgent::hermes);
 }
 
+std::optional<fs::path> xdgConfigFolderURL(const HookBridgeContext& ctx, StudioAgent agent) {
+    if (resolvedAgent(agent) != StudioAgent::opencode) return std::nullopt;
+    // The base directory rules: a relative or empty XDG_CONFIG_HOME is ignored.
+    const std::string base = environmentValue(ctx.environment, "XDG_CONFIG_HOME");
+    if (base.empty() || base.front() != '/') return std::nullopt;
+    return fs::path(base) / "opencode";
+}
+
 std::vector<fs::path> candidateFolderURLs(const HookBridgeContext& ctx, StudioAgent agent) {
+    if (auto xdg = xdgConfigFolderURL(ctx, agent)) return {*xdg};
     std::vector<fs::path> urls;
     for (const auto& folder : hookToolEntry(resolvedAgent(agent)).candidateFolders) {
         urls.push_back(homeRelativeURL(ctx, folder));
@@ -120,6 +129,12 @@ std::vector<StudioAgent> detectInstalledAgents(const HookBridgeContext& ctx) {
 namespace AgentHookEditors {
 
 std::optional<StudioAgent> studioAgentFromRawValue(const std::string& text) { return hookAgentFromKey(text); }
+
+std::string expectedFolderDisplayNames(const HookBridgeContext& ctx, StudioAgent agent) {
+    if (auto xdg = AgentHookBridge::xdgConfigFolderURL(ctx, agent))
+        return AgentHookBridge::abbreviatedPath(ctx, xdg->string());
+    return expectedFolderDisplayNames(agent);
+}
 
 std::string expectedFolderDisplayNames(StudioAgent agent) {
     std::vector<std::string> names;

@@ -41,6 +41,9 @@ std::filesystem::path homeRelativeURL(const HookBridgeContext& ctx, const std::s
 // The path with the home folder written as "~".
 std::string abbreviatedPath(const HookBridgeContext& ctx, const std::string& path);
 StudioAgent resolvedAgent(StudioAgent agent);
+// OpenCode follows the XDG base directory rules: with XDG_CONFIG_HOME set (to an absolute path) its folder is
+// $XDG_CONFIG_HOME/opencode instead of ~/.config/opencode. None for every other tool, or without that variable.
+std::optional<std::filesystem::path> xdgConfigFolderURL(const HookBridgeContext& ctx, StudioAgent agent);
 std::vector<std::filesystem::path> candidateFolderURLs(const HookBridgeContext& ctx, StudioAgent agent);
 // The first candidate folder that exists as a folder (links followed); Gemini CLI's must hold "settings.json".
 std::optional<std::filesystem::path> configFolderURL(const HookBridgeContext& ctx, StudioAgent agent);
@@ -54,6 +57,8 @@ namespace AgentHookEditors {
 std::optional<StudioAgent> studioAgentFromRawValue(const std::string& text);
 // "~/.cursor or ~/.grok", ...
 std::string expectedFolderDisplayNames(StudioAgent agent);
+// The same, naming the folder the tool uses in this environment (OpenCode's under XDG_CONFIG_HOME).
+std::string expectedFolderDisplayNames(const HookBridgeContext& ctx, StudioAgent agent);
 
 } // namespace AgentHookEditors
 } // namespace vo

@@ -78,8 +78,14 @@ std::string wrongFolderMessage(StudioAgent agent) {
            expectedFolderDisplayNames(agent) + " folder, or the " + entry.fileWord + " file inside it.";
 }
 
-HookSelection validateSelection(const fs::path& picked, StudioAgent agent) {
-    const HookToolEntry& entry = hookToolEntry(AgentHookBridge::resolvedAgent(agent));
+HookSelection validateSelection(const fs::path& picked, StudioAgent agent, const HookBridgeContext* ctx) {
+    HookToolEntry entry = hookToolEntry(AgentHookBridge::resolvedAgent(agent));
+    if (const auto xdg = ctx ? AgentHookBridge::xdgConfigFolderURL(*ctx, agent) : std::nullopt) {
+        // The tool's folder under XDG_CONFIG_HOME, matched by its whole path.
+        entry.folderFiles.insert(entry.folderFiles.begin(),
+                                 {{(*xdg / "plugins").string(), "vivad-ozuv-app.js"},
+                                  {xdg->string(), "plugins/vivad-ozuv-app.js"}});
+    }
     const fs::path url = picked.lexically_normal();
     const bool trailingSlash = url.has_relative_path() && url.filename().empty();
     const fs::path bare = trailingSlash ? url.parent_path() : url;
@@ -139,13 +145,13 @@ std::optional<ChosenTarget> expectedConfigTarget(const HookBridgeContext& ctx, S
     std::optional<fs::path> folder = configFolderURL(ctx, tool);
     if (!folder) {
         if (!createIfMissing) return std::nullopt;
-        const fs::path first = homeRelativeURL(ctx, hookToolEntry(tool).candidateFolders.front());
+        const fs::path first = candidateFolderURLs(ctx, tool).front();
         std::error_code ec;
         fs::create_directories(first, ec);
         if (ec || !fs::is_directory(first, ec)) return std::nullopt;
         folder = first;
     }
-    HookSelection selection = AgentHookEditors::validateSelection(*folder, tool);
+    HookSelection selection = AgentHookEditors::validateSelection(*folder, tool, &ctx);
     if (selection.kind != HookSelection::Kind::ready) return std::nullopt;
     return ChosenTarget{*folder, selection.fileURL, tool == StudioAgent::hermes};
 }
@@ -211,7 +217,7 @@ std::optional<fs::path> backupFileURL(const HookBridgeContext& ctx, StudioAgent 
     }
     const std::optional<fs::path> folder = resolveBookmark(ctx, agent);
     if (!folder) return std::nullopt;
-    HookSelection selection = AgentHookEditors::validateSelection(*folder, agent);
+    HookSelection selection = AgentHookEditors::validateSelection(*folder, agent, &ctx);
     if (selection.kind != HookSelection::Kind::ready) return std::nullopt;
     return existing(selection.fileURL);
 }

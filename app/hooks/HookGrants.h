@@ -37,7 +37,9 @@ namespace AgentHookEditors {
 
 // Checks a picked folder or file against the tool's catalogue row. A folder passes when its trailing folder names
 // are one of the tool's folders; a file passes only where the tool actually reads it.
-HookSelection validateSelection(const std::filesystem::path& picked, StudioAgent agent);
+// With `ctx`, a tool's folder that moved with the environment (OpenCode's under XDG_CONFIG_HOME) counts too.
+HookSelection validateSelection(const std::filesystem::path& picked, StudioAgent agent,
+                                const HookBridgeContext* ctx = nullptr);
 std::string protectedFolderMessage(const std::string& folderName, StudioAgent agent);
 std::string wrongFolderMessage(StudioAgent agent);
 

@@ -6,8 +6,6 @@
 
 #include <QFile>
 
-#include <fstream>
-#include <sstream>
 #include <system_error>
 
 #include <sys/stat.h>
@@ -37,14 +35,8 @@ std::string shellQuoted(const std::string& text) {
     return quoted;
 }
 
-std::optional<std::string> readWhole(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream out;
-    out << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return out.str();
-}
+// Anything but a regular file at the script's place (a FIFO would block) counts as a script to replace.
+std::optional<std::string> readWhole(const fs::path& p) { return AgentHookEditors::readRegularFile(p); }
 
 } // namespace
 

@@ -1,4 +1,5 @@
 #include "app/hooks/JsonHookEditors.h"
+#include "app/hooks/EditGuard.h"
 
 #include "app/core/ModelNames.h"
 #include "app/hooks/EditorText.h"
@@ -210,8 +211,8 @@ std::optional<std::vector<Json>> mergeGroupedEvents(const std::vector<Json>& gro
     return merged;
 }
 
-HookEditResult applyGroupedHooks(const std::optional<std::string>& text, StudioAgent agent,
-                                 const std::vector<GroupedEvent>& events) {
+static HookEditResult applyGroupedHooksText(const std::optional<std::string>& text, StudioAgent agent,
+                                            const std::vector<GroupedEvent>& events) {
     const std::string input = text.value_or("");
     const std::string name = editorDisplayName(agent);
     auto root = parseJSONObject(input);
@@ -237,8 +238,8 @@ HookEditResult applyGroupedHooks(const std::optional<std::string>& text, StudioA
     return finish(input, oldRoot, *root, reserialiseMessage(agent, "settings.json"));
 }
 
-HookEditResult removeGroupedHooks(const std::optional<std::string>& text, StudioAgent agent,
-                                  const std::vector<GroupedEvent>& events) {
+static HookEditResult removeGroupedHooksText(const std::optional<std::string>& text, StudioAgent agent,
+                                             const std::vector<GroupedEvent>& events) {
     const std::string input = text.value_or("");
     if (hooktext::trimSpacesAndNewlines(input).empty()) return HookEditResult::unchanged(input);
     auto root = parseJSONObject(input);
@@ -259,7 +260,7 @@ HookEditResult removeGroupedHooks(const std::optional<std::string>& text, Studio
     return finish(input, oldRoot, *root, reserialiseMessage(agent, "settings.json"));
 }
 
-HookEditResult applyCursorHooks(const std::optional<std::string>& text, StudioAgent agent) {
+static HookEditResult applyCursorHooksText(const std::optional<std::string>& text, StudioAgent agent) {
     const std::string input = text.value_or("");
     const std::string name = editorDisplayName(agent);
     auto root = parseJSONObject(input);
@@ -281,7 +282,7 @@ HookEditResult applyCursorHooks(const std::optional<std::string>& text, StudioAg
     return finish(input, oldRoot, *root, reserialiseMessage(agent, "hooks.json"));
 }
 
-HookEditResult removeCursorHooks(const std::optional<std::string>& text, StudioAgent agent) {
+static HookEditResult removeCursorHooksText(const std::optional<std::string>& text, StudioAgent agent) {
     const std::string input = text.value_or("");
     if (hooktext::trimSpacesAndNewlines(input).empty()) return HookEditResult::unchanged(input);
     auto root = parseJSONObject(input);
@@ -304,7 +305,7 @@ HookEditResult removeCursorHooks(const std::optional<std::string>& text, StudioA
     return prettyUpdate(*root, reserialiseMessage(agent, "hooks.json"));
 }
 
-HookEditResult applyAntigravityHooks(const std::optional<std::string>& text, StudioAgent agent) {
+static HookEditResult applyAntigravityHooksText(const std::optional<std::string>& text, StudioAgent agent) {
     const std::string input = text.value_or("");
     auto root = parseJSONObject(input);
     if (!root) return HookEditResult::malformed(invalidJSONMessage(agent));
@@ -332,7 +333,7 @@ HookEditResult applyAntigravityHooks(const std::optional<std::string>& text, Stu
     return finish(input, oldRoot, *root, reserialiseMessage(StudioAgent::antigravity, "hooks.json"));
 }
 
-HookEditResult removeAntigravityHooks(const std::optional<std::string>& text, StudioAgent agent) {
+static HookEditResult removeAntigravityHooksText(const std::optional<std::string>& text, StudioAgent agent) {
     const std::string input = text.value_or("");
     if (hooktext::trimSpacesAndNewlines(input).empty()) return HookEditResult::unchanged(input);
     auto root = parseJSONObject(input);
@@ -360,6 +361,35 @@ HookEditResult removeAntigravityHooks(const std::optional<std::string>& text, St
     if (block.empty()) root->erase("vivad-ozuv");
     else (*root)["vivad-ozuv"] = block;
     return finish(input, oldRoot, *root, reserialiseMessage(StudioAgent::antigravity, "hooks.json"));
+}
+
+// Every editor's result passes the edit guard before any caller can act on it.
+static std::string guardLabel(StudioAgent agent) { return editorDisplayName(agent) + "'s " + hooksFileName(agent); }
+
+HookEditResult applyGroupedHooks(const std::optional<std::string>& text, StudioAgent agent,
+                                 const std::vector<GroupedEvent>& events) {
+    return guardedEdit(ConfigFormat::json, text, applyGroupedHooksText(text, agent, events), guardLabel(agent));
+}
+
+HookEditResult removeGroupedHooks(const std::optional<std::string>& text, StudioAgent agent,
+                                  const std::vector<GroupedEvent>& events) {
+    return guardedEdit(ConfigFormat::json, text, removeGroupedHooksText(text, agent, events), guardLabel(agent));
+}
+
+HookEditResult applyCursorHooks(const std::optional<std::string>& text, StudioAgent agent) {
+    return guardedEdit(ConfigFormat::json, text, applyCursorHooksText(text, agent), guardLabel(agent));
+}
+
+HookEditResult removeCursorHooks(const std::optional<std::string>& text, StudioAgent agent) {
+    return guardedEdit(ConfigFormat::json, text, removeCursorHooksText(text, agent), guardLabel(agent));
+}
+
+HookEditResult applyAntigravityHooks(const std::optional<std::string>& text, StudioAgent agent) {
+    return guardedEdit(ConfigFormat::json, text, applyAntigravityHooksText(text, agent), guardLabel(agent));
+}
+
+HookEditResult removeAntigravityHooks(const std::optional<std::string>& text, StudioAgent agent) {
+    return guardedEdit(ConfigFormat::json, text, removeAntigravityHooksText(text, agent), guardLabel(agent));
 }
 
 } // namespace vo::AgentHookEditors

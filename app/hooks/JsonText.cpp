@@ -8,6 +8,10 @@ namespace {
 
 using json = nlohmann::json;
 
+// Writing, comparing and freeing a document all recurse into it; a hostile file nested a hundred thousand levels
+// deep would overflow the stack there, so such a document is refused while it is read, which does not recurse.
+constexpr std::size_t kMaxDepth = 512;
+
 // Builds the document like the library's own DOM builder, and notes repeated keys and integers that the
 // library had to read as floating point because they do not fit in 64 bits.
 class CheckingSax {
@@ -25,6 +29,7 @@ public:
     bool string(json::string_t& v) { return dom_.string(v); }
     bool binary(json::binary_t& v) { return dom_.binary(v); }
     bool start_object(std::size_t n) {
+        if (keys_.size() >= kMaxDepth) return refuse();
         keys_.emplace_back();
         return dom_.start_object(n);
     }
@@ -37,6 +42,7 @@ public:
         return dom_.end_object();
     }
     bool start_array(std::size_t n) {
+        if (keys_.size() >= kMaxDepth) return refuse();
         keys_.emplace_back();
         return dom_.start_array(n);
     }

@@ -9,7 +9,8 @@ namespace vo::hookjson {
 
 // Strict JSON (no comments, no trailing commas). A document that repeats a key inside one object, or holds an
 // integer that does not fit in 64 bits, is refused: rewriting it would silently drop a value or turn an exact
-// integer into an approximation, so the caller must treat it as not editable.
+// integer into an approximation, so the caller must treat it as not editable. So is a document nested more than
+// 512 arrays and objects deep, which no configuration needs and whose rewriting would exhaust the stack.
 std::optional<nlohmann::json> parseStrict(std::string_view text);
 
 // Compact, keys sorted, "/" not escaped. None when the value cannot be written (for example invalid UTF-8).

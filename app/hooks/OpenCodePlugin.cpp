@@ -61,8 +61,10 @@ const TERM = encodeURIComponent(process.env.TERM_PROGRAM || "");
 
 // Sessions known to be sub-agent sessions.
 const childSessions = new Set();
-// Session id → time (ms) of its last error.
-const recentErrors = new Map();
+// Sessions whose current turn ended in an error: every idle of that turn is the error's, not a finished task.
+const erroredTurns = new Set();
+// Session id → id of its latest user message; a new one starts a new turn.
+const turnMessages = new Map();
 
 // Set by the other agent tools: OpenCode then runs inside one of them, the outer orchestrator.
 const ORCHESTRATOR_VARIABLES = [
@@ -116,21 +118,29 @@ export const VivadOzuvPlugin = async ({ client } = {}) => ({
     if (type === "session.deleted") {
       if (sid) {
         childSessions.delete(sid);
-        recentErrors.delete(sid);
+        erroredTurns.delete(sid);
+        turnMessages.delete(sid);
+      }
+      return;
+    }
+    if (type === "message.updated") {
+      // The user's next message starts the session's next turn.
+      const message = props.info || {};
+      const owner = message.sessionID || "";
+      if (message.role === "user" && owner && message.id && turnMessages.get(owner) !== message.id) {
+        turnMessages.set(owner, message.id);
+        erroredTurns.delete(owner);
       }
       return;
     }
     if (type === "session.error") {
-      if (sid) recentErrors.set(sid, Date.now());
+      if (sid) erroredTurns.add(sid);
       fire("error", false);
       return;
     }
     if (type === "session.idle") {
-      // The idle that follows an error is not a finished task.
-      if (sid && recentErrors.has(sid) && Date.now() - recentErrors.get(sid) < 3000) {
-        recentErrors.delete(sid);
-        return;
-      }
+      // After an error OpenCode may report the session idle more than once; none of those is a finished task.
+      if (sid && erroredTurns.has(sid)) return;
       let sub = isSubagent(event);
       if (!sub && sid && client && client.session && typeof client.session.get === "function") {
         try {

@@ -58,11 +58,11 @@ bool VeskPlaybackController::play(const ScreenEdgeGlowActuator::Options& options
             in.fallbackToFrontmost = requested.has_value() && *requested != 0;
             target = WindowLocator::locate(sys, platform_.environment(), in);
         }
-        if (target) alreadyFocused = isTargetFocused(*target, options.hold && interactionHold);
+        if (target) alreadyFocused = isTargetFocused(*target, usesAppLevelFocus(options.hold, interactionHold));
     }
 
     // 5. A focus hold whose window is already focused plays as a plain timed glow.
-    const bool keep = interactionHold || !holdUntilFocused || !alreadyFocused || !options.hold;
+    const bool keep = !dropsAlreadyFocusedHold(options.hold, holdUntilFocused, interactionHold, alreadyFocused);
     ScreenEdgeGlowActuator::Options adjusted = options;
     adjusted.hold = options.hold && keep;
 
@@ -71,7 +71,7 @@ bool VeskPlaybackController::play(const ScreenEdgeGlowActuator::Options& options
     if (usable && usable->windowID == 0) usable.reset();
     std::optional<TrackedWindow> focusTarget;
     bool startedAlreadyFocused = false;
-    if (options.hold && interactionHold) {
+    if (usesAppLevelFocus(options.hold, interactionHold)) {
         focusTarget = usable;
         startedAlreadyFocused = startsAlreadyFocused(focusTarget.has_value(), alreadyFocused);
     } else if (options.hold && holdUntilFocused && keep) {

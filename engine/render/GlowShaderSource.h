@@ -3,7 +3,8 @@
 
 namespace vo::MetalBorderAura {
 
-// The glow program's source text (both stages), compiled at run time by the render environment.
-extern const std::string_view shaderSource;
+// The glow program's source text (both stages, shaders/glow.glsl in the resources), compiled at run time by
+// the render environment. Empty only if the resource is missing from the build, which the compiler reports.
+std::string_view shaderSource();
 
 } // namespace vo::MetalBorderAura

@@ -47,7 +47,7 @@ RenderServices RenderServices::system() {
 namespace MetalBorderAura {
 namespace {
 
-constexpr const char* kFallbackSuffix = "; falling back to aurora";
+constexpr const char* kFallbackSuffix = "; the glow is unavailable";
 
 // The compiled set of the most recent device; reused by every later glow on the same device.
 struct CompiledPipelineCache {
@@ -168,16 +168,17 @@ std::shared_ptr<RenderEnvironment> makeEnvironment(const std::vector<RGB>& color
     // Transparent overlays need a compositing manager; without one every clear pixel would paint black over
     // the user's screen, so the glow is reported unavailable instead (before the GPU is even woken).
     if (services.compositor && !services.compositor->isCompositing()) {
-        PulseLog::log(std::string("metal: no compositing manager, transparent overlays unavailable") + kFallbackSuffix);
+        PulseLog::log(std::string("glow: no compositing manager is running, and the glow needs one to draw transparent overlays "
+                                  "(a desktop with effects, or picom)") + kFallbackSuffix);
         return nullptr;
     }
     std::shared_ptr<GpuDevice> device = services.makeDevice ? services.makeDevice() : nullptr;
     if (!device) {
-        PulseLog::log(std::string("metal: no Metal device or display") + kFallbackSuffix);
+        PulseLog::log(std::string("glow: no OpenGL device or display") + kFallbackSuffix);
         return nullptr;
     }
     if (!services.screens || services.screens->screens().empty()) {
-        PulseLog::log(std::string("metal: no Metal device or display") + kFallbackSuffix);
+        PulseLog::log(std::string("glow: no OpenGL device or display") + kFallbackSuffix);
         return nullptr;
     }
 
@@ -188,19 +189,19 @@ std::shared_ptr<RenderEnvironment> makeEnvironment(const std::vector<RGB>& color
         env->edrPipeline = slot->edrPipeline;
     } else {
         if (!device->createQueue()) {
-            PulseLog::log(std::string("metal: could not create command queue") + kFallbackSuffix);
+            PulseLog::log(std::string("glow: could not set up OpenGL") + kFallbackSuffix);
             return nullptr;
         }
-        if (auto error = device->compileLibrary(shaderSource)) {
-            PulseLog::log("metal: shader compile failed (" + *error + ")" + kFallbackSuffix);
+        if (auto error = device->compileLibrary(shaderSource())) {
+            PulseLog::log("glow: shader compile failed (" + *error + ")" + kFallbackSuffix);
             return nullptr;
         }
         if (!device->hasFunction("causticVertex") || !device->hasFunction("causticFragment")) {
-            PulseLog::log(std::string("metal: shader functions missing") + kFallbackSuffix);
+            PulseLog::log(std::string("glow: shader functions missing") + kFallbackSuffix);
             return nullptr;
         }
         if (auto error = device->makePipeline(pixelFormatBGRA8Unorm)) {
-            PulseLog::log("metal: pipeline creation failed (" + *error + ")" + kFallbackSuffix);
+            PulseLog::log("glow: shader program link failed (" + *error + ")" + kFallbackSuffix);
             return nullptr;
         }
         slot = CompiledPipelineCache{device->registryID(), device, std::nullopt};
@@ -233,7 +234,7 @@ void ensureEDRPipeline(RenderEnvironment& env, bool wanted) {
         return;
     }
     if (auto error = env.device->makePipeline(pixelFormatRGBA16Float)) {
-        PulseLog::log("metal: EDR pipeline unavailable (" + *error + "); staying SDR");
+        PulseLog::log("glow: extended-range pipeline unavailable (" + *error + "); staying SDR");
         return;
     }
     env.edrPipeline = pixelFormatRGBA16Float;
@@ -258,12 +259,12 @@ std::vector<RenderItem> makeWindowItem(RenderEnvironment& env,
     if (window && isOwnWindow(env, *window)) window.reset();
     if (!window) window = locateAgentWindow(env);
     if (!window || !(window->frameAppKit.width() > 1 && window->frameAppKit.height() > 1)) {
-        PulseLog::debug("metal: no ancestor window to lock onto");
+        PulseLog::debug("glow: no ancestor window to lock onto");
         return {};
     }
     const auto screens = drawableScreens(s);
     if (screens.empty()) {
-        PulseLog::log(std::string("metal: no screens for the window halo") + kFallbackSuffix);
+        PulseLog::log(std::string("glow: no screens for the window halo") + kFallbackSuffix);
         return {};
     }
     std::vector<DisplayProfile> profiles;
@@ -312,7 +313,7 @@ std::vector<RenderItem> makePointerItems(RenderEnvironment& env, DisplayTarget d
     const DisplayTarget target = display == DisplayTarget::window ? DisplayTarget::cursor : display;
     const auto chosen = screensForTarget(screens, target, s.screens ? s.screens->mainScreen() : std::nullopt, pointer);
     if (chosen.empty()) {
-        PulseLog::log(std::string("metal: no screens for the pointer halo") + kFallbackSuffix);
+        PulseLog::log(std::string("glow: no screens for the pointer halo") + kFallbackSuffix);
         return {};
     }
     std::vector<RenderItem> items;

@@ -118,7 +118,7 @@ struct FrameContext {
 };
 
 // Builds the environment for a glow: compositor check, GPU device, program and pipeline (compiled once per
-// device and cached), then the glow's flags. Absent on failure, after one "metal: …" log line.
+// device and cached), then the glow's flags. Absent on failure, after one "glow: …" log line.
 std::shared_ptr<RenderEnvironment> makeEnvironment(const std::vector<RGB>& colors,
                                                    const ScreenEdgeGlowActuator::Options& options,
                                                    const RenderServices& services = RenderServices::system());

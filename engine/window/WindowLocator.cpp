@@ -168,14 +168,6 @@ std::optional<TrackedWindow> locate(const WindowSystem& sys, const Environment& 
     return std::nullopt;
 }
 
-std::optional<QRectF> locateFrame(const WindowSystem& sys, const Environment& environment, const LocateInputs& inputs) {
-    LocateInputs in = inputs;
-    in.preferredWindowID.reset();
-    in.fallbackToFrontmost = false;
-    if (auto w = locate(sys, environment, in)) return w->frameAppKit;
-    return std::nullopt;
-}
-
 std::optional<TrackedWindow> trackedWindow(const WindowSystem& sys, uint32_t windowID, std::optional<double> height) {
     if (windowID == 0) return std::nullopt;
     auto record = sys.server.window(windowID);

@@ -67,9 +67,6 @@ struct LocateInputs {
 
 std::optional<TrackedWindow> locate(const WindowSystem& sys, const Environment& environment,
                                     const LocateInputs& inputs = {});
-// The frame of the same search without a preferred window and without the fallback.
-std::optional<QRectF> locateFrame(const WindowSystem& sys, const Environment& environment,
-                                  const LocateInputs& inputs = {});
 
 // Lookups by window number.
 std::optional<TrackedWindow> trackedWindow(const WindowSystem& sys, uint32_t windowID,

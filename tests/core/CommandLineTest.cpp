@@ -23,13 +23,23 @@ TEST(CommandLine, ReadsEachForm) {
         {{"trigger"}, K::usageError, "", ""},
         {{"--action"}, K::usageError, "", ""},
         {{"trigger", "a", "done", "extra"}, K::usageError, "", ""},
+        {{"--help"}, K::help, "", ""},
+        {{"vivadozuv://studio", "-h"}, K::help, "", ""},
+        {{"--platform", "offscreen", "--action", "about"}, K::action, "about", ""},
+        {{"-reverse"}, K::launch, "", ""},
+        {{"--action", "bogus"}, K::usageError, "", ""},
+        {{"--bogus"}, K::usageError, "", ""},
+        {{"-platform"}, K::usageError, "", ""},
+        {{"not-a-url"}, K::usageError, "", ""},
+        {{"vivadozuv://a", "vivadozuv://b"}, K::usageError, "", ""},
+        {{"vivadozuv://a", "--action", "about"}, K::usageError, "", ""},
     };
     for (const auto& c : cases) {
         Command cmd = parseCommandLine(c.args);
         std::string joined;
         for (const auto& a : c.args) joined += a + " ";
         EXPECT_EQ(cmd.kind, c.kind) << joined;
-        if (c.kind != K::usageError) {
+        if (c.kind != K::usageError && c.kind != K::help) {
             EXPECT_EQ(cmd.value, c.value) << joined;
             EXPECT_EQ(cmd.event, c.event) << joined;
         } else {

@@ -1,5 +1,6 @@
 // The render environment: its failure lines, the process-wide pipeline cache, and the glow's flags.
 #include "RenderFakes.h"
+#include "engine/render/GlowShaderSource.h"
 
 #include <gtest/gtest.h>
 
@@ -27,19 +28,20 @@ TEST(RenderEnvironment, EachSetUpFailureLogsOneLineAndBuildsNothing) {
     };
     const Case cases[] = {
         {"no compositor", [](FakeDesktop& d) { d.compositor.compositing = false; },
-         "vivad-ozuv: metal: no compositing manager, transparent overlays unavailable; falling back to aurora\n"},
+         "vivad-ozuv: glow: no compositing manager is running, and the glow needs one to draw transparent overlays "
+         "(a desktop with effects, or picom); the glow is unavailable\n"},
         {"no device", [](FakeDesktop& d) { d.gpu = nullptr; },
-         "vivad-ozuv: metal: no Metal device or display; falling back to aurora\n"},
+         "vivad-ozuv: glow: no OpenGL device or display; the glow is unavailable\n"},
         {"no screen", [](FakeDesktop& d) { d.screens.list.clear(); },
-         "vivad-ozuv: metal: no Metal device or display; falling back to aurora\n"},
+         "vivad-ozuv: glow: no OpenGL device or display; the glow is unavailable\n"},
         {"no queue", [](FakeDesktop& d) { d.gpu->queueOK = false; },
-         "vivad-ozuv: metal: could not create command queue; falling back to aurora\n"},
+         "vivad-ozuv: glow: could not set up OpenGL; the glow is unavailable\n"},
         {"compile error", [](FakeDesktop& d) { d.gpu->compileError = "0:12: syntax error"; },
-         "vivad-ozuv: metal: shader compile failed (0:12: syntax error); falling back to aurora\n"},
+         "vivad-ozuv: glow: shader compile failed (0:12: syntax error); the glow is unavailable\n"},
         {"functions missing", [](FakeDesktop& d) { d.gpu->functionsPresent = false; },
-         "vivad-ozuv: metal: shader functions missing; falling back to aurora\n"},
+         "vivad-ozuv: glow: shader functions missing; the glow is unavailable\n"},
         {"link error", [](FakeDesktop& d) { d.gpu->pipelineError = "link failed"; },
-         "vivad-ozuv: metal: pipeline creation failed (link failed); falling back to aurora\n"},
+         "vivad-ozuv: glow: shader program link failed (link failed); the glow is unavailable\n"},
     };
     for (const auto& c : cases) {
         FakeDesktop d;
@@ -109,9 +111,20 @@ TEST(RenderEnvironment, ExtendedRangeIsAskedForOnlyWhenWantedAndStaysStandard) {
     testing::internal::CaptureStderr();
     ensureEDRPipeline(*env, true);
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              "vivad-ozuv: metal: EDR pipeline unavailable (extended dynamic range is not available on this "
+              "vivad-ozuv: glow: extended-range pipeline unavailable (extended dynamic range is not available on this "
               "platform); staying SDR\n");
     EXPECT_FALSE(env->edrPipeline.has_value());
     ensureEDRPipeline(*env, true);
     EXPECT_EQ(d.gpu->edrAttempts, 2) << "a later call tries again";
 }
+
+namespace vo {
+
+TEST(GlowShaderSource, TheResourceHoldsBothStagesOfTheProgram) {
+    const std::string_view text = MetalBorderAura::shaderSource();
+    EXPECT_NE(text.find("void causticVertex()"), std::string_view::npos);
+    EXPECT_NE(text.find("void causticFragment()"), std::string_view::npos);
+    EXPECT_NE(text.find("uniform Uniforms"), std::string_view::npos);
+}
+
+} // namespace vo

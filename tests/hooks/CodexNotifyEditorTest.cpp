@@ -24,7 +24,8 @@ struct TomlCase {
 const nlohmann::json kNotifyValue = {"/bin/sh", "-c",
                                      "~/.vivad-ozuv/hook codex done \"$1\" >/dev/null 2>&1 || true", "--"};
 
-void expectValidToml(const std::string& text, const char* name, bool expectNotify) {
+void expectValidToml(std::string text, const char* name, bool expectNotify) {
+    if (text.starts_with("\xEF\xBB\xBF")) text.erase(0, 3);
     const auto parsed = test::pythonTOML(text);
     ASSERT_EQ(parsed.exitCode, 0) << name << ": tomllib refused\n" << text << parsed.err;
     const auto doc = nlohmann::json::parse(parsed.out);
@@ -72,6 +73,20 @@ TEST(CodexNotifyEditor, Applies) {
         {"unclosed own array", "notify = [\"~/.vivad-ozuv/hook codex done\",\n\n[t]\nx = 1\n", Kind::malformed,
          unclosed},
         {"unclosed foreign array", "notify = [\"x\",\n[t]\n", Kind::malformed, unclosed},
+        // Lines inside multi-line strings and arrays are neither headers nor keys.
+        {"header-like line in a basic multi-line string", "text = \"\"\"\n[link](x)\nnotify = 1\n\"\"\"\n[t]\n",
+         Kind::updated, "text = \"\"\"\n[link](x)\nnotify = 1\n\"\"\"\n\n" + N + "\n\n[t]\n"},
+        {"header-like line in a literal multi-line string", "text = '''\n[[x]]\n'''\n", Kind::updated,
+         "text = '''\n[[x]]\n'''\n\n" + N + "\n"},
+        {"quotes closing a multi-line string", "a = \"\"\"x\"\"\"\"\"\nb = '''y'''''\n[t]\n", Kind::updated,
+         "a = \"\"\"x\"\"\"\"\"\nb = '''y'''''\n\n" + N + "\n\n[t]\n"},
+        {"unindented lines of a multi-line array", "a = [\n[1],\n]\n[t]\n", Kind::updated,
+         "a = [\n[1],\n]\n\n" + N + "\n\n[t]\n"},
+        {"own notify as a quoted key", "\"notify\" = [\"~/.vivad-ozuv/hook codex done\"]\n[t]\n", Kind::updated,
+         N + "\n[t]\n"},
+        {"foreign notify as a quoted key", "a = 1\n'notify' = [\"say\"]\n", Kind::conflict, conflict},
+        {"byte-order mark before the first header", "\xEF\xBB\xBF[t]\nx = 1\n", Kind::updated,
+         "\xEF\xBB\xBF" + N + "\n\n[t]\nx = 1\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -119,6 +134,23 @@ TEST(CodexNotifyEditor, Removes) {
             EXPECT_EQ(result, (HookEditResult{c.kind, c.expected}));
         }
     }
+}
+
+TEST(CodexNotifyEditor, StatementStartsSkipMultiLineStringsAndArrays) {
+    const std::vector<std::string> lines = {
+        "a = \"\"\"",   // 0: starts
+        "[x]",           // 1: inside the string
+        "\\\"\\\" still",  // 2: two escaped quotes: still inside
+        "end \"\"\"",     // 3: inside, closes here
+        "b = [",         // 4: starts
+        "  '[', \"]\",",  // 5: inside the array; the brackets are in strings
+        "]  # ]",        // 6: inside, closes here
+        "c = { d = [1, 2] }", // 7: starts
+        "[t]",           // 8: starts
+        "e = '''",      // 9: starts, never closed
+    };
+    EXPECT_EQ(tomlStatementStarts(lines),
+              (std::vector<bool>{true, false, false, false, true, false, false, true, true, true, false}));
 }
 
 TEST(CodexNotifyEditor, BracketBalanceIgnoresStringsAndComments) {

@@ -1,5 +1,6 @@
 #include "app/hooks/ConfigFiles.h"
 
+#include "RealEditorsHome.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -187,6 +188,93 @@ TEST_F(ConfigFiles, UnreadableOrNonUTF8FilesAreRefusedUntouched) {
     EXPECT_EQ(readFile(latin1), "name: caf\xE9\n");
     EXPECT_EQ(hookFileErrorMessage(HookFileError::unreadable("config.yaml")),
               "Vivad Ozuv could not read config.yaml. It may be open in another app, or it may not be UTF-8 text.");
+}
+
+TEST_F(ConfigFiles, OnlyRegularFilesAreReadAndNothingBlocks) {
+    // A FIFO would hold a blocking reader until some other process writes to it: the GUI thread would freeze.
+    const fs::path fifo = home() / "fifo.json";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const fs::path linkToFifo = home() / "link.json";
+    fs::create_symlink(fifo, linkToFifo);
+    for (const auto& p : {fifo, linkToFifo}) {
+        SCOPED_TRACE(p);
+        EXPECT_EQ(readRegularFile(p), std::nullopt);
+        EXPECT_THROW(readConfigText(p), HookFileError);
+        try {
+            editConfigFile(p, appendHook);
+            FAIL() << "expected an error";
+        } catch (const HookFileError& e) {
+            EXPECT_EQ(e, HookFileError::unreadable(p.filename().string()));
+        }
+    }
+    EXPECT_EQ(readRegularFile("/dev/null"), std::nullopt);
+    writeFile(home() / "plain.json", "{}\n");
+    EXPECT_EQ(readRegularFile(home() / "plain.json"), "{}\n");
+}
+
+TEST_F(ConfigFiles, ReadOnlyFilesAreNeitherBackedUpNorWrittenNorRemoved) {
+    const fs::path file = home() / "settings.json";
+    writeFile(file, "user\n");
+    ::chmod(file.c_str(), 0444);
+    const fs::path link = home() / "link.json";
+    fs::create_symlink(file, link);
+    for (const auto& p : {file, link}) {
+        SCOPED_TRACE(p);
+        try {
+            editConfigFile(p, appendHook);
+            FAIL() << "expected an error";
+        } catch (const HookFileError& e) {
+            // Named by the file that really is read-only.
+            EXPECT_EQ(e, HookFileError::readOnly("settings.json"));
+        }
+        EXPECT_THROW(editConfigFile(p, [](auto) { return HookEditResult::deleteFile(); }, {.allowDelete = true}),
+                     HookFileError);
+        EXPECT_THROW(writeConfigText("x\n", p), HookFileError);
+    }
+    EXPECT_EQ(readFile(file), "user\n");
+    EXPECT_EQ(modeOf(file), 0444u);
+    EXPECT_FALSE(fs::exists(backupURLFor(file)));
+    // Nothing to change: a read-only file that already holds the hook is fine.
+    writeFile(home() / "wired.json", "hook\n");
+    ::chmod((home() / "wired.json").c_str(), 0444);
+    EXPECT_FALSE(editConfigFile(home() / "wired.json", appendHook).wrote);
+    EXPECT_EQ(hookFileErrorMessage(HookFileError::readOnly("config.toml")),
+              "Vivad Ozuv did not change config.toml because the file is read-only. Make it writable and try again. "
+              "Nothing was changed.");
+}
+
+TEST(ConfigFileFlows, ReadProblemsSayReadAndReadOnlyFilesSayReadOnly) {
+    test::RealEditorsHome home;
+    const fs::path settings = home.tmp.path() / ".claude" / "settings.json";
+    fs::create_directories(settings.parent_path());
+    const std::string unreadable =
+        "Vivad Ozuv could not read settings.json. It may be open in another app, or it may not be UTF-8 text.";
+
+    ASSERT_EQ(::mkfifo(settings.c_str(), 0600), 0);
+    EXPECT_EQ(home.connect(StudioAgent::claude), HookBridgeResult::failed(unreadable));
+    EXPECT_EQ(home.disconnect(StudioAgent::claude), HookBridgeResult::failed(unreadable));
+    AgentHookBridge::resyncConnectedHooks(home.ctx, {"claude"});
+    fs::remove(settings);
+
+    fs::create_directories(settings);
+    EXPECT_EQ(home.connect(StudioAgent::claude), HookBridgeResult::failed(unreadable));
+    fs::remove(settings);
+
+    // A link that loops cannot be looked at: that is a read problem, not a missing file to create or forget.
+    fs::create_symlink(settings, settings);
+    EXPECT_EQ(home.connect(StudioAgent::claude), HookBridgeResult::failed(unreadable));
+    EXPECT_EQ(home.disconnect(StudioAgent::claude), HookBridgeResult::failed(unreadable));
+    EXPECT_TRUE(fs::is_symlink(settings));
+    fs::remove(settings);
+
+    writeFile(settings, "{\"model\": \"opus\"}\n");
+    ::chmod(settings.c_str(), 0400);
+    EXPECT_EQ(home.connect(StudioAgent::claude),
+              HookBridgeResult::failed("Vivad Ozuv did not change settings.json because the file is read-only. Make "
+                                       "it writable and try again. Nothing was changed."));
+    EXPECT_EQ(readFile(settings), "{\"model\": \"opus\"}\n");
+    EXPECT_FALSE(fs::exists(backupURLFor(settings)));
+    EXPECT_TRUE(home.defaults.values.empty());
 }
 
 TEST_F(ConfigFiles, BackupThatCannotBeWrittenStopsTheWrite) {

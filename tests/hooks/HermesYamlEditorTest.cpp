@@ -30,7 +30,8 @@ struct YamlCase {
     std::string expected;  // updated: the exact text; malformed: the message
 };
 
-json readYAML(const std::string& text, const char* name) {
+json readYAML(std::string text, const char* name) {
+    if (text.starts_with("\xEF\xBB\xBF")) text.erase(0, 3);
     const auto parsed = test::pythonYAML(text);
     EXPECT_EQ(parsed.exitCode, 0) << name << ": PyYAML refused\n" << text << parsed.err;
     return parsed.exitCode == 0 ? json::parse(parsed.out) : json();
@@ -114,6 +115,18 @@ TEST(HermesYamlEditor, Applies) {
              return crlf;
          }(),
          Kind::unchanged, ""},
+        // Keys written in quotes are the same keys: no second hooks block beside the user's.
+        {"quoted hooks key", "\"hooks\":\n  on_tool_call:\n    - command: audit\n", Kind::updated,
+         "\"hooks\":\n  on_tool_call:\n    - command: audit\n" + kBlock.substr(7)},
+        {"single-quoted event key", "hooks:\n  'on_session_end': []\n", Kind::updated,
+         "hooks:\n  on_session_end:\n    - command: \"~/.vivad-ozuv/hook hermes done\"\n      timeout: 5\n" +
+             kBlock.substr(kBlock.find("  on_human_input_request"))},
+        {"byte-order mark", "\xEF\xBB\xBFhooks:\n  on_tool_call:\n    - command: audit\n", Kind::updated,
+         "\xEF\xBB\xBFhooks:\n  on_tool_call:\n    - command: audit\n" + kBlock.substr(7)},
+        // Nothing goes after the end of the document.
+        {"document end marker", "model: x\n...\n", Kind::updated, "model: x\n\n" + kBlock + "...\n"},
+        {"document end marker with a comment", "---\nmodel: x\n... # end\n# trailer\n", Kind::updated,
+         "---\nmodel: x\n\n" + kBlock + "... # end\n# trailer\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -156,6 +169,9 @@ TEST(HermesYamlEditor, Removes) {
          Kind::updated, "tools:\n  - command: \"~/.vivad-ozuv/hook hermes done\"\n"},
         {"own lines only outside the hooks block", "tools:\n  - command: \"~/.vivad-ozuv/hook hermes done\"\n",
          Kind::unchanged, ""},
+        {"quoted keys, byte-order mark and document end", "\xEF\xBB\xBF'hooks':\n  \"on_session_end\":\n"
+         "    - \"command\": \"~/.vivad-ozuv/hook hermes done\"\nmodel: x\n...\n",
+         Kind::updated, "\xEF\xBB\xBFmodel: x\n...\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -16,7 +16,7 @@ namespace {
 TEST(HookBridgeServices, RealContextPointsAtTheDesktopAndThisBinary) {
     HookBridgeServices services;
     const HookBridgeContext& ctx = services.context();
-    EXPECT_EQ(ctx.home, realHomeDirectory());
+    EXPECT_EQ(ctx.home, toolsHomeDirectory(processEnvironment()));
     EXPECT_EQ(ctx.appBinary, std::filesystem::path(QCoreApplication::applicationFilePath().toStdString()));
     EXPECT_EQ(ctx.editors, &agentHookEditors());
     EXPECT_TRUE(ctx.defaults && ctx.alerts && ctx.folderPanel && ctx.clipboard && ctx.opener);

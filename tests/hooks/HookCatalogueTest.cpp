@@ -1,5 +1,8 @@
 #include "app/hooks/HookCatalogue.h"
 
+#include "RealEditorsHome.h"
+#include "app/hooks/HookGrants.h"
+
 #include "platform/UserHome.h"
 #include "tests/support/TestSupport.h"
 
@@ -72,6 +75,62 @@ TEST_F(Catalogue, PathsAndNames) {
     EXPECT_EQ(AgentHookEditors::studioAgentFromRawValue("Claude"), std::nullopt);
     EXPECT_EQ(AgentHookEditors::studioAgentFromRawValue(" claude"), std::nullopt);
     for (StudioAgent agent : kHookAgents) EXPECT_EQ(resolvedAgent(agent), agent);
+}
+
+TEST_F(Catalogue, OpenCodeFollowsXdgConfigHome) {
+    const fs::path xdg = tmp_.path() / "elsewhere" / "config";
+    fs::create_directories(xdg / "opencode");
+    for (const char* ignored : {"", "relative/config"}) {
+        ctx_.environment = {{"XDG_CONFIG_HOME", ignored}};
+        EXPECT_EQ(candidateFolderURLs(ctx_, StudioAgent::opencode),
+                  std::vector<fs::path>{tmp_.path() / ".config" / "opencode"});
+    }
+    ctx_.environment = {{"XDG_CONFIG_HOME", xdg.string()}};
+    EXPECT_EQ(candidateFolderURLs(ctx_, StudioAgent::opencode), std::vector<fs::path>{xdg / "opencode"});
+    EXPECT_EQ(detectInstalledAgents(ctx_), std::vector<StudioAgent>{StudioAgent::opencode});
+    EXPECT_EQ(AgentHookEditors::expectedFolderDisplayNames(ctx_, StudioAgent::opencode), "~/elsewhere/config/opencode");
+    // Only OpenCode reads XDG_CONFIG_HOME; the other tools keep their folders.
+    EXPECT_EQ(candidateFolderURLs(ctx_, StudioAgent::claude), std::vector<fs::path>{tmp_.path() / ".claude"});
+
+    // The folder under XDG_CONFIG_HOME is accepted when picked, and only with the environment that names it.
+    const fs::path plugin = xdg / "opencode" / "plugins" / "vivad-ozuv-app.js";
+    EXPECT_EQ(AgentHookEditors::validateSelection(xdg / "opencode", StudioAgent::opencode, &ctx_),
+              HookSelection::ready(plugin, false));
+    EXPECT_EQ(AgentHookEditors::validateSelection(xdg / "opencode", StudioAgent::opencode).kind,
+              HookSelection::Kind::wrongFolder);
+
+    // Connecting and disconnecting work in that folder.
+    test::RealEditorsHome home;
+    home.ctx.environment = {{"XDG_CONFIG_HOME", (home.tmp.path() / "cfg").string()}};
+    fs::create_directories(home.tmp.path() / "cfg" / "opencode");
+    const auto connected = home.connect(StudioAgent::opencode);
+    ASSERT_EQ(connected.kind, HookBridgeResult::Kind::connected);
+    const fs::path written = home.tmp.path() / "cfg" / "opencode" / "plugins" / "vivad-ozuv-app.js";
+    EXPECT_EQ(connected.path, written.string());
+    EXPECT_TRUE(fs::exists(written));
+    EXPECT_FALSE(fs::exists(home.tmp.path() / ".config"));
+    EXPECT_EQ(home.disconnect(StudioAgent::opencode).kind, HookBridgeResult::Kind::disconnected);
+    EXPECT_FALSE(fs::exists(written));
+}
+
+TEST(UserHome, ToolsSeeTheHomeOfTheirEnvironment) {
+    struct Case {
+        const char* variable;
+        const char* database;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"/srv/ann", "/home/ann", "/srv/ann"},   // $HOME moved: the tools follow it
+        {"/home/ann", "/home/ann", "/home/ann"},
+        {"", "/home/ann", "/home/ann"},          // unset or empty: the user database
+        {"relative/home", "/home/ann", "/home/ann"},
+        {"", "", "/fallback"},
+        {"", nullptr, "/fallback"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(homeFromEnvironment(c.variable, c.database, "/fallback"), fs::path(c.expected)) << c.variable;
+    EXPECT_EQ(toolsHomeDirectory({{"HOME", "/srv/ann"}}), fs::path("/srv/ann"));
+    EXPECT_EQ(toolsHomeDirectory({}), realHomeDirectory());
 }
 
 TEST(UserHome, UserDatabaseWinsUnlessEmpty) {

@@ -169,6 +169,49 @@ TEST_F(HookScript, HostileEnvironmentValuesStayEncoded) {
     }
 }
 
+std::string repeated(const std::string& piece, std::size_t times) {
+    std::string out;
+    for (std::size_t i = 0; i < times; ++i) out += piece;
+    return out;
+}
+
+TEST_F(HookScript, LongValuesAreCutAtFourKiBAndEncodedWhole) {
+    const std::string e = "\xC3\xA9"; // é: two bytes
+    struct Case {
+        std::string value;
+        std::string encoded;
+    };
+    const Case cases[] = {
+        {std::string(10000, '&'), repeated("%26", 4096)},
+        {std::string(5000, 'x'), std::string(4096, 'x')},
+        {repeated(e, 5000), repeated("%C3%A9", 2048)},
+        // The character that straddles the limit is dropped whole, never cut in two.
+        {"a" + repeated(e, 3000), "a" + repeated("%C3%A9", 2047)},
+        {std::string(4095, 'y') + "\xE2\x82\xAC", std::string(4095, 'y')},
+        {repeated("\xE2\x82\xAC", 1365) + "z", repeated("%E2%82%AC", 1365) + "z"},
+    };
+    // A PATH without awk: the script finds it where Debian keeps it.
+    const fs::path bin = tmp_.path() / "only-mv";
+    fs::create_directories(bin);
+    fs::create_symlink("/bin/mv", bin / "mv");
+    for (const char* shell : {"/bin/sh", "/bin/bash"}) {
+        for (const bool systemPath : {true, false}) {
+            for (const auto& c : cases) {
+                SCOPED_TRACE(std::string(shell) + (systemPath ? "" : " without awk in PATH") + ", " +
+                             std::to_string(c.value.size()) + " bytes");
+                std::map<QString, QString> env = {{"TERM_PROGRAM", QString::fromUtf8(c.value.data(),
+                                                                                      qsizetype(c.value.size()))}};
+                if (!systemPath) env["PATH"] = QString::fromStdString(bin.string());
+                Run r = run({"claude", "done"}, env, true, shell);
+                EXPECT_EQ(r.exitCode, 0);
+                auto url = openedURL();
+                ASSERT_TRUE(url);
+                expectSignal(*url, "vivadozuv://signal?agent=claude&event=done&src=hook", c.encoded);
+            }
+        }
+    }
+}
+
 TEST_F(HookScript, ExitsZeroSilentlyWhenTheOpenerFails) {
     writeOpener(ctx_.appBinary, 3);
     Run r = run({"claude", "done"});

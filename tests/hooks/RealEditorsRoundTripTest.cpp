@@ -1,10 +1,8 @@
 // The connect and disconnect flows with the real editors, on real-shaped configuration files in a temporary home:
 // connect wires the hook, a second connect changes nothing, disconnect gives the user's content back.
 #include "EditorTestSupport.h"
+#include "RealEditorsHome.h"
 #include "app/hooks/HookBridgeFlows.h"
-#include "platform/fakes/FakeBackgroundOpener.h"
-#include "platform/fakes/FakeDialogs.h"
-#include "platform/fakes/FakeUserDefaults.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -27,36 +25,7 @@ struct Tool {
     bool json;              // compared as JSON documents (our JSON output is reformatted)
 };
 
-struct Home {
-    test::TempDir tmp;
-    FakeUserDefaults defaults;
-    FakeAlertPresenter alerts;
-    FakeFolderPanel panel;
-    FakeClipboard clipboard;
-    FakeBackgroundOpener opener;
-    HookBridgeContext ctx;
-    Home() {
-        ctx.home = tmp.path();
-        ctx.defaults = &defaults;
-        ctx.alerts = &alerts;
-        ctx.folderPanel = &panel;
-        ctx.clipboard = &clipboard;
-        ctx.opener = &opener;
-        ctx.editors = &agentHookEditors();
-        ctx.appBinary = "/usr/bin/vivad-ozuv";
-        ctx.hookScriptResource = "#!/bin/sh\nexit 0\n";
-    }
-    HookBridgeResult connect(StudioAgent agent) {
-        HookBridgeResult result;
-        AgentHookBridge::connect(ctx, agent, false, true, [&](const HookBridgeResult& r) { result = r; });
-        return result;
-    }
-    HookBridgeResult disconnect(StudioAgent agent) {
-        HookBridgeResult result;
-        AgentHookBridge::disconnectAgent(ctx, agent, [&](const HookBridgeResult& r) { result = r; });
-        return result;
-    }
-};
+using Home = test::RealEditorsHome;
 
 } // namespace
 

@@ -70,8 +70,8 @@ TEST(Theme, TypeScaleIsInterAtTheDesignSizes)
         {theme.title16, 16, QFont::DemiBold}, {theme.mono10, 10.5, QFont::Normal},
         {theme.mono11, 11, QFont::Medium}};
     for (const auto& [font, points, weight] : fonts) {
-        // Points of the design are logical pixels; QFont counts 72 points per 96 logical pixels here.
-        EXPECT_NEAR(font.pointSizeF() * 96.0 / 72.0, points, 1e-6);
+        // Points of the design are drawn as logical pixels.
+        EXPECT_NEAR(theme.designSize(font), points, 1e-6);
         EXPECT_EQ(font.weight(), weight);
     }
     EXPECT_EQ(theme.caption9.family(), QStringLiteral("Inter"));

@@ -206,6 +206,11 @@ QString Kit::roundedRectPathData(qreal width, qreal height, qreal radius) const
     return roundedRect(0, 0, width, height, radius);
 }
 
+QString Kit::insetRoundedRectPathData(qreal width, qreal height, qreal radius, qreal inset) const
+{
+    return roundedRect(inset, inset, width - 2 * inset, height - 2 * inset, std::max<qreal>(0, radius - inset));
+}
+
 QString Kit::insideStrokePathData(qreal width, qreal height, qreal radius, qreal lineWidth) const
 {
     return roundedRect(0, 0, width, height, radius) + QLatin1Char(' ') +

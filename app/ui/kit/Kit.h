@@ -65,6 +65,8 @@ public:
     // A rounded rectangle's outline, and the ring of `lineWidth` just inside it (a stroke drawn inside the shape,
     // filled even-odd).
     Q_INVOKABLE QString roundedRectPathData(qreal width, qreal height, qreal radius) const;
+    // The outline moved `inset` inward (for a stroke centred on it that stays inside the shape).
+    Q_INVOKABLE QString insetRoundedRectPathData(qreal width, qreal height, qreal radius, qreal inset) const;
     Q_INVOKABLE QString insideStrokePathData(qreal width, qreal height, qreal radius, qreal lineWidth) const;
 };
 

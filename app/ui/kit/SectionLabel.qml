@@ -5,7 +5,9 @@ import VivadOzuv.Kit
 Text {
     required property string label
     text: label.toUpperCase()
-    font: Theme.weighted(Theme.caption9, Font.DemiBold)
+    font.family: Theme.caption9.family
+    font.pointSize: Theme.caption9.pointSize
+    font.weight: Font.DemiBold
     font.letterSpacing: 1.15
     color: Theme.textTertiary
     Accessible.name: text

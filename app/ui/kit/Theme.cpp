@@ -31,14 +31,21 @@ QFont Theme::makeFont(const QString& family, qreal points, QFont::Weight weight)
 {
     QFont font(family);
     // QFont measures points at the screen's logical resolution; the design's points are logical pixels.
-    qreal dpi = 96.0;
-    if (QGuiApplication* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-        if (QScreen* screen = app->primaryScreen())
-            dpi = screen->logicalDotsPerInch() > 0 ? screen->logicalDotsPerInch() : 96.0;
-    font.setPointSizeF(points * 72.0 / dpi);
+    font.setPointSizeF(points * 72.0 / logicalDpi());
     font.setWeight(weight);
     return font;
 }
+
+qreal Theme::logicalDpi()
+{
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        if (QScreen* screen = QGuiApplication::primaryScreen())
+            if (screen->logicalDotsPerInch() > 0)
+                return screen->logicalDotsPerInch();
+    return 96.0;
+}
+
+qreal Theme::designSize(const QFont& font) const { return font.pointSizeF() * logicalDpi() / 72.0; }
 
 Theme::Theme(QObject* parent) : QObject(parent)
 {
@@ -85,6 +92,7 @@ Theme::Theme(QObject* parent) : QObject(parent)
     goldMiddle = colorFromHex("#E7C97E");
     goldDark = colorFromHex("#C6A052");
     goldShadow = colorFromHex("#D8B664");
+    material = rgb(0.11, 0.12, 0.15, 0.72);
 }
 
 QColor Theme::color(const QString& hex) const { return colorFromHex(hex); }

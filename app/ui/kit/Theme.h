@@ -59,6 +59,8 @@ class Theme : public QObject {
     Q_PROPERTY(QColor goldMiddle MEMBER goldMiddle CONSTANT)
     Q_PROPERTY(QColor goldDark MEMBER goldDark CONSTANT)
     Q_PROPERTY(QColor goldShadow MEMBER goldShadow CONSTANT)
+    // The translucent fill standing in for the platform's ultra-thin material (no blur behind on Linux).
+    Q_PROPERTY(QColor material MEMBER material CONSTANT)
     Q_PROPERTY(QColor black MEMBER black CONSTANT)
     Q_PROPERTY(QColor white MEMBER white CONSTANT)
     // Radii and durations shared by several controls (milliseconds).
@@ -81,6 +83,8 @@ public:
     Q_INVOKABLE QColor withOpacity(const QColor& colour, qreal opacity) const;
     // A type token at another weight (QFont::Weight values, as QML's Font.DemiBold).
     Q_INVOKABLE QFont weighted(const QFont& token, int weight) const;
+    // A font's size in the design's points (logical pixels), e.g. to size a symbol beside its text.
+    Q_INVOKABLE qreal designSize(const QFont& font) const;
     // A font of the system family at a size in the design's points.
     Q_INVOKABLE QFont systemFont(qreal points, int weight) const;
 
@@ -93,6 +97,7 @@ public:
     QColor lidLight, lidMiddle, lidDark, notchOff, lensLight, lensDark;
     QColor windowRed, windowYellow, windowGreen;
     QColor primaryText, goldText, goldLight, goldMiddle, goldDark, goldShadow;
+    QColor material;
     QColor black = QColor(0, 0, 0), white = QColor(255, 255, 255);
     qreal cardRadius = 12;
     qreal hairline = 1;
@@ -104,6 +109,8 @@ public:
 
     // A font of `family` whose rendered size is `points` logical pixels.
     static QFont makeFont(const QString& family, qreal points, QFont::Weight weight);
+    // The screen's logical resolution that QFont's points are measured at (96 without a screen).
+    static qreal logicalDpi();
 };
 
 } // namespace vo

@@ -21,7 +21,7 @@ std::shared_ptr<GlDevice> readyDevice() {
     if (!device) return nullptr;
     if (!device->pipelineReady()) {
         if (!device->createQueue()) return nullptr;
-        if (auto error = device->compileLibrary(MetalBorderAura::shaderSource)) {
+        if (auto error = device->compileLibrary(MetalBorderAura::shaderSource())) {
             ADD_FAILURE() << *error;
             return nullptr;
         }

@@ -23,12 +23,20 @@ const send = async (type, properties) => {
 
 const scenario = process.argv[3];
 if (scenario === "events") {
+  await send("message.updated", { info: { id: "m1", sessionID: "s1", role: "user" } });
   await send("session.error", { sessionID: "s1" });             // error
-  advance(1000);
+  advance(200);
   await send("session.idle", { sessionID: "s1" });              // swallowed: follows the error
-  await send("session.error", { sessionID: "s2" });             // error
   advance(5000);
-  await send("session.idle", { sessionID: "s2" });              // done: the error is old
+  await send("session.idle", { sessionID: "s1" });              // swallowed: the same turn, however late
+  await send("message.updated", { info: { id: "m1", sessionID: "s1", role: "user" } }); // the same turn
+  await send("message.updated", { info: { id: "a1", sessionID: "s1", role: "assistant" } });
+  await send("session.idle", { sessionID: "s1" });              // swallowed: still the same turn
+  await send("session.error", { sessionID: "s2" });             // error
+  await send("message.updated", { info: { id: "m2", sessionID: "s2", role: "user" } }); // next turn of s2
+  await send("session.idle", { sessionID: "s2" });              // done: the next turn finished
+  await send("message.updated", { info: { id: "m3", sessionID: "s1", role: "user" } }); // next turn of s1
+  await send("session.idle", { sessionID: "s1" });              // done
   await send("session.created", { info: { id: "kid", parentID: "s1" } });
   await send("session.idle", { sessionID: "kid" });             // done, sub-agent (announced)
   await send("session.idle", { sessionID: "kid2" });            // done, sub-agent (looked up)

@@ -1,0 +1,131 @@
+#include "app/hooks/EditGuard.h"
+
+#include "app/hooks/ConfigReaders.h"
+#include "app/hooks/EditorDeps.h"
+
+#include <array>
+
+namespace vo::AgentHookEditors {
+namespace {
+
+using json = nlohmann::json;
+
+// The places where the editors own the structure: besides removing the application's entries they may drop a
+// list or block left empty, or write one that was null. Elsewhere an empty value is the user's and must stay.
+constexpr std::array<std::string_view, 6> kJsonHookAreas = {"hooks",    "vivad-ozuv", "approvals",
+                                                            "approved", "commands",   "allowed"};
+
+bool isOwnString(const json& value) {
+    return value.is_string() && hookdeps::isOwnCommand(value.get_ref<const std::string&>());
+}
+
+bool isOwnItem(const json& value) {
+    if (isOwnString(value)) return true;
+    if (!value.is_object()) return false;
+    const auto command = value.find("command");
+    return command != value.end() && isOwnString(*command);
+}
+
+// Takes the application's entries out of `value`; answers false when `value` itself is then to be dropped:
+// a container left empty (or a matcher group left without entries) by taking entries out, or, inside a hook area,
+// any empty or null value.
+bool prune(json& value, bool inArea) {
+    bool lost = false;
+    if (value.is_array()) {
+        json kept = json::array();
+        for (auto& element : value) {
+            if (isOwnItem(element) || !prune(element, inArea)) {
+                lost = true;
+                continue;
+            }
+            kept.push_back(std::move(element));
+        }
+        value = std::move(kept);
+    } else if (value.is_object()) {
+        for (auto it = value.begin(); it != value.end();) {
+            if (!prune(it.value(), inArea)) {
+                it = value.erase(it);
+                lost = true;
+            } else {
+                ++it;
+            }
+        }
+    } else {
+        return !(inArea && value.is_null());
+    }
+    const bool hollow = value.empty() || (value.is_object() && value.size() == 1 && value.contains("matcher"));
+    return !(hollow && (lost || inArea));
+}
+
+void pruneRoot(json& root, ConfigFormat format) {
+    if (root.is_array()) {
+        json kept = json::array();
+        for (auto& element : root)
+            if (!isOwnItem(element) && prune(element, true)) kept.push_back(std::move(element));
+        root = std::move(kept);
+        return;
+    }
+    if (!root.is_object()) return;
+    for (auto it = root.begin(); it != root.end();) {
+        const std::string& key = it.key();
+        bool keep;
+        if (format == ConfigFormat::toml && key == "notify") {
+            // Codex's notify program is one value the application owns as a whole.
+            bool own = isOwnString(it.value());
+            if (it.value().is_array())
+                for (const auto& part : it.value()) own = own || isOwnString(part);
+            keep = !own && prune(it.value(), false);
+        } else {
+            const bool area = format == ConfigFormat::yaml ? key == "hooks"
+                                                           : format == ConfigFormat::json &&
+                                                                 std::find(kJsonHookAreas.begin(), kJsonHookAreas.end(),
+                                                                           key) != kJsonHookAreas.end();
+            keep = prune(it.value(), area);
+        }
+        if (keep)
+            ++it;
+        else
+            it = root.erase(it);
+    }
+}
+
+} // namespace
+
+std::optional<json> meaningWithoutOwnEntries(ConfigFormat format, std::string_view text) {
+    std::optional<json> parsed;
+    switch (format) {
+    case ConfigFormat::json: parsed = configreaders::readJson(text); break;
+    case ConfigFormat::toml: parsed = configreaders::readToml(text); break;
+    case ConfigFormat::yaml: parsed = configreaders::readYaml(text); break;
+    }
+    if (!parsed) return std::nullopt;
+    if (format == ConfigFormat::yaml) {
+        // Every document of the stream; only the first is Hermes' configuration, but none may change otherwise.
+        for (auto& document : *parsed) pruneRoot(document, format);
+    } else {
+        pruneRoot(*parsed, format);
+    }
+    return parsed;
+}
+
+std::string guardRefusalMessage(const std::string& fileLabel) {
+    return "Vivad Ozuv could not change its hook in " + fileLabel +
+           " without changing other settings there too, so it left the file exactly as it is. Nothing was changed.";
+}
+
+HookEditResult guardedEdit(ConfigFormat format, const std::optional<std::string>& input, HookEditResult result,
+                           const std::string& fileLabel) {
+    if (result.kind != HookEditResult::Kind::updated) return result;
+    const auto before = meaningWithoutOwnEntries(format, input.value_or(""));
+    auto after = meaningWithoutOwnEntries(format, result.text);
+    if (before && after && format == ConfigFormat::json && before->is_object() && after->is_object() &&
+        !before->contains("version")) {
+        // Cursor's hooks file gets the format version it needs when it had none.
+        const auto version = after->find("version");
+        if (version != after->end() && *version == 1) after->erase(version);
+    }
+    if (!before || !after || *before != *after) return HookEditResult::conflict(guardRefusalMessage(fileLabel));
+    return result;
+}
+
+} // namespace vo::AgentHookEditors

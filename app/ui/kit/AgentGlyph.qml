@@ -1,0 +1,41 @@
+import QtQuick
+import QtQuick.Shapes
+import VivadOzuv.Kit
+
+// The tile of a built-in agent tool (its raw name, e.g. "claude"): the tool's symbol on a wash of its palette's
+// first colour.
+Item {
+    id: glyph
+    required property string agent
+    property real size: 32
+    readonly property color accent: Kit.agentAccent(agent)
+    implicitWidth: size
+    implicitHeight: size
+    Accessible.ignored: true
+
+    Shape {
+        anchors.fill: parent
+        ShapePath {
+            strokeWidth: -1
+            fillGradient: LinearGradient {
+                x1: 0; y1: 0; x2: glyph.size; y2: glyph.size
+                GradientStop { position: 0; color: Theme.withOpacity(glyph.accent, 0.16) }
+                GradientStop { position: 1; color: Theme.whiteAt(0.035) }
+            }
+            // The tile's own corner (0.3 of the side) lies within the clip's (0.28), so no clip is needed.
+            PathSvg { path: Kit.roundedRectPathData(glyph.size, glyph.size, 0.3 * glyph.size) }
+        }
+    }
+    Symbol {
+        anchors.centerIn: parent
+        symbol: Kit.agentSymbol(glyph.agent)
+        size: 0.44 * glyph.size
+        color: Theme.whiteAt(0.9)
+    }
+    InsideStroke {
+        anchors.fill: parent
+        radius: 0.28 * glyph.size
+        lineWidth: 0.7
+        topColor: Theme.withOpacity(glyph.accent, 0.28)
+    }
+}

@@ -1,0 +1,40 @@
+import QtQuick
+import Qt5Compat.GraphicalEffects
+import VivadOzuv.Kit
+
+// A small live indicator: a dot in `color` that swells and glows while `glowing`.
+Item {
+    id: dot
+    required property color color
+    property bool glowing: false
+    property real size: 8
+    implicitWidth: size
+    implicitHeight: size
+    scale: glowing ? 1.18 : 1
+    Accessible.ignored: true
+
+    Behavior on scale { NumberAnimation { duration: Theme.dotDuration; easing.type: Easing.InOutQuad } }
+
+    DropShadow {
+        anchors.fill: disc
+        source: disc
+        color: Theme.withOpacity(dot.color, dot.glowing ? 0.95 : 0.3)
+        radius: dot.glowing ? 7 : 2
+        samples: 17
+        transparentBorder: true
+        Behavior on radius { NumberAnimation { duration: Theme.dotDuration; easing.type: Easing.InOutQuad } }
+        Behavior on color { ColorAnimation { duration: Theme.dotDuration; easing.type: Easing.InOutQuad } }
+    }
+    Rectangle {
+        id: disc
+        anchors.fill: parent
+        radius: width / 2
+        color: dot.color
+    }
+    InsideStroke {
+        anchors.fill: parent
+        radius: width / 2
+        lineWidth: 0.5
+        topColor: Theme.whiteAt(0.35)
+    }
+}

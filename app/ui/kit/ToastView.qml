@@ -1,0 +1,59 @@
+import QtQuick
+import Qt5Compat.GraphicalEffects
+import VivadOzuv.Kit
+
+// A floating message of one or two lines, beside a sparkle.
+Item {
+    id: toast
+    required property string text
+    readonly property real maxWidth: 470
+    implicitWidth: Math.min(maxWidth, row.implicitWidth + 28)
+    implicitHeight: row.implicitHeight + 18
+
+    DropShadow {
+        anchors.fill: capsule
+        source: capsule
+        color: Theme.withOpacity(Theme.black, 0.38)
+        radius: 16
+        samples: 33
+        verticalOffset: 8
+        transparentBorder: true
+    }
+    Rectangle {
+        id: capsule
+        anchors.fill: parent
+        radius: height / 2
+        color: Theme.material
+    }
+    InsideStroke {
+        anchors.fill: parent
+        radius: height / 2
+        lineWidth: 0.8
+        topColor: Theme.whiteAt(0.13)
+    }
+    Row {
+        id: row
+        anchors.centerIn: parent
+        spacing: 8
+        Symbol {
+            symbol: "sparkle"
+            size: 10
+            color: Theme.brandSky
+            anchors.verticalCenter: parent.verticalCenter
+        }
+        Text {
+            id: label
+            text: toast.text
+            font: Theme.weighted(Theme.body12, Font.Medium)
+            color: Theme.textPrimary
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.Wrap
+            maximumLineCount: 2
+            elide: Text.ElideRight
+            width: Math.min(implicitWidth, toast.maxWidth - 28 - 18)
+            anchors.verticalCenter: parent.verticalCenter
+            Accessible.name: text
+            Accessible.role: Accessible.StaticText
+        }
+    }
+}

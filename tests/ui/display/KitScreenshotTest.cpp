@@ -1,0 +1,68 @@
+// The kit's controls on a real X11 desktop: one sheet of every control in its looks, read back by pixels.
+#include "tests/ui/support/QmlScene.h"
+
+#include <gtest/gtest.h>
+
+namespace vo::test {
+namespace {
+
+TEST(KitScreenshot, ControlsSheet)
+{
+    QmlScene scene(QSize(640, 420));
+    ASSERT_TRUE(scene.load(QByteArray(R"(
+import QtQuick
+import VivadOzuv.Kit
+Item {
+    StudioBackdrop { anchors.fill: parent }
+    GlassCard {
+        x: 16; y: 16; width: 608; height: 388
+        padding: 16
+        Column {
+            spacing: 12
+            SectionLabel { label: "Surfaces" }
+            Row {
+                spacing: 8
+                SurfaceChip { surface: "notch"; isOn: true }
+                SurfaceChip { surface: "bezel"; isOn: false }
+                SurfaceChip { surface: "window"; isOn: true; isOffInSurfaces: true }
+                SurfaceChip { surface: "pointer"; isOn: false; compact: true }
+            }
+            Row {
+                spacing: 8
+                StudioButton { text: "Hold Preview"; variant: "primary" }
+                StudioButton { text: "Test Once"; variant: "ghost" }
+                StudioButton { text: "Skip"; variant: "quiet" }
+                StudioButton { text: "Gold"; variant: "gold" }
+                StudioButton { text: "Small"; variant: "primary"; compact: true }
+            }
+            SegmentedControl {
+                width: 158; compact: true
+                options: [{ value: "all", title: "All" }, { value: "main", title: "Active" }, { value: "cursor", title: "Cursor" }]
+                selection: "main"
+            }
+            PaletteBar { width: 240; colors: ["#FF6B6B", "#FFD60A", "#38BDF8"] }
+            Row {
+                spacing: 14
+                StatusDot { objectName: "greenDot"; color: Theme.brandGreen; size: 12 }
+                StatusDot { color: Theme.brandAmber; size: 12; glowing: true }
+                AgentGlyph { agent: "claude"; size: 40 }
+                AgentGlyph { agent: "codex"; size: 40 }
+                AgentGlyph { agent: "cursor"; size: 40 }
+                IconFinishGlyph { source: ""; size: 40 }
+            }
+            Hairline { width: 560 }
+            ToastView { text: "Turn on at least one surface above." }
+        }
+    }
+}
+)")));
+    const QImage image = scene.shoot(QStringLiteral("kit-controls"));
+    QQuickItem* dot = scene.find(QStringLiteral("greenDot"));
+    ASSERT_TRUE(dot);
+    const QPointF centre = dot->mapToScene(QPointF(dot->width() / 2, dot->height() / 2));
+    EXPECT_TRUE(sameColour(image.pixelColor(centre.toPoint()), QColor(0x34, 0xD3, 0x99), 2))
+        << image.pixelColor(centre.toPoint()).name().toStdString();
+}
+
+} // namespace
+} // namespace vo::test
