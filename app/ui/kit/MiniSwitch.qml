@@ -3,29 +3,31 @@ import QtQuick.Controls
 import VivadOzuv.Kit
 
 // A small on-off switch tinted in the accent colour. Its label is hidden; `Accessible.name` names what it
-// switches. It shows `on`; `switched` reports the user's change, and the switch goes back to showing `on`, so
+// switches. It shows `isOn`; `switched` reports the user's change, and the switch goes back to showing `isOn`, so
 // a change the owner's store refuses does not stay on screen.
 Switch {
     id: control
-    required property bool on
+    required property bool isOn
     property string help: ""
     signal switched(bool value)
 
-    checked: on
+    checked: isOn
     onToggled: {
         const value = checked
-        checked = Qt.binding(() => control.on)
+        checked = Qt.binding(() => control.isOn)
         control.switched(value)
     }
     padding: 0
     spacing: 0
+    implicitWidth: 26
+    implicitHeight: 15
     text: ""
     focusPolicy: Qt.TabFocus
     Accessible.role: Accessible.CheckBox
     Accessible.checkable: true
     Accessible.checked: checked
-    Accessible.onPressAction: control.switched(!control.on)
-    Accessible.onToggleAction: control.switched(!control.on)
+    Accessible.onPressAction: control.switched(!control.isOn)
+    Accessible.onToggleAction: control.switched(!control.isOn)
 
     ToolTip.visible: help !== "" && hovered
     ToolTip.text: help
@@ -36,6 +38,8 @@ Switch {
     indicator: Rectangle {
         implicitWidth: 26
         implicitHeight: 15
+        x: control.leftPadding + (control.availableWidth - width) / 2
+        y: control.topPadding + (control.availableHeight - height) / 2
         radius: height / 2
         color: control.checked ? Theme.brandSky : Theme.whiteAt(0.16)
         opacity: control.enabled ? 1 : 0.4

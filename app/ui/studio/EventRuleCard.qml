@@ -31,7 +31,7 @@ GlassCard {
     radius: 12
 
     EventRuleLook {
-        id: look
+        id: rule
         kind: card.kind
         enabled: card.ruleEnabled
         surfaces: card.surfaces
@@ -52,24 +52,24 @@ GlassCard {
                 Layout.preferredWidth: 27
                 Layout.preferredHeight: 27
                 radius: 8
-                color: Theme.withOpacity(look.iconColor, 0.13)
+                color: Theme.withOpacity(rule.iconColor, 0.13)
                 Symbol {
                     anchors.centerIn: parent
-                    symbol: look.symbol
+                    symbol: rule.symbol
                     size: 10.5
-                    color: look.iconColor
+                    color: rule.iconColor
                 }
             }
             ColumnLayout {
                 spacing: 1
                 Text {
-                    text: look.title
+                    text: rule.title
                     font: Theme.weighted(Theme.body12, Font.DemiBold)
                     color: Theme.textPrimary
                 }
                 Text {
                     Layout.fillWidth: true
-                    text: look.blurb
+                    text: rule.blurb
                     font: Theme.caption9
                     color: Theme.textTertiary
                     maximumLineCount: 1
@@ -80,22 +80,22 @@ GlassCard {
             Text {
                 id: statusWord
                 objectName: "ruleStatus"
-                text: look.statusText
+                text: rule.statusText
                 font: Theme.caption9
-                color: look.status === "on" ? Theme.brandGreen
-                     : look.status === "muted" ? Theme.textTertiary : Theme.brandAmber
+                color: rule.status === "on" ? Theme.brandGreen
+                     : rule.status === "muted" ? Theme.textTertiary : Theme.brandAmber
                 Accessible.role: Accessible.StaticText
                 Accessible.name: text
-                Accessible.description: look.statusHelp
+                Accessible.description: rule.statusHelp
                 HoverHandler { id: statusHover }
                 ToolTip.visible: statusHover.hovered
-                ToolTip.text: look.statusHelp
+                ToolTip.text: rule.statusHelp
                 ToolTip.delay: 600
             }
             MiniSwitch {
                 objectName: "ruleEnabledSwitch"
-                on: card.ruleEnabled
-                Accessible.name: look.title + qsTr(" enabled")
+                isOn: card.ruleEnabled
+                Accessible.name: rule.title + qsTr(" enabled")
                 onSwitched: (value) => card.enabledToggled(value)
             }
             StudioButton {
@@ -103,8 +103,8 @@ GlassCard {
                 text: qsTr("Test")
                 variant: "ghost"
                 compact: true
-                enabled: look.testEnabled
-                opacity: look.testEnabled ? 1 : 0.4
+                enabled: rule.testEnabled
+                opacity: rule.testEnabled ? 1 : 0.4
                 ToolTip.visible: hovered
                 ToolTip.text: qsTr("Play this glow once on the surfaces that are on")
                 ToolTip.delay: 600
@@ -124,7 +124,7 @@ GlassCard {
                 color: Theme.textTertiary
             }
             Repeater {
-                model: look.chips
+                model: rule.chips
                 delegate: SurfaceChip {
                     required property var modelData
                     objectName: "ruleChip_" + modelData.surface
@@ -134,7 +134,7 @@ GlassCard {
                     isOffInSurfaces: modelData.isOffInSurfaces
                     onClicked: {
                         // Decided from the memberships at the moment of the click.
-                        const calls = look.chipCalls(modelData.surface)
+                        const calls = rule.chipCalls(modelData.surface)
                         const surface = modelData.surface
                         for (const call of calls) {
                             if (call === "toggleRuleSurface")
@@ -170,8 +170,8 @@ GlassCard {
                 from: 0.8
                 to: 5.0
                 stepSize: 0
-                value: look.durationSeconds
-                Accessible.name: look.title + qsTr(" duration")
+                value: rule.durationSeconds
+                Accessible.name: rule.title + qsTr(" duration")
                 // Every value the handle reports is stored at once; the store coalesces the saves of a drag.
                 onMoved: card.durationChosen(value)
                 handle: Rectangle {
@@ -201,7 +201,7 @@ GlassCard {
                 objectName: "ruleDurationText"
                 Layout.preferredWidth: 36
                 horizontalAlignment: Text.AlignRight
-                text: look.durationText
+                text: rule.durationText
                 font: Theme.mono11
                 color: Theme.textTertiary
             }
@@ -212,11 +212,11 @@ GlassCard {
             }
             MiniSwitch {
                 objectName: "ruleHapticsSwitch"
-                on: card.hapticsEnabled
+                isOn: card.hapticsEnabled
                 ToolTip.visible: hovered
                 ToolTip.text: qsTr("Play a subtle Force Touch tap for this event")
                 ToolTip.delay: 600
-                Accessible.name: qsTr("Trackpad tap for ") + look.title
+                Accessible.name: qsTr("Trackpad tap for ") + rule.title
                 onSwitched: (value) => card.hapticsToggled(value)
             }
         }
@@ -240,13 +240,13 @@ GlassCard {
                 Item { Layout.fillWidth: true; Layout.minimumWidth: 6 }
                 MiniSwitch {
                     objectName: "ruleHoldSwitch"
-                    on: card.holdUntilFocused
-                    Accessible.name: qsTr("Hold ") + look.title + qsTr(" until focused")
+                    isOn: card.holdUntilFocused
+                    Accessible.name: qsTr("Hold ") + rule.title + qsTr(" until focused")
                     onSwitched: (value) => card.holdToggled(value)
                 }
             }
             Repeater {
-                model: look.holdNotes
+                model: rule.holdNotes
                 delegate: Text {
                     required property string modelData
                     objectName: "ruleHoldNote"

@@ -41,7 +41,7 @@ GlassCard {
         Item { Layout.fillWidth: true }
         MiniSwitch {
             objectName: "openAtLoginSwitch"
-            on: row.launchAtLogin
+            isOn: row.launchAtLogin
             Accessible.name: qsTr("Open at Login")
             onSwitched: (value) => row.toggled(value)
         }

@@ -98,9 +98,9 @@ TestCase {
             compare(cards[i].Accessible.name, names[i])
             compare(cards[i].Accessible.selected, i === 2)
             compare(findNamed(cards[i], "iconFinishCheck").visible, i === 2)
-            verify(cards[i].ToolTip.text.length > 0)
+            verify(cards[i].Accessible.description.length > 0)
         }
-        compare(cards[2].ToolTip.text, "Solar gold on deep obsidian.")
+        compare(cards[2].Accessible.description, "Solar gold on deep obsidian.")
         mouseClick(cards[2])
         compare(cards[2].clicks, 1)
     }
