@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs the hook script benchmark the way agent tools meet it: with a Vivad Ozuv instance running on a private X11
 # desktop, every run of the hook hands its URL to the application binary, which passes it to that instance.
-# Arguments go to the benchmark (see --help there). VO_BUILD_DIR picks the build folder (default: build/).
+# Arguments go to the benchmark (see --help there). VO_BUILD_DIR picks the build folder (default: build/);
+# VO_BENCH_HOOK_OPENER another opener than the application binary (for comparison).
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${VO_BUILD_DIR:-$here/build}"
@@ -32,4 +33,4 @@ if [ ! -S "$root/run/vivad-ozuv/instance.sock" ]; then
   exit 1
 fi
 sleep 2
-VO_BENCH_HOOK_OPENER="$build/vivad-ozuv" "$build/bench/bench_hook_script" "$@"
+VO_BENCH_HOOK_OPENER="${VO_BENCH_HOOK_OPENER:-$build/vivad-ozuv}" "$build/bench/bench_hook_script" "$@"

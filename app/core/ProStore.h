@@ -156,6 +156,16 @@ public:
     void setLaunchedByURL(bool value);
     bool showLoginVictoryNudge() const { return showLoginVictoryNudge_; }
     const std::optional<StudioRoomRequest>& roomRequest() const { return roomRequest_; }
+    // The studio window took the request.
+    void clearRoomRequest()
+    {
+        if (!roomRequest_)
+            return;
+        roomRequest_.reset();
+        emit roomRequestChanged();
+    }
+    CompanionBroadcasterPort* companion() const { return deps_.companion; }
+    CloudMirrorPort* cloudMirror() const { return deps_.cloudMirror; }
     bool isDemoHolding() const { return isDemoHolding_; }
     bool isViewingCompanionRoom() const { return isViewingCompanionRoom_; }
     void setViewingCompanionRoom(bool value);

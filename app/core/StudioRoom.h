@@ -46,6 +46,19 @@ inline std::string_view studioRoomTitle(StudioRoom room) {
     return "";
 }
 
+// The subtitle under a room's title in the studio's header.
+inline std::string_view studioRoomSubtitle(StudioRoom room) {
+    switch (room) {
+    case StudioRoom::surfaces: return "Where the vesk appears.";
+    case StudioRoom::cadence: return "How often the signal speaks.";
+    case StudioRoom::events: return "A distinct glow for each moment.";
+    case StudioRoom::palettes: return "Choose the light your work glows in.";
+    case StudioRoom::agents: return "Every tool, one quiet signal.";
+    case StudioRoom::iphone: return "Mirror alerts to your iPhone.";
+    }
+    return "";
+}
+
 // All six rooms when the phone companion is enabled in this build, else all but the iPhone room.
 inline std::vector<StudioRoom> visibleRooms(bool companionEnabled) {
     std::vector<StudioRoom> rooms(kAllStudioRooms.begin(), kAllStudioRooms.end());

@@ -3,6 +3,7 @@
 #include "app/hooks/ConfigReaders.h"
 #include "app/hooks/EditorDeps.h"
 
+#include <algorithm>
 #include <array>
 
 namespace vo::AgentHookEditors {
@@ -26,62 +27,58 @@ bool isOwnItem(const json& value) {
     return command != value.end() && isOwnString(*command);
 }
 
-// Takes the application's entries out of `value`; answers false when `value` itself is then to be dropped:
-// a container left empty (or a matcher group left without entries) by taking entries out, or, inside a hook area,
-// any empty or null value.
-bool prune(json& value, bool inArea) {
-    bool lost = false;
+// Inside a hook area: takes the application's entries out of `value`, and answers false when `value` itself is
+// then to be dropped: null, or empty, or a matcher group without entries.
+bool prune(json& value) {
     if (value.is_array()) {
         json kept = json::array();
-        for (auto& element : value) {
-            if (isOwnItem(element) || !prune(element, inArea)) {
-                lost = true;
-                continue;
-            }
-            kept.push_back(std::move(element));
-        }
+        for (auto& element : value)
+            if (!isOwnItem(element) && prune(element)) kept.push_back(std::move(element));
         value = std::move(kept);
     } else if (value.is_object()) {
         for (auto it = value.begin(); it != value.end();) {
-            if (!prune(it.value(), inArea)) {
-                it = value.erase(it);
-                lost = true;
-            } else {
+            if (prune(it.value()))
                 ++it;
-            }
+            else
+                it = value.erase(it);
         }
     } else {
-        return !(inArea && value.is_null());
+        return !value.is_null();
     }
-    const bool hollow = value.empty() || (value.is_object() && value.size() == 1 && value.contains("matcher"));
-    return !(hollow && (lost || inArea));
+    return !(value.empty() || (value.is_object() && value.size() == 1 && value.contains("matcher")));
 }
 
+bool isHookArea(ConfigFormat format, const std::string& key) {
+    switch (format) {
+    case ConfigFormat::json:
+        return std::find(kJsonHookAreas.begin(), kJsonHookAreas.end(), key) != kJsonHookAreas.end();
+    case ConfigFormat::yaml: return key == "hooks";
+    case ConfigFormat::toml: return false;
+    }
+    return false;
+}
+
+// Codex's notify program is one value the application owns as a whole.
+bool isOwnNotify(const json& value) {
+    if (isOwnString(value)) return true;
+    if (!value.is_array()) return false;
+    return std::any_of(value.begin(), value.end(), [](const json& part) { return isOwnString(part); });
+}
+
+// Everything outside the hook areas must come back exactly as it was, entries that name our hook included.
 void pruneRoot(json& root, ConfigFormat format) {
     if (root.is_array()) {
-        json kept = json::array();
-        for (auto& element : root)
-            if (!isOwnItem(element) && prune(element, true)) kept.push_back(std::move(element));
-        root = std::move(kept);
+        // A bare list of approvals.
+        prune(root);
         return;
     }
     if (!root.is_object()) return;
     for (auto it = root.begin(); it != root.end();) {
-        const std::string& key = it.key();
-        bool keep;
-        if (format == ConfigFormat::toml && key == "notify") {
-            // Codex's notify program is one value the application owns as a whole.
-            bool own = isOwnString(it.value());
-            if (it.value().is_array())
-                for (const auto& part : it.value()) own = own || isOwnString(part);
-            keep = !own && prune(it.value(), false);
-        } else {
-            const bool area = format == ConfigFormat::yaml ? key == "hooks"
-                                                           : format == ConfigFormat::json &&
-                                                                 std::find(kJsonHookAreas.begin(), kJsonHookAreas.end(),
-                                                                           key) != kJsonHookAreas.end();
-            keep = prune(it.value(), area);
-        }
+        bool keep = true;
+        if (format == ConfigFormat::toml && it.key() == "notify")
+            keep = !isOwnNotify(it.value());
+        else if (isHookArea(format, it.key()))
+            keep = prune(it.value());
         if (keep)
             ++it;
         else

@@ -123,6 +123,11 @@ export const VivadOzuvPlugin = async ({ client } = {}) => ({
       }
       return;
     }
+    if (type === "session.status") {
+      // The session working again is its next turn.
+      if (sid && props.status && props.status.type === "busy") erroredTurns.delete(sid);
+      return;
+    }
     if (type === "message.updated") {
       // The user's next message starts the session's next turn.
       const message = props.info || {};

@@ -163,6 +163,8 @@ TEST(EditGuard, RefusesAnEditThatChangesMoreThanOurEntry) {
         {ConfigFormat::json, "{\"a\": 1}", "{\"a\": 1.5, \"hooks\": {}}", false},
         {ConfigFormat::json, "{\"hooks\": {\"Stop\": [{\"matcher\": \"x\", \"hooks\": [{\"command\": \"say\"}]}]}}",
          "{\"hooks\": {\"Stop\": [{\"matcher\": \"x\", \"hooks\": []}]}}", false},
+        // Outside the hook block even a value that names our hook is the user's.
+        {ConfigFormat::json, "{\"allow\": [\"Bash(~/.vivad-ozuv/hook claude done)\"]}", "{\"allow\": []}", false},
         {ConfigFormat::json, "{}",
          "{\"version\": 1, \"hooks\": {\"stop\": [{\"command\": \"~/.vivad-ozuv/hook cursor done\"}]}}", true},
     };
@@ -191,6 +193,19 @@ TEST(EditGuard, DeeplyNestedJsonIsMalformedNotACrash) {
     const std::string deepest = "{\"x\": " + nested(511) + "}";
     EXPECT_NE(parseJSONObject(deepest), std::nullopt);
     EXPECT_EQ(applyGroupedHooks(deepest, StudioAgent::claude, claudeCodeEvents()).kind, HookEditResult::Kind::updated);
+
+    // The other formats' readers stop as early: deep nesting, and aliases that stand for a huge tree.
+    EXPECT_EQ(meaningWithoutOwnEntries(ConfigFormat::toml, "a = " + nested(100000) + "\n"), std::nullopt);
+    EXPECT_EQ(meaningWithoutOwnEntries(ConfigFormat::yaml, "a: " + nested(100000) + "\n"), std::nullopt);
+    std::string bomb = "a: &a [x, x, x, x, x, x, x, x, x, x]\n";
+    for (char name = 'b'; name <= 'h'; ++name) {
+        const char previous = static_cast<char>(name - 1);
+        bomb += std::string(1, name) + ": &" + name + " [";
+        for (int i = 0; i < 10; ++i) bomb += std::string(i ? ", *" : "*") + previous;
+        bomb += "]\n";
+    }
+    EXPECT_EQ(meaningWithoutOwnEntries(ConfigFormat::yaml, bomb), std::nullopt);
+    EXPECT_NE(meaningWithoutOwnEntries(ConfigFormat::yaml, "a: &a [x]\nb: *a\n"), std::nullopt);
 
     // The launch resync meets the same file at every start: it must pass over it quietly.
     Home home;

@@ -115,7 +115,8 @@ TEST(OpenCodePlugin, SignalsForOpenCodeEvents) {
     const auto run = runPlugin(opener.script.string(), "events", cleanEnvironment(), opener.dir.path());
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(opener.calls(), (std::vector<std::string>{
-                                  url("error"), url("error"), url("done"), url("done"), url("done", true),
+                                  url("error"), url("error"), url("done"), url("done"), url("error"),
+                                  url("done"), url("done", true),
                                   url("done", true), url("done", true), url("done"), url("done"), url("approval"),
                                   url("approval"), url("done")}));
 }

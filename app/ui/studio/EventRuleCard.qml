@@ -92,11 +92,11 @@ GlassCard {
                 ToolTip.text: rule.statusHelp
                 ToolTip.delay: 600
             }
-            MiniSwitch {
+            StudioSwitch {
                 objectName: "ruleEnabledSwitch"
-                isOn: card.ruleEnabled
+                checked: card.ruleEnabled
                 Accessible.name: rule.title + qsTr(" enabled")
-                onSwitched: (value) => card.enabledToggled(value)
+                onFlipped: (value) => card.enabledToggled(value)
             }
             StudioButton {
                 objectName: "ruleTestButton"
@@ -210,14 +210,14 @@ GlassCard {
                 font: Theme.caption9
                 color: Theme.textTertiary
             }
-            MiniSwitch {
+            StudioSwitch {
                 objectName: "ruleHapticsSwitch"
-                isOn: card.hapticsEnabled
+                checked: card.hapticsEnabled
                 ToolTip.visible: hovered
                 ToolTip.text: qsTr("Play a subtle Force Touch tap for this event")
                 ToolTip.delay: 600
                 Accessible.name: qsTr("Trackpad tap for ") + rule.title
-                onSwitched: (value) => card.hapticsToggled(value)
+                onFlipped: (value) => card.hapticsToggled(value)
             }
         }
 
@@ -238,11 +238,11 @@ GlassCard {
                     color: Theme.textSecondary
                 }
                 Item { Layout.fillWidth: true; Layout.minimumWidth: 6 }
-                MiniSwitch {
+                StudioSwitch {
                     objectName: "ruleHoldSwitch"
-                    isOn: card.holdUntilFocused
+                    checked: card.holdUntilFocused
                     Accessible.name: qsTr("Hold ") + rule.title + qsTr(" until focused")
-                    onSwitched: (value) => card.holdToggled(value)
+                    onFlipped: (value) => card.holdToggled(value)
                 }
             }
             Repeater {

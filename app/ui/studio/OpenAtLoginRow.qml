@@ -39,11 +39,11 @@ GlassCard {
             }
         }
         Item { Layout.fillWidth: true }
-        MiniSwitch {
+        StudioSwitch {
             objectName: "openAtLoginSwitch"
-            isOn: row.launchAtLogin
+            checked: row.launchAtLogin
             Accessible.name: qsTr("Open at Login")
-            onSwitched: (value) => row.toggled(value)
+            onFlipped: (value) => row.toggled(value)
         }
     }
 }

@@ -1,12 +1,86 @@
 import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
 import VivadOzuv.Kit
 import VivadOzuv.Store
+import VivadOzuv.Studio
 
-// The studio's root: the backdrop under the studio's content.
+// The studio window's content: backdrop, the rail beside the current room under its header, the window's keys,
+// and the store's toast over everything.
 Item {
     id: root
+    implicitWidth: 880
+    implicitHeight: 620
 
-    StudioBackdrop {
+    readonly property alias frame: studioFrame
+    readonly property bool onboardingComplete: studioFrame.onboardingComplete
+
+    StudioFrame {
+        id: studioFrame
+        store: Store
+        active: root.visible
+    }
+
+    StudioBackdrop { anchors.fill: parent }
+
+    RowLayout {
+        id: mainRow
         anchors.fill: parent
+        spacing: 0
+        // Inert under the onboarding overlay.
+        enabled: root.onboardingComplete
+        Accessible.ignored: !root.onboardingComplete
+
+        StudioRail {
+            Layout.preferredWidth: 198
+            Layout.maximumWidth: 198
+            Layout.fillWidth: false
+            Layout.fillHeight: true
+            frame: studioFrame
+        }
+        Hairline { vertical: true; Layout.fillHeight: true }
+
+        ColumnLayout {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            spacing: 0
+            StudioHeader {
+                Layout.fillWidth: true
+                Layout.preferredHeight: 58
+                Layout.leftMargin: 26
+                Layout.rightMargin: 26
+                frame: studioFrame
+                isDemoHolding: Store.isDemoHolding
+            }
+            Hairline { Layout.fillWidth: true }
+            RoomStack {
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                frame: studioFrame
+            }
+        }
+    }
+
+    // One Escape: it stops the demo hold before it dismisses a held glow.
+    Shortcut {
+        sequence: "Escape"
+        enabled: studioFrame.escapeEnabled
+        onActivated: studioFrame.escapeShortcut()
+    }
+    Shortcut {
+        sequence: "Ctrl+D"
+        enabled: root.onboardingComplete
+        onActivated: studioFrame.holdPreviewShortcut()
+    }
+
+    ToastView {
+        objectName: "toast"
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.top: parent.top
+        anchors.topMargin: root.onboardingComplete ? 62 : 16
+        text: Store.toast
+        visible: opacity > 0
+        opacity: Store.toast !== "" ? 1 : 0
+        Behavior on opacity { NumberAnimation { duration: 220; easing.type: Easing.OutQuad } }
     }
 }

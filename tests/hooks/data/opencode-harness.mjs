@@ -37,6 +37,11 @@ if (scenario === "events") {
   await send("session.idle", { sessionID: "s2" });              // done: the next turn finished
   await send("message.updated", { info: { id: "m3", sessionID: "s1", role: "user" } }); // next turn of s1
   await send("session.idle", { sessionID: "s1" });              // done
+  await send("session.error", { sessionID: "s1" });             // error
+  await send("session.status", { sessionID: "s1", status: { type: "idle" } });
+  await send("session.idle", { sessionID: "s1" });              // swallowed
+  await send("session.status", { sessionID: "s1", status: { type: "busy" } }); // working again: next turn
+  await send("session.idle", { sessionID: "s1" });              // done
   await send("session.created", { info: { id: "kid", parentID: "s1" } });
   await send("session.idle", { sessionID: "kid" });             // done, sub-agent (announced)
   await send("session.idle", { sessionID: "kid2" });            // done, sub-agent (looked up)

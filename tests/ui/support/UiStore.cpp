@@ -75,6 +75,24 @@ void UiFakes::setEnvironment(const QString& name, const QString& value)
     }
 }
 
+QStringList UiFakes::companionCalls() const
+{
+    QStringList calls;
+    if (store_)
+        for (const std::string& call : store_->companion.calls)
+            calls << QString::fromStdString(call);
+    return calls;
+}
+
+void UiFakes::setDiscoveredPhones(const QStringList& names)
+{
+    if (!store_)
+        return;
+    store_->companion.discovered.clear();
+    for (const QString& name : names)
+        store_->companion.discovered.push_back(name.toStdString());
+}
+
 void UiFakes::registerForQml(UiFakes* fakes)
 {
     static UiFakes* current = nullptr;

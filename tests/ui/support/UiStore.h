@@ -36,6 +36,11 @@ public:
     // A process environment variable, for the live answers that read it (empty removes it).
     Q_INVOKABLE void setEnvironment(const QString& name, const QString& value);
 
+    // What the store asked of the local-network link, in order ("startBrowsing", "stop").
+    Q_INVOKABLE QStringList companionCalls() const;
+    // The phones the link reports as found (names).
+    Q_INVOKABLE void setDiscoveredPhones(const QStringList& names);
+
     // Registers `Fakes` for QML, answering with `fakes`.
     static void registerForQml(UiFakes* fakes);
 

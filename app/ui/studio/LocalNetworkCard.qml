@@ -1,0 +1,32 @@
+import QtQuick
+import QtQuick.Layouts
+import VivadOzuv.Kit
+
+// Phones cannot be discovered on this desktop: what discovery needs here.
+CompanionPanel {
+    inset: 9
+    fill: Theme.withOpacity(Theme.brandAmber, 0.07)
+    stroke: Theme.withOpacity(Theme.brandAmber, 0.22)
+
+    RowLayout {
+        width: parent.width
+        spacing: 6
+        Symbol {
+            Layout.preferredWidth: size
+            Layout.preferredHeight: size
+            Layout.alignment: Qt.AlignTop
+            Layout.topMargin: 1
+            symbol: "exclamationmark.triangle.fill"
+            size: 9.5
+            color: Theme.brandAmber
+        }
+        Text {
+            Layout.fillWidth: true
+            text: qsTr("Local Network access is off for Vivad Ozuv. Finding your iPhone needs the mDNS service (avahi-daemon) running and the local network allowed by the firewall; then your iPhone appears here.")
+            font: Theme.caption9
+            color: Theme.textSecondary
+            wrapMode: Text.Wrap
+            Accessible.name: text
+        }
+    }
+}

@@ -1,0 +1,57 @@
+import QtQuick
+import QtQuick.Layouts
+import VivadOzuv.Kit
+
+// The first linked phone, its round trip, and a ping over the live link.
+CompanionPanel {
+    id: card
+    required property string title
+    required property string detail
+    signal testLink()
+
+    inset: 9
+    fill: Theme.withOpacity(Theme.brandGreen, 0.07)
+    stroke: Theme.withOpacity(Theme.brandGreen, 0.22)
+
+    RowLayout {
+        width: parent.width
+        spacing: 8
+        Symbol {
+            Layout.preferredHeight: size
+            Layout.preferredWidth: 14
+            symbol: "wifi"
+            size: 9.5
+            color: Theme.brandGreen
+        }
+        ColumnLayout {
+            Layout.fillWidth: true
+            spacing: 1
+            Text {
+                Layout.fillWidth: true
+                text: card.title
+                font: Theme.weighted(Theme.caption9, Font.DemiBold)
+                color: Theme.textPrimary
+                elide: Text.ElideRight
+                maximumLineCount: 1
+            }
+            Text {
+                Layout.fillWidth: true
+                text: card.detail
+                font: Theme.caption9
+                color: Theme.textTertiary
+                elide: Text.ElideRight
+                maximumLineCount: 1
+            }
+        }
+        LabeledButton {
+            Layout.leftMargin: 4
+            objectName: "testLinkButton"
+            text: qsTr("Test Link")
+            variant: "ghost"
+            compact: true
+            help: qsTr("Sends a ping over the live Wi-Fi link and measures the round trip.")
+            Accessible.name: qsTr("Test Link")
+            onClicked: card.testLink()
+        }
+    }
+}

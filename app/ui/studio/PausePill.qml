@@ -1,0 +1,58 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import VivadOzuv.Kit
+
+// Pauses or resumes all glows.
+Item {
+    id: pill
+    required property bool glowsEnabled
+    // stateWord, actionWord, help, accessibleLabel
+    required property var texts
+    signal toggle()
+
+    objectName: "pausePill"
+    implicitHeight: 28
+    implicitWidth: row.implicitWidth + 20
+    Accessible.role: Accessible.Button
+    Accessible.name: texts.accessibleLabel
+    Accessible.onPressAction: pill.toggle()
+
+    Rectangle {
+        anchors.fill: parent
+        radius: 8
+        color: pill.glowsEnabled ? Theme.whiteAt(0.03) : Theme.withOpacity(Theme.brandAmber, 0.08)
+        border.width: 0.8
+        border.color: pill.glowsEnabled ? Theme.cardFill : Theme.withOpacity(Theme.brandAmber, 0.28)
+    }
+    RowLayout {
+        id: row
+        anchors.fill: parent
+        anchors.leftMargin: 10
+        anchors.rightMargin: 10
+        spacing: 7
+        Rectangle {
+            implicitWidth: 6
+            implicitHeight: 6
+            radius: 3
+            color: pill.glowsEnabled ? Theme.brandSky : Theme.brandAmber
+        }
+        Text {
+            text: pill.texts.stateWord
+            font: Theme.weighted(Theme.caption9, Font.Medium)
+            color: pill.glowsEnabled ? Theme.textSecondary : Theme.brandAmber
+            maximumLineCount: 1
+        }
+        Item { Layout.fillWidth: true; Layout.minimumWidth: 2 }
+        Text {
+            text: pill.texts.actionWord
+            font: Theme.caption9
+            color: Theme.textTertiary
+        }
+    }
+    TapHandler { onTapped: pill.toggle() }
+    HoverHandler { id: hover; cursorShape: Qt.PointingHandCursor }
+    ToolTip.visible: hover.hovered
+    ToolTip.delay: 600
+    ToolTip.text: pill.texts.help
+}

@@ -1,0 +1,78 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import VivadOzuv.Kit
+
+// "Send Test to iPhone", the number of phones found, and the two verdict lines of the last test.
+ColumnLayout {
+    id: row
+    required property bool testing
+    required property string phoneCount
+    required property bool hasVerdict
+    required property string verdictWifi
+    required property string verdictCloud
+    signal send()
+
+    spacing: 8
+
+    RowLayout {
+        Layout.fillWidth: true
+        spacing: 9
+        LabeledButton {
+            id: sendButton
+            objectName: "sendTestButton"
+            text: qsTr("Send Test to iPhone")
+            symbol: row.testing ? "" : "paperplane.fill"
+            busy: row.testing
+            variant: "primary"
+            compact: true
+            enabled: !row.testing
+            help: qsTr("Sends a real signal to your iPhone — pairing first if needed — and reports Wi-Fi and iCloud separately.")
+            Accessible.name: qsTr("Send Test to iPhone")
+            onClicked: row.send()
+        }
+        Text {
+            objectName: "phoneCount"
+            visible: row.phoneCount !== ""
+            text: row.phoneCount
+            font: Theme.caption9
+            color: Theme.textTertiary
+        }
+        Item { Layout.fillWidth: true }
+    }
+
+    ColumnLayout {
+        objectName: "verdict"
+        Layout.fillWidth: true
+        spacing: 3
+        visible: row.hasVerdict
+        Accessible.role: Accessible.StaticText
+        Accessible.name: row.verdictWifi + "\n" + row.verdictCloud
+        opacity: visible ? 1 : 0
+        Behavior on opacity { NumberAnimation { duration: 160 } }
+
+        Repeater {
+            model: [{ symbol: "wifi", text: row.verdictWifi }, { symbol: "icloud", text: row.verdictCloud }]
+            delegate: RowLayout {
+                required property var modelData
+                Layout.fillWidth: true
+                spacing: 4
+                Symbol {
+                    Layout.preferredWidth: size
+                    Layout.preferredHeight: size
+                    Layout.alignment: Qt.AlignTop
+                    symbol: modelData.symbol
+                    size: 9.5
+                    color: Theme.textSecondary
+                }
+                Text {
+                    Layout.fillWidth: true
+                    text: modelData.text
+                    font: Theme.caption9
+                    color: Theme.textSecondary
+                    wrapMode: Text.Wrap
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,52 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import VivadOzuv.Kit
+
+// The foot of the rail: the running version; a click anywhere on it checks for updates.
+Item {
+    id: footer
+    required property string versionText
+    signal checkForUpdates()
+
+    implicitHeight: 28
+    implicitWidth: row.implicitWidth + 20
+    Accessible.role: Accessible.Button
+    Accessible.name: qsTr("Check for updates")
+    Accessible.onPressAction: footer.checkForUpdates()
+
+    Rectangle {
+        anchors.fill: parent
+        radius: 8
+        color: Theme.whiteAt(0.03)
+        border.width: 0.8
+        border.color: Theme.cardFill
+    }
+    RowLayout {
+        id: row
+        anchors.fill: parent
+        anchors.leftMargin: 10
+        anchors.rightMargin: 10
+        spacing: 6
+        Text {
+            objectName: "versionText"
+            text: footer.versionText
+            font: Theme.weighted(Theme.caption9, Font.Medium)
+            color: Theme.textTertiary
+            maximumLineCount: 1
+        }
+        Item { Layout.fillWidth: true; Layout.minimumWidth: 2 }
+        Symbol {
+            Layout.preferredWidth: size
+            Layout.preferredHeight: size
+            symbol: "arrow.triangle.2.circlepath"
+            size: 10
+            color: Theme.textSecondary
+        }
+    }
+    TapHandler { onTapped: footer.checkForUpdates() }
+    HoverHandler { id: hover; cursorShape: Qt.PointingHandCursor }
+    ToolTip.visible: hover.hovered
+    ToolTip.delay: 600
+    ToolTip.text: qsTr("Check for Vivad Ozuv updates")
+}

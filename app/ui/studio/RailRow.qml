@@ -1,0 +1,80 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import VivadOzuv.Kit
+
+// One room of the rail; the whole rounded shape takes clicks and hovers.
+Item {
+    id: row
+    required property string raw
+    required property string title
+    required property string symbol
+    required property bool selected
+    required property bool hovered
+    // "agents" or "cadence" for the row's hint dot, "" for none.
+    required property string hintDot
+    signal picked()
+    signal hoverChanged(bool over)
+
+    objectName: "railRow_" + raw
+    implicitHeight: label.implicitHeight + 16
+    Accessible.role: Accessible.PageTab
+    Accessible.name: title
+    Accessible.selected: selected
+    Accessible.onPressAction: row.picked()
+
+    Rectangle {
+        anchors.fill: parent
+        radius: 9
+        color: row.selected ? Theme.whiteAt(0.07) : row.hovered ? Theme.whiteAt(0.032) : "transparent"
+        border.width: row.selected ? 0.8 : 0
+        border.color: Theme.cardStroke
+        Behavior on color { ColorAnimation { duration: 160; easing.type: Easing.InOutQuad } }
+    }
+    Rectangle {
+        visible: row.selected
+        width: 2
+        height: 13
+        radius: 1
+        anchors.verticalCenter: parent.verticalCenter
+        color: Theme.brandSky
+    }
+    RowLayout {
+        id: label
+        anchors.fill: parent
+        anchors.leftMargin: 9
+        anchors.rightMargin: 9
+        spacing: 10
+        Symbol {
+            Layout.preferredHeight: size
+            Layout.preferredWidth: 16
+            symbol: row.symbol
+            size: 11.5
+            color: row.selected ? Theme.textPrimary : Theme.textSecondary
+        }
+        Text {
+            text: row.title
+            font: Theme.weighted(Theme.body12, row.selected ? Font.DemiBold : Font.Medium)
+            color: row.selected ? Theme.textPrimary : Theme.textSecondary
+        }
+        Item { Layout.fillWidth: true }
+        Rectangle {
+            objectName: "hintDot"
+            visible: row.hintDot !== ""
+            implicitWidth: 6
+            implicitHeight: 6
+            radius: 3
+            color: row.hintDot === "agents" ? Theme.brandAmber : Theme.withOpacity(Theme.brandSky, 0.65)
+            Accessible.ignored: true
+            HoverHandler { id: dotHover }
+            ToolTip.visible: dotHover.hovered
+            ToolTip.text: row.hintDot === "agents" ? qsTr("Connect an agent to receive live glows")
+                                                   : qsTr("Pick a cadence to finish setup")
+        }
+    }
+    TapHandler { onTapped: row.picked() }
+    HoverHandler {
+        cursorShape: Qt.PointingHandCursor
+        onHoveredChanged: row.hoverChanged(hovered)
+    }
+}

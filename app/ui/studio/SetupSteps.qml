@@ -1,0 +1,90 @@
+import QtQuick
+import QtQuick.Layouts
+import VivadOzuv.Kit
+
+// "How to set up iPhone": a disclosure over three numbered steps.
+ColumnLayout {
+    id: steps
+    required property bool expanded
+    signal toggle()
+
+    spacing: 8
+
+    Item {
+        id: disclosure
+        objectName: "setupDisclosure"
+        Layout.fillWidth: true
+        implicitHeight: Math.max(24, label.implicitHeight)
+        Accessible.role: Accessible.Button
+        Accessible.name: qsTr("How to set up iPhone")
+        Accessible.description: qsTr("Shows three setup steps")
+        Accessible.onPressAction: steps.toggle()
+        // The state a screen reader reads as the control's value.
+        property string accessibleValue: steps.expanded ? qsTr("Expanded") : qsTr("Collapsed")
+
+        RowLayout {
+            id: label
+            anchors.fill: parent
+            spacing: 6
+            Symbol {
+                Layout.preferredWidth: size
+                Layout.preferredHeight: size
+                symbol: "chevron.right"
+                size: 8
+                color: Theme.brandSky
+                rotation: steps.expanded ? 90 : 0
+                Behavior on rotation { NumberAnimation { duration: 160; easing.type: Easing.InOutQuad } }
+            }
+            Text {
+                text: qsTr("How to set up iPhone")
+                font: Theme.weighted(Theme.caption9, Font.Medium)
+                color: Theme.brandSky
+            }
+            Item { Layout.fillWidth: true }
+        }
+        TapHandler { onTapped: steps.toggle() }
+        HoverHandler { cursorShape: Qt.PointingHandCursor }
+    }
+
+    ColumnLayout {
+        id: list
+        Layout.fillWidth: true
+        Layout.leftMargin: 2
+        spacing: 7
+        visible: opacity > 0
+        opacity: steps.expanded ? 1 : 0
+        Behavior on opacity { NumberAnimation { duration: 160; easing.type: Easing.InOutQuad } }
+
+        Repeater {
+            model: [
+                qsTr("Install <b>Vivad Ozuv</b> on your iPhone — free on the App Store."),
+                qsTr("Connect your Mac and iPhone to the same Wi-Fi network."),
+                qsTr("Turn on <b>Mirror to iPhone</b> above, then open <b>Vivad Ozuv</b> on your iPhone — it appears here within seconds.")
+            ]
+            delegate: RowLayout {
+                required property int index
+                required property string modelData
+                Layout.fillWidth: true
+                spacing: 7
+                Accessible.role: Accessible.StaticText
+                Accessible.name: (index + 1) + ". " + modelData.replace(/<\/?b>/g, "")
+                Text {
+                    Layout.preferredWidth: 13
+                    Layout.alignment: Qt.AlignTop
+                    horizontalAlignment: Text.AlignRight
+                    text: qsTr("%1.").arg(index + 1)
+                    font: Theme.weighted(Theme.caption9, Font.DemiBold)
+                    color: Theme.brandSky
+                }
+                Text {
+                    Layout.fillWidth: true
+                    textFormat: Text.StyledText
+                    text: modelData
+                    font: Theme.caption9
+                    color: Theme.textSecondary
+                    wrapMode: Text.Wrap
+                }
+            }
+        }
+    }
+}

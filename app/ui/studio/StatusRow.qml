@@ -1,0 +1,55 @@
+import QtQuick
+import QtQuick.Layouts
+import VivadOzuv.Kit
+
+// One road to the phone (Wi-Fi or iCloud): its symbol, title, detail and dot.
+CompanionPanel {
+    id: row
+    required property string symbol
+    required property string title
+    required property string detail
+    required property color tone
+    required property bool glows
+
+    inset: 8
+    Accessible.role: Accessible.StaticText
+    Accessible.name: title + ". " + detail
+
+    RowLayout {
+        width: parent.width
+        spacing: 8
+        Symbol {
+            Layout.preferredHeight: size
+            Layout.alignment: Qt.AlignTop
+            Layout.topMargin: 1
+            Layout.preferredWidth: 14
+            symbol: row.symbol
+            size: 9.5
+            color: row.tone
+        }
+        ColumnLayout {
+            Layout.fillWidth: true
+            spacing: 1
+            Text {
+                text: row.title
+                font: Theme.weighted(Theme.caption9, Font.DemiBold)
+                color: row.glows ? Theme.textPrimary : Theme.textSecondary
+            }
+            Text {
+                Layout.fillWidth: true
+                text: row.detail
+                font: Theme.caption9
+                color: Theme.textTertiary
+                wrapMode: Text.Wrap
+            }
+        }
+        StatusDot {
+            Layout.alignment: Qt.AlignTop
+            Layout.topMargin: 4
+            Layout.leftMargin: 4
+            color: row.tone
+            glowing: row.glows
+            size: 5
+        }
+    }
+}

@@ -1,0 +1,63 @@
+import QtQuick
+import QtQuick.Layouts
+import VivadOzuv.Kit
+import VivadOzuv.Studio
+
+// The room's title and subtitle, and the two preview buttons.
+RowLayout {
+    id: header
+    required property StudioFrame frame
+    required property bool isDemoHolding
+
+    spacing: 14
+
+    ColumnLayout {
+        spacing: 1
+        Text {
+            objectName: "roomTitle"
+            text: header.frame.title
+            font: Theme.title16
+            color: Theme.textPrimary
+            Accessible.name: text
+        }
+        Text {
+            objectName: "roomSubtitle"
+            text: header.frame.subtitle
+            font: Theme.caption10
+            color: Theme.textSecondary
+        }
+    }
+
+    Item { Layout.fillWidth: true; Layout.minimumWidth: 8 }
+
+    RowLayout {
+        spacing: 8
+        LabeledButton {
+            objectName: "testOnceButton"
+            text: header.frame.isGlowing ? qsTr("Glowing…") : qsTr("Test Once")
+            symbol: "sparkles"
+            variant: "ghost"
+            compact: true
+            minimumLabelWidth: 106
+            enabled: header.frame.hasActiveSurface
+            opacity: enabled ? 1 : 0.45
+            help: header.frame.testOnceHelp
+            Accessible.name: qsTr("Test Once")
+            onClicked: header.frame.testOnce()
+        }
+        LabeledButton {
+            objectName: "holdPreviewButton"
+            text: header.isDemoHolding ? qsTr("Stop Preview") : qsTr("Hold Preview")
+            dot: true
+            dotActive: header.isDemoHolding
+            variant: header.isDemoHolding ? "gold" : "primary"
+            compact: true
+            minimumLabelWidth: 118
+            enabled: header.frame.hasActiveSurface
+            opacity: enabled ? 1 : 0.45
+            help: header.frame.holdPreviewHelp
+            Accessible.name: text
+            onClicked: header.frame.holdPreviewClicked()
+        }
+    }
+}

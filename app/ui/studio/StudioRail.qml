@@ -1,0 +1,81 @@
+import QtQuick
+import QtQuick.Layouts
+import VivadOzuv.Kit
+import VivadOzuv.Studio
+
+// The studio's left column: the mark and name, one row per room, and at the foot the pause pill and the version.
+ColumnLayout {
+    id: rail
+    required property StudioFrame frame
+    // The room under the pointer, or "".
+    property string hovered: ""
+
+    spacing: 0
+
+    RowLayout {
+        Layout.topMargin: 44
+        Layout.leftMargin: 18
+        Layout.rightMargin: 18
+        spacing: 9
+        AppMark { size: 24 }
+        ColumnLayout {
+            spacing: 1
+            Text {
+                text: "Vivad Ozuv"
+                font: Theme.weighted(Theme.body12, Font.DemiBold)
+                color: Theme.textPrimary
+            }
+            Text {
+                text: rail.frame.companionEnabled ? "Mac & iPhone" : "Linux"
+                font: Theme.caption9
+                color: Theme.textTertiary
+            }
+        }
+        Item { Layout.fillWidth: true }
+    }
+
+    ColumnLayout {
+        Layout.topMargin: 28
+        Layout.leftMargin: 10
+        Layout.rightMargin: 10
+        Layout.fillWidth: true
+        spacing: 4
+        Repeater {
+            model: rail.frame.visibleRooms
+            delegate: RailRow {
+                required property var modelData
+                Layout.fillWidth: true
+                raw: modelData.raw
+                title: modelData.title
+                symbol: modelData.symbol
+                selected: rail.frame.room === modelData.raw
+                hovered: rail.hovered === modelData.raw
+                hintDot: modelData.raw === "agents" && rail.frame.agentsHintDot ? "agents"
+                       : modelData.raw === "cadence" && rail.frame.cadenceHintDot ? "cadence" : ""
+                onPicked: rail.frame.switchRoom(modelData.raw)
+                onHoverChanged: over => rail.hovered = over ? modelData.raw : (rail.hovered === modelData.raw ? "" : rail.hovered)
+            }
+        }
+    }
+
+    Item { Layout.fillHeight: true; Layout.minimumHeight: 12 }
+
+    ColumnLayout {
+        Layout.leftMargin: 12
+        Layout.rightMargin: 12
+        Layout.bottomMargin: 14
+        Layout.fillWidth: true
+        spacing: 6
+        PausePill {
+            Layout.fillWidth: true
+            glowsEnabled: rail.frame.glowsEnabled
+            texts: rail.frame.pausePill
+            onToggle: rail.frame.togglePause()
+        }
+        RailFooter {
+            Layout.fillWidth: true
+            versionText: rail.frame.versionText
+            onCheckForUpdates: rail.frame.checkForUpdates()
+        }
+    }
+}

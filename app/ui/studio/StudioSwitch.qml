@@ -1,0 +1,35 @@
+import QtQuick
+import QtQuick.Controls
+import VivadOzuv.Kit
+
+// A small on-off switch tinted in the brand's sky colour. It shows `checked` as given and reports a flip with
+// `toggled`; the owner decides whether the value changes.
+AbstractButton {
+    id: control
+    signal flipped(bool on)
+
+    checkable: false
+    implicitWidth: 32
+    implicitHeight: 18
+    Accessible.role: Accessible.CheckBox
+    Accessible.checkable: true
+    Accessible.checked: checked
+    Accessible.onPressAction: control.flipped(!control.checked)
+    onClicked: control.flipped(!control.checked)
+
+    background: Rectangle {
+        radius: height / 2
+        color: control.checked ? Theme.brandSky : Theme.whiteAt(0.16)
+        Behavior on color { ColorAnimation { duration: 160 } }
+        Rectangle {
+            width: parent.height - 4
+            height: width
+            radius: width / 2
+            y: 2
+            x: control.checked ? parent.width - width - 2 : 2
+            color: Theme.white
+            Behavior on x { NumberAnimation { duration: 160; easing.type: Easing.InOutQuad } }
+        }
+    }
+    HoverHandler { cursorShape: Qt.PointingHandCursor }
+}

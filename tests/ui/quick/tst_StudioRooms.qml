@@ -1,0 +1,136 @@
+import QtQuick
+import QtQuick.Layouts
+import QtTest
+import VivadOzuv.Store
+import VivadOzuv.Studio
+import VivadOzuv.Testing
+
+// The studio's rail switches the room on screen, and the rooms run their visit actions once per visit.
+TestCase {
+    name: "StudioRooms"
+    width: 880
+    height: 620
+    when: windowShown
+    visible: true
+
+    Component {
+        id: studioComponent
+        Item {
+            width: 880
+            height: 620
+            property alias frame: studioFrame
+            property alias rail: rail
+            property alias stack: stack
+            StudioFrame { id: studioFrame; store: Store }
+            StudioRail {
+                id: rail
+                width: 198
+                height: parent.height
+                frame: studioFrame
+            }
+            RoomStack {
+                id: stack
+                x: 198
+                width: parent.width - 198
+                height: parent.height
+                frame: studioFrame
+            }
+        }
+    }
+
+    function findChild(item, objectName) {
+        if (!item)
+            return null
+        if (item.objectName === objectName)
+            return item
+        for (let i = 0; i < item.children.length; ++i) {
+            const found = findChild(item.children[i], objectName)
+            if (found)
+                return found
+        }
+        return null
+    }
+
+    function test_railSwitchesTheRoom() {
+        const studio = createTemporaryObject(studioComponent, this)
+        const roomStack = findChild(studio.stack, "roomStack")
+        compare(studio.frame.room, "surfaces")
+        compare(roomStack.currentIndex, 0)
+
+        const cadence = findChild(studio.rail, "railRow_cadence")
+        verify(cadence !== null)
+        mouseClick(cadence)
+        compare(studio.frame.room, "cadence")
+        compare(studio.frame.title, "Cadence")
+        compare(studio.frame.subtitle, "How often the signal speaks.")
+        compare(roomStack.currentIndex, 1)
+        verify(cadence.selected)
+        verify(cadence.Accessible.selected)
+
+        mouseClick(findChild(studio.rail, "railRow_agents"))
+        compare(studio.frame.room, "agents")
+        compare(roomStack.currentIndex, 4)
+        verify(!cadence.selected)
+    }
+
+    function test_railOffersFiveRoomsWithoutTheCompanion() {
+        const studio = createTemporaryObject(studioComponent, this)
+        compare(studio.frame.visibleRooms.length, 5)
+        verify(findChild(studio.rail, "railRow_agents") !== null)
+        compare(findChild(studio.rail, "railRow_iphone"), null)
+    }
+
+    function test_phoneRoomRestartsTheCompanionOncePerVisit() {
+        const studio = createTemporaryObject(studioComponent, this)
+        const before = Fakes.companionCalls().length
+        studio.frame.switchRoom("iphone")
+        compare(Store.isViewingCompanionRoom, true)
+        studio.frame.switchRoom("events")
+        compare(Store.isViewingCompanionRoom, false)
+        studio.frame.switchRoom("iphone")
+        // One restart on each arrival and one on the leave between them.
+        compare(Fakes.companionCalls().length - before, 3)
+        studio.frame.switchRoom("iphone")
+        compare(Fakes.companionCalls().length - before, 3, "the room on screen again is no new visit")
+        studio.frame.switchRoom("surfaces")
+        compare(Fakes.companionCalls().length - before, 4)
+    }
+
+    function test_sendTestDisablesItselfAndShowsBothVerdicts() {
+        const studio = createTemporaryObject(studioComponent, this)
+        studio.frame.switchRoom("iphone")
+        const room = findChild(studio.stack, "iphoneRoom")
+        const button = findChild(room, "sendTestButton")
+        const verdict = findChild(room, "verdict")
+        verify(button.enabled)
+        verify(!verdict.visible)
+        mouseClick(button)
+        verify(!button.enabled, "disabled while the test runs")
+        verify(!verdict.visible)
+
+        Fakes.advance(1.6)
+        tryVerify(() => button.enabled)
+        verify(verdict.visible)
+        verify(verdict.Accessible.name.startsWith("Wi-Fi: "))
+        verify(verdict.Accessible.name.indexOf("\niCloud: ") > 0)
+    }
+
+    function test_phoneCountFollowsTheLinkWhileMirroring() {
+        const studio = createTemporaryObject(studioComponent, this)
+        studio.frame.switchRoom("iphone")
+        const room = findChild(studio.stack, "iphoneRoom")
+        const count = findChild(room, "phoneCount")
+        Fakes.setDiscoveredPhones(["Alpha", "Bravo", "Charlie"])
+        room.refresh()
+        verify(!count.visible, "no count while mirroring is off")
+        const mirror = findChild(room, "mirrorSwitch")
+        mouseClick(mirror)
+        compare(Preferences.mirrorToPhone, true)
+        tryCompare(count, "text", "3 iPhones found")
+        verify(count.visible)
+        compare(findChild(room, "linkSummary").text, "Found on Wi-Fi: Alpha, Bravo +1")
+        mouseClick(mirror)
+        compare(Preferences.mirrorToPhone, false)
+        Fakes.setDiscoveredPhones([])
+    }
+}
