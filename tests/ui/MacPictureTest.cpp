@@ -123,5 +123,35 @@ TEST(RibbonOutline, ScaledFromItsGridAndIgnoringTheOrigin)
               QStringLiteral("M 0 0 L 40 0 L 40 16 Q 40 24 32 24 L 8 24 Q 0 24 0 16 Z"));
 }
 
+TEST(RibbonOutline, PiecesFollowTheCurveAndClimbTheGradient)
+{
+    const auto pieces = ribbonPieces({108, 74}, 8);
+    ASSERT_EQ(pieces.size(), 8u);
+    EXPECT_EQ(pieces.front().path.front().points[0], QPointF(10, 60));
+    const QPointF end = pieces.back().path.back().points.back();
+    EXPECT_NEAR(end.x(), 78, 1e-9);
+    EXPECT_NEAR(end.y(), 22, 1e-9);
+    for (std::size_t i = 1; i < pieces.size(); ++i) {
+        // Consecutive pieces join, and each lies further along the bottom-left to top-right gradient.
+        EXPECT_EQ(pieces[i].path.front().points[0], pieces[i - 1].path.back().points.back());
+        EXPECT_GT(pieces[i].position, pieces[i - 1].position);
+    }
+    EXPECT_GE(pieces.front().position, 0.0);
+    EXPECT_LE(pieces.back().position, 1.0);
+}
+
+TEST(RibbonOutline, GradientColourBetweenStops)
+{
+    const std::vector<std::pair<double, QColor>> stops = {{0, QColor(0, 0, 0, 0)}, {0.5, QColor(255, 0, 0, 255)},
+                                                           {1, QColor(255, 255, 255, 255)}};
+    EXPECT_EQ(gradientColorAt(stops, -1), QColor(0, 0, 0, 0));
+    EXPECT_EQ(gradientColorAt(stops, 0.5), QColor(255, 0, 0, 255));
+    const QColor quarter = gradientColorAt(stops, 0.25);
+    EXPECT_NEAR(quarter.redF(), 0.5, 0.01);
+    EXPECT_NEAR(quarter.alphaF(), 0.5, 0.01);
+    EXPECT_EQ(gradientColorAt(stops, 2), QColor(255, 255, 255, 255));
+    EXPECT_EQ(gradientColorAt({}, 0.3).alpha(), 0);
+}
+
 } // namespace
 } // namespace vo

@@ -201,6 +201,26 @@ QString Kit::notchPathData(qreal width, qreal height, qreal bottomRadius) const
 
 QString Kit::ribbonPathData(qreal width, qreal height) const { return svgPathData(ribbonPath(QSizeF(width, height))); }
 
+QVariantList Kit::ribbonPieces(qreal width, qreal height, int count) const
+{
+    QVariantList list;
+    for (const RibbonPiece& piece : vo::ribbonPieces(QSizeF(width, height), count))
+        list << QVariantMap{{QStringLiteral("path"), svgPathData(piece.path)},
+                            {QStringLiteral("position"), piece.position}};
+    return list;
+}
+
+QColor Kit::gradientColorAt(const QVariantList& stops, qreal position) const
+{
+    std::vector<std::pair<double, QColor>> list;
+    for (const QVariant& stop : stops) {
+        const QVariantMap map = stop.toMap();
+        list.emplace_back(map.value(QStringLiteral("position")).toDouble(),
+                          map.value(QStringLiteral("color")).value<QColor>());
+    }
+    return vo::gradientColorAt(list, position);
+}
+
 QString Kit::roundedRectPathData(qreal width, qreal height, qreal radius) const
 {
     return roundedRect(0, 0, width, height, radius);

@@ -62,6 +62,10 @@ public:
     // SVG path data of the outlines.
     Q_INVOKABLE QString notchPathData(qreal width, qreal height, qreal bottomRadius) const;
     Q_INVOKABLE QString ribbonPathData(qreal width, qreal height) const;
+    // The ribbon in `count` pieces: [{path, position}] (position along the ribbon's gradient, 0 to 1).
+    Q_INVOKABLE QVariantList ribbonPieces(qreal width, qreal height, int count) const;
+    // The colour at `position` of a gradient through `stops` ([{position, color}]).
+    Q_INVOKABLE QColor gradientColorAt(const QVariantList& stops, qreal position) const;
     // A rounded rectangle's outline, and the ring of `lineWidth` just inside it (a stroke drawn inside the shape,
     // filled even-odd).
     Q_INVOKABLE QString roundedRectPathData(qreal width, qreal height, qreal radius) const;

@@ -65,6 +65,57 @@ PathElements ribbonPath(const QSizeF& size)
     };
 }
 
+std::vector<RibbonPiece> ribbonPieces(const QSizeF& size, int count)
+{
+    const PathElements whole = ribbonPath(size);
+    const QPointF p0 = whole[0].points[0], p1 = whole[1].points[0], p2 = whole[1].points[1], p3 = whole[1].points[2];
+    auto at = [&](double t) {
+        const double u = 1 - t;
+        return u * u * u * p0 + 3 * u * u * t * p1 + 3 * u * t * t * p2 + t * t * t * p3;
+    };
+    // The derivative, for the control points of each piece (a cubic's piece over [a, b] is again a cubic).
+    auto tangent = [&](double t) {
+        const double u = 1 - t;
+        return 3 * u * u * (p1 - p0) + 6 * u * t * (p2 - p1) + 3 * t * t * (p3 - p2);
+    };
+    // The gradient axis runs from the grid's bottom-left corner to its top-right corner.
+    const QPointF from(0, size.height()), axis(size.width(), -size.height());
+    const double axisLength2 = axis.x() * axis.x() + axis.y() * axis.y();
+    std::vector<RibbonPiece> pieces;
+    count = std::max(1, count);
+    for (int i = 0; i < count; ++i) {
+        const double a = double(i) / count, b = double(i + 1) / count, h = (b - a) / 3;
+        const QPointF start = at(a), end = at(b);
+        const QPointF mid = at((a + b) / 2) - from;
+        RibbonPiece piece;
+        piece.path = {{PathElement::move, {start}},
+                      {PathElement::cubic, {start + h * tangent(a), end - h * tangent(b), end}}};
+        piece.position = axisLength2 > 0 ? std::clamp((mid.x() * axis.x() + mid.y() * axis.y()) / axisLength2, 0.0, 1.0)
+                                         : 0.0;
+        pieces.push_back(std::move(piece));
+    }
+    return pieces;
+}
+
+QColor gradientColorAt(const std::vector<std::pair<double, QColor>>& stops, double position)
+{
+    if (stops.empty())
+        return QColor(Qt::transparent);
+    if (position <= stops.front().first)
+        return stops.front().second;
+    for (std::size_t i = 1; i < stops.size(); ++i) {
+        const auto& [p1, c1] = stops[i];
+        if (position > p1)
+            continue;
+        const auto& [p0, c0] = stops[i - 1];
+        const double f = p1 > p0 ? (position - p0) / (p1 - p0) : 1.0;
+        auto mix = [f](double x, double y) { return float(x + (y - x) * f); };
+        return QColor::fromRgbF(mix(c0.redF(), c1.redF()), mix(c0.greenF(), c1.greenF()), mix(c0.blueF(), c1.blueF()),
+                                mix(c0.alphaF(), c1.alphaF()));
+    }
+    return stops.back().second;
+}
+
 QString svgPathData(const PathElements& path)
 {
     static const char* const letters[] = {"M", "L", "Q", "C", "Z"};

@@ -1,8 +1,10 @@
 #pragma once
+#include <QColor>
 #include <QPointF>
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
+#include <utility>
 #include <vector>
 
 namespace vo {
@@ -43,6 +45,19 @@ using PathElements = std::vector<PathElement>;
 PathElements notchPath(const QRectF& rect, double bottomRadius);
 // The ribbon's open cubic curve, laid out on a 108 × 74 grid scaled to `size` (the rectangle's origin is not used).
 PathElements ribbonPath(const QSizeF& size);
+// The ribbon cut into `count` consecutive pieces, each with its place along a gradient running from the bottom-left
+// to the top-right corner of the grid (0 at the bottom-left, 1 at the top-right), so that a renderer without
+// gradient strokes can colour each piece.
+struct RibbonPiece {
+    PathElements path;
+    double position = 0;
+};
+std::vector<RibbonPiece> ribbonPieces(const QSizeF& size, int count);
+
+// The colour at `position` of a gradient through `stops` (positions ascending), mixed linearly in each channel and
+// in opacity.
+QColor gradientColorAt(const std::vector<std::pair<double, QColor>>& stops, double position);
+
 // The outline as SVG path data, for a Shape's PathSvg.
 QString svgPathData(const PathElements& path);
 

@@ -3,7 +3,9 @@
 #include "app/ui/studio/QmlModules.h"
 #include "tests/support/TestSupport.h"
 
+#include <QCursor>
 #include <QDir>
+#include <QScreen>
 #include <QFile>
 #include <QQmlEngine>
 #include <QSignalSpy>
@@ -56,6 +58,8 @@ QQuickItem* QmlScene::find(const QString& objectName) const
 QImage QmlScene::shoot(const QString& name)
 {
     if (!view_->isVisible()) {
+        // The pointer rests outside the window, so nothing shows a hover look.
+        QCursor::setPos(view_->screen()->geometry().bottomRight());
         view_->show();
         waitUntil([this] { return view_->isExposed(); }, 5000);
     }

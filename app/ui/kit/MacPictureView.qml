@@ -1,0 +1,112 @@
+import QtQuick
+import Qt5Compat.GraphicalEffects
+import VivadOzuv.Kit
+
+// The picture at the top of the surface canvas: a device drawn from vector shapes with four clickable glow zones.
+// Rebuilt from the size it is given; zones drawn later lie above earlier ones and take the clicks where they
+// overlap (the pointer zone last).
+Item {
+    id: picture
+    required property var activeSurfaces
+    required property var accentStops
+    required property color firstAccent
+    required property bool hasNotchedDisplay
+    required property SurfaceCanvasState canvasState
+    signal toggleSurface(string surface)
+
+    readonly property var geometry: Kit.macPicture(width, height)
+    function isOn(surface) { return activeSurfaces.indexOf(surface) >= 0 }
+
+    // The floor shadow under the lid.
+    Item {
+        id: floor
+        anchors.fill: parent
+        visible: false
+        Rectangle {
+            x: picture.geometry.floorShadow.x
+            y: picture.geometry.floorShadow.y
+            width: picture.geometry.floorShadow.width
+            height: picture.geometry.floorShadow.height
+            radius: height / 2
+            color: Theme.withOpacity(Theme.black, 0.5)
+        }
+    }
+    FastBlur {
+        anchors.fill: floor
+        source: floor
+        radius: 36
+        transparentBorder: true
+    }
+
+    Item {
+        id: lid
+        objectName: "lid"
+        x: picture.geometry.lid.x
+        y: picture.geometry.lid.y
+        width: picture.geometry.d
+        height: picture.geometry.L
+
+        MacLid {
+            anchors.fill: parent
+            geometry: picture.geometry
+            firstAccent: picture.firstAccent
+        }
+        ScreenEdgeZone {
+            anchors.fill: parent
+            geometry: picture.geometry
+            isOn: picture.isOn("bezel")
+            accentStops: picture.accentStops
+            firstAccent: picture.firstAccent
+            canvasState: picture.canvasState
+            onToggled: picture.toggleSurface("bezel")
+        }
+        NotchZone {
+            objectName: "notchZone"
+            visible: picture.hasNotchedDisplay
+            enabled: visible
+            x: picture.geometry.notch.x
+            y: picture.geometry.notch.y
+            width: picture.geometry.notch.width
+            height: picture.geometry.notch.height
+            notchWidth: picture.geometry.n
+            isOn: picture.isOn("notch")
+            accentStops: picture.accentStops
+            firstAccent: picture.firstAccent
+            canvasState: picture.canvasState
+            onClicked: picture.toggleSurface("notch")
+        }
+        // Without a notched display, a camera dot; the notch is then reached only from its chip.
+        Rectangle {
+            visible: !picture.hasNotchedDisplay
+            x: picture.geometry.cameraDotX - 1.2
+            y: picture.geometry.cameraDotY - 1.2
+            width: 2.4
+            height: 2.4
+            radius: 1.2
+            color: Theme.whiteAt(0.14)
+        }
+        WindowZone {
+            objectName: "windowZone"
+            x: picture.geometry.window.x
+            y: picture.geometry.window.y
+            width: picture.geometry.window.width
+            height: picture.geometry.window.height
+            isOn: picture.isOn("window")
+            accentStops: picture.accentStops
+            firstAccent: picture.firstAccent
+            canvasState: picture.canvasState
+            onClicked: picture.toggleSurface("window")
+        }
+        CursorZone {
+            objectName: "pointerZone"
+            x: picture.geometry.pointer.x
+            y: picture.geometry.pointer.y
+            isOn: picture.isOn("pointer")
+            firstAccent: picture.firstAccent
+            shimmer: picture.canvasState.shimmer
+            reduceMotion: picture.canvasState.reduceMotion
+            canvasState: picture.canvasState
+            onClicked: picture.toggleSurface("pointer")
+        }
+    }
+}

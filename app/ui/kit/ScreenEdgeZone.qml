@@ -1,0 +1,123 @@
+import QtQuick
+import Qt5Compat.GraphicalEffects
+import VivadOzuv.Kit
+
+// The screen-edge zone of the device picture: the blurred glow band, the outline, the edge marks and the four hit
+// strips along the inside of the screen's edges, all for the "bezel" surface.
+Item {
+    id: edge
+    required property var geometry
+    required property bool isOn
+    required property var accentStops
+    required property color firstAccent
+    required property SurfaceCanvasState canvasState
+    readonly property bool hovered: canvasState.hovered === "bezel"
+    signal toggled()
+
+    // The glow band: a wide accent outline, blurred.
+    Item {
+        id: band
+        x: 14
+        y: 18
+        width: edge.geometry.iw
+        height: edge.geometry.ih
+        opacity: !edge.isOn ? 0 : edge.hovered ? 0.95 : 0.78
+        ZoneGlow {
+            anchors.fill: parent
+            source: bandRing
+            active: edge.isOn
+            accent: edge.firstAccent
+        }
+        GradientRing {
+            id: bandRing
+            anchors.fill: parent
+            radius: 7
+            lineWidth: 8
+            colorStops: edge.accentStops
+            visible: false
+        }
+        FastBlur {
+            anchors.fill: parent
+            source: bandRing
+            radius: 18
+            transparentBorder: true
+        }
+    }
+
+    // The outline: the accent when on, a dashed faint white when off.
+    GradientRing {
+        x: 14
+        y: 18
+        width: edge.geometry.iw
+        height: edge.geometry.ih
+        visible: edge.isOn
+        radius: 7
+        lineWidth: 1.5
+        colorStops: edge.accentStops
+    }
+    Capsule {
+        x: 14
+        y: 18
+        width: edge.geometry.iw
+        height: edge.geometry.ih
+        visible: !edge.isOn
+        radius: 7
+        stroke: Theme.whiteAt(edge.hovered ? 0.32 : 0.13)
+        lineWidth: 1
+        dashes: [4, 6]
+    }
+
+    // The edge marks, with an accent shadow when on or hovered.
+    Item {
+        id: marks
+        anchors.fill: parent
+        visible: false
+        Repeater {
+            model: [edge.geometry.markLeft, edge.geometry.markRight, edge.geometry.markBottom]
+            Item {
+                required property var modelData
+                x: modelData.x
+                y: modelData.y
+                width: modelData.width
+                height: modelData.height
+                GradientCapsule {
+                    anchors.fill: parent
+                    visible: edge.isOn
+                    stops: edge.accentStops
+                }
+                Rectangle {
+                    anchors.fill: parent
+                    visible: !edge.isOn
+                    radius: Math.min(width, height) / 2
+                    color: Theme.whiteAt(edge.hovered ? 0.5 : 0.2)
+                }
+            }
+        }
+    }
+    DropShadow {
+        anchors.fill: marks
+        source: marks
+        color: edge.isOn || edge.hovered ? Theme.withOpacity(edge.firstAccent, 0.55) : "transparent"
+        radius: 4
+        samples: 9
+        transparentBorder: true
+    }
+
+    // The hit strips.
+    Repeater {
+        model: [edge.geometry.stripTop, edge.geometry.stripBottom, edge.geometry.stripLeft, edge.geometry.stripRight]
+        ZoneButton {
+            required property var modelData
+            required property int index
+            objectName: "edgeStrip" + index
+            x: modelData.x
+            y: modelData.y
+            width: modelData.width
+            height: modelData.height
+            surface: "bezel"
+            isOn: edge.isOn
+            canvasState: edge.canvasState
+            onClicked: edge.toggled()
+        }
+    }
+}

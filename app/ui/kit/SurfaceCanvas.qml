@@ -1,0 +1,135 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import VivadOzuv.Kit
+
+// The card on which the user chooses where glows appear: the device picture with its four zones, the status line,
+// the surface chips and, in the full variant, the settings row and the notes. It keeps no copy of the active
+// surfaces: every look follows `activeSurfaces` as the caller (the store) publishes it, and every click only emits
+// toggleSurface(surface).
+ColumnLayout {
+    id: canvas
+    property bool compact: false
+    // Raw names of the active surfaces.
+    required property var activeSurfaces
+    // The selected palette's colour strings.
+    required property var accentHexes
+    required property bool hasNotchedDisplay
+    required property int screenCount
+    required property string displayTarget
+    required property bool hapticsEnabled
+    // The store's summary of the active surfaces.
+    required property string summary
+
+    signal toggleSurface(string surface)
+    signal displayTargetSelected(string target)
+    signal hapticsToggled(bool enabled)
+
+    readonly property alias canvasState: hoverState
+    readonly property var accentStops: Kit.accentStops(accentHexes)
+    readonly property color firstAccent: Kit.firstAccent(accentHexes)
+    readonly property bool pointerOn: activeSurfaces.indexOf("pointer") >= 0
+    readonly property var notes: Kit.canvasNotes(compact, hasNotchedDisplay, activeSurfaces,
+                                                 hoverState.reduceMotionNote)
+
+    spacing: 8
+
+    SurfaceCanvasState {
+        id: hoverState
+        // Read again whenever the notes are drawn (the environment switch is read live).
+        property bool reduceMotionNote: prefersReducedMotionNow()
+    }
+    // Switching the pointer surface on shimmers its ribbon; the value at the first appearance does not.
+    onPointerOnChanged: hoverState.pointerSurfaceChanged(pointerOn)
+    onVisibleChanged: if (!visible) hoverState.disappeared()
+    Component.onDestruction: hoverState.disappeared()
+
+    GlassCard {
+        padding: 0
+        radius: Theme.cardRadius
+        Layout.fillWidth: true
+        Layout.preferredHeight: implicitHeight
+
+        ColumnLayout {
+            width: parent.width
+            spacing: 0
+
+            MacPictureView {
+                objectName: "picture"
+                Layout.fillWidth: true
+                Layout.preferredHeight: canvas.compact ? 210 : 276
+                Layout.leftMargin: 18
+                Layout.rightMargin: 18
+                Layout.topMargin: 12
+                Layout.bottomMargin: 8
+                activeSurfaces: canvas.activeSurfaces
+                accentStops: canvas.accentStops
+                firstAccent: canvas.firstAccent
+                hasNotchedDisplay: canvas.hasNotchedDisplay
+                canvasState: hoverState
+                onToggleSurface: (surface) => canvas.toggleSurface(surface)
+                ToolTip.visible: pictureHover.hovered
+                ToolTip.delay: 600
+                ToolTip.text: Kit.pictureHelp(hoverState.hovered)
+                HoverHandler { id: pictureHover }
+            }
+            CanvasStatusLine {
+                objectName: "statusLine"
+                Layout.fillWidth: true
+                Layout.leftMargin: 16
+                Layout.rightMargin: 16
+                Layout.bottomMargin: 10
+                hovered: hoverState.hovered
+                activeSurfaces: canvas.activeSurfaces
+                firstAccent: canvas.firstAccent
+            }
+            Hairline { }
+            RowLayout {
+                Layout.fillWidth: true
+                Layout.leftMargin: 16
+                Layout.rightMargin: 16
+                Layout.topMargin: 12
+                Layout.bottomMargin: 12
+                spacing: 8
+                Item { Layout.fillWidth: true }
+                Repeater {
+                    model: Kit.chipOrder
+                    SurfaceChip {
+                        required property string modelData
+                        objectName: "chip-" + modelData
+                        surface: modelData
+                        isOn: canvas.activeSurfaces.indexOf(modelData) >= 0
+                        compact: canvas.compact
+                        helpOverride: Kit.surfaceName(modelData) + ": " + Kit.surfaceDescription(modelData)
+                        onClicked: canvas.toggleSurface(modelData)
+                        onHoveredChanged: hoverState.chipHoverChanged(hovered, modelData)
+                    }
+                }
+                Item { Layout.fillWidth: true }
+            }
+            Hairline { visible: !canvas.compact }
+            CanvasSettingsRow {
+                objectName: "settingsRow"
+                visible: !canvas.compact
+                Layout.fillWidth: true
+                Layout.margins: 18
+                activeSurfaces: canvas.activeSurfaces
+                summary: canvas.summary
+                screenCount: canvas.screenCount
+                displayTarget: canvas.displayTarget
+                hapticsEnabled: canvas.hapticsEnabled
+                onDisplayTargetSelected: (target) => canvas.displayTargetSelected(target)
+                onHapticsToggled: (enabled) => canvas.hapticsToggled(enabled)
+            }
+        }
+    }
+    CanvasNotes {
+        objectName: "notes"
+        visible: !canvas.compact
+        Layout.fillWidth: true
+        Layout.leftMargin: 4
+        Layout.rightMargin: 4
+        showNoNotch: canvas.notes.noNotch
+        showReducedMotion: canvas.notes.reducedMotion
+    }
+}

@@ -1,0 +1,103 @@
+import QtQuick
+import QtQuick.Layouts
+import Qt5Compat.GraphicalEffects
+import VivadOzuv.Kit
+
+// The active-window zone: a small window with traffic lights, text bars and a status footer, brighter and
+// outlined in the accent when on.
+ZoneButton {
+    id: zone
+    required property var accentStops
+    required property color firstAccent
+    readonly property bool isHovered: canvasState.hovered === "window"
+    surface: "window"
+
+    ZoneGlow {
+        anchors.fill: parent
+        source: panel
+        active: zone.isOn
+        accent: zone.firstAccent
+    }
+    DropShadow {
+        anchors.fill: panel
+        source: panel
+        color: Theme.withOpacity(Theme.black, 0.25)
+        radius: 8
+        samples: 17
+        verticalOffset: 4
+        transparentBorder: true
+    }
+    Item {
+        id: panel
+        anchors.fill: parent
+        scale: zone.isOn ? 1.02 : 1
+        Behavior on scale { NumberAnimation { duration: Theme.springDuration; easing.type: Easing.OutCubic } }
+
+        GradientCapsule {
+            anchors.fill: parent
+            radius: 7
+            stops: [{ position: 0, color: Theme.whiteAt(zone.isOn ? 0.11 : 0.055) },
+                    { position: 1, color: Theme.whiteAt(0.018) }]
+        }
+        ColumnLayout {
+            anchors.fill: parent
+            anchors.margins: 8
+            spacing: 6
+            Row {
+                spacing: 3
+                Repeater {
+                    model: [Theme.windowRed, Theme.windowYellow, Theme.windowGreen]
+                    Rectangle {
+                        required property color modelData
+                        width: 3.4
+                        height: 3.4
+                        radius: 1.7
+                        color: modelData
+                    }
+                }
+            }
+            Repeater {
+                model: [[0.46, 2.4, 0.3, 0.14], [0.68, 2, 0.18, 0.08], [0.55, 2, 0.13, 0.06]]
+                Rectangle {
+                    required property var modelData
+                    Layout.preferredWidth: modelData[0] * zone.width
+                    Layout.preferredHeight: modelData[1]
+                    radius: 1.5
+                    color: Theme.whiteAt(zone.isOn ? modelData[2] : modelData[3])
+                }
+            }
+            Item { Layout.fillHeight: true }
+            Row {
+                spacing: 3
+                Rectangle {
+                    width: 3.2
+                    height: 3.2
+                    radius: 1.6
+                    color: zone.isOn ? Theme.brandGreen : Theme.whiteAt(0.22)
+                    anchors.verticalCenter: parent.verticalCenter
+                }
+                Rectangle {
+                    width: 22
+                    height: 1.8
+                    radius: 1
+                    color: Theme.whiteAt(zone.isOn ? 0.22 : 0.08)
+                    anchors.verticalCenter: parent.verticalCenter
+                }
+            }
+        }
+        GradientRing {
+            anchors.fill: parent
+            visible: zone.isOn
+            radius: 7
+            lineWidth: 1.2
+            colorStops: zone.accentStops
+        }
+        InsideStroke {
+            anchors.fill: parent
+            visible: !zone.isOn
+            radius: 7
+            lineWidth: 0.8
+            topColor: Theme.whiteAt(zone.isHovered ? 0.28 : 0.1)
+        }
+    }
+}

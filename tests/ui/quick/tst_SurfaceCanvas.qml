@@ -1,0 +1,173 @@
+import QtQuick
+import QtTest
+import VivadOzuv.Kit
+
+// The surface canvas over plain values: zones and chips ask to toggle their surface, the looks follow the values
+// given back, hover drives the status line, and the settings row and notes follow their rules.
+Item {
+    id: scene
+    width: 640
+    height: 620
+
+    Component {
+        id: canvasComponent
+        SurfaceCanvas {
+            width: 600
+            activeSurfaces: []
+            accentHexes: ["#38BDF8", "#0A84FF"]
+            hasNotchedDisplay: true
+            screenCount: 1
+            displayTarget: "all"
+            hapticsEnabled: true
+            summary: "No surface selected"
+        }
+    }
+    Component {
+        id: spyComponent
+        SignalSpy {}
+    }
+
+    TestCase {
+        name: "SurfaceCanvas"
+        when: windowShown
+
+        function make(props) {
+            const canvas = createTemporaryObject(canvasComponent, scene, props || {})
+            // The canvas keeps no state of the surfaces: play the store, which flips the toggled surface.
+            canvas.toggleSurface.connect(function(surface) {
+                const list = canvas.activeSurfaces.slice()
+                const at = list.indexOf(surface)
+                if (at >= 0)
+                    list.splice(at, 1)
+                else
+                    list.push(surface)
+                canvas.activeSurfaces = list
+            })
+            waitForRendering(canvas)
+            return canvas
+        }
+
+        function test_eachZoneAndChipTogglesItsSurface_data() {
+            return [
+                { tag: "top strip", object: "edgeStrip0", surface: "bezel" },
+                { tag: "left strip", object: "edgeStrip2", surface: "bezel" },
+                { tag: "notch zone", object: "notchZone", surface: "notch" },
+                { tag: "window zone", object: "windowZone", surface: "window" },
+                { tag: "pointer zone", object: "pointerZone", surface: "pointer" },
+                { tag: "notch chip", object: "chip-notch", surface: "notch" },
+                { tag: "edge chip", object: "chip-bezel", surface: "bezel" },
+                { tag: "window chip", object: "chip-window", surface: "window" },
+                { tag: "cursor chip", object: "chip-pointer", surface: "pointer" },
+            ]
+        }
+        function test_eachZoneAndChipTogglesItsSurface(data) {
+            const canvas = make()
+            const spy = createTemporaryObject(spyComponent, scene, { target: canvas, signalName: "toggleSurface" })
+            const target = findChild(canvas, data.object)
+            verify(target, data.object)
+            // Strips are clicked near their start: the notch zone lies over the top strip's middle.
+            const x = data.object.startsWith("edgeStrip") ? 16 : target.width / 2
+            const y = data.object.startsWith("edgeStrip") ? 16 : target.height / 2
+            mouseClick(target, x, y)
+            compare(spy.count, 1)
+            compare(spy.signalArguments[0][0], data.surface)
+            verify(canvas.activeSurfaces.indexOf(data.surface) >= 0)
+            compare(target.isOn, true)
+            mouseClick(target, x, y)
+            compare(spy.count, 2)
+            verify(canvas.activeSurfaces.indexOf(data.surface) < 0)
+        }
+
+        function test_hoverDrivesTheStatusLine() {
+            const canvas = make({ activeSurfaces: ["pointer"] })
+            const line = findChild(canvas, "statusLine")
+            verify(line.idle)
+            compare(line.spoken, "Click any zone on the Mac or a chip below to toggle and preview live.")
+            const chip = findChild(canvas, "chip-window")
+            mouseMove(chip)
+            tryCompare(line, "idle", false)
+            compare(line.spoken, "Active Window · Off · A soft outline locked to the active window. · "
+                    + "Click to turn on and preview")
+            mouseClick(chip)
+            compare(line.spoken, "Active Window · On · A soft outline locked to the active window. · Click to turn off")
+            mouseMove(scene, 630, 610)
+            tryCompare(line, "idle", true)
+        }
+
+        function test_summaryAmberWithoutSurface() {
+            const canvas = make()
+            const summary = findChild(canvas, "summaryText")
+            compare(summary.text, "No surface selected")
+            compare(Theme.hexString(summary.color), "#FFD60A")
+            canvas.activeSurfaces = ["notch", "pointer"]
+            canvas.summary = "Camera Notch + Cursor Ribbon"
+            compare(summary.text, "Camera Notch + Cursor Ribbon")
+            compare(Theme.hexString(summary.color), "#FFFFFF")
+            fuzzyCompare(summary.color.a, 0.94, 0.01)
+        }
+
+        function test_monitorsPickerRule() {
+            const canvas = make({ activeSurfaces: ["bezel"] })
+            const row = findChild(canvas, "monitorsRow")
+            verify(!row.visible, "one screen")
+            canvas.screenCount = 2
+            verify(row.visible)
+            canvas.activeSurfaces = ["window", "pointer"]
+            verify(!row.visible, "window and pointer alone")
+            canvas.activeSurfaces = ["notch"]
+            verify(row.visible)
+        }
+
+        function test_monitorsPickerFiresOnReselection() {
+            const canvas = make({ activeSurfaces: ["bezel"], screenCount: 2, displayTarget: "main" })
+            const spy = createTemporaryObject(spyComponent, scene,
+                                              { target: canvas, signalName: "displayTargetSelected" })
+            const picker = findChild(canvas, "monitorsPicker")
+            picker.selected("main")
+            compare(spy.count, 1)
+            compare(spy.signalArguments[0][0], "main")
+        }
+
+        function test_trackpadSwitchAsksAndShowsTheStoredValue() {
+            const canvas = make({ hapticsEnabled: true })
+            const spy = createTemporaryObject(spyComponent, scene, { target: canvas, signalName: "hapticsToggled" })
+            const toggle = findChild(canvas, "trackpadSwitch")
+            mouseClick(toggle)
+            compare(spy.count, 1)
+            compare(spy.signalArguments[0][0], false)
+            compare(toggle.checked, true, "it shows the value the store keeps until the store publishes another")
+            canvas.hapticsEnabled = false
+            compare(toggle.checked, false)
+        }
+
+        function test_compactVariantHasNoSettingsOrNotes() {
+            const canvas = make({ compact: true, hasNotchedDisplay: false, activeSurfaces: ["notch"] })
+            verify(!findChild(canvas, "settingsRow").visible)
+            verify(!findChild(canvas, "notes").visible)
+            compare(findChild(canvas, "picture").height, 210)
+            verify(findChild(canvas, "chip-notch").compact)
+        }
+
+        function test_notchZoneTakesTheTopMiddleOnlyOnANotchedDisplay() {
+            const canvas = make({ hasNotchedDisplay: false })
+            const spy = createTemporaryObject(spyComponent, scene, { target: canvas, signalName: "toggleSurface" })
+            const strip = findChild(canvas, "edgeStrip0")
+            mouseClick(strip)
+            compare(spy.signalArguments[0][0], "bezel")
+            canvas.hasNotchedDisplay = true
+            waitForRendering(canvas)
+            mouseClick(strip)
+            compare(spy.signalArguments[1][0], "notch")
+        }
+
+        function test_noNotchNoteAndNotchZone() {
+            const canvas = make({ hasNotchedDisplay: false, activeSurfaces: ["notch"] })
+            verify(findChild(canvas, "noNotchNote").visible)
+            verify(!findChild(canvas, "notchZone").visible)
+            canvas.hasNotchedDisplay = true
+            verify(!findChild(canvas, "noNotchNote").visible)
+            verify(findChild(canvas, "notchZone").visible)
+            compare(findChild(canvas, "picture").height, 276)
+        }
+    }
+}
