@@ -2,6 +2,7 @@
 
 #include "BuildInfo.h"
 #include "app/core/AppDelegate.h"
+#include "app/core/AtomicFile.h"
 #include "app/core/CompanionPort.h"
 #include "app/core/LinuxStoreDesktop.h"
 #include "app/core/PreferencesFile.h"
@@ -10,6 +11,7 @@
 #include "app/hooks/HookBridgeFlows.h"
 #include "app/hooks/HookBridgeServices.h"
 #include "app/ui/store/StoreSingleton.h"
+#include "app/ui/studio/DarkAppearance.h"
 #include "app/ui/studio/StudioWindowHost.h"
 #include "app/core/VeskPlaybackPort.h"
 #include "engine/playback/SystemPlayback.h"
@@ -30,6 +32,7 @@
 #include <QStandardPaths>
 #include <QTimer>
 #include <QUrl>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <sys/socket.h>
@@ -40,8 +43,13 @@ namespace vo {
 namespace {
 
 constexpr const char* kReleasesURL = buildinfo::kReleasesURL;
+// A temporary file this old is no longer being written by anyone.
+constexpr std::chrono::seconds kStaleTemporaryFileAge{60};
+// How long a launch that lost the race to become the instance tries to hand its line to the winner.
+constexpr int kHandOverTimeoutMs = 10000;
 
-// SIGTERM and SIGINT end the event loop normally, so that the termination sequence saves the settings.
+// SIGTERM, SIGHUP (the session ending) and SIGINT end the event loop normally, so that the termination sequence
+// saves the settings and the studio window's frame.
 int gSignalPipe[2] = {-1, -1};
 void onTerminationSignal(int) {
     char c = 1;
@@ -61,27 +69,34 @@ void installTerminationHandlers(QObject* context) {
     sigemptyset(&sa.sa_mask);
     sa.sa_flags = SA_RESTART;
     sigaction(SIGTERM, &sa, nullptr);
+    sigaction(SIGHUP, &sa, nullptr);
     sigaction(SIGINT, &sa, nullptr);
 }
 
 } // namespace
 
 int runApplication(int argc, char** argv, const std::string& socketPath, const LaunchRequest& request) {
+    // Whether this launch becomes the instance is settled first, before any window-system connection: a launch
+    // that loses the race only hands over its line.
+    InstanceServer server;
+    if (!server.listen(QString::fromStdString(socketPath))) {
+        // Another launch became (or is becoming) the instance: hand it what we were started with once it listens.
+        std::string line = request.url ? "url " + *request.url : request.action ? "action " + *request.action : "reopen";
+        if (instance::forwardWhenListening(socketPath, line, kHandOverTimeoutMs) == instance::ForwardResult::delivered)
+            return 0;
+        std::fprintf(stderr, "vivad-ozuv: the running instance did not answer\n");
+        return 1;
+    }
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vivad Ozuv"));
     QApplication::setOrganizationName(QStringLiteral("vivad-ozuv"));
     QApplication::setApplicationVersion(QString::fromLatin1(buildinfo::kVersion));
     QApplication::setDesktopFileName(QStringLiteral("vivad-ozuv"));
     QApplication::setQuitOnLastWindowClosed(false);
+    // The studio, its menus and the application's dialogs are dark whatever the desktop's theme.
+    applyDarkAppearance(app);
 
-    InstanceServer server;
-    if (!server.listen(QString::fromStdString(socketPath))) {
-        // Another launch became the instance a moment ago: hand it what we were started with.
-        std::string line = request.url ? "url " + *request.url : request.action ? "action " + *request.action : "reopen";
-        if (instance::forward(socketPath, line) == instance::ForwardResult::delivered) return 0;
-        std::fprintf(stderr, "vivad-ozuv: could not open the instance socket %s\n", socketPath.c_str());
-        return 1;
-    }
     installTerminationHandlers(&app);
 
     // The answers that are read asynchronously start coming in now, before the first glow asks for them.
@@ -118,6 +133,8 @@ int runApplication(int argc, char** argv, const std::string& socketPath, const L
     deps.ownProcessID = std::uint32_t(getpid());
 
     const auto base = applicationDataFolder(processEnvironment());
+    // Saves that a killed process interrupted leave their temporary files behind; ours are cleared at start.
+    removeStaleTemporaryFiles(ProPreferences::fileURL(base).parent_path(), kStaleTemporaryFileAge);
     ProStore store(deps, ProPreferences::fileURL(base), ProPreferences::legacyFileURL(base));
     StoreDelegateBridge bridge(store);
     StoreSingleton::setInstance(&store);
@@ -128,6 +145,9 @@ int runApplication(int argc, char** argv, const std::string& socketPath, const L
         AgentHookBridge::resyncConnectedHooks(hooks, std::set<std::string>(ids.begin(), ids.end()));
     });
     host.setDelegate(&delegate);
+    // Menu items (and their shortcuts) follow the store's state as it changes, not only when a menu opens.
+    QObject::connect(&store, &ProStore::prefsChanged, &host, &StudioWindowHost::refreshMenuItems);
+    QObject::connect(&store, &ProStore::isHoldingSignalChanged, &host, &StudioWindowHost::refreshMenuItems);
     store.setStudioWindowNumberProvider([&host]() -> std::optional<std::uint32_t> {
         if (!host.window()) return std::nullopt;
         return std::uint32_t(host.window()->winId());
@@ -146,14 +166,13 @@ int runApplication(int argc, char** argv, const std::string& socketPath, const L
     });
 
     DBusSessionEvents session;
-    QObject::connect(&session, &SessionEvents::willSleep, &app, [&bridge] { bridge.systemWillSleep(); });
-    QObject::connect(&session, &SessionEvents::didWake, &app, [&bridge] { bridge.systemDidWake(); });
-    QObject::connect(&session, &SessionEvents::screenLocked, &app, [&bridge] { bridge.screenDidLock(); });
-    QObject::connect(&session, &SessionEvents::screenUnlocked, &app, [&bridge] { bridge.screenDidUnlock(); });
+    followSessionEvents(session, bridge, &app);
     QObject::connect(&app, &QGuiApplication::applicationStateChanged, &delegate, [&delegate](Qt::ApplicationState s) {
         if (s == Qt::ApplicationActive) delegate.appDidBecomeActive();
     });
     QObject::connect(&store, &ProStore::openStudioRequested, &delegate, &AppDelegate::openStudioWindow);
+    // An ending instance takes no more lines: a launch from now on starts the next instance.
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &server, &InstanceServer::close);
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &delegate, &AppDelegate::willTerminate);
 
     delegate.willFinishLaunching();

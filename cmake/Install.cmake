@@ -2,7 +2,8 @@
 #   bin/vivad-ozuv                                   the command
 #   lib/vivad-ozuv/libvivad-ozuv-app.so              the application module, loaded by the command
 #   share/applications/vivad-ozuv.desktop            scheme handler and desktop actions
-#   share/icons/hicolor/scalable/apps/vivad-ozuv.svg the icon
+#   share/icons/hicolor/scalable/apps/vivad-ozuv.svg the icon (the default finish), and
+#   share/icons/hicolor/NxN/apps/vivad-ozuv.png      its renderings
 # The hook script and the QML are resources inside the module: nothing else to install.
 include(GNUInstallDirs)
 
@@ -21,8 +22,12 @@ install(CODE "
   file(WRITE \"\${vo_apps}/vivad-ozuv.desktop\" \"\${vo_desktop}\")
   message(STATUS \"Installing: \${vo_apps}/vivad-ozuv.desktop\")
 ")
-install(FILES ${PROJECT_SOURCE_DIR}/packaging/vivad-ozuv.svg
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+install(FILES ${PROJECT_SOURCE_DIR}/app/core/icons/hermes-glass.svg
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps RENAME vivad-ozuv.svg)
+foreach(size 16 24 32 48 64 128 256 512)
+  install(FILES ${PROJECT_SOURCE_DIR}/app/core/icons/hermes-glass/${size}.png
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps RENAME vivad-ozuv.png)
+endforeach()
 
 # Debian package: `cpack -G DEB` in the build folder. Its dependencies are the runtime packages of
 # packaging/debian-runtime-packages.txt (no build tools).

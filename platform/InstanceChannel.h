@@ -1,10 +1,8 @@
 #pragma once
-#include <QLocalServer>
 #include <QObject>
 #include <QString>
+#include <memory>
 #include <string>
-
-class QLocalSocket;
 
 namespace vo {
 
@@ -15,8 +13,14 @@ namespace vo {
 // line it accepted. Lines longer than kMaxLineBytes close the connection.
 namespace instance {
 
-inline constexpr qsizetype kMaxLineBytes = 16 * 1024;
+inline constexpr long kMaxLineBytes = 16 * 1024;
+// Connections served at once; further ones wait in the listen queue until a place frees up.
 inline constexpr int kMaxConnections = 32;
+// A connection that has not delivered its line this long after it was taken in (or after its previous line) is
+// closed, so that senders that never speak cannot hold places for good.
+inline constexpr int kLineDeadlineMs = 1000;
+// How long a sender waits in all (connecting, sending and the answer) by default.
+inline constexpr int kForwardTimeoutMs = 5000;
 
 // The per-user runtime folder ($XDG_RUNTIME_DIR/vivad-ozuv, else a private folder under /tmp), created 0700 and
 // checked to belong to this user. Empty when no safe folder can be had.
@@ -25,12 +29,20 @@ std::string socketPath();
 
 enum class ForwardResult { delivered, noInstance, failed };
 
-// Sends one message line to the running instance and waits (at most `timeoutMs`) for its "ok". Plain POSIX,
-// no Qt application needed, so the forwarding process stays small and quick.
-ForwardResult forward(const std::string& socketPath, const std::string& line, int timeoutMs = 2000);
+// Sends one message line to the running instance and waits for its "ok". The whole hand-over, connecting
+// included, takes at most `timeoutMs`: a full listen queue is retried within that time, never waited on without
+// limit. Plain POSIX, no Qt application needed, so the forwarding process stays small and quick.
+ForwardResult forward(const std::string& socketPath, const std::string& line, int timeoutMs = kForwardTimeoutMs);
+
+// Like `forward`, but also when no instance listens yet it keeps trying until `timeoutMs` has passed: for a
+// launch that lost the race to become the instance and hands its line to the winner once that one listens.
+ForwardResult forwardWhenListening(const std::string& socketPath, const std::string& line, int timeoutMs);
 
 } // namespace instance
 
+// The receiving side. Connections are taken in and answered on a thread of their own, so that a busy GUI thread
+// (a glow being drawn, a dialog) never keeps a sender waiting; the lines then reach the signals below on the
+// thread the server lives in, in arrival order, once its event loop runs.
 class InstanceServer : public QObject {
     Q_OBJECT
 public:
@@ -38,9 +50,14 @@ public:
     ~InstanceServer() override;
 
     // Starts listening at `path`. A socket left behind by a killed instance (nobody answers) is replaced.
-    // Answers false when another live instance already listens there.
+    // Answers false when another live instance already listens there, or the socket cannot be made.
     bool listen(const QString& path);
-    QString path() const { return server_.fullServerName(); }
+    QString path() const { return path_; }
+    // Stops taking connections and removes the socket, so that a later launch finds no instance at once and
+    // becomes the next one instead of handing its line to an instance that is ending. Also done on destruction.
+    void close();
+    // Connections open right now (accepted and not yet closed).
+    int openConnections() const;
 
 signals:
     void urlReceived(const QString& url);
@@ -48,10 +65,10 @@ signals:
     void reopenRequested();
 
 private:
-    void acceptPending();
-    void readFrom(QLocalSocket* socket);
-    QLocalServer server_;
-    int connections_ = 0;
+    void deliver(const QByteArray& line);
+    struct Worker;
+    std::unique_ptr<Worker> worker_;
+    QString path_;
 };
 
 } // namespace vo

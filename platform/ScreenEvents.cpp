@@ -15,6 +15,7 @@ public:
         auto watchScreen = [this](QScreen* s) {
             QObject::connect(s, &QScreen::geometryChanged, &context_, [this] { notify(); });
             QObject::connect(s, &QScreen::physicalDotsPerInchChanged, &context_, [this] { notify(); });
+            QObject::connect(s, &QScreen::logicalDotsPerInchChanged, &context_, [this] { notify(); });
             QObject::connect(s, &QScreen::refreshRateChanged, &context_, [this] { notify(); });
         };
         for (QScreen* s : QGuiApplication::screens()) watchScreen(s);

@@ -6,8 +6,8 @@ bin="$(readlink -f "${1:?path to the vivad-ozuv binary}")"
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 data="${XDG_DATA_HOME:-$HOME/.local/share}"
 apps="$data/applications"
-icons="$data/icons/hicolor/scalable/apps"
-mkdir -p "$apps" "$icons"
+icons="$data/icons/hicolor"
+mkdir -p "$apps" "$icons/scalable/apps"
 # A plain path goes into Exec= as it is (the generic xdg-open reads it literally); one with blanks or other
 # reserved characters is quoted as desktop entries require.
 case "$bin" in
@@ -20,7 +20,13 @@ VO_EXEC="$exec_path" awk '{ while ((i = index($0, "@BIN@")) > 0) $0 = substr($0,
   "$here/packaging/vivad-ozuv.desktop.in" >"$tmp"
 chmod 644 "$tmp"
 mv -f "$tmp" "$apps/vivad-ozuv.desktop"
-cp -f "$here/packaging/vivad-ozuv.svg" "$icons/vivad-ozuv.svg"
+# The default finish is the application's icon in the menus.
+cp -f "$here/app/core/icons/hermes-glass.svg" "$icons/scalable/apps/vivad-ozuv.svg"
+for png in "$here"/app/core/icons/hermes-glass/*.png; do
+  size="$(basename "$png" .png)"
+  mkdir -p "$icons/${size}x${size}/apps"
+  cp -f "$png" "$icons/${size}x${size}/apps/vivad-ozuv.png"
+done
 if command -v update-desktop-database >/dev/null 2>&1; then update-desktop-database -q "$apps" || true; fi
 if command -v xdg-mime >/dev/null 2>&1; then xdg-mime default vivad-ozuv.desktop x-scheme-handler/vivadozuv || true; fi
 # The command itself, for hooks, scripts and the examples of the README: ~/.local/bin is on Debian's PATH

@@ -1,7 +1,7 @@
 #include "app/core/AppDelegate.h"
 
 #include <QPointer>
-#include <QTimer>
+#include <utility>
 
 namespace vo {
 
@@ -15,8 +15,14 @@ QString hostOf(const QUrl& url) {
 }
 } // namespace
 
-AppDelegate::AppDelegate(DelegateStore& store, DelegateUi& ui, ResyncHooks resync, QObject* parent)
-    : QObject(parent), store_(store), ui_(ui), resync_(std::move(resync)) {}
+AppDelegate::AppDelegate(DelegateStore& store, DelegateUi& ui, ResyncHooks resync, TaskScheduler* scheduler,
+                         QObject* parent)
+    : QObject(parent), store_(store), ui_(ui), resync_(std::move(resync)), scheduler_(scheduler) {
+    if (!scheduler_) {
+        ownScheduler_ = std::make_unique<QtTaskScheduler>(this);
+        scheduler_ = ownScheduler_.get();
+    }
+}
 
 AppDelegate::~AppDelegate() = default;
 
@@ -43,9 +49,10 @@ void AppDelegate::finishLaunching() {
     launchDecisionToken_ = token;
     const int delay = store_.hasCompletedOnboarding() ? kStudioDelayAfterOnboardingMs : kStudioDelayFirstRunMs;
     QPointer<AppDelegate> self(this);
-    QTimer::singleShot(delay, this, [self, token] {
+    launchDecisionTask_ = scheduler_->schedule(delay / 1000.0, [self, token] {
         if (!self || self->launchDecisionToken_ != token) return;
         self->launchDecisionToken_ = 0;
+        self->launchDecisionTask_ = 0;
         if (self->store_.launchedByURL()) return;
         self->openStudioWindow();
     });
@@ -54,6 +61,7 @@ void AppDelegate::finishLaunching() {
 void AppDelegate::willTerminate() {
     urlHandlerRegistered_ = false;
     cancelLaunchDecision();
+    ui_.saveStudioFrame();
     if (!store_.savePreferences()) store_.showToast("Could not save settings.");
     store_.stopOnTerminate();
     store_.shutdownCompanion();
@@ -181,6 +189,16 @@ bool AppDelegate::restoredFrameIsVisible(const QRect& frame, const std::vector<Q
     return false;
 }
 
-void AppDelegate::cancelLaunchDecision() { launchDecisionToken_ = 0; }
+void AppDelegate::cancelLaunchDecision() {
+    launchDecisionToken_ = 0;
+    if (launchDecisionTask_) scheduler_->cancel(std::exchange(launchDecisionTask_, 0));
+}
+
+void followSessionEvents(SessionEvents& events, DelegateStore& store, QObject* context) {
+    QObject::connect(&events, &SessionEvents::willSleep, context, [&store] { store.systemWillSleep(); });
+    QObject::connect(&events, &SessionEvents::didWake, context, [&store] { store.systemDidWake(); });
+    QObject::connect(&events, &SessionEvents::screenLocked, context, [&store] { store.screenDidLock(); });
+    QObject::connect(&events, &SessionEvents::screenUnlocked, context, [&store] { store.screenDidUnlock(); });
+}
 
 } // namespace vo

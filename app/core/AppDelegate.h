@@ -1,6 +1,8 @@
 #pragma once
 #include "app/core/MenuModel.h"
 #include "app/core/StudioRoom.h"
+#include "platform/SessionEvents.h"
+#include "platform/TaskScheduler.h"
 
 #include <QObject>
 #include <QRect>
@@ -60,6 +62,8 @@ public:
     virtual void confirmReset(std::function<void(bool)> answer) = 0;
     virtual void hideApplication() = 0;
     virtual void quitApplication() = 0;
+    // Keeps the studio window's frame for the next launch (on termination, whatever ends the application).
+    virtual void saveStudioFrame() {}
 };
 
 // The application's meeting point: launch, URLs, activation, sleep and lock, the studio window's life and the
@@ -69,7 +73,9 @@ class AppDelegate : public QObject {
 public:
     using ResyncHooks = std::function<void(const std::vector<std::string>& connectedAgentIDs)>;
 
-    AppDelegate(DelegateStore& store, DelegateUi& ui, ResyncHooks resync, QObject* parent = nullptr);
+    // `scheduler` runs the delayed launch decision (default: Qt timers on this object's thread).
+    AppDelegate(DelegateStore& store, DelegateUi& ui, ResyncHooks resync, TaskScheduler* scheduler = nullptr,
+                QObject* parent = nullptr);
     ~AppDelegate() override;
 
     // Launch phases.
@@ -111,6 +117,9 @@ private:
     DelegateStore& store_;
     DelegateUi& ui_;
     ResyncHooks resync_;
+    std::unique_ptr<TaskScheduler> ownScheduler_;
+    TaskScheduler* scheduler_ = nullptr;
+    TaskScheduler::Handle launchDecisionTask_ = 0;
     std::vector<Menu> mainMenu_;
     bool urlHandlerRegistered_ = false;
     bool readyForURLs_ = false;
@@ -119,5 +128,8 @@ private:
     quint64 launchDecisionToken_ = 0;
     quint64 nextToken_ = 1;
 };
+
+// Sleep, wake, lock and unlock as the session reports them, handed to the store for as long as `context` lives.
+void followSessionEvents(SessionEvents& events, DelegateStore& store, QObject* context);
 
 } // namespace vo

@@ -152,6 +152,39 @@ void writeFileAtomically(const fs::path& path, const std::string& bytes, std::er
     if (dir.fd >= 0) ::fsync(dir.fd);
 }
 
+namespace {
+
+// ".<name>.<8 of a-z0-9>.tmp", as writeFileAtomically names its temporary files.
+bool isOwnTemporaryName(const std::string& name) {
+    constexpr std::size_t kSuffix = 1 + 8 + 4;  // ".xxxxxxxx.tmp"
+    if (name.size() < 1 + 1 + kSuffix || name.front() != '.') return false;
+    if (name.compare(name.size() - 4, 4, ".tmp") != 0) return false;
+    const std::size_t dot = name.size() - kSuffix;
+    if (name[dot] != '.') return false;
+    for (std::size_t i = dot + 1; i < dot + 9; ++i) {
+        const char c = name[i];
+        if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))) return false;
+    }
+    return true;
+}
+
+} // namespace
+
+std::size_t removeStaleTemporaryFiles(const fs::path& folder, std::chrono::seconds minimumAge) {
+    std::size_t removed = 0;
+    std::error_code ec;
+    const auto now = fs::file_time_type::clock::now();
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code entryError;
+        if (!it->is_regular_file(entryError) || it->is_symlink(entryError)) continue;
+        if (!isOwnTemporaryName(it->path().filename().string())) continue;
+        const auto written = it->last_write_time(entryError);
+        if (entryError || now - written < minimumAge) continue;
+        if (fs::remove(it->path(), entryError)) ++removed;
+    }
+    return removed;
+}
+
 std::optional<std::string> readWholeFile(const fs::path& path, std::error_code& ec) {
     ec.clear();
     Fd file;

@@ -1,4 +1,6 @@
 #pragma once
+#include <chrono>
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -20,6 +22,11 @@ std::filesystem::path resolveWriteTarget(const std::filesystem::path& path, std:
 // behind and `ec` tells why.
 void writeFileAtomically(const std::filesystem::path& path, const std::string& bytes, std::error_code& ec,
                          bool createFolders = true);
+
+// Removes the temporary files that interrupted writes (a killed process) left in `folder`: regular files named as
+// `writeFileAtomically` names them (".<name>.<8 letters or digits>.tmp") and last written at least `minimumAge`
+// ago, so that a write under way elsewhere is left alone. Answers how many were removed; errors are ignored.
+std::size_t removeStaleTemporaryFiles(const std::filesystem::path& folder, std::chrono::seconds minimumAge);
 
 // The whole content of a regular file (through symbolic links), or none with `ec` set.
 std::optional<std::string> readWholeFile(const std::filesystem::path& path, std::error_code& ec);

@@ -20,6 +20,9 @@
 #include <fstream>
 #include <sstream>
 
+// Resources compiled into a static library must be registered by hand (outside any namespace).
+static void initIconResources() { Q_INIT_RESOURCE(icons); }
+
 namespace vo {
 
 namespace {
@@ -148,12 +151,26 @@ std::string LinuxStoreDesktop::processHostName() const
     return QSysInfo::machineHostName().toStdString();
 }
 
+QIcon LinuxStoreDesktop::iconImage(const std::string& resourceName)
+{
+    static const bool registered = (initIconResources(), true);
+    (void)registered;
+    QIcon icon;
+    // A name is a folder of the resources, never a path of its own.
+    if (resourceName.empty() || resourceName.find_first_of("/.\\") != std::string::npos)
+        return icon;
+    for (int size : kIconSizes) {
+        const QString path =
+            QStringLiteral(":/Icons/%1/%2.png").arg(QString::fromStdString(resourceName)).arg(size);
+        if (QFile::exists(path))
+            icon.addFile(path, QSize(size, size));
+    }
+    return icon;
+}
+
 bool LinuxStoreDesktop::applyIconImage(const std::string& resourceName)
 {
-    const QString path = QStringLiteral(":/Icons/%1.png").arg(QString::fromStdString(resourceName));
-    if (!QFile::exists(path))
-        return false;
-    QIcon icon(path);
+    const QIcon icon = iconImage(resourceName);
     if (icon.isNull())
         return false;
     QGuiApplication::setWindowIcon(icon);

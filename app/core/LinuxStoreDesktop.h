@@ -1,6 +1,9 @@
 #pragma once
 #include "app/core/StorePorts.h"
 
+#include <QIcon>
+
+#include <array>
 #include <filesystem>
 
 namespace vo {
@@ -40,6 +43,11 @@ public:
     std::string localizedHostName() const override;
     std::string processHostName() const override;
     bool applyIconImage(const std::string& resourceName) override;
+
+    // The application icon of a finish's resource name ("hermes-glass", ...) in every size the application
+    // carries; a null icon when the name has no images.
+    static QIcon iconImage(const std::string& resourceName);
+    static constexpr std::array<int, 8> kIconSizes{16, 24, 32, 48, 64, 128, 256, 512};
 
     // The pretty host name of a machine-info file ("PRETTY_HOSTNAME=…", quotes removed); empty when absent.
     static std::string prettyHostName(const std::string& machineInfoText);

@@ -4,10 +4,8 @@
 #include "app/core/AtomicFile.h"
 #include "app/core/ModelNames.h"
 
-#include <QGuiApplication>
 #include <QJsonDocument>
 #include <QPointer>
-#include <QScreen>
 
 #include <chrono>
 
@@ -68,11 +66,10 @@ ProStore::ProStore(ProStoreDeps deps, std::filesystem::path prefsURL, std::optio
     detectedAgents_ = deps_.hooks->detectInstalledAgents();
     wireCompanionCallbacks();
 
-    // Screens attached, detached or reshaped: the studio's picture of the machine follows.
-    if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
-        connect(app, &QGuiApplication::screenAdded, this, &ProStore::displayParametersChanged);
-        connect(app, &QGuiApplication::screenRemoved, this, &ProStore::displayParametersChanged);
-    }
+    // Screens attached, detached, rearranged, resized or rescaled: the studio's picture of the machine follows.
+    if (!deps_.screenEvents)
+        deps_.screenEvents = &ScreenEvents::system();
+    screenObserver_ = deps_.screenEvents->addObserver([this] { displayParametersChanged(); });
 
     if (prefs_.pairingIntent == PairingIntent::granted && prefs_.mirrorToPhone && isCompanionEnabled()) {
         deps_.companion->startBrowsing();
@@ -83,6 +80,7 @@ ProStore::ProStore(ProStoreDeps deps, std::filesystem::path prefsURL, std::optio
 
 ProStore::~ProStore()
 {
+    deps_.screenEvents->removeObserver(screenObserver_);
     flushPendingSave();
     tasks_.cancelAll();
     if (deps_.companion) {

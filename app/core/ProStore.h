@@ -6,6 +6,7 @@
 #include "app/core/StudioRoom.h"
 #include "platform/Environment.h"
 #include "platform/MediaClock.h"
+#include "platform/ScreenEvents.h"
 #include "platform/TaskGroup.h"
 #include "platform/TaskScheduler.h"
 
@@ -106,6 +107,8 @@ struct ProStoreDeps {
     std::function<Environment()> environment; // the process environment (its switches); default: this process
     AppInfo info;
     std::uint32_t ownProcessID = 0;
+    // Screens added, removed, moved, resized or rescaled; default: the system's.
+    ScreenEvents* screenEvents = nullptr;
 };
 
 // The application's single observable store: it turns signal URLs into delivered, deferred, muted or refused
@@ -354,6 +357,7 @@ private:
     std::vector<StudioAgent> detectedAgents_;
     int screenCount_ = 0;
     bool hasNotchedDisplay_ = false;
+    int screenObserver_ = 0;
 
     // Private.
     std::filesystem::path prefsURL_;

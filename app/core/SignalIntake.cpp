@@ -17,6 +17,21 @@ std::string decoded(const QByteArray& bytes)
     return QUrl::fromPercentEncoding(bytes).toStdString();
 }
 
+// Outside text that may be shown or stored: control and format characters removed, bounded.
+std::string cleaned(const std::string& text)
+{
+    constexpr std::size_t kMaxCharacters = 64;
+    constexpr std::size_t kMaxBytes = 256;
+    return boundedText(trimmedWhitespace(withoutControlCharacters(text)), kMaxCharacters, kMaxBytes);
+}
+
+// An offending value as a note quotes it; a value of nothing printable shows as an ellipsis.
+std::string quoted(const std::string& raw)
+{
+    const std::string prefix = quotedPrefix(raw);
+    return prefix.empty() ? std::string("…") : prefix;
+}
+
 std::optional<std::string> trimmedValue(const std::optional<std::string>& value)
 {
     if (!value)
@@ -95,16 +110,12 @@ std::optional<StudioAgent> studioAgentForKey(const std::string& key)
 
 std::string agentMatchKey(const std::string& key)
 {
+    // The same identity delivery gives a key: only the built-in agents' own forms name them. A custom harness
+    // matches by its own slug, never through the engine's aliases (a harness named "OpenAI" is not Codex).
     if (const auto agent = studioAgentForKey(key))
         return std::string(rawValue(*agent));
     const std::string slug = agentSlug(key);
-    const std::string base = slug.empty() ? trimmedLowercased(key) : slug;
-    const std::string canonical = canonicalAgentID(base);
-    if (canonical == "grok")
-        return std::string(rawValue(StudioAgent::cursor));
-    if (const auto agent = studioAgentForKey(canonical))
-        return std::string(rawValue(*agent));
-    return canonical;
+    return slug.empty() ? trimmedLowercased(key) : slug;
 }
 
 SignalURL parseSignalURL(const std::string& text)
@@ -140,7 +151,7 @@ SignalURL parseSignalURL(const QUrl& url)
 
     // Agent: trimmed, "hermes" when blank, lower-cased.
     {
-        std::string key = trimmedWhitespace(value("agent").value_or(std::string()));
+        std::string key = cleaned(value("agent").value_or(std::string()));
         if (key.empty())
             key = "hermes";
         s.agentKey = lowercased(key);
@@ -149,7 +160,11 @@ SignalURL parseSignalURL(const QUrl& url)
     s.session = sanitizedIdentifier(value("session"));
     s.fromHook = fromHook;
     s.bundleIdentifier = trimmedValue(value("bundle"));
+    if (s.bundleIdentifier)
+        s.bundleIdentifier = cleaned(*s.bundleIdentifier);
     s.termProgram = trimmedValue(value("term"));
+    if (s.termProgram)
+        s.termProgram = cleaned(*s.termProgram);
 
     // Event: missing or blank is done; an unknown word rejects the signal.
     {
@@ -159,7 +174,7 @@ SignalURL parseSignalURL(const QUrl& url)
         } else {
             s.event = parseVeskEventKind(word);
             if (!s.event)
-                s.rejectedEventWord = word;
+                s.rejectedEventWord = quoted(word);
         }
     }
 
@@ -167,7 +182,7 @@ SignalURL parseSignalURL(const QUrl& url)
     if (const auto raw = trimmedValue(value("surfaces"))) {
         s.surfaces = parseSurfaceList(*raw);
         if (!s.surfaces)
-            s.unknownSurfaceValue = *raw;
+            s.unknownSurfaceValue = quoted(*raw);
     }
 
     s.colors = parseColors(value("colors"), value("color"));
@@ -180,7 +195,7 @@ SignalURL parseSignalURL(const QUrl& url)
         } else if (isKnownPaletteID(canonical)) {
             s.palette = canonical;
         } else if (!s.colors) {
-            s.unknownPaletteValue = *raw;
+            s.unknownPaletteValue = quoted(*raw);
         }
     }
 

@@ -19,18 +19,19 @@ struct SignalRequest {
     bool fromHook = false;
     std::optional<std::string> bundleIdentifier;
     std::optional<std::string> termProgram;
-    // The event; none when the word was not recognised (`rejectedEventWord` holds the trimmed word).
+    // The event; none when the word was not recognised (`rejectedEventWord` then holds the start of the word as a
+    // note may quote it: control and format characters removed, a short prefix, never empty).
     std::optional<VeskEventKind> event;
     std::string rejectedEventWord;
     // Requested surfaces; none when missing, or when the item named an unknown surface (then
-    // `unknownSurfaceValue` holds the trimmed value).
+    // `unknownSurfaceValue` holds the value as a note may quote it).
     std::optional<std::vector<AuraSurface>> surfaces;
     std::optional<std::string> unknownSurfaceValue;
     std::optional<std::vector<std::string>> colors;
     std::optional<std::string> name;
     // The accepted palette identifier (canonical form); none when missing, "agent" or not recognised.
     std::optional<std::string> palette;
-    // The trimmed palette value when it was not recognised and no colours were given (a note is due).
+    // The palette value, as a note may quote it, when it was not recognised and no colours were given.
     std::optional<std::string> unknownPaletteValue;
     std::optional<int> durationMs;
     bool delegated = false;

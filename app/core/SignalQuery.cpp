@@ -77,20 +77,10 @@ std::optional<std::vector<std::string>> parseColors(const std::optional<std::str
 std::optional<std::string> signalName(const std::optional<std::string>& value) {
     if (!value) return std::nullopt;
     // Control characters and invisible format characters (bidirectional overrides, zero-width marks) are cut
-    // out wherever they stand.
-    const QString text = QString::fromUtf8(value->data(), static_cast<qsizetype>(value->size()));
-    QString kept;
-    kept.reserve(text.size());
-    for (uint scalar : text.toUcs4()) {
-        const char32_t u = scalar;
-        const auto category = QChar::category(u);
-        if (category == QChar::Other_Control || category == QChar::Other_Format) continue;
-        kept += QString::fromUcs4(&u, 1);
-    }
-    const QByteArray bytes = kept.toUtf8();
-    const std::string trimmed = trimmedWhitespace(std::string_view(bytes.constData(), std::size_t(bytes.size())));
+    // out wherever they stand; the name is bounded in bytes as well as in characters.
+    const std::string trimmed = trimmedWhitespace(withoutControlCharacters(*value));
     if (trimmed.empty()) return std::nullopt;
-    return prefixCharacters(trimmed, 32);
+    return boundedText(trimmed, 32, kMaxNameBytes);
 }
 
 bool isKnownPaletteID(std::string_view id) {

@@ -39,7 +39,8 @@ std::optional<std::vector<std::string>> parseColors(const std::optional<std::str
                                                     const std::optional<std::string>& color);
 
 // A harness's display name from the "name" item: control and format characters removed, trimmed, at most 32
-// characters; none when empty.
+// characters and kMaxNameBytes bytes; none when empty.
+inline constexpr std::size_t kMaxNameBytes = 128;
 std::optional<std::string> signalName(const std::optional<std::string>& value);
 
 // Whether a palette id is "custom", "agent", a catalogue palette or an engine preset key (aliases included).

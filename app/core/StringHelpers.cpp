@@ -2,6 +2,8 @@
 
 #include "engine/Text.h"
 
+#include <QChar>
+
 #include <QList>
 #include <QString>
 #include <QTextBoundaryFinder>
@@ -64,6 +66,50 @@ std::size_t characterCount(const std::string& text) {
 std::string prefixCharacters(const std::string& text, std::size_t count) {
     const QString q = toQ(text);
     return fromQ(q.left(graphemePrefixEnd(q, count)));
+}
+
+std::string withoutControlCharacters(const std::string& text) {
+    const QString q = toQ(text);  // invalid sequences become U+FFFD
+    QString kept;
+    kept.reserve(q.size());
+    for (uint scalar : q.toUcs4()) {
+        const char32_t u = scalar;
+        const auto category = QChar::category(u);
+        if (category == QChar::Other_Control || category == QChar::Other_Format || u == 0xFFFD) continue;
+        kept += QString::fromUcs4(&u, 1);
+    }
+    return fromQ(kept);
+}
+
+std::string boundedText(const std::string& text, std::size_t maxCharacters, std::size_t maxBytes) {
+    const QString q = toQ(text);
+    qsizetype end = graphemePrefixEnd(q, maxCharacters);
+    if (std::size_t(q.left(end).toUtf8().size()) <= maxBytes) return fromQ(q.left(end));
+    // Too many bytes: the longest run of whole characters that fits.
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, q);
+    qsizetype fits = 0;
+    for (qsizetype pos = finder.toNextBoundary(); pos != -1 && pos <= end; pos = finder.toNextBoundary()) {
+        if (std::size_t(q.left(pos).toUtf8().size()) > maxBytes) break;
+        fits = pos;
+    }
+    if (fits > 0) return fromQ(q.left(fits));
+    // Not even one character fits: whole code points.
+    std::string out;
+    for (uint scalar : q.left(end).toUcs4()) {
+        const char32_t u = scalar;
+        const QByteArray piece = QString::fromUcs4(&u, 1).toUtf8();
+        if (out.size() + std::size_t(piece.size()) > maxBytes) break;
+        out.append(piece.constData(), std::size_t(piece.size()));
+    }
+    return out;
+}
+
+std::string quotedPrefix(const std::string& text) {
+    constexpr std::size_t kCharacters = 40;
+    constexpr std::size_t kBytes = 160;
+    const std::string clean = trimmedWhitespace(withoutControlCharacters(text));
+    const std::string cut = boundedText(clean, kCharacters, kBytes);
+    return cut.size() < clean.size() ? cut + "…" : cut;
 }
 
 std::string agentSlug(const std::string& text) {

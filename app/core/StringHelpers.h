@@ -18,6 +18,20 @@ std::size_t characterCount(const std::string& text);
 // The first `count` user-perceived characters of the text (all of it when it is shorter).
 std::string prefixCharacters(const std::string& text, std::size_t count);
 
+// The text without control characters (NUL, line breaks, escape, ...) and invisible format characters
+// (bidirectional overrides, zero-width marks), wherever they stand; invalid UTF-8 is dropped too. What arrives
+// from outside and is later shown in the studio or written to a file goes through this.
+std::string withoutControlCharacters(const std::string& text);
+
+// The first `maxCharacters` user-perceived characters of the text, further cut to at most `maxBytes` bytes at a
+// character boundary (at a code-point boundary when even the first character is longer, as a letter with
+// thousands of combining marks is).
+std::string boundedText(const std::string& text, std::size_t maxCharacters, std::size_t maxBytes);
+
+// An outside value as a note may quote it: cleaned, trimmed, and at most a short prefix, marked with "…" when
+// cut.
+std::string quotedPrefix(const std::string& text);
+
 // The identifier of a custom harness made from whatever was typed or sent: lower case a-z, 0-9 and single inner
 // dashes, at most 32 characters; empty when the text holds no ASCII letter or digit.
 std::string agentSlug(const std::string& text);

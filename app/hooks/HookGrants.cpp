@@ -65,17 +65,25 @@ std::vector<std::string> namesReadFor(const std::string& fileName) {
 
 namespace AgentHookEditors {
 
-std::string protectedFolderMessage(const std::string& folderName, StudioAgent agent) {
+namespace {
+
+std::string folderNames(StudioAgent agent, const HookBridgeContext* ctx) {
+    return ctx ? expectedFolderDisplayNames(*ctx, agent) : expectedFolderDisplayNames(agent);
+}
+
+} // namespace
+
+std::string protectedFolderMessage(const std::string& folderName, StudioAgent agent, const HookBridgeContext* ctx) {
     const std::string& display = hookAgentDisplayName(agent);
     return "That looks like your " + folderName + " folder, which is not part of " + display +
            ". Vivad Ozuv only edits " + display + "'s own settings so it never leaves stray files behind.\n\nChoose " +
-           expectedFolderDisplayNames(agent) + " instead.";
+           folderNames(agent, ctx) + " instead.";
 }
 
-std::string wrongFolderMessage(StudioAgent agent) {
+std::string wrongFolderMessage(StudioAgent agent, const HookBridgeContext* ctx) {
     const HookToolEntry& entry = hookToolEntry(agent);
     return "Vivad Ozuv can only edit " + entry.displayName + "'s own configuration. Choose the " +
-           expectedFolderDisplayNames(agent) + " folder, or the " + entry.fileWord + " file inside it.";
+           folderNames(agent, ctx) + " folder, or the " + entry.fileWord + " file inside it.";
 }
 
 HookSelection validateSelection(const fs::path& picked, StudioAgent agent, const HookBridgeContext* ctx) {
@@ -94,14 +102,14 @@ HookSelection validateSelection(const fs::path& picked, StudioAgent agent, const
     const bool exists = fs::exists(bare, ec);
     const bool isDirectory = fs::is_directory(bare, ec);
 
-    if (isProtectedName(name)) return HookSelection::wrongFolder(protectedFolderMessage(name, agent));
+    if (isProtectedName(name)) return HookSelection::wrongFolder(protectedFolderMessage(name, agent, ctx));
 
     const bool namesConfigFile =
         std::find(entry.configFileNames.begin(), entry.configFileNames.end(), name) != entry.configFileNames.end();
     if (!trailingSlash && !isDirectory && namesConfigFile) {
         const fs::path parent = bare.parent_path();
         const std::string parentName = parent.filename().string();
-        if (isProtectedName(parentName)) return HookSelection::wrongFolder(protectedFolderMessage(parentName, agent));
+        if (isProtectedName(parentName)) return HookSelection::wrongFolder(protectedFolderMessage(parentName, agent, ctx));
         // A file passes only in the place where the tool reads it under that name.
         const std::vector<std::string> fileParts = components(bare);
         for (const auto& [suffix, file] : entry.folderFiles) {
@@ -115,11 +123,11 @@ HookSelection validateSelection(const fs::path& picked, StudioAgent agent, const
             std::vector<std::string> parentParts(fileParts.begin(), fileParts.end() - 1);
             if (endsWithComponents(parentParts, where)) return HookSelection::ready(bare, exists);
         }
-        return HookSelection::wrongFolder(wrongFolderMessage(agent));
+        return HookSelection::wrongFolder(wrongFolderMessage(agent, ctx));
     }
 
     // A folder (or a path not there yet). An existing file can hold nothing, whatever its name.
-    if (exists && !isDirectory) return HookSelection::wrongFolder(wrongFolderMessage(agent));
+    if (exists && !isDirectory) return HookSelection::wrongFolder(wrongFolderMessage(agent, ctx));
     const std::vector<std::string> parts = components(bare);
     for (const auto& [suffix, file] : entry.folderFiles) {
         if (!endsWithComponents(parts, components(suffix))) continue;
@@ -127,7 +135,7 @@ HookSelection validateSelection(const fs::path& picked, StudioAgent agent, const
         for (const auto& part : components(file)) fileURL /= part;
         return HookSelection::ready(fileURL, fs::exists(fileURL, ec));
     }
-    return HookSelection::wrongFolder(wrongFolderMessage(agent));
+    return HookSelection::wrongFolder(wrongFolderMessage(agent, ctx));
 }
 
 } // namespace AgentHookEditors

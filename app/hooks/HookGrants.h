@@ -40,8 +40,10 @@ namespace AgentHookEditors {
 // With `ctx`, a tool's folder that moved with the environment (OpenCode's under XDG_CONFIG_HOME) counts too.
 HookSelection validateSelection(const std::filesystem::path& picked, StudioAgent agent,
                                 const HookBridgeContext* ctx = nullptr);
-std::string protectedFolderMessage(const std::string& folderName, StudioAgent agent);
-std::string wrongFolderMessage(StudioAgent agent);
+// With `ctx`, the folders are named as the tool uses them in that environment.
+std::string protectedFolderMessage(const std::string& folderName, StudioAgent agent,
+                                   const HookBridgeContext* ctx = nullptr);
+std::string wrongFolderMessage(StudioAgent agent, const HookBridgeContext* ctx = nullptr);
 
 } // namespace AgentHookEditors
 

@@ -1,4 +1,6 @@
 #include "app/core/AppDelegate.h"
+#include "tests/core/FakeDelegateStore.h"
+#include "platform/fakes/FakeTaskScheduler.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -6,44 +8,6 @@
 namespace vo {
 
 namespace {
-
-struct FakeStore : DelegateStore {
-    std::vector<std::string> calls;
-    std::vector<QString> signalURLs;
-    bool launched = false;
-    bool onboarded = true;
-    MenuState state{true, false, true};
-    bool saveOK = true;
-    bool companion = false;
-    std::vector<std::string> toasts;
-
-    void handleSignalURL(const QUrl& url) override { signalURLs.push_back(url.toString()); calls.push_back("signal"); }
-    void systemWillSleep() override { calls.push_back("sleep"); }
-    void systemDidWake() override { calls.push_back("wake"); }
-    void screenDidLock() override { calls.push_back("lock"); }
-    void screenDidUnlock() override { calls.push_back("unlock"); }
-    bool launchedByURL() const override { return launched; }
-    void setLaunchedByURL(bool v) override { launched = v; }
-    void refreshLaunchAtLogin() override {}
-    bool hasCompletedOnboarding() const override { return onboarded; }
-    MenuState menuState() const override { return state; }
-    std::vector<std::string> connectedAgentIDs() const override { return {"claude"}; }
-    bool savePreferences() override { calls.push_back("save"); return saveOK; }
-    void showToast(const std::string& t) override { toasts.push_back(t); }
-    void applyIconFinish() override { calls.push_back("icon"); }
-    void testGlowFromMenu() override { calls.push_back("testGlow"); }
-    void dismissHold() override { calls.push_back("dismissHold"); }
-    void setEnabled(bool e) override { calls.push_back(e ? "enable" : "pause"); }
-    void openSetupGuide() override { calls.push_back("setupGuide"); }
-    void resetToFirstRun() override { calls.push_back("reset"); }
-    void openStudioRoom(StudioRoom r) override { calls.push_back("room:" + std::string(rawValue(r))); }
-    void stopDemo() override { calls.push_back("stopDemo"); }
-    void stopOnTerminate() override { calls.push_back("stopOnTerminate"); }
-    void shutdownCompanion() override { calls.push_back("shutdownCompanion"); }
-    bool isCompanionEnabled() const override { return companion; }
-    void checkForUpdates() override { calls.push_back("checkForUpdates"); }
-    void startUpdaterIfPresent() override { calls.push_back("updater"); }
-};
 
 struct FakeUi : DelegateUi {
     std::vector<std::string>* log;
@@ -58,13 +22,19 @@ struct FakeUi : DelegateUi {
     void confirmReset(std::function<void(bool)> answer) override { answer(resetAnswer); }
     void hideApplication() override {}
     void quitApplication() override {}
+    void saveStudioFrame() override { log->push_back("saveFrame"); }
 };
 
 struct Launch {
+    FakeClock clock;
+    FakeTaskScheduler scheduler{clock};
     FakeStore store;
     FakeUi ui{&store.calls};
-    AppDelegate delegate{store, ui, [this](const std::vector<std::string>&) { store.calls.push_back("resync"); }};
+    AppDelegate delegate{store, ui, [this](const std::vector<std::string>&) { store.calls.push_back("resync"); },
+                         &scheduler};
     Launch() { delegate.willFinishLaunching(); }
+    // Lets `ms` milliseconds pass on the fake clock.
+    void pass(int ms) { scheduler.advance(ms / 1000.0); }
 };
 
 } // namespace
@@ -82,7 +52,7 @@ TEST(AppDelegate, SignalBeforeLaunchFinishedIsBufferedThenRoutedAfterResync) {
     // Menu, icon, resync, then the buffered URLs in arrival order; no updater, no studio.
     std::vector<std::string> expected{"menu", "icon", "resync", "signal", "signal"};
     EXPECT_EQ(l.store.calls, expected);
-    test::spinFor(AppDelegate::kStudioDelayAfterOnboardingMs + 150);
+    l.pass(AppDelegate::kStudioDelayAfterOnboardingMs + 150);
     EXPECT_EQ(l.ui.studioShown, 0);
 }
 
@@ -99,9 +69,9 @@ TEST(AppDelegate, UserLaunchOpensStudioAfterTheDelayUnlessASignalArrives) {
         EXPECT_NE(std::count(l.store.calls.begin(), l.store.calls.end(), "updater"), 0);
         EXPECT_TRUE(l.delegate.hasPendingLaunchDecision());
         if (c.signalDuringDelay) l.delegate.handleGetURL("vivadozuv://signal?agent=codex");
-        test::spinFor(c.onboarded ? 300 : 60);
+        l.pass(c.onboarded ? AppDelegate::kStudioDelayAfterOnboardingMs - 1 : AppDelegate::kStudioDelayFirstRunMs - 1);
         EXPECT_EQ(l.ui.studioShown, 0) << "opened too early";
-        test::spinFor(300);
+        l.pass(2);
         EXPECT_EQ(l.ui.studioShown, c.expectStudio ? 1 : 0) << c.onboarded << c.signalDuringDelay;
     }
 }
@@ -114,7 +84,7 @@ TEST(AppDelegate, HostsOpenAndStudioNeverMarkTheLaunchAsUrlDriven) {
         l.delegate.finishLaunching();
         EXPECT_EQ(l.ui.studioShown, 1) << url;  // the buffered URL opened it
         EXPECT_TRUE(l.delegate.hasPendingLaunchDecision());
-        test::spinFor(AppDelegate::kStudioDelayAfterOnboardingMs + 100);
+        l.pass(AppDelegate::kStudioDelayAfterOnboardingMs);
         EXPECT_EQ(l.ui.studioShown, 2) << url;  // and the delayed opening raises it again
         EXPECT_TRUE(l.store.signalURLs.empty());
     }
@@ -127,7 +97,7 @@ TEST(AppDelegate, ForeignSchemesAndGarbageNeitherRouteNorMarkTheLaunch) {
         l.delegate.finishLaunching();
         EXPECT_FALSE(l.store.launched) << text;
         EXPECT_TRUE(l.store.signalURLs.empty()) << text;
-        test::spinFor(AppDelegate::kStudioDelayAfterOnboardingMs + 100);
+        l.pass(AppDelegate::kStudioDelayAfterOnboardingMs);
         EXPECT_EQ(l.ui.studioShown, 1) << text;
     }
 }
@@ -158,7 +128,9 @@ TEST(AppDelegate, TerminationSavesStopsAndReportsAFailedSave) {
     l.store.calls.clear();
     l.store.saveOK = false;
     l.delegate.willTerminate();
-    EXPECT_EQ(l.store.calls, (std::vector<std::string>{"save", "stopOnTerminate", "shutdownCompanion"}));
+    // The studio's frame is kept too, however the application ends.
+    EXPECT_EQ(l.store.calls,
+              (std::vector<std::string>{"saveFrame", "save", "stopOnTerminate", "shutdownCompanion"}));
     EXPECT_EQ(l.store.toasts, (std::vector<std::string>{"Could not save settings."}));
     l.delegate.handleGetURL("vivadozuv://signal?agent=claude");
     EXPECT_TRUE(l.store.signalURLs.empty());

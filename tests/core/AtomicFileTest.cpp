@@ -146,5 +146,32 @@ TEST(AtomicFile, MoveAsideNeverReplacesAnOlderCopy) {
     EXPECT_TRUE(ec);
 }
 
+TEST(AtomicFile, StaleTemporaryFilesOfInterruptedWritesAreRemoved) {
+    test::TempDir dir;
+    const auto old = fs::file_time_type::clock::now() - std::chrono::hours(1);
+    auto make = [&](const std::string& name, bool stale) {
+        test::writeFile(dir / name, std::string(512, 'x'));
+        if (stale) fs::last_write_time(dir / name, old);
+    };
+    make(".preferences.json.k3j9x0aa.tmp", true);
+    make(".last-signal.json.0000zzzz.tmp", true);
+    make(".preferences.json.abcd1234.tmp", false);   // a write that may be under way
+    make("preferences.json", true);
+    make(".preferences.json.ABCD1234.tmp", true);    // not a name we make
+    make("notes.tmp", true);
+    make(".x.short.tmp", true);
+    fs::create_directory(dir / ".folder.abcdefgh.tmp");
+    fs::last_write_time(dir / ".folder.abcdefgh.tmp", old);
+
+    EXPECT_EQ(removeStaleTemporaryFiles(dir.path(), std::chrono::seconds(60)), 2u);
+    EXPECT_FALSE(fs::exists(dir / ".preferences.json.k3j9x0aa.tmp"));
+    EXPECT_FALSE(fs::exists(dir / ".last-signal.json.0000zzzz.tmp"));
+    for (const char* kept : {".preferences.json.abcd1234.tmp", "preferences.json", ".preferences.json.ABCD1234.tmp",
+                             "notes.tmp", ".x.short.tmp", ".folder.abcdefgh.tmp"})
+        EXPECT_TRUE(fs::exists(dir / kept)) << kept;
+    // A missing folder is no error.
+    EXPECT_EQ(removeStaleTemporaryFiles(dir / "missing", std::chrono::seconds(0)), 0u);
+}
+
 } // namespace
 } // namespace vo

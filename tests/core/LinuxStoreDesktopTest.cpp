@@ -1,11 +1,16 @@
 // The store's Linux desktop over fake platform sources, and the application delegate's bridge to the store.
 #include "app/core/LinuxStoreDesktop.h"
+#include "app/core/ModelNames.h"
 #include "app/core/StoreDelegateBridge.h"
 #include "platform/fakes/FakeFrontmostApplication.h"
 #include "platform/fakes/FakeProcessTable.h"
 #include "platform/fakes/FakeScreenSource.h"
 #include "platform/fakes/FakeWindowServer.h"
 #include "tests/core/StoreTestSupport.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
 
 using namespace vo;
 using namespace vo::test;
@@ -71,6 +76,34 @@ TEST_F(LinuxDesktop, AgentWindowByTerminalProcess)
     EXPECT_EQ(desktop->chooseWindow(std::nullopt, std::string("ghostty"), true), 0x3a00007u);
     EXPECT_EQ(desktop->chooseWindow(std::string("com.example.none"), std::nullopt, false), std::nullopt);
     EXPECT_FALSE(desktop->applyIconImage("no-such-finish"));
+}
+
+TEST_F(LinuxDesktop, EveryIconFinishHasItsImagesInEverySize)
+{
+    make();
+    for (IconFinish finish : kAllIconFinishes) {
+        const std::string name = iconResourceName(finish);
+        SCOPED_TRACE(name);
+        const QIcon icon = LinuxStoreDesktop::iconImage(name);
+        ASSERT_FALSE(icon.isNull());
+        for (int size : LinuxStoreDesktop::kIconSizes) {
+            const QImage image = icon.pixmap(QSize(size, size)).toImage();
+            ASSERT_EQ(image.size(), QSize(size, size)) << size;
+            // A drawn tile: opaque in the middle, transparent in the corner.
+            EXPECT_EQ(qAlpha(image.pixel(size / 2, size / 2)), 255) << size;
+            EXPECT_EQ(qAlpha(image.pixel(0, 0)), 0) << size;
+        }
+        EXPECT_TRUE(desktop->applyIconImage(name));
+        EXPECT_FALSE(QGuiApplication::windowIcon().isNull());
+    }
+    // The finishes differ from each other.
+    auto middleColour = [](const char* name) {
+        return LinuxStoreDesktop::iconImage(name).pixmap(QSize(64, 64)).toImage().pixel(32, 20);
+    };
+    EXPECT_NE(middleColour("hermes-glass"), middleColour("titanium-gold"));
+    EXPECT_NE(middleColour("claude-glass"), middleColour("antigravity-glass"));
+    for (const char* bad : {"", "../hermes-glass", "hermes-glass/16", "no-such-finish"})
+        EXPECT_TRUE(LinuxStoreDesktop::iconImage(bad).isNull()) << bad;
 }
 
 TEST_F(StoreFixture, DelegateBridgeReflectsTheStore)

@@ -241,9 +241,13 @@ TEST(SignalIntake, ClearRequests)
 TEST(SignalIntake, AgentMatchKeysAgreeAcrossForms)
 {
     EXPECT_EQ(agentMatchKey("my harness"), agentMatchKey("my-harness"));
-    EXPECT_EQ(agentMatchKey("claude-code"), agentMatchKey("claude"));
     EXPECT_EQ(agentMatchKey("Grok_Build"), agentMatchKey("cursor"));
+    EXPECT_EQ(agentMatchKey(" CODEX "), agentMatchKey("codex"));
     EXPECT_NE(agentMatchKey("codex"), agentMatchKey("claude"));
+    // Custom harnesses are matched by their own key, never through the engine's agent aliases.
+    for (const char* harness : {"OpenAI", "ChatGPT", "Anthropic", "Google", "claude-code", "gemini-cli", "xai"})
+        for (const char* agent : {"codex", "claude", "gemini", "cursor"})
+            EXPECT_NE(agentMatchKey(harness), agentMatchKey(agent)) << harness << " / " << agent;
 }
 
 } // namespace

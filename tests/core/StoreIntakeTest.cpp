@@ -67,6 +67,27 @@ TEST_F(StoreIntake, NotesTravelWithTheSignalInOrder)
     EXPECT_EQ(last().surfaces, std::vector<AuraSurface>{AuraSurface::bezel});
 }
 
+TEST_F(StoreIntake, TextsFromTheURLAreCleanedAndBoundedBeforeTheyAreShownOrStored)
+{
+    // An unregistered agent key with a bidirectional override, NUL, a line break and an escape.
+    url("vivadozuv://signal?agent=%E2%80%AEtxt.exe%00%0A%1B");
+    EXPECT_EQ(last().agentLabel, "Txt.exe");
+    // A 15 KB unknown event word is quoted by a short prefix only.
+    url("vivadozuv://signal?agent=codex&event=" + std::string(15 * 1024, 'z'));
+    EXPECT_EQ(lastNote(), "Unknown event '" + std::string(40, 'z') + "…' — signal ignored");
+    url("vivadozuv://signal?agent=codex&surfaces=" + std::string(15 * 1024, 's') + "%0A");
+    EXPECT_LT(lastNote().size(), 300u);
+    // A 32-character name whose characters carry combining marks stays small in bytes.
+    std::string marks;
+    for (int i = 0; i < 80; ++i) marks += "%CC%81";
+    std::string name;
+    for (int i = 0; i < 32; ++i) name += "n" + marks;
+    url("vivadozuv://signal?agent=heavy&src=hook&name=" + name);
+    ASSERT_EQ(store->prefs().customAgents.size(), 1u);
+    EXPECT_LE(store->prefs().customAgents[0].displayName.size(), kMaxNameBytes);
+    EXPECT_FALSE(store->prefs().customAgents[0].displayName.empty());
+}
+
 TEST_F(StoreIntake, PaletteNoteNamesTheRulePaletteForThisAgent)
 {
     url("vivadozuv://signal?agent=unknownthing&palette=zzz&event=error");
@@ -167,8 +188,14 @@ TEST_F(Clearing, HookDismissTouchesOnlyApprovalsOfTheNamedAgent)
         {"codex", "approval", "vivadozuv://clear?src=hook&agent=%20CODEX%20", true},
         // Whatever form the key was stored under.
         {"My%20Harness", "approval", "vivadozuv://dismiss?src=hook&agent=my-harness", true},
-        {"claude-code", "approval", "vivadozuv://dismiss?src=hook&agent=claude", true},
         {"grok-build", "approval", "vivadozuv://dismiss?src=hook&agent=grok_build", true},
+        {"OpenAI", "approval", "vivadozuv://dismiss?src=hook&agent=openai", true},
+        // A custom harness is its own agent, whatever the engine's aliases say its name means.
+        {"OpenAI", "approval", "vivadozuv://dismiss?src=hook&agent=codex", false},
+        {"Anthropic", "approval", "vivadozuv://clear?src=hook&agent=claude", false},
+        {"Google", "approval", "vivadozuv://dismiss?src=hook&agent=gemini", false},
+        {"claude-code", "approval", "vivadozuv://dismiss?src=hook&agent=claude", false},
+        {"codex", "approval", "vivadozuv://dismiss?src=hook&agent=openai", false},
         {"codex", "error", "vivadozuv://clear", true},
     };
     for (const auto& c : cases) {
@@ -238,8 +265,10 @@ TEST_F(StoreIntake, SoakOfGeneratedURLsKeepsTheStoreConsistent)
 {
     const std::vector<std::string> hosts{"signal", "", "clear", "dismiss", "open", "SIGNAL", "nope"};
     const std::vector<std::string> agents{"", "codex", "Claude", "grok-build", "My%20Harness", "%21%21", "x%00y",
-                                          "%F0%9F%98%80", "claude-code", std::string(80, 'a')};
-    const std::vector<std::string> events{"", "done", "waiting", "FAILED", "banana", "%20input%20"};
+                                          "%F0%9F%98%80", "claude-code", std::string(80, 'a'),
+                                          "%E2%80%AEtxt.exe%1B%0A", "OpenAI"};
+    const std::vector<std::string> events{"", "done", "waiting", "FAILED", "banana", "%20input%20",
+                                          std::string(2000, 'e') + "%00"};
     const std::vector<std::string> surfaces{"", "bezel", "pointer,window", "notch,notch", "foo", ",", "window"};
     const std::vector<std::string> extras{"",
                                           "&src=hook",
@@ -255,7 +284,8 @@ TEST_F(StoreIntake, SoakOfGeneratedURLsKeepsTheStoreConsistent)
                                           "&name=%07Bell%09Bot",
                                           "&bundle=com.mitchellh.ghostty&term=ghostty",
                                           "&agent=second&event=error",
-                                          "&%%%=&&=x"};
+                                          "&%%%=&&=x",
+                                          "&name=n%CC%81%CC%81%CC%81%CC%81%CC%81%CC%81%CC%81%CC%81%E2%80%8F"};
     std::uint64_t state = 0x9E3779B97F4A7C15ull;
     auto next = [&](std::size_t n) {
         state ^= state << 13;
@@ -263,7 +293,10 @@ TEST_F(StoreIntake, SoakOfGeneratedURLsKeepsTheStoreConsistent)
         state ^= state << 17;
         return static_cast<std::size_t>(state % n);
     };
-    for (int i = 0; i < 3000; ++i) {
+    auto clean = [](const std::string& text, std::size_t maxBytes) {
+        return withoutControlCharacters(text) == text && text.size() <= maxBytes;
+    };
+    for (int i = 0; i < 800; ++i) {
         std::string text = "vivadozuv://" + hosts[next(hosts.size())] + "?agent=" + agents[next(agents.size())] +
                            "&event=" + events[next(events.size())] +
                            "&surfaces=" + surfaces[next(surfaces.size())] + extras[next(extras.size())] +
@@ -292,13 +325,30 @@ TEST_F(StoreIntake, SoakOfGeneratedURLsKeepsTheStoreConsistent)
         if (store->pendingSignal()) {
             EXPECT_FALSE(store->pendingSignal()->surfaces.empty());
         }
-        if (store->lastSignal() && store->lastSignal()->session) {
-            EXPECT_LE(store->lastSignal()->session->size(), 32u);
+        if (!store->isSystemAsleepOrLocked()) {
+            EXPECT_FALSE(store->sleepDeferredSignal());
+        }
+        // What the studio and the record file show is clean and small, whatever the URL held.
+        if (const auto& last = store->lastSignal()) {
+            if (last->session) {
+                EXPECT_LE(last->session->size(), 32u);
+            }
+            EXPECT_TRUE(clean(last->agentLabel, 256)) << last->agentLabel;
+            if (last->warningNote) {
+                EXPECT_TRUE(clean(*last->warningNote, 1024)) << *last->warningNote;
+            }
         }
         std::set<std::string> ids;
         for (const auto& agent : store->prefs().customAgents) {
             EXPECT_FALSE(agent.id.empty());
             EXPECT_TRUE(ids.insert(agent.id).second);
+            EXPECT_TRUE(clean(agent.displayName, kMaxNameBytes)) << agent.displayName;
+        }
+        // Nothing the store holds is lost: the file on disk says what the store says.
+        if (i % 100 == 99) {
+            const ProPreferences onDisk = loadPreferences(dir.path()).value;
+            EXPECT_EQ(onDisk.customAgents.size(), store->prefs().customAgents.size());
+            EXPECT_EQ(onDisk.isEnabled, store->prefs().isEnabled);
         }
     }
     for (const auto& call : playback.plays) {

@@ -111,11 +111,21 @@ TEST_F(StoreLifecycle, StartUpReadsScreensPathsDetectionAndLogin)
     EXPECT_TRUE(store->hasNotchedDisplay());
     EXPECT_TRUE(store->launchAtLoginEnabled());
 
+    // Any change of the screens is followed, not only a screen added or removed: a resolution, scale or
+    // arrangement change can make a notched screen the one that counts.
+    int changes = 0;
+    QObject::connect(store.get(), &ProStore::hasNotchedDisplayChanged, [&] { ++changes; });
     desktop.screens = 1;
     desktop.notch = false;
-    store->displayParametersChanged();
+    screenEvents.notify();
     EXPECT_EQ(store->screenCount(), 1);
     EXPECT_FALSE(store->hasNotchedDisplay());
+    EXPECT_EQ(changes, 1);
+    screenEvents.notify();
+    EXPECT_EQ(changes, 1);
+    // The store stops listening when it goes.
+    store.reset();
+    EXPECT_EQ(screenEvents.observerCount(), 0u);
 }
 
 TEST_F(StoreLifecycle, HelloFrameAndPresence)

@@ -239,6 +239,7 @@ public:
     NoUpdater updater;
     AppInfo info;
     Environment environment;
+    ScreenEventsBase screenEvents;
     std::optional<ProPreferences> initialPrefs;
     std::unique_ptr<ProStore> store;
 
@@ -278,6 +279,7 @@ public:
         deps.info = info;
         deps.environment = [this] { return environment; };
         deps.ownProcessID = 4242;
+        deps.screenEvents = &screenEvents;
         store = std::make_unique<ProStore>(deps, dir.path());
     }
 

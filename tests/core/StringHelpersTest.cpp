@@ -119,3 +119,31 @@ TEST(StringHelpers, TrimmingAndCharacters) {
 
 } // namespace
 } // namespace vo
+
+namespace vo {
+
+TEST(StringHelpers, OutsideTextIsCleanedAndBoundedInBytes) {
+    // Bidirectional overrides, NUL, line breaks, escapes and zero-width marks go wherever they stand.
+    EXPECT_EQ(withoutControlCharacters("\xE2\x80\xAEtxt.exe"), "txt.exe");
+    EXPECT_EQ(withoutControlCharacters(std::string("a\0b\nc\x1B[31md\xE2\x80\x8B" "e", 15)), "abc[31mde");
+    EXPECT_EQ(withoutControlCharacters("caf\xC3\xA9 \xF0\x9F\x98\x80"), "caf\xC3\xA9 \xF0\x9F\x98\x80");
+    EXPECT_EQ(withoutControlCharacters("ok\xFF\xFE"), "ok");
+
+    // Characters first, then bytes; never a broken sequence.
+    EXPECT_EQ(boundedText("abcdef", 3, 100), "abc");
+    EXPECT_EQ(boundedText("\xC3\xA9\xC3\xA9\xC3\xA9", 10, 5), "\xC3\xA9\xC3\xA9");
+    // One letter carrying thousands of combining marks is one character but thousands of bytes.
+    std::string zalgo = "a";
+    for (int i = 0; i < 2700; ++i) zalgo += "\xCC\x81";
+    const std::string cut = boundedText(zalgo, 32, 128);
+    EXPECT_LE(cut.size(), 128u);
+    EXPECT_EQ(cut.substr(0, 3), "a\xCC\x81");
+    EXPECT_EQ(withoutControlCharacters(cut), cut);  // still whole code points
+    EXPECT_EQ(boundedText("ab" + zalgo, 32, 128), "ab");
+
+    EXPECT_EQ(quotedPrefix("  turbo\n"), "turbo");
+    const std::string huge(15 * 1024, 'x');
+    EXPECT_EQ(quotedPrefix(huge), std::string(40, 'x') + "…");
+}
+
+} // namespace vo

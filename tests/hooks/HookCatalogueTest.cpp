@@ -98,6 +98,9 @@ TEST_F(Catalogue, OpenCodeFollowsXdgConfigHome) {
               HookSelection::ready(plugin, false));
     EXPECT_EQ(AgentHookEditors::validateSelection(xdg / "opencode", StudioAgent::opencode).kind,
               HookSelection::Kind::wrongFolder);
+    EXPECT_EQ(AgentHookEditors::validateSelection(tmp_.path() / "other", StudioAgent::opencode, &ctx_).message,
+              "Vivad Ozuv can only edit OpenCode's own configuration. Choose the ~/elsewhere/config/opencode folder, "
+              "or the plugins/vivad-ozuv-app.js file inside it.");
 
     // Connecting and disconnecting work in that folder.
     test::RealEditorsHome home;

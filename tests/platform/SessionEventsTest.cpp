@@ -1,5 +1,6 @@
 // Sleep, wake, lock and unlock from fake logind and screen-saver services on a private bus.
 #include "platform/SessionEvents.h"
+#include "tests/support/FakeLogind.h"
 #include "tests/support/PrivateBus.h"
 #include "tests/support/TestSupport.h"
 
@@ -8,23 +9,12 @@
 #include <gtest/gtest.h>
 
 using namespace vo;
+using vo::test::FakeLogind;
+using vo::test::FakeLogindSession;
 using vo::test::PrivateBus;
-
-class FakeLogindManager : public QObject {
-    Q_OBJECT
-    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.login1.Manager")
-public slots:
-    QDBusObjectPath GetSessionByPID(uint) { return QDBusObjectPath(QStringLiteral("/org/freedesktop/login1/session/_31")); }
-};
+using vo::test::emitSignal;
 
 namespace {
-
-void emitSignal(QDBusConnection& bus, const QString& path, const QString& iface, const QString& name,
-                const QVariantList& args = {}) {
-    QDBusMessage message = QDBusMessage::createSignal(path, iface, name);
-    message.setArguments(args);
-    bus.send(message);
-}
 
 struct Recorder {
     QStringList events;
@@ -41,10 +31,9 @@ struct Recorder {
 TEST(DBusSessionEvents, MapsLogindAndTheScreenSaverOntoSleepAndLock) {
     PrivateBus bus;
     if (!bus.ok()) GTEST_SKIP() << "dbus-daemon could not start";
-    auto service = bus.connect("logind");
-    FakeLogindManager manager;
-    ASSERT_TRUE(service.registerObject("/org/freedesktop/login1", &manager, QDBusConnection::ExportAllSlots));
-    ASSERT_TRUE(service.registerService("org.freedesktop.login1"));
+    FakeLogind logind(bus);
+    ASSERT_TRUE(logind.start());
+    auto& service = logind.service;
     auto saver = bus.connect("saver");
     ASSERT_TRUE(saver.registerService("org.freedesktop.ScreenSaver"));
 
@@ -72,6 +61,72 @@ TEST(DBusSessionEvents, MapsLogindAndTheScreenSaverOntoSleepAndLock) {
     EXPECT_EQ(seen.events, (QStringList{"sleep", "wake", "lock", "unlock", "lock", "unlock"}));
 }
 
+TEST(DBusSessionEvents, FollowsTheSessionsLockedHintAndReadsItAgainOnWake) {
+    PrivateBus bus;
+    if (!bus.ok()) GTEST_SKIP() << "dbus-daemon could not start";
+    FakeLogindSession session;
+    session.hint = true;  // started while locked
+    const QString sessionPath = "/org/freedesktop/login1/session/_31";
+    FakeLogind logind(bus);
+    ASSERT_TRUE(logind.start(&session));
+    auto& service = logind.service;
+
+    DBusSessionEvents events(bus.connect("system"), bus.connect("session"));
+    Recorder seen(events);
+    ASSERT_TRUE(test::waitUntil([&] { return seen.events == QStringList{"lock"}; }, 5000)) << seen.events.join(",").toStdString();
+
+    const QString properties = "org.freedesktop.DBus.Properties";
+    const QString session1 = "org.freedesktop.login1.Session";
+    auto hintChanged = [&](const QString& iface, const QVariantMap& changed, const QStringList& invalidated = {}) {
+        emitSignal(service, sessionPath, properties, "PropertiesChanged",
+                   {iface, changed, invalidated});
+    };
+    auto waitFor = [&](const QStringList& expected) {
+        return test::waitUntil([&] { return seen.events == expected; }, 5000);
+    };
+    // The locker unlocks without telling logind to: only the hint says so.
+    session.hint = false;
+    hintChanged(session1, {{"LockedHint", false}});
+    EXPECT_TRUE(waitFor({"lock", "unlock"})) << seen.events.join(",").toStdString();
+    // Changes of other properties or other interfaces are not locks.
+    hintChanged(session1, {{"IdleHint", true}});
+    hintChanged("org.example.Other", {{"LockedHint", true}});
+    // A locker driven by logind's Lock that never sets the hint nor asks for Unlock...
+    emitSignal(service, sessionPath, session1, "Lock");
+    EXPECT_TRUE(waitFor({"lock", "unlock", "lock"})) << seen.events.join(",").toStdString();
+    // ...is cleared by the hint read on wake at the latest.
+    emitSignal(service, "/org/freedesktop/login1", "org.freedesktop.login1.Manager", "PrepareForSleep", {true});
+    emitSignal(service, "/org/freedesktop/login1", "org.freedesktop.login1.Manager", "PrepareForSleep", {false});
+    EXPECT_TRUE(waitFor({"lock", "unlock", "lock", "sleep", "wake", "unlock"})) << seen.events.join(",").toStdString();
+    // Waking onto a locked screen keeps it locked.
+    session.hint = true;
+    emitSignal(service, "/org/freedesktop/login1", "org.freedesktop.login1.Manager", "PrepareForSleep", {false});
+    EXPECT_TRUE(waitFor({"lock", "unlock", "lock", "sleep", "wake", "unlock", "wake", "lock"}))
+        << seen.events.join(",").toStdString();
+    // A hint only said to have changed is read again.
+    session.hint = false;
+    hintChanged(session1, {}, {"LockedHint"});
+    EXPECT_TRUE(waitFor({"lock", "unlock", "lock", "sleep", "wake", "unlock", "wake", "lock", "unlock"}))
+        << seen.events.join(",").toStdString();
+}
+
+TEST(DBusSessionEvents, ASessionWithoutTheHintKeepsToLockAndUnlock) {
+    // The first test's fake session exports no properties; its lock must not be cleared by the wake.
+    PrivateBus bus;
+    if (!bus.ok()) GTEST_SKIP() << "dbus-daemon could not start";
+    FakeLogind logind(bus);
+    ASSERT_TRUE(logind.start());
+    auto& service = logind.service;
+    DBusSessionEvents events(bus.connect("system"), bus.connect("session"));
+    Recorder seen(events);
+    test::spinFor(300);
+    emitSignal(service, "/org/freedesktop/login1/session/_31", "org.freedesktop.login1.Session", "Lock");
+    emitSignal(service, "/org/freedesktop/login1", "org.freedesktop.login1.Manager", "PrepareForSleep", {false});
+    test::waitUntil([&] { return seen.events.size() >= 2; }, 5000);
+    test::spinFor(300);
+    EXPECT_EQ(seen.events, (QStringList{"lock", "wake"}));
+}
+
 TEST(DBusSessionEvents, MissingBusesAreToleratedSilently) {
     QDBusConnection nowhere = QDBusConnection::connectToBus(QStringLiteral("unix:path=/nonexistent/bus"), "nowhere");
     DBusSessionEvents events(nowhere, nowhere);
@@ -81,4 +136,3 @@ TEST(DBusSessionEvents, MissingBusesAreToleratedSilently) {
     QDBusConnection::disconnectFromBus("nowhere");
 }
 
-#include "SessionEventsTest.moc"

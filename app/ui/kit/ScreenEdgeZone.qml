@@ -22,6 +22,7 @@ Item {
         width: edge.geometry.iw
         height: edge.geometry.ih
         opacity: !edge.isOn ? 0 : edge.hovered ? 0.95 : 0.78
+        visible: opacity > 0
         ZoneGlow {
             anchors.fill: parent
             source: bandRing
@@ -67,11 +68,20 @@ Item {
         dashes: [4, 6]
     }
 
-    // The edge marks, with an accent shadow when on or hovered.
+    // The edge marks, over an accent shadow when on or hovered.
+    DropShadow {
+        anchors.fill: marks
+        source: marks
+        visible: edge.isOn || edge.hovered
+        color: Theme.withOpacity(edge.firstAccent, 0.55)
+        radius: 4
+        samples: 9
+        transparentBorder: true
+    }
+
     Item {
         id: marks
         anchors.fill: parent
-        visible: false
         Repeater {
             model: [edge.geometry.markLeft, edge.geometry.markRight, edge.geometry.markBottom]
             Item {
@@ -94,15 +104,6 @@ Item {
             }
         }
     }
-    DropShadow {
-        anchors.fill: marks
-        source: marks
-        color: edge.isOn || edge.hovered ? Theme.withOpacity(edge.firstAccent, 0.55) : "transparent"
-        radius: 4
-        samples: 9
-        transparentBorder: true
-    }
-
     // The hit strips.
     Repeater {
         model: [edge.geometry.stripTop, edge.geometry.stripBottom, edge.geometry.stripLeft, edge.geometry.stripRight]

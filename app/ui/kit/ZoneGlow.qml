@@ -20,6 +20,8 @@ Item {
         source: glow.source
         color: Theme.withOpacity(glow.accent, glow.active ? 0.3 : 0)
         radius: glow.active ? 22 : 0
+        // Nothing to draw at rest: no effect pass while the zone is dark.
+        visible: radius > 0
         samples: 45
         transparentBorder: true
         Behavior on radius { NumberAnimation { duration: Theme.springDuration; easing.type: Easing.OutCubic } }
@@ -29,6 +31,7 @@ Item {
         source: glow.source
         color: Theme.withOpacity(glow.accent, glow.active ? 0.8 : 0)
         radius: glow.active ? 10 : 0
+        visible: radius > 0
         samples: 21
         transparentBorder: true
         Behavior on radius { NumberAnimation { duration: Theme.springDuration; easing.type: Easing.OutCubic } }

@@ -3,8 +3,8 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import VivadOzuv.Studio
 
-// The current room in a scroll view. Every room stays alive in the stack; what a room runs when it comes on
-// screen or leaves it is the frame's, on each change of the room.
+// The current room in a scroll view. A room is built the first time it is shown and then stays alive in the
+// stack; what a room runs when it comes on screen or leaves it is the frame's, on each change of the room.
 ScrollView {
     id: area
     required property StudioFrame frame
@@ -23,11 +23,19 @@ ScrollView {
         // Sized by the room on screen, not by the tallest room.
         implicitHeight: children[currentIndex] ? children[currentIndex].implicitHeight : 0
 
-        SurfacesRoom { objectName: "surfacesRoom"; frame: area.frame }
-        CadenceRoom { objectName: "cadenceRoom"; frame: area.frame }
-        EventsRoom { objectName: "eventsRoom"; frame: area.frame }
-        PalettesRoom { objectName: "palettesRoom"; frame: area.frame }
-        AgentsRoom { objectName: "agentsRoom"; frame: area.frame }
-        IPhoneRoom { objectName: "iphoneRoom"; frame: area.frame }
+        RoomLoader { index: 0; room: Component { SurfacesRoom { objectName: "surfacesRoom"; frame: area.frame } } }
+        RoomLoader { index: 1; room: Component { CadenceRoom { objectName: "cadenceRoom"; frame: area.frame } } }
+        RoomLoader { index: 2; room: Component { EventsRoom { objectName: "eventsRoom"; frame: area.frame } } }
+        RoomLoader { index: 3; room: Component { PalettesRoom { objectName: "palettesRoom"; frame: area.frame } } }
+        RoomLoader { index: 4; room: Component { AgentsRoom { objectName: "agentsRoom"; frame: area.frame } } }
+        RoomLoader { index: 5; room: Component { IPhoneRoom { objectName: "iphoneRoom"; frame: area.frame } } }
+    }
+
+    component RoomLoader: Loader {
+        required property int index
+        required property Component room
+        // Built on the first visit, kept from then on.
+        active: StackLayout.isCurrentItem || item !== null
+        sourceComponent: room
     }
 }

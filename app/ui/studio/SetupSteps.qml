@@ -19,8 +19,9 @@ ColumnLayout {
         Accessible.name: qsTr("How to set up iPhone")
         Accessible.description: qsTr("Shows three setup steps")
         Accessible.onPressAction: steps.toggle()
-        // The state a screen reader reads as the control's value.
-        property string accessibleValue: steps.expanded ? qsTr("Expanded") : qsTr("Collapsed")
+        // Open or closed reaches screen readers as the button's checked state: Qt Quick gives a button no value.
+        Accessible.checkable: true
+        Accessible.checked: steps.expanded
 
         RowLayout {
             id: label

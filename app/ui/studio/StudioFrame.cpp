@@ -1,6 +1,7 @@
 #include "app/ui/studio/StudioFrame.h"
 
 #include "app/ui/studio/StudioStoreCalls.h"
+#include "app/core/PaletteCatalog.h"
 
 #include "BuildInfo.h"
 
@@ -158,6 +159,20 @@ bool StudioFrame::agentsHintDot() const
 bool StudioFrame::cadenceHintDot() const
 {
     return store_ && vo::cadenceHintDot(store_->prefs().hasConfiguredCadence, store_->prefs().hasDismissedSetupChecklist);
+}
+
+QStringList StudioFrame::accentHexes() const
+{
+    QStringList hexes;
+    if (store_)
+        for (const std::string& hex : paletteColors(store_->prefs().selectedPaletteID, store_->prefs().customColors))
+            hexes << QString::fromStdString(hex);
+    return hexes;
+}
+
+QString StudioFrame::surfaceSummary() const
+{
+    return store_ ? QString::fromStdString(studiostore::surfaceSummary(*store_)) : QString();
 }
 
 void StudioFrame::togglePause()

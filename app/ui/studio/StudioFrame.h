@@ -43,6 +43,9 @@ class StudioFrame : public QObject {
     Q_PROPERTY(QVariantMap pausePill READ pausePill NOTIFY stateChanged)
     Q_PROPERTY(bool agentsHintDot READ agentsHintDot NOTIFY stateChanged)
     Q_PROPERTY(bool cadenceHintDot READ cadenceHintDot NOTIFY stateChanged)
+    // The surface canvas's inputs that the store derives.
+    Q_PROPERTY(QStringList accentHexes READ accentHexes NOTIFY stateChanged)
+    Q_PROPERTY(QString surfaceSummary READ surfaceSummary NOTIFY stateChanged)
 
 public:
     explicit StudioFrame(QObject* parent = nullptr);
@@ -75,6 +78,8 @@ public:
     QVariantMap pausePill() const;
     bool agentsHintDot() const;
     bool cadenceHintDot() const;
+    QStringList accentHexes() const;
+    QString surfaceSummary() const;
 
     // A room chosen by the rail, the onboarding or the setup checklist.
     Q_INVOKABLE void switchRoom(const QString& raw);

@@ -1,5 +1,7 @@
 #include "app/ui/studio/StudioStoreCalls.h"
 
+#include "app/core/ModelNames.h"
+
 namespace vo::studiostore {
 
 void previewSurfaces(ProStore&) {}
@@ -11,6 +13,24 @@ void detectAgentsIntoStore(ProStore&) {}
 bool isAgentLive(const ProStore&, StudioAgent) { return false; }
 
 int connectedAgentCount(const ProStore& store) { return static_cast<int>(store.prefs().connectedAgentIDs.size()); }
+
+std::string surfaceSummary(const ProStore& store)
+{
+    const SurfaceSet& active = store.prefs().activeSurfaces;
+    if (active.empty())
+        return "No surface selected";
+    if (active.size() == 4)
+        return "All four surfaces";
+    std::string text;
+    for (AuraSurface s : {AuraSurface::notch, AuraSurface::bezel, AuraSurface::window, AuraSurface::pointer}) {
+        if (!active.count(s))
+            continue;
+        if (!text.empty())
+            text += " + ";
+        text += surfaceName(s);
+    }
+    return text;
+}
 
 void sendTestToPhone(ProStore& store, std::function<void(std::string, std::string)> done)
 {

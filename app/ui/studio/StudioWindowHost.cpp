@@ -16,6 +16,7 @@
 #include <QQuickWidget>
 #include <QScreen>
 #include <QSettings>
+#include <QTimer>
 #include <QWindow>
 
 namespace vo {
@@ -45,18 +46,34 @@ void StudioWindow::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
 }
 
+void StudioWindow::moveEvent(QMoveEvent* event) {
+    QMainWindow::moveEvent(event);
+    emit frameChanged();
+}
+
+void StudioWindow::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    emit frameChanged();
+}
+
 void StudioWindow::hideEvent(QHideEvent* event) {
     emit visibilityLost();
     QMainWindow::hideEvent(event);
 }
 
 StudioWindowHost::StudioWindowHost(std::function<MenuState()> menuState, QSettings& settings, QObject* parent)
-    : QObject(parent), menuState_(std::move(menuState)), settings_(settings) {
+    : QObject(parent), menuState_(std::move(menuState)), settings_(settings), frameSave_(new QTimer(this)) {
     ensureQmlModules();
+    frameSave_->setSingleShot(true);
+    frameSave_->setInterval(kFrameSaveDelayMs);
+    connect(frameSave_, &QTimer::timeout, this, &StudioWindowHost::saveStudioFrame);
 }
 
 StudioWindowHost::~StudioWindowHost() {
-    if (window_) delete window_.data();
+    if (window_) {
+        saveStudioFrame();
+        delete window_.data();
+    }
 }
 
 void StudioWindowHost::installMainMenu(const std::vector<Menu>& menus) { menus_ = menus; }
@@ -100,16 +117,22 @@ void StudioWindowHost::buildMenuBar(StudioWindow* window) {
                 }
             });
         }
-        // Enabled states and titles follow the application's state each time the menu opens.
-        connect(qmenu, &QMenu::aboutToShow, this, [this, items] {
-            const MenuState state = menuState_ ? menuState_() : MenuState{};
-            for (const auto& [action, item] : items) {
-                ItemValidation v = validateMenuItem(item, state);
-                action->setEnabled(v.enabled);
-                action->setVisible(v.visible);
-                action->setText(QString::fromStdString(v.title));
-            }
-        });
+        for (const auto& [action, item] : items) items_.emplace_back(action, item);
+        // Read again as the menu opens, besides each change of state.
+        connect(qmenu, &QMenu::aboutToShow, this, &StudioWindowHost::refreshMenuItems);
+    }
+    refreshMenuItems();
+}
+
+void StudioWindowHost::refreshMenuItems() {
+    std::erase_if(items_, [](const auto& entry) { return entry.first.isNull(); });
+    if (items_.empty()) return;
+    const MenuState state = menuState_ ? menuState_() : MenuState{};
+    for (const auto& [action, item] : items_) {
+        ItemValidation v = validateMenuItem(item, state);
+        action->setEnabled(v.enabled);
+        action->setVisible(v.visible);
+        action->setText(QString::fromStdString(v.title));
     }
 }
 
@@ -132,9 +155,10 @@ void StudioWindowHost::showStudioWindow() {
     QPointer<StudioWindowHost> self(this);
     window->onCancel = [self] { return self && self->delegate_ && self->delegate_->studioWindowCancel(); };
     connect(window, &StudioWindow::closing, this, [this] {
-        saveFrame();
+        saveStudioFrame();
         if (delegate_) delegate_->studioWindowWillClose();
     });
+    connect(window, &StudioWindow::frameChanged, frameSave_, qOverload<>(&QTimer::start));
     connect(window, &StudioWindow::visibilityLost, this, [this] {
         if (delegate_) delegate_->studioWindowHidden();
     });
@@ -162,7 +186,8 @@ void StudioWindowHost::restoreFrame(StudioWindow* window) {
     }
 }
 
-void StudioWindowHost::saveFrame() {
+void StudioWindowHost::saveStudioFrame() {
+    frameSave_->stop();
     if (!window_) return;
     settings_.setValue(QString::fromLatin1(kFrameKey), window_->saveGeometry());
     settings_.sync();

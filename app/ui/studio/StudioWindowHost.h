@@ -4,8 +4,12 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <functional>
+#include <utility>
+#include <vector>
 
+class QAction;
 class QSettings;
+class QTimer;
 
 namespace vo {
 
@@ -20,8 +24,12 @@ public:
 signals:
     void closing();
     void visibilityLost();
+    // Moved or resized (by the user or the window manager).
+    void frameChanged();
 
 protected:
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -46,21 +54,29 @@ public:
     void confirmReset(std::function<void(bool)> answer) override;
     void hideApplication() override;
     void quitApplication() override;
+    void saveStudioFrame() override;
+
+    // The menu items' enabled states, visibility and titles follow the application's state; call this whenever
+    // that state changes, so that a shortcut is never left dead or live until a menu is opened.
+    void refreshMenuItems();
 
     static constexpr const char* kFrameKey = "VivadOzuvStudio";
+    // Moves and resizes come in bursts while the user drags; the frame is saved once the burst is over.
+    static constexpr int kFrameSaveDelayMs = 400;
     // The studio's root view, in the VivadOzuv.Studio module.
     static constexpr const char* kRootUrl = "qrc:/qt-project.org/imports/VivadOzuv/Studio/StudioRoot.qml";
 
 private:
     void buildMenuBar(StudioWindow* window);
     void restoreFrame(StudioWindow* window);
-    void saveFrame();
 
     std::function<MenuState()> menuState_;
     QSettings& settings_;
     QPointer<AppDelegate> delegate_;
     QPointer<StudioWindow> window_;
     std::vector<Menu> menus_;
+    std::vector<std::pair<QPointer<QAction>, MenuItem>> items_;
+    QTimer* frameSave_ = nullptr;
 };
 
 } // namespace vo

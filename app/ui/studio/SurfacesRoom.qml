@@ -31,6 +31,22 @@ ColumnLayout {
         onDismissRequested: RoomActions.dismissSetupChecklist()
     }
 
+    SurfaceCanvas {
+        objectName: "surfaceCanvas"
+        Layout.fillWidth: true
+        compact: false
+        activeSurfaces: Preferences.activeSurfaces
+        accentHexes: room.frame.accentHexes
+        hasNotchedDisplay: Store.hasNotchedDisplay
+        screenCount: Store.screenCount
+        displayTarget: Preferences.displayTarget
+        hapticsEnabled: Preferences.hapticsEnabled
+        summary: room.frame.surfaceSummary
+        onToggleSurface: surface => Store.setSurfaceOnCanvas(surface)
+        onDisplayTargetSelected: target => Store.setDisplayTarget(target)
+        onHapticsToggled: enabled => Store.setHapticsEnabled(enabled)
+    }
+
     Text {
         Layout.fillWidth: true
         text: qsTr("Click any zone on the Mac or a chip below to toggle it. Each surface previews live on this Mac.")

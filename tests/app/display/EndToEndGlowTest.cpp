@@ -7,9 +7,13 @@
 #include <QPixmap>
 #include <QProcess>
 #include <QScreen>
+#include <algorithm>
 #include <filesystem>
+#include <memory>
+#include <set>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <csignal>
 #include <sys/stat.h>
 
 namespace fs = std::filesystem;
@@ -37,10 +41,18 @@ struct PrivateUser {
     fs::path socket() const { return dir / "run" / "vivad-ozuv" / "instance.sock"; }
     fs::path lastSignal() const { return dir / "data" / "Vivad Ozuv" / "last-signal.json"; }
 
+    fs::path preferences_file() const { return dir / "data" / "Vivad Ozuv" / "preferences.json"; }
+
+    static nlohmann::json objectIn(const fs::path& file) {
+        auto j = nlohmann::json::parse(vo::test::readFile(file), nullptr, false);
+        return j.is_object() ? j : nlohmann::json::object();
+    }
+    nlohmann::json lastRecord() const { return objectIn(lastSignal()); }
+    nlohmann::json preferences() const { return objectIn(preferences_file()); }
+
     std::string lastOutcome() const {
-        auto text = vo::test::readFile(lastSignal());
-        auto j = nlohmann::json::parse(text, nullptr, false);
-        return j.is_object() && j.contains("outcome") && j["outcome"].is_string() ? j["outcome"].get<std::string>() : "";
+        auto j = lastRecord();
+        return j.contains("outcome") && j["outcome"].is_string() ? j["outcome"].get<std::string>() : "";
     }
 
     int run(const QStringList& args) const {
@@ -51,6 +63,14 @@ struct PrivateUser {
         return p.exitCode();
     }
 };
+
+// Whether a studio window is mapped on the desktop.
+bool studioWindowShown() {
+    QProcess search;
+    search.start(QStringLiteral("xdotool"), {"search", "--onlyvisible", "--name", "^Vivad Ozuv$"});
+    if (!search.waitForFinished(10000)) return false;
+    return !search.readAllStandardOutput().trimmed().isEmpty();
+}
 
 QImage rootScreenshot() {
     QScreen* screen = QGuiApplication::primaryScreen();
@@ -138,12 +158,82 @@ TEST(EndToEndGlow, ASecondLaunchHandsOverAndExits) {
     RunningApp app(user, {"vivadozuv://signal?agent=gemini&event=error"});
     ASSERT_TRUE(vo::test::waitUntil([&] { return fs::exists(user.socket()); }, 15000));
     // The launch URL itself was taken by the new instance.
-    EXPECT_TRUE(vo::test::waitUntil([&] { return !user.lastOutcome().empty(); }, 10000));
-    // Further launches forward and return at once, for URLs, actions and a plain reopen.
+    ASSERT_TRUE(vo::test::waitUntil([&] { return !user.lastOutcome().empty(); }, 10000));
+    EXPECT_EQ(user.lastRecord().value("agent", ""), "gemini");
+    // Further launches forward and return at once, for actions, signals and a plain reopen; each takes effect.
     EXPECT_EQ(user.run({"--action", "toggle-enabled"}), 0);
-    EXPECT_EQ(user.run({}), 0);
+    EXPECT_TRUE(vo::test::waitUntil([&] { return user.preferences().value("isEnabled", true) == false; }, 10000))
+        << vo::test::readFile(user.preferences_file());
     EXPECT_EQ(user.run({"trigger", "Claude Code", "approval"}), 0);
+    EXPECT_TRUE(vo::test::waitUntil([&] { return user.lastRecord().value("agent", "") == "claude"; }, 10000));
+    EXPECT_EQ(user.lastRecord().value("event", ""), "approval");
+    EXPECT_EQ(user.lastOutcome(), "muted");  // paused by the action above
+    EXPECT_FALSE(studioWindowShown());
+    EXPECT_EQ(user.run({}), 0);
+    EXPECT_TRUE(vo::test::waitUntil([&] { return studioWindowShown(); }, 10000));
     EXPECT_EQ(app.process.state(), QProcess::Running);
+}
+
+TEST(EndToEndGlow, HangingUpEndsTheInstanceCleanlyAndKeepsTheStudiosFrame) {
+    // The session ending sends SIGHUP: the instance quits through its termination sequence, studio open.
+    PrivateUser user;
+    RunningApp app(user);
+    ASSERT_TRUE(vo::test::waitUntil([&] { return studioWindowShown(); }, 15000));
+    const fs::path frames = user.dir / "config" / "vivad-ozuv" / "window.ini";
+    fs::remove(frames);
+    ::kill(pid_t(app.process.processId()), SIGHUP);
+    ASSERT_TRUE(app.process.waitForFinished(10000));
+    EXPECT_EQ(app.process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(app.process.exitCode(), 0);
+    EXPECT_NE(vo::test::readFile(frames).find("VivadOzuvStudio"), std::string::npos) << frames;
+    EXPECT_FALSE(fs::exists(user.socket()));
+}
+
+TEST(EndToEndGlow, LaunchesAtOnceWithNoInstanceRunningLoseNoURL) {
+    // The first hooks of the day start the application: one launch becomes the instance, every other one hands
+    // its URL to it.
+    PrivateUser user;
+    constexpr int kLaunches = 20;
+    std::vector<std::unique_ptr<QProcess>> launches;
+    std::set<std::string> expected;
+    for (int i = 0; i < kLaunches; ++i) {
+        auto p = std::make_unique<QProcess>();
+        p->setProcessEnvironment(user.env);
+        const std::string agent = "burst-" + std::to_string(i);
+        expected.insert(agent);
+        p->start(kBinary, {QString::fromStdString("vivadozuv://signal?src=hook&event=done&agent=" + agent)});
+        launches.push_back(std::move(p));
+    }
+    // All but the instance end, each having handed over its URL.
+    auto finished = [&] {
+        return int(std::count_if(launches.begin(), launches.end(),
+                                 [](const auto& p) { return p->state() == QProcess::NotRunning; }));
+    };
+    ASSERT_TRUE(vo::test::waitUntil([&] { return finished() == kLaunches - 1; }, 60000)) << finished();
+    vo::test::spinFor(500);
+    EXPECT_EQ(finished(), kLaunches - 1);
+    for (const auto& p : launches) {
+        if (p->state() == QProcess::NotRunning) {
+            EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardError().toStdString();
+        }
+    }
+    // Every URL was taken in: each registered its harness.
+    auto registered = [&] {
+        std::set<std::string> ids;
+        const auto prefs = user.preferences();
+        if (prefs.contains("customAgents") && prefs["customAgents"].is_array())
+            for (const auto& agent : prefs["customAgents"])
+                if (agent.is_object()) ids.insert(agent.value("id", ""));
+        return ids;
+    };
+    EXPECT_TRUE(vo::test::waitUntil([&] { return registered() == expected; }, 20000))
+        << vo::test::readFile(user.preferences_file());
+    for (auto& p : launches) {
+        if (p->state() == QProcess::NotRunning) continue;
+        p->terminate();
+        if (!p->waitForFinished(10000)) p->kill();
+        p->waitForFinished(2000);
+    }
 }
 
 TEST(EndToEndGlow, TheInstalledDesktopEntryMakesXdgOpenReachTheInstance) {

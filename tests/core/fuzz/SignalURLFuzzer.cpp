@@ -30,6 +30,18 @@ void check(const vo::SignalURL& parsed)
     const vo::SignalRequest& s = parsed.signal;
     require(!s.agentKey.empty());
     require(s.event.has_value() != !s.rejectedEventWord.empty());
+    // What can end up shown or stored is clean and small.
+    auto clean = [](const std::string& text, std::size_t maxBytes) {
+        return vo::withoutControlCharacters(text) == text && text.size() <= maxBytes;
+    };
+    require(clean(s.agentKey, 256));
+    require(clean(s.rejectedEventWord, 200));
+    if (s.name)
+        require(clean(*s.name, vo::kMaxNameBytes));
+    if (s.unknownSurfaceValue)
+        require(clean(*s.unknownSurfaceValue, 200));
+    if (s.unknownPaletteValue)
+        require(clean(*s.unknownPaletteValue, 200));
     if (s.session)
         require(!s.session->empty() && s.session->size() <= 32);
     if (s.durationMs)

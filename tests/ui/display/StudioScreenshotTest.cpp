@@ -14,8 +14,9 @@ TEST(StudioScreenshot, RootAtTheWindowsDefaultSize)
     ASSERT_TRUE(scene.load(QUrl(QStringLiteral("qrc:/qt-project.org/imports/VivadOzuv/Studio/StudioRoot.qml"))));
     const QImage image = scene.shoot(QStringLiteral("studio-root"));
     ASSERT_EQ(image.size(), QSize(880, 620));
-    // The backdrop is dark everywhere; its top-right corner carries the faint sky glow (bluer than red).
-    const QColor middle = image.pixelColor(440, 310);
+    // The backdrop is dark wherever the rooms leave it bare (below the room's content); its top-right corner
+    // carries the faint sky glow (bluer than red).
+    const QColor middle = image.pixelColor(540, 605);
     EXPECT_LT(middle.lightness(), 40);
     const QColor corner = image.pixelColor(870, 8);
     EXPECT_GT(corner.blue(), corner.red());

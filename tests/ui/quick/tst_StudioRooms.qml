@@ -133,4 +133,16 @@ TestCase {
         compare(Preferences.mirrorToPhone, false)
         Fakes.setDiscoveredPhones([])
     }
+
+    function test_setupStepsOpenAndClose() {
+        const studio = createTemporaryObject(studioComponent, this)
+        studio.frame.switchRoom("iphone")
+        const room = findChild(studio.stack, "iphoneRoom")
+        const disclosure = findChild(room, "setupDisclosure")
+        compare(disclosure.Accessible.checked, false)
+        mouseClick(disclosure)
+        compare(disclosure.Accessible.checked, true)
+        mouseClick(disclosure)
+        compare(disclosure.Accessible.checked, false)
+    }
 }

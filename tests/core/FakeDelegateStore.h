@@ -1,0 +1,50 @@
+#pragma once
+#include "app/core/AppDelegate.h"
+
+#include <QString>
+#include <QUrl>
+#include <string>
+#include <vector>
+
+namespace vo {
+
+// The application delegate's store, recording each call by name.
+struct FakeStore : DelegateStore {
+    std::vector<std::string> calls;
+    std::vector<QString> signalURLs;
+    bool launched = false;
+    bool onboarded = true;
+    MenuState state{true, false, true};
+    bool saveOK = true;
+    bool companion = false;
+    std::vector<std::string> toasts;
+
+    void handleSignalURL(const QUrl& url) override { signalURLs.push_back(url.toString()); calls.push_back("signal"); }
+    void systemWillSleep() override { calls.push_back("sleep"); }
+    void systemDidWake() override { calls.push_back("wake"); }
+    void screenDidLock() override { calls.push_back("lock"); }
+    void screenDidUnlock() override { calls.push_back("unlock"); }
+    bool launchedByURL() const override { return launched; }
+    void setLaunchedByURL(bool v) override { launched = v; }
+    void refreshLaunchAtLogin() override {}
+    bool hasCompletedOnboarding() const override { return onboarded; }
+    MenuState menuState() const override { return state; }
+    std::vector<std::string> connectedAgentIDs() const override { return {"claude"}; }
+    bool savePreferences() override { calls.push_back("save"); return saveOK; }
+    void showToast(const std::string& t) override { toasts.push_back(t); }
+    void applyIconFinish() override { calls.push_back("icon"); }
+    void testGlowFromMenu() override { calls.push_back("testGlow"); }
+    void dismissHold() override { calls.push_back("dismissHold"); }
+    void setEnabled(bool e) override { calls.push_back(e ? "enable" : "pause"); }
+    void openSetupGuide() override { calls.push_back("setupGuide"); }
+    void resetToFirstRun() override { calls.push_back("reset"); }
+    void openStudioRoom(StudioRoom r) override { calls.push_back("room:" + std::string(rawValue(r))); }
+    void stopDemo() override { calls.push_back("stopDemo"); }
+    void stopOnTerminate() override { calls.push_back("stopOnTerminate"); }
+    void shutdownCompanion() override { calls.push_back("shutdownCompanion"); }
+    bool isCompanionEnabled() const override { return companion; }
+    void checkForUpdates() override { calls.push_back("checkForUpdates"); }
+    void startUpdaterIfPresent() override { calls.push_back("updater"); }
+};
+
+} // namespace vo
