@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
 import VivadOzuv.Kit
-import VivadOzuv.Store
 import VivadOzuv.Studio
 
 // How often the signal speaks: the cadence cards, opening at login, and what the chosen cadence does.
@@ -10,46 +9,10 @@ ColumnLayout {
     required property StudioFrame frame
     spacing: 16
 
-    RowLayout {
-        Layout.fillWidth: true
-        spacing: 12
-        Repeater {
-            model: ["calm", "lively", "focusQuiet"]
-            delegate: CadenceCard {
-                required property string modelData
-                objectName: "cadenceCard_" + modelData
-                Layout.fillWidth: true
-                Layout.preferredWidth: 1
-                cadence: modelData
-                isSelected: Preferences.cadence === modelData
-                onClicked: RoomActions.setCadence(modelData)
-            }
-        }
-    }
-
-    OpenAtLoginRow {
-        objectName: "openAtLoginRow"
-        Layout.fillWidth: true
-        launchAtLogin: Store.launchAtLoginEnabled
-        onToggled: (on) => RoomActions.setOpenAtLogin(on)
-    }
-
     Text {
-        id: explanation
-        objectName: "cadenceExplanation"
         Layout.fillWidth: true
-        text: CadenceRoomTexts.explanation(Preferences.cadence)
+        text: qsTr("Cadence")
         font: Theme.caption9
         color: Theme.textMuted
-        wrapMode: Text.Wrap
-        Accessible.name: text
-        // The new explanation fades in as the old one fades out.
-        Behavior on text {
-            SequentialAnimation {
-                NumberAnimation { target: explanation; property: "opacity"; to: 0; duration: 80; easing.type: Easing.InOutQuad }
-                PropertyAction {}
-                NumberAnimation { target: explanation; property: "opacity"; to: 1; duration: 80; easing.type: Easing.InOutQuad }
-            }
-        }
     }
 }
