@@ -1,6 +1,7 @@
 #include "app/Application.h"
 
 #include "BuildInfo.h"
+#include "app/companion/CompanionBroadcaster.h"
 #include "app/core/AppDelegate.h"
 #include "app/core/AtomicFile.h"
 #include "app/core/CompanionPort.h"
@@ -20,6 +21,8 @@
 #include "platform/Environment.h"
 #include "platform/InstanceChannel.h"
 #include "platform/MediaClock.h"
+#include "platform/NetworkThread.h"
+#include "platform/ServiceDiscovery.h"
 #include "platform/SessionEvents.h"
 #include "platform/SystemState.h"
 #include "platform/TaskScheduler.h"
@@ -111,11 +114,21 @@ int runApplication(int argc, char** argv, const std::string& socketPath, const L
     AuraGlowRenderer renderer;
     VeskPlaybackController controller(systemPlaybackPlatform(renderer));
     VeskPlaybackPort playback(controller);
-    NoPhoneBroadcaster companion;
     UnentitledCloudMirror cloud;
     NoUpdater updater([] { QDesktopServices::openUrl(QUrl(QString::fromLatin1(kReleasesURL))); });
     LinuxStoreDesktop desktop;
     QtTaskScheduler scheduler(&app);
+
+    // The phone companion: sockets and the Avahi browser on their own thread, the link logic on this one.
+    NetworkThread network;
+    AvahiServiceDiscovery discovery(network);
+    CompanionEnvironment companionEnv;
+    companionEnv.network = &network;
+    companionEnv.discovery = &discovery;
+    companionEnv.scheduler = &scheduler;
+    companionEnv.clock = &MonotonicClock::shared();
+    companionEnv.wallClock = [] { return double(QDateTime::currentMSecsSinceEpoch()) / 1000.0; };
+    CompanionBroadcaster companion(companionEnv);
 
     ProStoreDeps deps;
     deps.playback = &playback;

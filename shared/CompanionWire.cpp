@@ -80,7 +80,11 @@ double readNumber(const json& v, const char* key)
 {
     if (!v.is_number())
         throw Unreadable{std::string("\"") + key + "\" is not a number"};
-    return v.get<double>();
+    // A number too large for a double reads as infinity, which could never be written back.
+    const double d = v.get<double>();
+    if (!std::isfinite(d))
+        throw Unreadable{std::string("\"") + key + "\" is out of range"};
+    return d;
 }
 
 bool readBool(const json& v, const char* key)

@@ -37,11 +37,19 @@ public:
     virtual std::vector<PairedPhone> pairedPhones() const = 0;
     virtual std::vector<std::string> discoveredPhones() const = 0;
     virtual int readyChannelCount() const = 0;
+    // The browser is up and looking.
+    virtual bool isBrowsing() const { return false; }
+    // Short delivery status for the user ("Delivered 3:41:07 PM", "iPhone did not answer", ...), none before any.
+    virtual std::optional<std::string> lastDeliveryNote() const { return std::nullopt; }
+    // When a signal packet last reached a phone, seconds since 1970.
+    virtual std::optional<double> lastBroadcastAt() const { return std::nullopt; }
 
     // Callbacks the store installs; the link calls them on the main thread.
     std::function<CompanionControlFrame()> helloProvider;
     std::function<void(const PairedPhone&)> onPhonePaired;
     std::function<void(const std::string& packetID)> onAcknowledged;
+    // Any of the state above changed (discovered or paired phones, browsing, access, delivery note or time).
+    std::function<void()> onChanged;
 };
 
 enum class CloudMirrorState { error, unavailableUnsigned, checking, ready, noAccount };

@@ -87,6 +87,7 @@ ProStore::~ProStore()
         deps_.companion->helloProvider = nullptr;
         deps_.companion->onPhonePaired = nullptr;
         deps_.companion->onAcknowledged = nullptr;
+        deps_.companion->onChanged = nullptr;
     }
 }
 
@@ -142,6 +143,10 @@ void ProStore::wireCompanionCallbacks()
     deps_.companion->onAcknowledged = [self](const std::string& id) {
         if (self)
             self->acknowledgedOnPhone(id);
+    };
+    deps_.companion->onChanged = [self]() {
+        if (self)
+            emit self->companionStateChanged();
     };
 }
 

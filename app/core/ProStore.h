@@ -294,6 +294,8 @@ signals:
     void detectedAgentsChanged();
     void screenCountChanged();
     void hasNotchedDisplayChanged();
+    // The companion's discovered or paired phones, browsing, access or delivery note changed.
+    void companionStateChanged();
     // The user asked to walk through setup again: the application opens the studio.
     void openStudioRequested();
 

@@ -1,6 +1,7 @@
 #include "app/core/ProStore.h"
 
 #include "app/core/StoreInternal.h"
+#include "engine/PulseLog.h"
 
 #include <QPointer>
 
@@ -73,6 +74,7 @@ void ProStore::acknowledgedOnPhone(const std::string& packetID)
         return;
     holdPacketID_.reset();
     cancelAckPoll();
+    PulseLog::debug("hold: " + packetID + " acknowledged on the phone; the glow is dismissed");
     dismissHold();
     showToast("Acknowledged on iPhone");
 }

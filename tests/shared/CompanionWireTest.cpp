@@ -78,6 +78,12 @@ TEST(CompanionWire, PacketReadingIsStrict)
 
 TEST(CompanionWire, UnreadableBytesGiveNothing)
 {
+    // A number beyond a double's range would read as infinity.
+    std::string huge = packetJson().dump();
+    huge.replace(huge.find("\"sentAtEpoch\":") + 14, 0, "1e999,\"x\":");
+    EXPECT_FALSE(CompanionSignalPacket::decoded(huge)) << huge;
+    EXPECT_FALSE(CompanionControlFrame::decoded(R"({"kind":"ping","sentAtEpoch":-1e999})"));
+
     for (std::string text : {std::string(""), std::string("not json"), std::string("[1,2]"), std::string("\"x\""),
                              std::string("{\"id\":"), std::string("{} trailing"), std::string("{\"agent\":\"\xff\"}")}) {
         EXPECT_FALSE(CompanionSignalPacket::decoded(text)) << text;

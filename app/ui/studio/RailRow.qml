@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Qt5Compat.GraphicalEffects
 import VivadOzuv.Kit
 
 // One room of the rail; the whole rounded shape takes clicks and hovers.
@@ -23,15 +24,35 @@ Item {
     Accessible.selected: selected
     Accessible.onPressAction: row.picked()
 
+    DropShadow {
+        anchors.fill: fill
+        source: fill
+        visible: row.selected
+        color: Theme.withOpacity(Theme.brandSky, 0.18)
+        radius: 8
+        samples: 17
+        transparentBorder: true
+    }
     Rectangle {
+        id: fill
         anchors.fill: parent
         radius: 9
-        color: row.selected ? Theme.whiteAt(0.07) : row.hovered ? Theme.whiteAt(0.032) : "transparent"
+        color: row.selected ? Theme.material : row.hovered ? Theme.whiteAt(0.032) : "transparent"
         border.width: row.selected ? 0.8 : 0
         border.color: Theme.cardStroke
         Behavior on color { ColorAnimation { duration: 160; easing.type: Easing.InOutQuad } }
     }
+    DropShadow {
+        anchors.fill: marker
+        source: marker
+        visible: row.selected
+        color: Theme.withOpacity(Theme.brandSky, 0.7)
+        radius: 3
+        samples: 7
+        transparentBorder: true
+    }
     Rectangle {
+        id: marker
         visible: row.selected
         width: 2
         height: 13

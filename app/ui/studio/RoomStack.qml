@@ -31,11 +31,17 @@ ScrollView {
         RoomLoader { index: 5; room: Component { IPhoneRoom { objectName: "iphoneRoom"; frame: area.frame } } }
     }
 
-    component RoomLoader: Loader {
+    // A room at its own height, at the top of the stack's slot, built on its first visit and kept from then on.
+    component RoomLoader: Item {
+        id: slot
         required property int index
         required property Component room
-        // Built on the first visit, kept from then on.
-        active: StackLayout.isCurrentItem || item !== null
-        sourceComponent: room
+        implicitHeight: loader.item ? loader.item.implicitHeight : 0
+        Loader {
+            id: loader
+            width: slot.width
+            active: slot.StackLayout.isCurrentItem || item !== null
+            sourceComponent: slot.room
+        }
     }
 }
