@@ -115,7 +115,7 @@ int runApplication(int argc, char** argv, const std::string& socketPath, const L
     VeskPlaybackController controller(systemPlaybackPlatform(renderer));
     VeskPlaybackPort playback(controller);
     UnentitledCloudMirror cloud;
-    NoUpdater updater([] { QDesktopServices::openUrl(QUrl(QString::fromLatin1(kReleasesURL))); });
+    NoUpdater updater;
     LinuxStoreDesktop desktop;
     QtTaskScheduler scheduler(&app);
 
@@ -143,6 +143,7 @@ int runApplication(int argc, char** argv, const std::string& socketPath, const L
     deps.info.companionEnabled = buildinfo::kCompanionEnabled;
     deps.info.version = std::string(buildinfo::kVersion); // constructed, then moved: GCC 12 -O3 misreads assign (-Wrestrict)
     deps.info.build = std::string(buildinfo::kBuildNumber);
+    deps.info.releasesURL = std::string(kReleasesURL);
     deps.ownProcessID = std::uint32_t(getpid());
 
     const auto base = applicationDataFolder(processEnvironment());

@@ -25,22 +25,6 @@ static void initIconResources() { Q_INIT_RESOURCE(icons); }
 
 namespace vo {
 
-namespace {
-
-std::filesystem::path defaultAutostartEntry()
-{
-    const Environment env = processEnvironment();
-    std::filesystem::path base;
-    const std::string config = environmentValue(env, "XDG_CONFIG_HOME");
-    if (!config.empty() && config.front() == '/')
-        base = config;
-    else
-        base = std::filesystem::path(environmentValue(env, "HOME")) / ".config";
-    return base / "autostart" / "vivad-ozuv.desktop";
-}
-
-} // namespace
-
 LinuxStoreDesktop::LinuxStoreDesktop() : LinuxStoreDesktop(Sources{}) {}
 
 LinuxStoreDesktop::LinuxStoreDesktop(Sources sources) : sources_(std::move(sources))
@@ -53,8 +37,6 @@ LinuxStoreDesktop::LinuxStoreDesktop(Sources sources) : sources_(std::move(sourc
         sources_.windows = &X11WindowServer::system();
     if (!sources_.processes)
         sources_.processes = &LinuxProcessTable::shared();
-    if (sources_.autostartEntry.empty())
-        sources_.autostartEntry = defaultAutostartEntry();
 }
 
 int LinuxStoreDesktop::screenCount() const
@@ -112,12 +94,6 @@ void LinuxStoreDesktop::playDoneHaptic()
 void LinuxStoreDesktop::playTrackpadCue(HapticCue cue)
 {
     TrackpadHaptics::play(cue, true);
-}
-
-bool LinuxStoreDesktop::isLoginItemEnabled() const
-{
-    std::error_code ec;
-    return std::filesystem::is_regular_file(sources_.autostartEntry, ec);
 }
 
 std::string LinuxStoreDesktop::prettyHostName(const std::string& text)

@@ -15,8 +15,7 @@ class FrontmostApplicationSource;
 
 // The store's desktop on Linux: screens and notches from the screen seam, the presentation check and the
 // frontmost application from X11 (through the alias table), the agent's window from the window locator, the
-// trackpad cues from the engine's haptics (no device on Linux), the login item from the XDG autostart entry, and
-// the application icon from the bundled images.
+// trackpad cues from the engine's haptics (no device on Linux), and the application icon from the bundled images.
 class LinuxStoreDesktop final : public DesktopPort {
 public:
     struct Sources {
@@ -24,7 +23,6 @@ public:
         const FrontmostApplicationSource* frontmost = nullptr;
         WindowServer* windows = nullptr;
         const ProcessTable* processes = nullptr;
-        std::filesystem::path autostartEntry;               // default: $XDG_CONFIG_HOME/autostart/vivad-ozuv.desktop
         std::filesystem::path machineInfo = "/etc/machine-info";
     };
     LinuxStoreDesktop();
@@ -39,7 +37,6 @@ public:
                                               bool windowRequired) const override;
     void playDoneHaptic() override;
     void playTrackpadCue(HapticCue cue) override;
-    bool isLoginItemEnabled() const override;
     std::string localizedHostName() const override;
     std::string processHostName() const override;
     bool applyIconImage(const std::string& resourceName) override;

@@ -1,6 +1,9 @@
 #pragma once
 #include "engine/Surfaces.h"
 
+#include <QObject>
+#include <QString>
+#include <QStringList>
 #include <QUuid>
 
 #include <nlohmann/json.hpp>
@@ -23,23 +26,58 @@
 // (case-sensitive, untrimmed); anything else gives no case and the caller decides the fallback.
 namespace vo {
 
-// The seven built-in agent tools. `cursor` is the tool shown as "Grok Build" (its hook file also serves Cursor).
-enum class StudioAgent { antigravity, hermes, claude, codex, cursor, gemini, opencode };
+// The model's enumerations, known to Qt's meta-object system so that the views can name their values. Each is
+// used under its own name below (vo::StudioAgent, ...).
+class ModelEnums {
+    Q_GADGET
+    Q_CLASSINFO("RegisterEnumClassesUnscoped", "false")
 
-// The event of a signal and the key of an event rule.
-enum class VeskEventKind { done, approval, error };
+public:
+    // The seven built-in agent tools. `cursor` is the tool shown as "Grok Build" (its hook file also serves Cursor).
+    enum class StudioAgent { antigravity, hermes, claude, codex, cursor, gemini, opencode };
+    Q_ENUM(StudioAgent)
 
-// How external "done" signals are thinned out by the delivery policy.
-enum class SignalCadence { calm, lively, focusQuiet };
+    // The event of a signal and the key of an event rule.
+    enum class VeskEventKind { done, approval, error };
+    Q_ENUM(VeskEventKind)
 
-// Whether the user agreed to pair a phone.
-enum class PairingIntent { never, granted };
+    // How external "done" signals are thinned out by the delivery policy.
+    enum class SignalCadence { calm, lively, focusQuiet };
+    Q_ENUM(SignalCadence)
 
-// The finish of the application icon.
-enum class IconFinish { hermesGlass, titaniumHermes, titaniumGold, antigravityGlass, claudeGlass };
+    // Whether the user agreed to pair a phone.
+    enum class PairingIntent { never, granted };
+    Q_ENUM(PairingIntent)
 
-// What became of a signal.
-enum class DeliveryOutcome { delivered, deferred, muted, noSurface, unavailable };
+    // The finish of the application icon.
+    enum class IconFinish { hermesGlass, titaniumHermes, titaniumGold, antigravityGlass, claudeGlass };
+    Q_ENUM(IconFinish)
+
+    // What became of a signal.
+    enum class DeliveryOutcome { delivered, deferred, muted, noSurface, unavailable };
+    Q_ENUM(DeliveryOutcome)
+
+    // The engine's surfaces and display targets (vo::AuraSurface, vo::DisplayTarget) under the same values, for
+    // the views to name.
+    enum class AuraSurface { bezel, notch, pointer, window };
+    Q_ENUM(AuraSurface)
+    enum class DisplayTarget { all, cursor, main, window };
+    Q_ENUM(DisplayTarget)
+};
+
+using StudioAgent = ModelEnums::StudioAgent;
+using VeskEventKind = ModelEnums::VeskEventKind;
+using SignalCadence = ModelEnums::SignalCadence;
+using PairingIntent = ModelEnums::PairingIntent;
+using IconFinish = ModelEnums::IconFinish;
+using DeliveryOutcome = ModelEnums::DeliveryOutcome;
+
+static_assert(int(ModelEnums::AuraSurface::window) == int(vo::AuraSurface::window) &&
+              int(ModelEnums::AuraSurface::pointer) == int(vo::AuraSurface::pointer) &&
+              int(ModelEnums::AuraSurface::notch) == int(vo::AuraSurface::notch));
+static_assert(int(ModelEnums::DisplayTarget::window) == int(vo::DisplayTarget::window) &&
+              int(ModelEnums::DisplayTarget::main) == int(vo::DisplayTarget::main) &&
+              int(ModelEnums::DisplayTarget::cursor) == int(vo::DisplayTarget::cursor));
 
 inline constexpr std::array<StudioAgent, 7> kAllStudioAgents{StudioAgent::antigravity, StudioAgent::hermes,
                                                              StudioAgent::claude,      StudioAgent::codex,
@@ -84,6 +122,17 @@ std::string_view openStudioNotificationName();
 
 // The settings of one event kind.
 struct EventRule {
+    Q_GADGET
+    // The fields as the views read them.
+    Q_PROPERTY(QString id READ qmlID)
+    Q_PROPERTY(bool enabled MEMBER enabled)
+    Q_PROPERTY(QStringList surfaces READ qmlSurfaces)
+    Q_PROPERTY(QString paletteID READ qmlPaletteID)
+    Q_PROPERTY(int durationMs READ qmlDurationMs)
+    Q_PROPERTY(bool hapticsEnabled MEMBER hapticsEnabled)
+    Q_PROPERTY(bool holdUntilFocused MEMBER holdUntilFocused)
+
+public:
     std::string id = "done";       // the event kind's raw value; equals the key the rule is stored under
     bool enabled = true;
     SurfaceSet surfaces;
@@ -96,6 +145,11 @@ struct EventRule {
     static EventRule defaultRule(VeskEventKind kind, const SurfaceSet& surfaces);
     // The three default rules under "done", "approval" and "error".
     static std::map<std::string, EventRule> defaultRules(const SurfaceSet& surfaces);
+
+    QString qmlID() const { return QString::fromStdString(id); }
+    QStringList qmlSurfaces() const; // raw names in the order notch, bezel, window, pointer
+    QString qmlPaletteID() const { return QString::fromStdString(paletteID); }
+    int qmlDurationMs() const { return static_cast<int>(durationMs); }
 
     friend bool operator==(const EventRule&, const EventRule&) = default;
 };

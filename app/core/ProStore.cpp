@@ -2,8 +2,11 @@
 
 #include "app/core/StoreInternal.h"
 #include "app/core/AtomicFile.h"
+#include "app/core/DeliveryPolicy.h"
 #include "app/core/ModelNames.h"
 
+#include <QCoreApplication>
+#include <QDesktopServices>
 #include <QJsonDocument>
 #include <QPointer>
 
@@ -59,12 +62,31 @@ ProStore::ProStore(ProStoreDeps deps, std::filesystem::path prefsURL, std::optio
     // Last signal: an unreadable file means none; one that does not decode is moved aside.
     lastSignal_ = loadLastSignal(lastSignalURL_, wallNow() - kReferenceDateOffset);
 
-    launchAtLoginEnabled_ = deps_.desktop->isLoginItemEnabled();
+    if (!deps_.loginItem) {
+        ownLoginItem_ = std::make_unique<XdgAutostartLoginItem>(
+            std::filesystem::path(), QCoreApplication::applicationFilePath().toStdString());
+        deps_.loginItem = ownLoginItem_.get();
+    }
+    if (!deps_.openURL)
+        deps_.openURL = [](const QUrl& url) { QDesktopServices::openUrl(url); };
+    launchAtLoginEnabled_ = loginItemEnabledNow();
 
     loadConnectedPaths();
     ensureMacID();
     detectedAgents_ = deps_.hooks->detectInstalledAgents();
     wireCompanionCallbacks();
+
+    // The typed views of the state; every published change refreshes them.
+    preferencesObject_ = new PreferencesObject(this);
+    preferencesObject_->update(prefs_);
+    agentModel_ = new AgentListModel(*this, this);
+    customAgentModel_ = new CustomAgentListModel(*this, this);
+    paletteModel_ = new PaletteListModel(*this, this);
+    updater_ = new UpdaterManager({deps_.info.updateFeedURL, deps_.info.updatePublicKey, deps_.info.releasesURL},
+                                  deps_.updater, deps_.openURL, this);
+    for (auto changed : {&ProStore::prefsChanged, &ProStore::lastSignalChanged, &ProStore::connectedPathsChanged,
+                         &ProStore::detectedAgentsChanged, &ProStore::pulsingAgentsChanged})
+        connect(this, changed, this, &ProStore::refreshViews);
 
     // Screens attached, detached, rearranged, resized or rescaled: the studio's picture of the machine follows.
     if (!deps_.screenEvents)
@@ -164,27 +186,29 @@ void ProStore::displayParametersChanged()
     }
 }
 
-void ProStore::refreshLaunchAtLogin()
-{
-    const bool enabled = deps_.desktop->isLoginItemEnabled();
-    if (enabled == launchAtLoginEnabled_)
-        return;
-    launchAtLoginEnabled_ = enabled;
-    emit launchAtLoginEnabledChanged();
-}
-
 void ProStore::checkForUpdates()
 {
-    if (deps_.updater)
-        deps_.updater->checkForUpdates();
+    updater_->checkForUpdates();
 }
 
 void ProStore::startUpdaterIfPresent()
 {
-    if (deps_.updater && deps_.updater->hasController())
-        deps_.updater->start();
+    updater_->start();
 }
 
+void ProStore::refreshViews()
+{
+    preferencesObject_->update(prefs_);
+    agentModel_->refresh();
+    customAgentModel_->refresh();
+    paletteModel_->refresh();
+    emit agentStateChanged();
+}
+
+EventRule ProStore::eventRule(VeskEventKind event) const
+{
+    return eventRuleOf(prefs_, event);
+}
 
 // MARK: - Published setters
 

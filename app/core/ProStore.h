@@ -4,12 +4,17 @@
 #include "app/core/StoreModel.h"
 #include "app/core/StorePorts.h"
 #include "app/core/StudioRoom.h"
+#include "app/core/PreferencesObject.h"
+#include "app/core/StoreListModels.h"
+#include "app/core/UpdaterManager.h"
+#include "platform/LoginItem.h"
 #include "platform/Environment.h"
 #include "platform/MediaClock.h"
 #include "platform/ScreenEvents.h"
 #include "platform/TaskGroup.h"
 #include "platform/TaskScheduler.h"
 
+#include <QColor>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -101,6 +106,8 @@ struct ProStoreDeps {
     UpdaterPort* updater = nullptr;
     DesktopPort* desktop = nullptr;
     HookBridgePort* hooks = nullptr;
+    LoginItemService* loginItem = nullptr;  // default: the XDG autostart entry of this program
+    std::function<void(const QUrl&)> openURL; // the desktop's opener; default: QDesktopServices
     TaskScheduler* scheduler = nullptr;
     const MediaClock* clock = nullptr;      // monotonic: every interval of the store
     std::function<double()> wallClock;      // seconds since 1970, for recorded dates and packets
@@ -123,7 +130,8 @@ class ProStore : public QObject {
     Q_PROPERTY(QString toast READ toastText NOTIFY toastChanged)
     Q_PROPERTY(bool isHoldingSignal READ isHoldingSignal NOTIFY isHoldingSignalChanged)
     Q_PROPERTY(bool launchedByURL READ launchedByURL WRITE setLaunchedByURL NOTIFY launchedByURLChanged)
-    Q_PROPERTY(bool launchAtLoginEnabled READ launchAtLoginEnabled NOTIFY launchAtLoginEnabledChanged)
+    Q_PROPERTY(bool launchAtLoginEnabled READ launchAtLoginEnabled WRITE setLaunchAtLoginEnabled NOTIFY
+                   launchAtLoginEnabledChanged)
     Q_PROPERTY(bool showLoginVictoryNudge READ showLoginVictoryNudge NOTIFY showLoginVictoryNudgeChanged)
     Q_PROPERTY(bool isDemoHolding READ isDemoHolding NOTIFY isDemoHoldingChanged)
     Q_PROPERTY(bool isViewingCompanionRoom READ isViewingCompanionRoom WRITE setViewingCompanionRoom NOTIFY
@@ -131,6 +139,19 @@ class ProStore : public QObject {
     Q_PROPERTY(int screenCount READ screenCount NOTIFY screenCountChanged)
     Q_PROPERTY(bool hasNotchedDisplay READ hasNotchedDisplay NOTIFY hasNotchedDisplayChanged)
     Q_PROPERTY(QStringList pulsingAgents READ pulsingAgentList NOTIFY pulsingAgentsChanged)
+    // Typed views of the published state.
+    Q_PROPERTY(vo::PreferencesObject* preferences READ preferences CONSTANT)
+    Q_PROPERTY(vo::AgentListModel* agents READ agents CONSTANT)
+    Q_PROPERTY(vo::CustomAgentListModel* customAgents READ customAgents CONSTANT)
+    Q_PROPERTY(vo::PaletteListModel* palettes READ palettes CONSTANT)
+    Q_PROPERTY(vo::UpdaterManager* updater READ updater CONSTANT)
+    Q_PROPERTY(QString surfaceSummary READ surfaceSummary NOTIFY prefsChanged)
+    Q_PROPERTY(int connectedAgentCount READ connectedAgentCount NOTIFY agentStateChanged)
+    Q_PROPERTY(int setupProgress READ setupProgress NOTIFY agentStateChanged)
+    Q_PROPERTY(int setupStepsDone READ setupProgress NOTIFY agentStateChanged)
+    Q_PROPERTY(bool showsSetupChecklist READ showsSetupChecklist NOTIFY agentStateChanged)
+    Q_PROPERTY(bool shouldShowSetupChecklist READ showsSetupChecklist NOTIFY agentStateChanged)
+    Q_PROPERTY(QVariantList liveCustomAgents READ liveCustomAgents NOTIFY agentStateChanged)
 
 public:
     // Reads the preferences file (else the legacy copy, else first-run values) and "last-signal.json" beside it.
@@ -152,6 +173,7 @@ public:
     QVariantMap connectedPathsMap() const;
     QStringList detectedAgentList() const;
     bool launchAtLoginEnabled() const { return launchAtLoginEnabled_; }
+    void setLaunchAtLoginEnabled(bool enabled);
     const std::optional<std::string>& toast() const { return toast_; }
     QString toastText() const { return toast_ ? QString::fromStdString(*toast_) : QString(); }
     bool isHoldingSignal() const { return isHoldingSignal_; }
@@ -176,6 +198,12 @@ public:
     const std::vector<StudioAgent>& detectedAgents() const { return detectedAgents_; }
     int screenCount() const { return screenCount_; }
     bool hasNotchedDisplay() const { return hasNotchedDisplay_; }
+
+    PreferencesObject* preferences() const { return preferencesObject_; }
+    AgentListModel* agents() const { return agentModel_; }
+    CustomAgentListModel* customAgents() const { return customAgentModel_; }
+    PaletteListModel* palettes() const { return paletteModel_; }
+    UpdaterManager* updater() const { return updater_; }
 
     // State the lifecycle and the tests read.
     const std::filesystem::path& prefsURL() const { return prefsURL_; }
@@ -224,7 +252,113 @@ public:
     // The iPhone room's phone test; `done` receives the Wi-Fi and iCloud status lines.
     void companionRoomClosure(std::function<void(std::string, std::string)> done);
     Q_INVOKABLE void iPhoneLinkTestGlow(bool awaitDiscovery);
+    // Test glows of the studio: the policy with fixed inputs, played at once, never held.
+    Q_INVOKABLE void hookTestGlow(vo::StudioAgent agent);
+    void customAgentTestGlow(const CustomAgent& agent);
+    Q_INVOKABLE void customAgentTestGlow(const QString& customAgentID);
+    Q_INVOKABLE void studioTestGlow(const QStringList& colors);
+    Q_INVOKABLE void eventRuleTestGlow(vo::VeskEventKind event);
+
+    // Previews and the held preview ("Hold Preview": 15 s after its start or last replay).
+    void previewPaletteOnSurfaces(const SurfaceList& surfaces, const std::string& paletteID, std::int64_t durationMs);
+    Q_INVOKABLE void previewSurfaces();
     Q_INVOKABLE void stopDemo();
+    bool playDemoGlow();
+    void refreshDemoHold();
+    void scheduleDemoTimeout();
+    Q_INVOKABLE void previewWelcomeGlow();
+    // The onboarding's name for the welcome glow.
+    Q_INVOKABLE void previewPalette() { previewWelcomeGlow(); }
+    // How many preview glows were handed to the engine (benchmarks and tests).
+    int previewsStarted() const { return previewsStarted_; }
+
+    // Studio-wide settings.
+    QString surfaceSummary() const;
+    Q_INVOKABLE bool isAgentCardPulsing(vo::StudioAgent agent) const;
+    Q_INVOKABLE void setCadence(vo::SignalCadence cadence);
+    Q_INVOKABLE void setDisplayTarget(vo::DisplayTarget target);
+    Q_INVOKABLE void setHapticsEnabled(bool enabled);
+    Q_INVOKABLE void setSurfaceOnCanvas(vo::AuraSurface surface);
+    Q_INVOKABLE bool setSurfaceEnabled(vo::AuraSurface surface);
+    Q_INVOKABLE void setIconFinish(vo::IconFinish finish);
+    Q_INVOKABLE void setCadenceConfigured();
+    Q_INVOKABLE void dismissSetupChecklist();
+
+    // Event rules.
+    Q_INVOKABLE vo::EventRule eventRule(vo::VeskEventKind event) const;
+    Q_INVOKABLE void setEventRuleEnabled(vo::VeskEventKind event, bool enabled);
+    Q_INVOKABLE void setEventRuleHaptics(vo::VeskEventKind event, bool enabled);
+    Q_INVOKABLE void setEventRuleHold(vo::VeskEventKind event, bool hold);
+    Q_INVOKABLE void setEventRuleHoldUntilFocused(vo::VeskEventKind event, bool hold) { setEventRuleHold(event, hold); }
+    Q_INVOKABLE void setEventRulePalette(vo::VeskEventKind event, const QString& paletteID);
+    // A slider's value in seconds; published at once, written once the drag settles. Not a number: no change.
+    Q_INVOKABLE void setEventRuleDuration(vo::VeskEventKind event, double seconds);
+    Q_INVOKABLE void toggleEventRuleSurface(vo::VeskEventKind event, vo::AuraSurface surface);
+
+    // Palettes and colours.
+    Q_INVOKABLE QString agentPaletteOverride(vo::StudioAgent agent) const;
+    Q_INVOKABLE QStringList resolvedAgentColors(vo::StudioAgent agent) const;
+    Q_INVOKABLE QStringList resolvedCustomColors(const QString& customAgentID) const;
+    Q_INVOKABLE QColor agentAccentColor(vo::StudioAgent agent) const;
+    Q_INVOKABLE QColor paletteAccentColor(const QString& customAgentID) const;
+    Q_INVOKABLE QColor customAgentAccentColor(const QString& customAgentID) const { return paletteAccentColor(customAgentID); }
+    Q_INVOKABLE void selectPalette(const QString& paletteID);
+    Q_INVOKABLE void setSelectedPaletteID(const QString& paletteID);
+    // A colour well's value; published at once, written once the drag settles, previews at a steady pace.
+    Q_INVOKABLE void setCustomColors(int index, const QColor& color);
+    Q_INVOKABLE void setCustomColor(int index, const QColor& color) { setCustomColors(index, color); }
+    Q_INVOKABLE void addCustomColor();
+    Q_INVOKABLE void removeCustomColor(int index);
+    void setAgentPalette(StudioAgent agent, const std::optional<std::string>& paletteID,
+                         const std::optional<std::vector<std::string>>& colors);
+    // No palette (null, undefined or empty): back to the agent's own. No colours (null or undefined): keep them.
+    Q_INVOKABLE void setAgentPalette(vo::StudioAgent agent, const QVariant& paletteID, const QVariant& colors);
+
+    // Built-in agents.
+    Q_INVOKABLE void markAgentConnected(vo::StudioAgent agent, const QString& configPath, bool legacyCLIDetected);
+    Q_INVOKABLE void markAgentWiredViaAsk(vo::StudioAgent agent);
+    // A hook signal of the agent arrived: it is connected, and no longer waits for a restart or a pasted prompt.
+    void noteHookSignal(StudioAgent agent);
+    void markAgentVerified(StudioAgent agent);
+    Q_INVOKABLE void clearPendingRestart(vo::StudioAgent agent);
+    Q_INVOKABLE void clearLegacyCLIWarning(vo::StudioAgent agent);
+    Q_INVOKABLE void markAgentDisconnected(vo::StudioAgent agent);
+    Q_INVOKABLE void refreshDetectedAgents();
+    Q_INVOKABLE bool isAgentConnected(vo::StudioAgent agent) const;
+    Q_INVOKABLE bool isAgentVerified(vo::StudioAgent agent) const;
+    Q_INVOKABLE bool isAgentPendingRestart(vo::StudioAgent agent) const;
+    Q_INVOKABLE bool hasLegacyCLIWarning(vo::StudioAgent agent) const;
+    Q_INVOKABLE bool isAgentLive(vo::StudioAgent agent) const;
+    Q_INVOKABLE bool isAgentWiredViaAsk(vo::StudioAgent agent) const;
+    Q_INVOKABLE bool isAgentPromptCopied(vo::StudioAgent agent) const { return isAgentWiredViaAsk(agent); }
+    // The written configuration file with the home folder as "~"; empty when not connected or unknown.
+    Q_INVOKABLE QString connectedConfigPath(vo::StudioAgent agent) const;
+    Q_INVOKABLE QString displayedConfigPath(vo::StudioAgent agent) const { return connectedConfigPath(agent); }
+    int connectedAgentCount() const;
+    int setupProgress() const;
+    bool showsSetupChecklist() const;
+    // The built-in agent a key names (aliases of Grok Build included), or null.
+    Q_INVOKABLE QVariant studioAgent(const QString& key) const;
+
+    // Custom agents.
+    std::optional<CustomAgent> customAgent(const std::string& id) const;
+    bool isCustomAgentLive(const CustomAgent& agent) const;
+    Q_INVOKABLE bool isCustomAgentLive(const QString& customAgentID) const;
+    QVariantList liveCustomAgents() const;
+    void saveCustomAgent(const CustomAgent& agent);
+    // The fields of a custom agent by their names (id, displayName, paletteID, customColors, symbolName, isLive,
+    // promptCopied).
+    Q_INVOKABLE void saveCustomAgent(const QVariantMap& agent);
+    Q_INVOKABLE void updateCustomAgent(const QString& id, const QString& displayName, const QString& symbolName,
+                                       const QString& paletteID, const QStringList& colors);
+    Q_INVOKABLE void removeCustomAgent(const QString& id);
+    Q_INVOKABLE void markCustomAgentPromptCopied(const QString& id);
+
+    // Onboarding and Open at Login.
+    Q_INVOKABLE void finishOnboarding(bool cadenceConfigured);
+    Q_INVOKABLE void setOnboardingStep(int step);
+    Q_INVOKABLE void applyOpenAtLogin(bool enable);
+    Q_INVOKABLE void setOpenAtLogin(bool enable);
     void displayParametersChanged();
     // Reads the login-item status again (the user may have changed it elsewhere).
     Q_INVOKABLE void refreshLaunchAtLogin();
@@ -234,7 +368,7 @@ public:
     bool flushPendingSave();
     // How many times the preferences file was written by this store.
     int prefsWriteCount() const { return prefsWrites_; }
-    void checkForUpdates();
+    Q_INVOKABLE void checkForUpdates();
     // Starts the updater when one exists (none on Linux builds).
     void startUpdaterIfPresent();
 
@@ -245,20 +379,21 @@ public:
     void handlePhonePaired(const PairedPhone& phone);
     void acknowledgedOnPhone(const std::string& packetID);
     void startAckPoll(const std::string& packetID);
-    std::string wifiStatusLine() const;
-    std::string iCloudStatusLine() const;
+    Q_INVOKABLE QString wifiStatusText() const;
+    Q_INVOKABLE QString iCloudStatusText() const;
+    std::string wifiStatus() const;
+    std::string iCloudStatus() const;
+    // The iPhone room's link check; answers with sendTestToPhoneFinished.
+    Q_INVOKABLE void sendTestToPhone();
     std::string macDisplayName() const;
     bool isCompanionEnabled() const { return deps_.info.companionEnabled; }
 
     // Helpers the studio shares.
     void showToast(const std::string& text);
-    EventRule eventRule(VeskEventKind event) const;
+    void showToast(const char* text) { showToast(std::string(text)); }
+    Q_INVOKABLE void showToast(const QString& text) { showToast(text.toStdString()); }
     std::string agentLabel(const std::string& key, std::optional<StudioAgent> agent) const;
     std::string rulePaletteID(VeskEventKind event, std::optional<StudioAgent> agent) const;
-    std::string agentPaletteOverride(StudioAgent agent) const;
-    std::vector<std::string> resolvedAgentColors(StudioAgent agent) const;
-    std::vector<std::string> resolvedCustomColors(const CustomAgent& custom) const;
-    std::optional<CustomAgent> customAgent(const std::string& id) const;
     std::optional<std::string> agentForBundle(const std::string& agentKey,
                                               const std::optional<std::string>& bundleIdentifier) const;
     std::optional<std::uint32_t> studioWindowTarget(const std::vector<AuraSurface>& surfaces, SignalOrigin origin,
@@ -269,7 +404,7 @@ public:
     void ensureMacID();
     void loadConnectedPaths();
     void pulseAgentCard(const std::string& key);
-    void markGlowTested();
+    Q_INVOKABLE void markGlowTested();
 
     // The studio window's number for window-surface glows of studio origin (0 or none when closed).
     void setStudioWindowNumberProvider(std::function<std::optional<std::uint32_t>()> provider)
@@ -298,6 +433,9 @@ signals:
     void companionStateChanged();
     // The user asked to walk through setup again: the application opens the studio.
     void openStudioRequested();
+    // Any of what the agent questions read changed (preferences, last signal, paths, detection, pulses).
+    void agentStateChanged();
+    void sendTestToPhoneFinished(const QString& wifiStatus, const QString& iCloudStatus);
 
 private:
     // The save step: change a copy, normalise, publish, save. Answers whether the save succeeded; a failure shows
@@ -323,11 +461,20 @@ private:
     void registerCustomAgentFromURL(const std::string& key, const std::optional<std::string>& name,
                                     const std::optional<std::string>& palette,
                                     const std::optional<std::vector<std::string>>& colors, bool fromHook);
-    void noteHookSignal(StudioAgent agent);
     void confirmDelivery(const PendingSignal& signal);
     void markAgentHeard(StudioAgent agent);
     void markCustomAgentHeard(const std::string& key);
     void considerLoginNudge();
+    bool loginItemEnabledNow() const;
+    bool updateEventRule(VeskEventKind event, const std::function<void(EventRule&)>& change);
+    void updateEventRuleFlag(VeskEventKind event, bool value, bool EventRule::*flag);
+    std::optional<SurfaceList> activeSurfacesOrNone() const;
+    GlowOptions previewOptions(const SurfaceList& surfaces, const std::string& paletteID, std::int64_t durationMs,
+                               bool hold, bool haptics, const char* fallbackColor) const;
+    bool playPreview(const GlowOptions& options);
+    void throttledPreview(std::function<void()> preview);
+    void runPendingPreview();
+    void refreshViews();
     void holdCompleted(const std::string& holdToken);
     void glowUnavailable(const PendingSignal& signal, const std::string& deliveryToken);
     void ackPollRead(std::uint64_t pollToken, const std::string& packetID, int counter);
@@ -384,6 +531,19 @@ private:
     std::optional<double> lastExternalDoneAt_;        // monotonic seconds
     std::function<std::optional<std::uint32_t>()> studioWindowNumber_;
     bool savePending_ = false;
+    SurfaceList demoSurfaces_;
+    std::string demoPaletteID_ = "hermes";
+    TaskScheduler::Handle demoTimer_ = 0;
+    int previewsStarted_ = 0;
+    std::function<void()> pendingPreview_;
+    std::optional<double> lastPreviewAt_;        // monotonic seconds
+    TaskScheduler::Handle previewTimer_ = 0;
+    std::unique_ptr<LoginItemService> ownLoginItem_;
+    PreferencesObject* preferencesObject_ = nullptr;
+    AgentListModel* agentModel_ = nullptr;
+    CustomAgentListModel* customAgentModel_ = nullptr;
+    PaletteListModel* paletteModel_ = nullptr;
+    UpdaterManager* updater_ = nullptr;
     TaskScheduler::Handle saveTimer_ = 0;
     int prefsWrites_ = 0;
 };

@@ -67,12 +67,19 @@ void ProStore::companionRoomClosure(std::function<void(std::string, std::string)
     iPhoneLinkTestGlow(true);
     if (!deps_.companion->discoveredPhones().empty()) {
         if (done)
-            done(wifiStatusLine(), iCloudStatusLine());
+            done(wifiStatus(), iCloudStatus());
         return;
     }
     tasks_.after(kPhoneTestWaitSeconds, [this, done = std::move(done)]() {
         if (done)
-            done(wifiStatusLine(), iCloudStatusLine());
+            done(wifiStatus(), iCloudStatus());
+    });
+}
+
+void ProStore::sendTestToPhone()
+{
+    companionRoomClosure([this](std::string wifi, std::string iCloud) {
+        emit sendTestToPhoneFinished(QString::fromStdString(wifi), QString::fromStdString(iCloud));
     });
 }
 
@@ -153,7 +160,12 @@ void ProStore::handlePhonePaired(const PairedPhone& phone)
     }
 }
 
-std::string ProStore::wifiStatusLine() const
+QString ProStore::wifiStatusText() const
+{
+    return QString::fromStdString(wifiStatus());
+}
+
+std::string ProStore::wifiStatus() const
 {
     const auto& c = *deps_.companion;
     if (c.localNetworkDenied())
@@ -174,7 +186,12 @@ std::string ProStore::wifiStatusLine() const
     return "Wi-Fi: found " + count + " — open Vivad Ozuv on iPhone to finish the pair.";
 }
 
-std::string ProStore::iCloudStatusLine() const
+QString ProStore::iCloudStatusText() const
+{
+    return QString::fromStdString(iCloudStatus());
+}
+
+std::string ProStore::iCloudStatus() const
 {
     switch (deps_.cloudMirror->state()) {
     case CloudMirrorState::ready: {

@@ -46,7 +46,6 @@ public:
     virtual void playDoneHaptic() = 0;
     // The engine's trackpad cues for approval and error.
     virtual void playTrackpadCue(HapticCue cue) = 0;
-    virtual bool isLoginItemEnabled() const = 0;
     // The host's display name (may be blank) and the process's host name.
     virtual std::string localizedHostName() const = 0;
     virtual std::string processHostName() const = 0;
@@ -63,6 +62,8 @@ public:
     virtual std::optional<std::string> configPath(StudioAgent agent) const = 0;
     // Removes the agent's folder grant and configuration path.
     virtual void forgetAgentAccess(StudioAgent agent) = 0;
+    // A path as the user reads it: the real home folder written as "~".
+    virtual std::string abbreviatedPath(const std::string& path) const = 0;
 };
 
 // The software-update wrapper.
@@ -98,6 +99,9 @@ struct AppInfo {
     bool cloudEntitled = false;    // the build's iCloud entitlement
     std::string version = "1.0";   // CFBundleShortVersionString
     std::string build = "1";       // CFBundleVersion
+    std::string updateFeedURL;     // the update feed address (an updater is used only with a feed and its key)
+    std::string updatePublicKey;   // the key that signs the updates
+    std::string releasesURL;       // VeskReleasesURL: the page "Check for Updates…" opens without an updater
 };
 
 } // namespace vo

@@ -159,7 +159,7 @@ void ProStore::deliverSignal(const SignalDelivery& in)
 
     // 2. Label and rule.
     const std::string label = agentLabel(in.agentKey, agent);
-    const EventRule rule = eventRule(in.event);
+    const EventRule rule = eventRuleOf(prefs_, in.event);
 
     // 3. Muting.
     if (!in.bypassPolicy) {

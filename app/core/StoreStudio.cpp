@@ -8,22 +8,13 @@ namespace vo {
 
 using namespace store;
 
-void ProStore::stopDemo()
-{
-    demoToken_ = newUUID();
-    if (!isDemoHolding_)
-        return;
-    setDemoHolding(false);
-    deps_.playback->dismissActive(true);
-}
-
 // MARK: - Menu and studio actions
 
 void ProStore::testGlowFromMenu()
 {
     if (isDemoHolding_)
         stopDemo();
-    const EventRule rule = eventRule(VeskEventKind::done);
+    const EventRule rule = eventRuleOf(prefs_, VeskEventKind::done);
     const SurfaceResolution resolved = resolveSurfaces(
         requestedSurfaces(prefs_.activeSurfaces.empty() ? rule.surfaces : prefs_.activeSurfaces),
         effectiveActiveSurfaces(prefs_, deps_.desktop->anyScreenHasNotch()), prefs_.hasCompletedOnboarding,
@@ -53,23 +44,6 @@ void ProStore::testGlowFromMenu()
     signal.warningNote = note;
     signal.bundleIdentifier = agentForBundle("hermes", std::nullopt);
     playGlow(signal);
-}
-
-void ProStore::iPhoneLinkTestGlow(bool awaitDiscovery)
-{
-    if (isDemoHolding_)
-        stopDemo();
-    SignalDelivery d;
-    d.agentKey = "hermes";
-    d.event = VeskEventKind::done;
-    d.surfaces = requestedSurfaces(prefs_.activeSurfaces);
-    d.palette = prefs_.selectedPaletteID;
-    d.useGlobalDefaults = true;
-    d.bypassPolicy = true;
-    d.origin = SignalOrigin::studio;
-    d.mirrorOverride = true;
-    d.awaitCompanionDiscovery = awaitDiscovery;
-    deliverSignal(d);
 }
 
 void ProStore::setEnabled(bool enabled)

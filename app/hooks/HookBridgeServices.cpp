@@ -51,6 +51,10 @@ std::optional<std::string> ContextHookBridgePort::configPath(StudioAgent agent) 
     return AgentHookBridge::storedConfigPath(context_, agent);
 }
 
+std::string ContextHookBridgePort::abbreviatedPath(const std::string& path) const {
+    return AgentHookBridge::abbreviatedPath(context_, path);
+}
+
 void ContextHookBridgePort::forgetAgentAccess(StudioAgent agent) {
     AgentHookBridge::forgetAgentAccess(context_, agent);
 }

@@ -40,6 +40,7 @@ public:
     std::vector<StudioAgent> detectInstalledAgents() override;
     std::optional<std::string> configPath(StudioAgent agent) const override;
     void forgetAgentAccess(StudioAgent agent) override;
+    std::string abbreviatedPath(const std::string& path) const override;
 
 private:
     HookBridgeContext context_;

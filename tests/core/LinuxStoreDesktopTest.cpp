@@ -33,7 +33,6 @@ protected:
         s.frontmost = &frontmost;
         s.windows = &windows;
         s.processes = &processes;
-        s.autostartEntry = dir / "autostart" / "vivad-ozuv.desktop";
         s.machineInfo = dir / "machine-info";
         desktop = std::make_unique<LinuxStoreDesktop>(s);
     }
@@ -53,14 +52,6 @@ TEST_F(LinuxDesktop, FrontmostApplicationAndHostNames)
     EXPECT_EQ(desktop->localizedHostName(), "Ada's Laptop");
     EXPECT_EQ(LinuxStoreDesktop::prettyHostName("PRETTY_HOSTNAME=plain"), "plain");
     EXPECT_FALSE(desktop->processHostName().empty());
-}
-
-TEST_F(LinuxDesktop, LoginItemIsTheAutostartEntry)
-{
-    make();
-    EXPECT_FALSE(desktop->isLoginItemEnabled());
-    writeFile(dir / "autostart" / "vivad-ozuv.desktop", "[Desktop Entry]\n");
-    EXPECT_TRUE(desktop->isLoginItemEnabled());
 }
 
 TEST_F(LinuxDesktop, AgentWindowByTerminalProcess)
@@ -119,7 +110,7 @@ TEST_F(StoreFixture, DelegateBridgeReflectsTheStore)
     EXPECT_TRUE(bridge.menuState().isHoldingSignal);
     bridge.dismissHold();
     EXPECT_FALSE(bridge.menuState().isHoldingSignal);
-    desktop.loginItem = true;
+    loginItem.current = LoginItemStatus::enabled;
     bridge.refreshLaunchAtLogin();
     EXPECT_TRUE(store->launchAtLoginEnabled());
     EXPECT_TRUE(bridge.savePreferences());

@@ -102,7 +102,7 @@ TEST_F(StoreLifecycle, StartUpReadsScreensPathsDetectionAndLogin)
     hooks.detected = {StudioAgent::codex};
     desktop.screens = 2;
     desktop.notch = true;
-    desktop.loginItem = true;
+    loginItem.current = LoginItemStatus::enabled;
     makeStore();
     EXPECT_EQ(store->connectedPaths(),
               (std::map<std::string, std::string>{{"claude", "/home/u/.claude/settings.json"}}));

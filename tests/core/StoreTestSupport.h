@@ -2,6 +2,7 @@
 // Fakes of the store's services and a fixture that builds a store over them with a fake clock.
 #include "app/core/ProStore.h"
 #include "platform/fakes/FakeClock.h"
+#include "platform/fakes/FakeLoginItem.h"
 #include "platform/fakes/FakeTaskScheduler.h"
 #include "tests/support/TestSupport.h"
 
@@ -88,7 +89,6 @@ public:
     mutable std::vector<WindowQuery> windowQueries;
     int doneHaptics = 0;
     std::vector<HapticCue> cues;
-    bool loginItem = false;
     std::string localizedName = "Studio Mac";
     std::string hostName = "studio-mac.local";
     std::vector<std::string> icons;
@@ -107,7 +107,6 @@ public:
     }
     void playDoneHaptic() override { ++doneHaptics; }
     void playTrackpadCue(HapticCue cue) override { cues.push_back(cue); }
-    bool isLoginItemEnabled() const override { return loginItem; }
     std::string localizedHostName() const override { return localizedName; }
     std::string processHostName() const override { return hostName; }
     bool applyIconImage(const std::string& resourceName) override
@@ -136,6 +135,13 @@ public:
     {
         forgotten.push_back(agent);
         paths.erase(agent);
+    }
+    std::string home = "/home/ada";
+    std::string abbreviatedPath(const std::string& path) const override
+    {
+        if (path.rfind(home + "/", 0) == 0)
+            return "~" + path.substr(home.size());
+        return path;
     }
 };
 
@@ -237,6 +243,8 @@ public:
     FakeCompanion companion;
     FakeCloud cloud;
     NoUpdater updater;
+    FakeLoginItem loginItem;
+    std::vector<QUrl> openedURLs;
     AppInfo info;
     Environment environment;
     ScreenEventsBase screenEvents;
@@ -258,6 +266,28 @@ public:
         return p;
     }
 
+    // The fixture's fakes as the store's services.
+    ProStoreDeps storeDeps(GlowPlaybackPort* playbackPort = nullptr)
+    {
+        ProStoreDeps deps;
+        deps.playback = playbackPort ? playbackPort : &playback;
+        deps.companion = &companion;
+        deps.cloudMirror = &cloud;
+        deps.updater = &updater;
+        deps.desktop = &desktop;
+        deps.hooks = &hooks;
+        deps.loginItem = &loginItem;
+        deps.openURL = [this](const QUrl& url) { openedURLs.push_back(url); };
+        deps.scheduler = &scheduler;
+        deps.clock = &clock;
+        deps.wallClock = [this] { return wall; };
+        deps.info = info;
+        deps.environment = [this] { return environment; };
+        deps.ownProcessID = 4242;
+        deps.screenEvents = &screenEvents;
+        return deps;
+    }
+
     // The store over the fixture's fake playback, or over `playbackPort` when one is given.
     void makeStore(GlowPlaybackPort* playbackPort = nullptr)
     {
@@ -266,21 +296,7 @@ public:
             initialPrefs->save(prefsPath(), ec);
             ASSERT_FALSE(ec);
         }
-        ProStoreDeps deps;
-        deps.playback = playbackPort ? playbackPort : &playback;
-        deps.companion = &companion;
-        deps.cloudMirror = &cloud;
-        deps.updater = &updater;
-        deps.desktop = &desktop;
-        deps.hooks = &hooks;
-        deps.scheduler = &scheduler;
-        deps.clock = &clock;
-        deps.wallClock = [this] { return wall; };
-        deps.info = info;
-        deps.environment = [this] { return environment; };
-        deps.ownProcessID = 4242;
-        deps.screenEvents = &screenEvents;
-        store = std::make_unique<ProStore>(deps, dir.path());
+        store = std::make_unique<ProStore>(storeDeps(playbackPort), dir.path());
     }
 
     void advance(double seconds)

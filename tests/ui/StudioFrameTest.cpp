@@ -125,10 +125,10 @@ TEST_F(StudioFrameTest, UnknownRawValuesChangeNothing) {
 
 TEST_F(StudioFrameTest, CadenceVisitReadsTheLoginItemEachTime) {
     open();
-    desktop.loginItem = true;
+    loginItem.current = LoginItemStatus::enabled;
     frame->switchRoom("cadence");
     EXPECT_TRUE(store->launchAtLoginEnabled());
-    desktop.loginItem = false;
+    loginItem.current = LoginItemStatus::notRegistered;
     frame->switchRoom("events");
     EXPECT_TRUE(store->launchAtLoginEnabled());
     frame->switchRoom("cadence");

@@ -1,0 +1,114 @@
+#pragma once
+#include "app/core/Model.h"
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+
+namespace vo {
+
+// The preferences as the views read them: one property per field, each with its own change signal, so a view
+// re-reads only what changed. The store publishes every new value through update().
+class PreferencesObject : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(bool isEnabled READ isEnabled NOTIFY isEnabledChanged)
+    Q_PROPERTY(QStringList activeSurfaces READ activeSurfaces NOTIFY activeSurfacesChanged)
+    Q_PROPERTY(vo::SignalCadence cadence READ cadence NOTIFY cadenceChanged)
+    Q_PROPERTY(vo::DisplayTarget displayTarget READ displayTarget NOTIFY displayTargetChanged)
+    Q_PROPERTY(QString selectedPaletteID READ selectedPaletteID NOTIFY selectedPaletteIDChanged)
+    Q_PROPERTY(QStringList customColors READ customColors NOTIFY customColorsChanged)
+    Q_PROPERTY(int durationMs READ durationMs NOTIFY durationMsChanged)
+    Q_PROPERTY(bool hapticsEnabled READ hapticsEnabled NOTIFY hapticsEnabledChanged)
+    Q_PROPERTY(QVariantMap eventRules READ eventRules NOTIFY eventRulesChanged)
+    Q_PROPERTY(vo::IconFinish iconFinish READ iconFinish NOTIFY iconFinishChanged)
+    Q_PROPERTY(QVariantMap agentPaletteOverrides READ agentPaletteOverrides NOTIFY agentPaletteOverridesChanged)
+    Q_PROPERTY(QVariantMap agentCustomColors READ agentCustomColors NOTIFY agentCustomColorsChanged)
+    Q_PROPERTY(QStringList connectedAgentIDs READ connectedAgentIDs NOTIFY connectedAgentIDsChanged)
+    Q_PROPERTY(QStringList verifiedAgentIDs READ verifiedAgentIDs NOTIFY verifiedAgentIDsChanged)
+    Q_PROPERTY(QStringList wiredViaAskAgentIDs READ wiredViaAskAgentIDs NOTIFY wiredViaAskAgentIDsChanged)
+    Q_PROPERTY(QStringList pendingRestartAgentIDs READ pendingRestartAgentIDs NOTIFY pendingRestartAgentIDsChanged)
+    Q_PROPERTY(QStringList legacyCLIWarningAgentIDs READ legacyCLIWarningAgentIDs NOTIFY legacyCLIWarningAgentIDsChanged)
+    Q_PROPERTY(bool hasCompletedOnboarding READ hasCompletedOnboarding NOTIFY hasCompletedOnboardingChanged)
+    Q_PROPERTY(int onboardingStep READ onboardingStep NOTIFY onboardingStepChanged)
+    Q_PROPERTY(bool hasConfiguredCadence READ hasConfiguredCadence NOTIFY hasConfiguredCadenceChanged)
+    Q_PROPERTY(bool hasDismissedSetupChecklist READ hasDismissedSetupChecklist NOTIFY hasDismissedSetupChecklistChanged)
+    Q_PROPERTY(bool hasTestedGlow READ hasTestedGlow NOTIFY hasTestedGlowChanged)
+    Q_PROPERTY(bool hasShownLoginNudge READ hasShownLoginNudge NOTIFY hasShownLoginNudgeChanged)
+    Q_PROPERTY(bool mirrorToPhone READ mirrorToPhone NOTIFY mirrorToPhoneChanged)
+    Q_PROPERTY(bool hasEverPairedPhone READ hasEverPairedPhone NOTIFY hasEverPairedPhoneChanged)
+    Q_PROPERTY(vo::PairingIntent pairingIntent READ pairingIntent NOTIFY pairingIntentChanged)
+    Q_PROPERTY(QString macID READ macID NOTIFY macIDChanged)
+
+public:
+    explicit PreferencesObject(QObject* parent = nullptr) : QObject(parent) {}
+
+    // Takes the new value and signals each field that differs from the previous one.
+    void update(const ProPreferences& next);
+    const ProPreferences& value() const { return prefs_; }
+
+    bool isEnabled() const;
+    QStringList activeSurfaces() const;
+    vo::SignalCadence cadence() const;
+    vo::DisplayTarget displayTarget() const;
+    QString selectedPaletteID() const;
+    QStringList customColors() const;
+    int durationMs() const;
+    bool hapticsEnabled() const;
+    QVariantMap eventRules() const;
+    vo::IconFinish iconFinish() const;
+    QVariantMap agentPaletteOverrides() const;
+    QVariantMap agentCustomColors() const;
+    QStringList connectedAgentIDs() const;
+    QStringList verifiedAgentIDs() const;
+    QStringList wiredViaAskAgentIDs() const;
+    QStringList pendingRestartAgentIDs() const;
+    QStringList legacyCLIWarningAgentIDs() const;
+    bool hasCompletedOnboarding() const;
+    int onboardingStep() const;
+    bool hasConfiguredCadence() const;
+    bool hasDismissedSetupChecklist() const;
+    bool hasTestedGlow() const;
+    bool hasShownLoginNudge() const;
+    bool mirrorToPhone() const;
+    bool hasEverPairedPhone() const;
+    vo::PairingIntent pairingIntent() const;
+    QString macID() const;
+
+signals:
+    void isEnabledChanged();
+    void activeSurfacesChanged();
+    void cadenceChanged();
+    void displayTargetChanged();
+    void selectedPaletteIDChanged();
+    void customColorsChanged();
+    void durationMsChanged();
+    void hapticsEnabledChanged();
+    void eventRulesChanged();
+    void iconFinishChanged();
+    void agentPaletteOverridesChanged();
+    void agentCustomColorsChanged();
+    void connectedAgentIDsChanged();
+    void verifiedAgentIDsChanged();
+    void wiredViaAskAgentIDsChanged();
+    void pendingRestartAgentIDsChanged();
+    void legacyCLIWarningAgentIDsChanged();
+    void hasCompletedOnboardingChanged();
+    void onboardingStepChanged();
+    void hasConfiguredCadenceChanged();
+    void hasDismissedSetupChecklistChanged();
+    void hasTestedGlowChanged();
+    void hasShownLoginNudgeChanged();
+    void mirrorToPhoneChanged();
+    void hasEverPairedPhoneChanged();
+    void pairingIntentChanged();
+    void macIDChanged();
+
+private:
+    ProPreferences prefs_;
+};
+
+// A rule's fields by their names, as the views read them.
+QVariantMap eventRuleMap(const EventRule& rule);
+
+} // namespace vo

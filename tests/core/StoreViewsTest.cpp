@@ -1,0 +1,208 @@
+// What the views read besides the actions: the typed preferences and lists, the update command, and the phone
+// room's status texts.
+#include "tests/core/StoreTestSupport.h"
+
+#include <QSignalSpy>
+
+using namespace vo;
+using namespace vo::test;
+
+namespace {
+
+class StoreViews : public StoreFixture {
+protected:
+    void SetUp() override { initialPrefs = setUpPrefs(); }
+};
+
+TEST_F(StoreViews, PreferencesSignalOnlyTheFieldsThatChanged)
+{
+    makeStore();
+    PreferencesObject* prefs = store->preferences();
+    QSignalSpy cadence(prefs, &PreferencesObject::cadenceChanged);
+    QSignalSpy haptics(prefs, &PreferencesObject::hapticsEnabledChanged);
+    QSignalSpy rules(prefs, &PreferencesObject::eventRulesChanged);
+    store->setCadence(SignalCadence::lively);
+    EXPECT_EQ(cadence.count(), 1);
+    EXPECT_EQ(haptics.count(), 0);
+    EXPECT_EQ(prefs->cadence(), SignalCadence::lively);
+    EXPECT_TRUE(prefs->hasConfiguredCadence());
+    store->setEventRuleDuration(VeskEventKind::done, 3);
+    EXPECT_EQ(rules.count(), 1);
+    EXPECT_EQ(prefs->eventRules().value("done").toMap().value("durationMs").toInt(), 3000);
+    EXPECT_EQ(prefs->activeSurfaces(), (QStringList{"bezel", "pointer"}));
+    EXPECT_EQ(prefs->property("selectedPaletteID").toString(), QStringLiteral("hermes"));
+}
+
+TEST_F(StoreViews, AgentAndPaletteLists)
+{
+    initialPrefs->verifiedAgentIDs = {"codex"};
+    CustomAgent bot;
+    bot.id = "bot";
+    bot.displayName = "Bot";
+    initialPrefs->customAgents = {bot};
+    makeStore();
+    AgentListModel* agents = store->agents();
+    ASSERT_EQ(agents->rowCount(), 7);
+    const auto roleOf = [&](const QAbstractItemModel* m, const char* name) { return m->roleNames().key(name); };
+    const QModelIndex codex = agents->index(3);
+    EXPECT_EQ(codex.data(roleOf(agents, "label")).toString(), QStringLiteral("Codex"));
+    EXPECT_TRUE(codex.data(roleOf(agents, "isLive")).toBool());
+    EXPECT_EQ(agents->index(4).data(roleOf(agents, "label")).toString(), QStringLiteral("Grok Build"));
+    EXPECT_EQ(agents->index(4).data(roleOf(agents, "paletteID")).toString(), QStringLiteral("grok"));
+
+    QSignalSpy agentRows(agents, &QAbstractItemModel::dataChanged);
+    store->pulseAgentCard("codex");
+    EXPECT_GE(agentRows.count(), 1);
+    EXPECT_TRUE(codex.data(roleOf(agents, "isPulsing")).toBool());
+
+    CustomAgentListModel* customs = store->customAgents();
+    ASSERT_EQ(customs->rowCount(), 1);
+    QSignalSpy reset(customs, &QAbstractItemModel::modelReset);
+    store->saveCustomAgent(QVariantMap{{"displayName", "Second"}});
+    EXPECT_EQ(reset.count(), 1);
+    ASSERT_EQ(customs->rowCount(), 2);
+    EXPECT_EQ(customs->index(1).data(roleOf(customs, "id")).toString(), QStringLiteral("second"));
+    EXPECT_EQ(customs->index(0).data(roleOf(customs, "colors")).toStringList(),
+              store->resolvedCustomColors(QStringLiteral("bot")));
+
+    PaletteListModel* palettes = store->palettes();
+    EXPECT_EQ(palettes->rowCount(), 9);
+    EXPECT_TRUE(palettes->index(0).data(roleOf(palettes, "isSelected")).toBool());
+    store->selectPalette(QStringLiteral("codex"));
+    EXPECT_FALSE(palettes->index(0).data(roleOf(palettes, "isSelected")).toBool());
+}
+
+TEST(UpdaterManager, ConfigurationTable)
+{
+    struct Case {
+        const char* name;
+        const char* feed;
+        const char* key;
+        bool configured;
+    };
+    const Case cases[] = {
+        {"both real", "https://example.org/appcast.xml", "abc=", true},
+        {"placeholder key", "https://example.org/appcast.xml", "YOUR_PUBLIC_KEY", false},
+        {"placeholder feed", "YOUR_FEED", "abc=", false},
+        {"spaces around", "  https://example.org/a.xml \n", " abc= ", true},
+        {"spaces before a placeholder", " YOUR_FEED", "abc=", false},
+        {"lower-case prefix is real", "your_feed", "abc=", true},
+        {"missing key", "https://example.org/a.xml", "", false},
+        {"blank feed", "   ", "abc=", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(UpdaterManager::isConfigured(c.feed, c.key), c.configured) << c.name;
+    EXPECT_EQ(UpdaterManager::releasesPage(" https://example.org/releases "), QUrl("https://example.org/releases"));
+    EXPECT_EQ(UpdaterManager::releasesPage(""), QUrl("https://vivadozuv.app/download"));
+    EXPECT_EQ(UpdaterManager::releasesPage("not a url at all"), QUrl("https://vivadozuv.app/download"));
+}
+
+class FakeFramework final : public UpdaterPort {
+public:
+    bool started = false;
+    int checks = 0;
+    bool hasController() const override { return true; }
+    bool canCheckForUpdates() const override { return started; }
+    void start() override { started = true; }
+    void checkForUpdates() override { ++checks; }
+};
+
+TEST(UpdaterManager, TheCommand)
+{
+    std::vector<QUrl> opened;
+    const auto open = [&](const QUrl& url) { opened.push_back(url); };
+    FakeFramework framework;
+    UpdaterManager unconfigured({"https://example.org/a.xml", "YOUR_KEY", "https://example.org/releases"}, &framework,
+                                open);
+    EXPECT_FALSE(unconfigured.hasController());
+    EXPECT_TRUE(unconfigured.canCheckForUpdates());
+    unconfigured.checkForUpdates();
+    EXPECT_EQ(opened, std::vector<QUrl>{QUrl("https://example.org/releases")});
+    EXPECT_EQ(framework.checks, 0);
+
+    UpdaterManager configured({"https://example.org/a.xml", "abc=", ""}, &framework, open);
+    EXPECT_TRUE(configured.hasController());
+    EXPECT_FALSE(configured.canCheckForUpdates());
+    configured.checkForUpdates(); // not started yet: started first, then checked
+    EXPECT_TRUE(framework.started);
+    EXPECT_EQ(framework.checks, 1);
+    EXPECT_TRUE(configured.canCheckForUpdates());
+    EXPECT_EQ(opened.size(), 1u);
+}
+
+TEST_F(StoreViews, CheckForUpdatesOpensTheReleasesPageWithoutAnUpdater)
+{
+    info.releasesURL = "https://example.org/releases";
+    makeStore();
+    EXPECT_TRUE(store->updater()->canCheckForUpdates());
+    store->checkForUpdates();
+    EXPECT_EQ(openedURLs, std::vector<QUrl>{QUrl("https://example.org/releases")});
+}
+
+TEST_F(StoreViews, PhoneStatusTexts)
+{
+    makeStore();
+    PairedPhone ada{"svc", "Ada's iPhone", "p1", std::nullopt, 0};
+    struct WifiCase {
+        const char* name;
+        bool denied;
+        int ready;
+        std::vector<PairedPhone> paired;
+        std::vector<std::string> discovered;
+        const char* text;
+    };
+    PairedPhone timed = ada;
+    timed.rttMs = 42;
+    const WifiCase wifi[] = {
+        {"denied wins over a ready channel", true, 1, {ada}, {"a"}, "Wi-Fi: Local Network is off for Vivad Ozuv."},
+        {"ready, nobody paired", false, 1, {}, {}, "Wi-Fi: link open — test pulse sent."},
+        {"ready, paired without a time", false, 1, {ada}, {}, "Wi-Fi: delivered to Ada's iPhone"},
+        {"ready, paired with a time", false, 2, {timed}, {}, "Wi-Fi: delivered to Ada's iPhone · 42 ms"},
+        {"nothing found", false, 0, {ada}, {},
+         "Wi-Fi: no iPhone found — open Vivad Ozuv on your iPhone on the same Wi-Fi."},
+        {"one found", false, 0, {}, {"a"}, "Wi-Fi: found 1 iPhone — open Vivad Ozuv on iPhone to finish the pair."},
+        {"three found", false, 0, {}, {"a", "b", "c"},
+         "Wi-Fi: found 3 iPhones — open Vivad Ozuv on iPhone to finish the pair."},
+    };
+    for (const auto& c : wifi) {
+        companion.denied = c.denied;
+        companion.ready = c.ready;
+        companion.paired = c.paired;
+        companion.discovered = c.discovered;
+        EXPECT_EQ(store->wifiStatusText(), QString::fromUtf8(c.text)) << c.name;
+    }
+    struct CloudCase {
+        CloudMirrorState state;
+        CloudSchemaState schema;
+        const char* text;
+    };
+    const CloudCase cloudCases[] = {
+        {CloudMirrorState::ready, CloudSchemaState::recordTypeMissing, "iCloud: needs one CloudKit Console schema deploy."},
+        {CloudMirrorState::ready, CloudSchemaState::indexMissing, "iCloud: needs one CloudKit Console schema deploy."},
+        {CloudMirrorState::ready, CloudSchemaState::transient, "iCloud: active — away-from-desk delivery works."},
+        {CloudMirrorState::unavailableUnsigned, CloudSchemaState::ready, "iCloud: needs a Developer-signed build."},
+        {CloudMirrorState::checking, CloudSchemaState::unknown, "iCloud: checking…"},
+        {CloudMirrorState::noAccount, CloudSchemaState::unknown,
+         "iCloud: sign in to iCloud to reach the iPhone away from Wi-Fi."},
+        {CloudMirrorState::error, CloudSchemaState::ready, "iCloud: unavailable right now."},
+    };
+    for (const auto& c : cloudCases) {
+        cloud.mirrorState = c.state;
+        cloud.schema = c.schema;
+        EXPECT_EQ(store->iCloudStatusText(), QString::fromUtf8(c.text));
+    }
+}
+
+TEST_F(StoreViews, SendTestToPhoneAnswersWithBothTexts)
+{
+    makeStore();
+    QSignalSpy finished(store.get(), &ProStore::sendTestToPhoneFinished);
+    store->sendTestToPhone();
+    EXPECT_EQ(finished.count(), 0); // no phone found yet: it waits 1.5 s
+    advance(1.6);
+    ASSERT_EQ(finished.count(), 1);
+    EXPECT_TRUE(finished[0][0].toString().startsWith("Wi-Fi: "));
+    EXPECT_TRUE(finished[0][1].toString().startsWith("iCloud: "));
+}
+
+} // namespace
