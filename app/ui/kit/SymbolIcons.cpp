@@ -52,6 +52,7 @@ QString symbolIconPath(const QString& symbol)
         QStringLiteral("plus"),
         QStringLiteral("minus.circle"),
         QStringLiteral("power"),
+        QStringLiteral("xmark"),
     };
     if (!known.contains(symbol))
         return {};

@@ -2,7 +2,6 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import VivadOzuv.Kit
-import VivadOzuv.Agents
 import VivadOzuv.Studio
 
 // The four-step "Finish setup" card at the top of the Surfaces room. It reads the store's state through its
@@ -80,12 +79,25 @@ GlassCard {
                 ToolTip.delay: 600
                 onClicked: card.setupGuideRequested()
             }
-            CloseButton {
+            AbstractButton {
+                id: closeButton
                 objectName: "dismissChecklistButton"
-                side: 18
-                glyphSize: 9
-                weight: Font.DemiBold
-                help: qsTr("Dismiss setup checklist")
+                implicitWidth: 18
+                implicitHeight: 18
+                hoverEnabled: true
+                Accessible.role: Accessible.Button
+                Accessible.name: qsTr("Dismiss setup checklist")
+                Accessible.onPressAction: closeButton.clicked()
+                ToolTip.visible: hovered
+                ToolTip.text: qsTr("Dismiss setup checklist")
+                ToolTip.delay: 600
+                HoverHandler { cursorShape: Qt.PointingHandCursor }
+                background: Item {}
+                contentItem: Symbol {
+                    symbol: "xmark"
+                    size: 9
+                    color: Theme.textTertiary
+                }
                 onClicked: card.dismissRequested()
             }
         }
