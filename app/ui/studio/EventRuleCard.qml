@@ -133,14 +133,16 @@ GlassCard {
                     compact: true
                     isOffInSurfaces: modelData.isOffInSurfaces
                     onClicked: {
-                        // Decided from the memberships at the moment of the click.
+                        // Decided from the memberships at the moment of the click. The first call can rebuild
+                        // this chip, so everything is read before any is made.
                         const calls = rule.chipCalls(modelData.surface)
                         const surface = modelData.surface
+                        const owner = card
                         for (const call of calls) {
                             if (call === "toggleRuleSurface")
-                                card.ruleSurfaceToggled(surface)
+                                owner.ruleSurfaceToggled(surface)
                             else
-                                card.surfaceEnabled(surface)
+                                owner.surfaceEnabled(surface)
                         }
                     }
                 }

@@ -2,6 +2,7 @@ import QtQuick
 import QtTest
 import VivadOzuv.Kit
 import VivadOzuv.Store
+import VivadOzuv.Studio
 
 // The cadence card, full and compact, choosing the store's cadence the way the Cadence room and onboarding do.
 TestCase {
@@ -20,7 +21,7 @@ TestCase {
             isSelected: Preferences.cadence === cadence
             onClicked: {
                 clicks += 1
-                Store.setCadence(cadence)
+                RoomActions.setCadence(cadence)
             }
         }
     }

@@ -75,7 +75,7 @@ TestCase {
         card.lastSignalOutcome = "delivered"
         compare(findNamed(card, "checklistStep_test").Accessible.description, "Done")
         compare(findNamed(card, "checklistCount").text, "3 of 4")
-        mouseClick(findNamed(card, "checklistStep_surfaces"))
+        findNamed(card, "checklistStep_surfaces").clicked()
         compare(card.calls, ["toast:Active surfaces: All four surfaces"])
     }
 }
