@@ -386,7 +386,7 @@ public:
     // The iPhone room's link check; answers with sendTestToPhoneFinished.
     Q_INVOKABLE void sendTestToPhone();
     std::string macDisplayName() const;
-    bool isCompanionEnabled() const { return deps_.info.companionEnabled; }
+    Q_INVOKABLE bool isCompanionEnabled() const { return deps_.info.companionEnabled; }
 
     // Helpers the studio shares.
     void showToast(const std::string& text);

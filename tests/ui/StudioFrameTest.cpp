@@ -123,6 +123,32 @@ TEST_F(StudioFrameTest, UnknownRawValuesChangeNothing) {
     EXPECT_EQ(frame->roomIndex(), 5);
 }
 
+TEST_F(StudioFrameTest, CanvasActionsByRawName) {
+    open();
+    frame->toggleSurface("notch");
+    EXPECT_TRUE(store->prefs().activeSurfaces.count(AuraSurface::notch));
+    frame->toggleSurface("Notch"); // not a raw name: nothing changes
+    EXPECT_TRUE(store->prefs().activeSurfaces.count(AuraSurface::notch));
+    frame->selectDisplayTarget("cursor");
+    EXPECT_EQ(store->prefs().displayTarget, DisplayTarget::cursor);
+    frame->setHapticsEnabled(true);
+    EXPECT_TRUE(store->prefs().hapticsEnabled);
+}
+
+TEST_F(StudioFrameTest, HoldPreviewStartsAndStopsTheDemo) {
+    open();
+    frame->holdPreviewClicked();
+    EXPECT_TRUE(store->isDemoHolding());
+    EXPECT_EQ(frame->holdPreviewHelp(), "Stop the steady glow now (Ctrl+D · Esc)");
+    EXPECT_TRUE(frame->escapeEnabled());
+    frame->escapeShortcut();
+    EXPECT_FALSE(store->isDemoHolding());
+    frame->holdPreviewShortcut();
+    EXPECT_TRUE(store->isDemoHolding());
+    frame->holdPreviewShortcut();
+    EXPECT_FALSE(store->isDemoHolding());
+}
+
 TEST_F(StudioFrameTest, CadenceVisitReadsTheLoginItemEachTime) {
     open();
     loginItem.current = LoginItemStatus::enabled;

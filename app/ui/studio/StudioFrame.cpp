@@ -175,6 +175,24 @@ QString StudioFrame::surfaceSummary() const
     return store_ ? QString::fromStdString(studiostore::surfaceSummary(*store_)) : QString();
 }
 
+void StudioFrame::toggleSurface(const QString& surface)
+{
+    if (auto value = auraSurfaceFromRaw(surface.toStdString()); value && store_)
+        store_->setSurfaceOnCanvas(*value);
+}
+
+void StudioFrame::selectDisplayTarget(const QString& target)
+{
+    if (auto value = displayTargetFromRaw(target.toStdString()); value && store_)
+        store_->setDisplayTarget(*value);
+}
+
+void StudioFrame::setHapticsEnabled(bool enabled)
+{
+    if (store_)
+        store_->setHapticsEnabled(enabled);
+}
+
 void StudioFrame::togglePause()
 {
     if (store_)

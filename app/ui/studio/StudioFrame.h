@@ -89,6 +89,10 @@ public:
     Q_INVOKABLE void holdPreviewShortcut();
     Q_INVOKABLE void escapeShortcut();
     Q_INVOKABLE void checkForUpdates();
+    // The surface canvas's actions, by raw names ("bezel", "all", ...); an unknown name changes nothing.
+    Q_INVOKABLE void toggleSurface(const QString& surface);
+    Q_INVOKABLE void selectDisplayTarget(const QString& target);
+    Q_INVOKABLE void setHapticsEnabled(bool enabled);
     // The pause pill: glows off while on, on while off.
     Q_INVOKABLE void togglePause();
     // Takes the store's current room request.

@@ -1,36 +1,19 @@
 #include "app/ui/studio/StudioStoreCalls.h"
 
-#include "app/core/ModelNames.h"
 
 namespace vo::studiostore {
 
-void previewSurfaces(ProStore&) {}
+void previewSurfaces(ProStore& store) { store.previewSurfaces(); }
 
-void setCadenceConfigured(ProStore&) {}
+void setCadenceConfigured(ProStore& store) { store.setCadenceConfigured(); }
 
-void detectAgentsIntoStore(ProStore&) {}
+void detectAgentsIntoStore(ProStore& store) { store.refreshDetectedAgents(); }
 
-bool isAgentLive(const ProStore&, StudioAgent) { return false; }
+bool isAgentLive(const ProStore& store, StudioAgent agent) { return store.isAgentLive(agent); }
 
-int connectedAgentCount(const ProStore& store) { return static_cast<int>(store.prefs().connectedAgentIDs.size()); }
+int connectedAgentCount(const ProStore& store) { return store.connectedAgentCount(); }
 
-std::string surfaceSummary(const ProStore& store)
-{
-    const SurfaceSet& active = store.prefs().activeSurfaces;
-    if (active.empty())
-        return "No surface selected";
-    if (active.size() == 4)
-        return "All four surfaces";
-    std::string text;
-    for (AuraSurface s : {AuraSurface::notch, AuraSurface::bezel, AuraSurface::window, AuraSurface::pointer}) {
-        if (!active.count(s))
-            continue;
-        if (!text.empty())
-            text += " + ";
-        text += surfaceName(s);
-    }
-    return text;
-}
+std::string surfaceSummary(const ProStore& store) { return store.surfaceSummary().toStdString(); }
 
 void sendTestToPhone(ProStore& store, std::function<void(std::string, std::string)> done)
 {
@@ -63,6 +46,8 @@ CompanionRoomSnapshot companionSnapshot(const ProStore& store)
         s.pairedPhones = link->pairedPhones();
         s.discoveredPhones = link->discoveredPhones();
         s.localNetworkDenied = link->localNetworkDenied();
+        s.isBrowsing = link->isBrowsing();
+        s.lastBroadcastAt = link->lastBroadcastAt();
     }
     if (const CloudMirrorPort* mirror = store.cloudMirror()) {
         s.cloudState = mirror->state();

@@ -42,9 +42,9 @@ ColumnLayout {
         displayTarget: Preferences.displayTarget
         hapticsEnabled: Preferences.hapticsEnabled
         summary: room.frame.surfaceSummary
-        onToggleSurface: surface => Store.setSurfaceOnCanvas(surface)
-        onDisplayTargetSelected: target => Store.setDisplayTarget(target)
-        onHapticsToggled: enabled => Store.setHapticsEnabled(enabled)
+        onToggleSurface: surface => room.frame.toggleSurface(surface)
+        onDisplayTargetSelected: target => room.frame.selectDisplayTarget(target)
+        onHapticsToggled: enabled => room.frame.setHapticsEnabled(enabled)
     }
 
     Text {

@@ -145,4 +145,21 @@ TestCase {
         mouseClick(disclosure)
         compare(disclosure.Accessible.checked, false)
     }
+
+    function test_cadenceVisitSavesOnce() {
+        const studio = createTemporaryObject(studioComponent, this)
+        compare(Preferences.hasConfiguredCadence, false)
+        const cadenceRow = findChild(studio.rail, "railRow_cadence")
+        compare(findChild(cadenceRow, "hintDot").visible, true)
+        let publishes = 0
+        const count = function() { publishes += 1 }
+        Store.prefsChanged.connect(count)
+        studio.frame.switchRoom("cadence")
+        compare(Preferences.hasConfiguredCadence, true)
+        studio.frame.switchRoom("events")
+        studio.frame.switchRoom("cadence")
+        Store.prefsChanged.disconnect(count)
+        compare(publishes, 1, "the first visit saves; the second finds the cadence configured")
+        compare(findChild(cadenceRow, "hintDot").visible, false)
+    }
 }
