@@ -67,6 +67,10 @@ public:
     // `colorHex`; a single colour becomes a six-stop palette of tints and a shade of it; two or more are used as
     // they are. Empty when no colour parses: the caller then plays no glow and reports it.
     static std::vector<RGB> parseColors(const Options& options);
+
+    // Plays one glow and returns only when it is over, from any thread: true when anything was shown. A held
+    // glow ends through CancelFlag::shared() (reset when the call starts), at the latest after three minutes.
+    static bool play(const Options& options);
 };
 
 } // namespace vo

@@ -30,27 +30,13 @@ Item {
 )";
 }
 
-// Whether some pixel inside the item's box is within `tolerance` of `colour`.
-bool itemShows(QmlScene& scene, const QImage& image, const QString& objectName, const QColor& colour, int tolerance)
-{
-    QQuickItem* item = scene.find(objectName);
-    if (!item)
-        return false;
-    const QRectF box = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
-    for (int y = int(box.top()); y < int(box.bottom()); ++y)
-        for (int x = int(box.left()); x < int(box.right()); ++x)
-            if (image.rect().contains(x, y) && sameColour(image.pixelColor(x, y), colour, tolerance))
-                return true;
-    return false;
-}
-
 TEST(CanvasScreenshot, FullCanvasAllSurfacesOn)
 {
     QmlScene scene(QSize(680, 560));
     ASSERT_TRUE(scene.load(canvasScene(false, R"(["notch", "bezel", "window", "pointer"])", "All four surfaces")));
     const QImage image = scene.shoot(QStringLiteral("canvas-full-on"));
     // The window zone's status dot is the brand green when the window surface is on.
-    EXPECT_TRUE(itemShows(scene, image, QStringLiteral("windowZone"), QColor(0x34, 0xD3, 0x99), 12));
+    EXPECT_TRUE(scene.shows(image, QStringLiteral("windowZone"), QColor(0x34, 0xD3, 0x99), 12));
     EXPECT_TRUE(scene.find(QStringLiteral("monitorsRow"))->isVisible());
 }
 
@@ -60,8 +46,8 @@ TEST(CanvasScreenshot, FullCanvasNoSurface)
     ASSERT_TRUE(scene.load(canvasScene(false, "[]", "No surface selected")));
     const QImage image = scene.shoot(QStringLiteral("canvas-full-off"));
     // The summary is written in the brand amber when no surface is on.
-    EXPECT_TRUE(itemShows(scene, image, QStringLiteral("summaryText"), QColor(0xFF, 0xD6, 0x0A), 24));
-    EXPECT_FALSE(itemShows(scene, image, QStringLiteral("windowZone"), QColor(0x34, 0xD3, 0x99), 12));
+    EXPECT_TRUE(scene.shows(image, QStringLiteral("summaryText"), QColor(0xFF, 0xD6, 0x0A), 24));
+    EXPECT_FALSE(scene.shows(image, QStringLiteral("windowZone"), QColor(0x34, 0xD3, 0x99), 12));
 }
 
 TEST(CanvasScreenshot, CompactCanvasOnAndOff)

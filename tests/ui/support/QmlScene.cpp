@@ -74,6 +74,19 @@ QImage QmlScene::shoot(const QString& name)
     return image;
 }
 
+bool QmlScene::shows(const QImage& image, const QString& objectName, const QColor& colour, int tolerance) const
+{
+    QQuickItem* item = find(objectName);
+    if (!item || !item->isVisible())
+        return false;
+    const QRect box = item->mapRectToScene(QRectF(0, 0, item->width(), item->height())).toRect();
+    for (int y = box.top(); y <= box.bottom(); ++y)
+        for (int x = box.left(); x <= box.right(); ++x)
+            if (image.rect().contains(x, y) && sameColour(image.pixelColor(x, y), colour, tolerance))
+                return true;
+    return false;
+}
+
 QString QmlScene::folder()
 {
     return QStringLiteral(VO_BINARY_DIR) + QStringLiteral("/screenshots");

@@ -31,6 +31,8 @@ public:
 
     // Waits until the window has drawn, then grabs it and saves it as <build>/screenshots/<name>.png.
     QImage shoot(const QString& name);
+    // Whether some pixel of `image` inside the visible item `objectName` is within `tolerance` of `colour`.
+    bool shows(const QImage& image, const QString& objectName, const QColor& colour, int tolerance) const;
     // The folder the screenshots go to.
     static QString folder();
 
