@@ -4,6 +4,7 @@
 #include "app/core/CommandLine.h"
 #include "app/core/ShortcutsAction.h"
 #include "platform/InstanceChannel.h"
+#include "platform/PlatformPlugin.h"
 
 #include <cstdio>
 #include <string>
@@ -51,6 +52,7 @@ int main(int argc, char** argv) {
         vo::LaunchRequest request;
         if (cmd.kind == Command::Kind::url) request.url = cmd.value;
         if (cmd.kind == Command::Kind::action) request.action = cmd.value;
+        vo::choosePlatformPlugin();
         return vo::loadAndRunApplication(argc, argv, socket, request);
     }
     }

@@ -24,4 +24,11 @@ inline QRectF flipVertically(const QRectF& r, double primaryHeight) {
     return QRectF(r.x(), primaryHeight - r.y() - r.height(), r.width(), r.height());
 }
 
+// The window system's pointer position (whole pixels from the top left of the primary screen) in our coordinates.
+// Pixel row y covers [y, y + 1) from the top, i.e. [H − y − 1, H − y) from the bottom, the same span that
+// `flipVertically` gives a one-pixel rectangle there: a pointer inside a window's rectangle stays inside it.
+inline QPointF pointFromWindowSystem(const QPointF& p, double primaryHeight) {
+    return QPointF(p.x(), primaryHeight - p.y() - 1);
+}
+
 } // namespace vo

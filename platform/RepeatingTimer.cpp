@@ -1,9 +1,27 @@
 #include "platform/RepeatingTimer.h"
 
+#include <QElapsedTimer>
 #include <QTimer>
+#include <algorithm>
 #include <cmath>
 
 namespace vo {
+
+void FramePacer::start(double now, double intervalSeconds) {
+    interval_ = std::isfinite(intervalSeconds) && intervalSeconds > 0 ? intervalSeconds : 1.0 / 60.0;
+    start_ = std::isfinite(now) ? now : 0;
+    next_ = 1;
+}
+
+int FramePacer::nextDelayMs(double now) {
+    if (!std::isfinite(now)) return std::max(1, static_cast<int>(std::lround(interval_ * 1000.0)));
+    // Skip the due times already behind us (a late tick or a stall), keeping the grid.
+    const double behind = (now - start_) / interval_;
+    if (behind >= static_cast<double>(next_)) next_ = static_cast<std::int64_t>(std::floor(behind)) + 1;
+    const double due = start_ + static_cast<double>(next_) * interval_;
+    ++next_;
+    return std::max(1, static_cast<int>(std::lround((due - now) * 1000.0)));
+}
 
 namespace {
 
@@ -11,7 +29,12 @@ class QtRepeatingTimer final : public RepeatingTimer {
 public:
     QtRepeatingTimer() : timer_(new QTimer) {
         timer_->setTimerType(Qt::PreciseTimer);
+        timer_->setSingleShot(true);
+        clock_.start();
         QObject::connect(timer_, &QTimer::timeout, [this] {
+            // Schedule the next tick before this one runs, from the moment it fired: the tick's own work does
+            // not stretch the period.
+            timer_->start(pacer_.nextDelayMs(seconds()));
             // The tick may stop or even destroy this object; call a copy and touch nothing afterwards.
             auto tick = tick_;
             if (tick) tick();
@@ -25,8 +48,9 @@ public:
     }
     void start(double intervalSeconds, std::function<void()> tick) override {
         tick_ = std::move(tick);
-        const double ms = std::isfinite(intervalSeconds) ? intervalSeconds * 1000.0 : 16.0;
-        timer_->start(std::max(1, static_cast<int>(std::lround(ms))));
+        const double now = seconds();
+        pacer_.start(now, intervalSeconds);
+        timer_->start(pacer_.nextDelayMs(now));
     }
     void stop() override {
         timer_->stop();
@@ -35,7 +59,11 @@ public:
     bool isActive() const override { return timer_->isActive(); }
 
 private:
+    double seconds() const { return static_cast<double>(clock_.nsecsElapsed()) / 1e9; }
+
     QTimer* timer_;
+    QElapsedTimer clock_;
+    FramePacer pacer_;
     std::function<void()> tick_;
 };
 

@@ -1,4 +1,6 @@
 #include "platform/X11InputMonitor.h"
+
+#include "platform/Geometry.h"
 #include "platform/X11Connection.h"
 
 #include <QCursor>
@@ -125,13 +127,12 @@ double X11InputMonitor::secondsSinceLast(InputKind kind) {
     return info ? info->ms_since_user_input / 1000.0 : never;
 }
 
-QPointF X11InputMonitor::pointerLocation() {
+QPointF X11InputMonitor::pointerLocation() { return currentPointerLocation(); }
+
+QPointF X11InputMonitor::currentPointerLocation() {
     if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return {};
-    const QPoint p = QCursor::pos();
     auto* primary = QGuiApplication::primaryScreen();
-    const double h = primary ? primary->geometry().height() : 0;
-    // Pixel centres: the pointer's row y covers [y, y + 1) from the top, i.e. [h − y − 1, h − y) from the bottom.
-    return QPointF(p.x(), h - p.y() - 1);
+    return pointFromWindowSystem(QCursor::pos(), primary ? primary->geometry().height() : 0);
 }
 
 int X11InputMonitor::addPointerObserver(std::function<void(const PointerInputEvent&)> callback) {

@@ -26,6 +26,8 @@ public:
 
     double secondsSinceLast(InputKind kind) override;
     QPointF pointerLocation() override;
+    // The pointer in global points (origin bottom left), also for the renderer's pointer ribbon.
+    static QPointF currentPointerLocation();
     int addPointerObserver(std::function<void(const PointerInputEvent&)> callback) override;
     void removePointerObserver(int token) override;
 

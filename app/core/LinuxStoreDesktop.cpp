@@ -73,12 +73,11 @@ std::optional<std::uint32_t> LinuxStoreDesktop::chooseWindow(const std::optional
     inputs.termProgram = termProgram;
     inputs.excludingPID = processes.ownPID();
     inputs.fallbackToFrontmost = windowRequired;
-    inputs.processLookup = [&processes](const std::string& id) {
-        return WindowLocator::runningPIDs(processes, id, [](const ProcessTable::Names& names) {
-            LinuxApplicationTraits traits;
-            traits.processName = names.executable.empty() ? names.command : names.executable;
-            return applicationIdentity(traits);
-        });
+    // Only the owners of windows are named, never the whole process table (this runs on the GUI thread).
+    inputs.identityOf = [](const ProcessTable::Names& names) {
+        LinuxApplicationTraits traits;
+        traits.processName = names.executable.empty() ? names.command : names.executable;
+        return applicationIdentity(traits);
     };
     const auto chosen = WindowLocator::chooseWindow(system, inputs);
     if (!chosen)

@@ -31,12 +31,16 @@ std::shared_ptr<PlaybackSession> PlaybackSession::create(PlaybackPlatform& platf
     std::optional<TrackedWindow> windowTarget;
     if (contains(surfaces, AuraSurface::window)) {
         windowTarget = request.windowTarget;
-        if (!windowTarget) {
+        if (!windowTarget && s->options_.targetWindowID) {
+            // A number the caller gives is used even when it is one of this application's windows (the studio
+            // previewing the window halo around itself). A number of 0 is the caller's "no window found": it must
+            // not pick another application's window.
             WindowLocator::LocateInputs in;
             in.preferredWindowID = s->options_.targetWindowID;
-            // A number of 0 is the caller's "no window found": it must not pick another application's window.
-            in.fallbackToFrontmost = s->options_.targetWindowID.has_value() && *s->options_.targetWindowID != 0;
+            in.fallbackToFrontmost = *s->options_.targetWindowID != 0;
             windowTarget = WindowLocator::locate(platform.windowSystem(), platform.environment(), in);
+        } else if (!windowTarget) {
+            windowTarget = WindowLocator::locateAgentWindow(platform.windowSystem(), platform.environment());
         }
     }
     s->windowTarget_ = windowTarget;
@@ -53,6 +57,7 @@ std::shared_ptr<PlaybackSession> PlaybackSession::create(PlaybackPlatform& platf
     const double seconds = double(s->options_.durationMs) / 1000.0;
     s->duration_ = seconds > minimumDurationSeconds ? seconds : minimumDurationSeconds;
     s->tracksPointer_ = contains(surfaces, AuraSurface::pointer);
+    s->followsMotion_ = s->tracksPointer_ || contains(surfaces, AuraSurface::window);
     s->shaderDuration_ = s->options_.hold ? -1.0f : static_cast<float>(s->duration_);
 
     if (request.focusTarget && request.focusTarget->windowID != 0) s->focusTarget_ = request.focusTarget;
@@ -112,7 +117,9 @@ void PlaybackSession::startTimer() {
     if (!timer_) timer_ = platform_.timers.makeRepeatingTimer();
     timer_->stop();
     const int f = items_ ? items_->maxFramesPerSecond() : 0;
-    const double interval = (items_ && f > 60) ? 1.0 / std::min(f, 120) : 1.0 / 60.0;
+    const double interval = steady_                   ? 1.0 / steadyFramesPerSecond
+                            : (items_ && f > 60) ? 1.0 / std::min(f, 120)
+                                                 : 1.0 / 60.0;
     std::weak_ptr<PlaybackSession> weak = weak_from_this();
     RepeatingTimer* timer = timer_.get();
     timer_->start(interval, [weak, timer] {
@@ -200,12 +207,20 @@ void PlaybackSession::tick(double now) {
         return;
     }
     renderFrame(1.0, now);
+    if (!steady_ && options_.hold && !followsMotion_ && elapsed >= steadyAfterSeconds && isTimerRunning()) {
+        steady_ = true;
+        startTimer();
+    }
 }
 
 void PlaybackSession::beginFade() {
     if (finished_ || fadeStart_) return;
     if (isTimerRunning() && !pausedAt_) {
         fadeStart_ = platform_.clock.now();
+        if (steady_) {
+            steady_ = false; // the fade-out runs at the screen's rate
+            startTimer();
+        }
     } else {
         finish();
     }

@@ -23,6 +23,11 @@ public:
     static constexpr double fadeSeconds = 0.14;
     static constexpr double unavailableAfterSeconds = 0.6;
     static constexpr double minimumDurationSeconds = 0.3;
+    // A held screen-edge or notch glow that has faded in changes slowly (its waves drift a few dozen points a
+    // second): from this age on it is drawn at `steadyFramesPerSecond`. The fade-in, the fade-out and glows that
+    // follow the pointer or a window keep the screen's rate.
+    static constexpr double steadyAfterSeconds = 0.6;
+    static constexpr int steadyFramesPerSecond = 30;
 
     struct Request {
         ScreenEdgeGlowActuator::Options options;
@@ -62,6 +67,7 @@ public:
     bool isFading() const { return fadeStart_.has_value(); }
     bool isPaused() const { return pausedAt_.has_value(); }
     bool isTimerRunning() const { return timer_ && timer_->isActive(); }
+    bool isSteady() const { return steady_; }
     double startTime() const { return startTime_; }
     double duration() const { return duration_; }
     double maxHoldSeconds() const { return maxHoldSeconds_; }
@@ -91,6 +97,8 @@ private:
     std::unique_ptr<GlowOverlays> items_;
     std::optional<TrackedWindow> windowTarget_;
     bool tracksPointer_ = false;
+    bool followsMotion_ = false;  // a pointer ribbon or a window halo: always at the screen's rate
+    bool steady_ = false;
     double startTime_ = 0;
     double duration_ = minimumDurationSeconds;
     float shaderDuration_ = 0;

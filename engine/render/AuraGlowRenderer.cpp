@@ -10,11 +10,11 @@ using namespace MetalBorderAura;
 class AuraGlowOverlays final : public GlowOverlays {
 public:
     AuraGlowOverlays(std::shared_ptr<RenderEnvironment> env, std::vector<RenderItem> items, Palette palette,
-                     DisplayTarget display, bool tracksPointer, std::optional<std::uint32_t> windowID)
+                     DisplayTarget display, bool tracksPointer, std::shared_ptr<PointerTracker> pointerTracker,
+                     std::shared_ptr<WindowTracker> windowTracker)
         : env_(std::move(env)), items_(std::move(items)), palette_(palette), display_(display),
-          tracksPointer_(tracksPointer) {
-        if (windowID && *windowID != 0) windowTracker_.emplace(*windowID);
-    }
+          tracksPointer_(tracksPointer), pointerTracker_(std::move(pointerTracker)),
+          windowTracker_(std::move(windowTracker)) {}
     ~AuraGlowOverlays() override { close(); }
 
     bool isEmpty() const override { return items_.empty(); }
@@ -28,7 +28,7 @@ public:
         if (tracksPointer_) {
             if (!frame.fading && (display_ == DisplayTarget::cursor || display_ == DisplayTarget::window))
                 removed = retargetPointerItems(*env_, items_);
-            MetalAuraLayout::updatePointerItems(items_, frame.reducedMotion, frame.now, pointerTracker_,
+            MetalAuraLayout::updatePointerItems(items_, frame.reducedMotion, frame.now, *pointerTracker_,
                                                 env_->services);
         }
         if (windowTracker_) MetalAuraLayout::updateWindowItems(items_, frame.now, *windowTracker_, env_->services);
@@ -72,8 +72,10 @@ private:
     Palette palette_;
     DisplayTarget display_;
     bool tracksPointer_;
-    PointerTracker pointerTracker_;
-    std::optional<WindowTracker> windowTracker_;
+    // Owned by the glow's environment, so that overlays rebuilt after a screen change carry on the pointer's
+    // trail and the halo's smoothing where the old ones left off.
+    std::shared_ptr<PointerTracker> pointerTracker_;
+    std::shared_ptr<WindowTracker> windowTracker_;
     std::optional<GlowFrameValues> last_;
     std::function<void()> onDeferredPresent_;
 };
@@ -88,21 +90,28 @@ public:
                                             const std::optional<WindowLocator::TrackedWindow>& windowTarget) override {
         const SurfaceList resolved = resolveSurfaces(surfaces, display, shape);
         auto has = [&](AuraSurface s) { return std::find(resolved.begin(), resolved.end(), s) != resolved.end(); };
-        // The halo and its tracker follow the agent's window, never one of this application's own.
+        // A window the caller names is used as given (the studio's own window for a studio preview); only the
+        // search for the agent's window leaves this application's windows out.
         std::optional<WindowLocator::TrackedWindow> target = windowTarget;
-        if (target && isOwnWindow(*env_, *target)) target.reset();
         if (has(AuraSurface::window) && !target) target = locateAgentWindow(*env_);
         auto items = MetalBorderAura::makeItems(*env_, display, shape, surfaces, target);
         if (items.empty()) return nullptr;
-        std::optional<std::uint32_t> windowID;
-        if (has(AuraSurface::window) && target) windowID = target->windowID;
+        std::shared_ptr<WindowTracker> windowTracker;
+        if (has(AuraSurface::window) && target && target->windowID != 0) {
+            if (!windowTracker_ || windowTracker_->windowID != target->windowID)
+                windowTracker_ = std::make_shared<WindowTracker>(target->windowID);
+            windowTracker = windowTracker_;
+        }
         return std::make_unique<AuraGlowOverlays>(env_, std::move(items), palette_, display, has(AuraSurface::pointer),
-                                                  windowID);
+                                                  pointerTracker_, std::move(windowTracker));
     }
 
 private:
     std::shared_ptr<RenderEnvironment> env_;
     Palette palette_;
+    // One glow's trackers, shared by every set of overlays built for it.
+    std::shared_ptr<PointerTracker> pointerTracker_ = std::make_shared<PointerTracker>();
+    std::shared_ptr<WindowTracker> windowTracker_;
 };
 
 } // namespace

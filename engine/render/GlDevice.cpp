@@ -1,5 +1,7 @@
 #include "engine/render/GlDevice.h"
 
+#include "platform/OverlayWindowHints.h"
+
 #include <QElapsedTimer>
 #include <QExposeEvent>
 #include <QGuiApplication>
@@ -99,6 +101,10 @@ public:
         window_->setTitle(QString::fromStdString(overlaySpec.title));
         window_->setObjectName(QString::fromStdString(overlaySpec.title));
         window_->setGeometry(qtGeometry(overlaySpec.frame));
+        // A managed overlay (the window halo) would otherwise belong to one virtual desktop and be unmapped when
+        // the user switches to another; the bypassing ones get the same hints for window managers that look.
+        window_->create();
+        markOverlayWindowSticky(static_cast<std::uint64_t>(window_->winId()));
         window_->show();
     }
     ~GlOverlayWindow() override { close(); }

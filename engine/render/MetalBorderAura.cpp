@@ -10,6 +10,7 @@
 #include "platform/Compositor.h"
 #include "platform/ProcessTable.h"
 #include "platform/SystemState.h"
+#include "platform/X11InputMonitor.h"
 #include "platform/X11WindowServer.h"
 
 #include <QCursor>
@@ -23,13 +24,7 @@ namespace vo {
 RenderServices RenderServices::system() {
     RenderServices s;
     s.screens = &ScreenSource::system();
-    s.pointerLocation = [] {
-        // Qt's cursor position has its origin at the top left of the primary screen.
-        const QPoint p = QCursor::pos();
-        const QScreen* primary = QGuiApplication::primaryScreen();
-        const double h = primary ? primary->geometry().height() : 0.0;
-        return QPointF(p.x(), h - p.y());
-    };
+    s.pointerLocation = [] { return X11InputMonitor::currentPointerLocation(); };
     s.environment = [] { return processEnvironment(); };
     s.compositor = &CompositorProbe::system();
     s.lowPower = &LowPowerMode::system();
@@ -68,8 +63,6 @@ DisplayProfile profileOf(const RenderServices& s, const ScreenDescription& scree
     return s.lowPower ? DisplayProfile::fromScreen(screen, environmentOf(s), *s.lowPower)
                       : DisplayProfile::fromScreen(screen, environmentOf(s));
 }
-
-std::int32_t ownPID(const RenderServices& s) { return s.processes ? s.processes->ownPID() : 0; }
 
 bool isDrawable(const QRectF& frame) { return frame.width() > 1 && frame.height() > 1; }
 
@@ -140,25 +133,11 @@ std::string RenderItem::debugDescription() const {
 
 void resetPipelineCache() { cacheSlot().reset(); }
 
-bool isOwnWindow(const RenderEnvironment& env, const WindowLocator::TrackedWindow& window) {
-    const std::int32_t self = ownPID(env.services);
-    return self > 0 && window.pid == self;
-}
 
 std::optional<WindowLocator::TrackedWindow> locateAgentWindow(const RenderEnvironment& env) {
     const RenderServices& s = env.services;
     if (!s.windowServer || !s.processes) return std::nullopt;
-    const WindowSystem sys{*s.windowServer, *s.processes};
-    WindowLocator::LocateInputs inputs;
-    const std::int32_t self = ownPID(s);
-    if (self > 0) {
-        auto chain = WindowLocator::ancestorPIDs(sys, self, WindowLocator::maxAncestorDepth);
-        chain.erase(std::remove(chain.begin(), chain.end(), self), chain.end());
-        inputs.ancestors = chain;
-    }
-    auto found = WindowLocator::locate(sys, environmentOf(s), inputs);
-    if (found && self > 0 && found->pid == self) return std::nullopt;
-    return found;
+    return WindowLocator::locateAgentWindow(WindowSystem{*s.windowServer, *s.processes}, environmentOf(s));
 }
 
 
@@ -256,7 +235,6 @@ std::vector<RenderItem> makeWindowItem(RenderEnvironment& env,
                                        const std::optional<WindowLocator::TrackedWindow>& given) {
     const RenderServices& s = env.services;
     std::optional<WindowLocator::TrackedWindow> window = given;
-    if (window && isOwnWindow(env, *window)) window.reset();
     if (!window) window = locateAgentWindow(env);
     if (!window || !(window->frameAppKit.width() > 1 && window->frameAppKit.height() > 1)) {
         PulseLog::debug("glow: no ancestor window to lock onto");

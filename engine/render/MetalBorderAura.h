@@ -141,7 +141,6 @@ std::vector<std::pair<ScreenDescription, DisplayProfile>> targetScreenProfiles(c
 // The agent's window for the halo when the caller has none: the window of VIVAD_OZUV_WINDOW_PID or of the
 // nearest ancestor process, never one of this application's own windows.
 std::optional<WindowLocator::TrackedWindow> locateAgentWindow(const RenderEnvironment& environment);
-bool isOwnWindow(const RenderEnvironment& environment, const WindowLocator::TrackedWindow& window);
 
 // For each item's window in order: alpha 0, hidden, closed.
 void closeItems(const std::vector<RenderItem>& items);

@@ -3,6 +3,7 @@
 #include "platform/ApplicationAliases.h"
 
 #include <algorithm>
+#include <map>
 #include <cctype>
 #include <charconv>
 #include <limits>
@@ -168,6 +169,19 @@ std::optional<TrackedWindow> locate(const WindowSystem& sys, const Environment& 
     return std::nullopt;
 }
 
+std::optional<TrackedWindow> locateAgentWindow(const WindowSystem& sys, const Environment& environment) {
+    LocateInputs inputs;
+    const int32_t self = sys.processes.ownPID();
+    if (self > 0) {
+        auto chain = ancestorPIDs(sys, self, maxAncestorDepth);
+        chain.erase(std::remove(chain.begin(), chain.end(), self), chain.end());
+        inputs.ancestors = chain;
+    }
+    auto found = locate(sys, environment, inputs);
+    if (found && self > 0 && found->pid == self) return std::nullopt;
+    return found;
+}
+
 std::optional<TrackedWindow> trackedWindow(const WindowSystem& sys, uint32_t windowID, std::optional<double> height) {
     if (windowID == 0) return std::nullopt;
     auto record = sys.server.window(windowID);
@@ -322,21 +336,37 @@ std::optional<TrackedWindow> chooseWindow(const WindowSystem& sys, const ChooseI
     if (!h) return std::nullopt;
 
     std::optional<std::vector<WindowCandidate>> everyWindow;  // read once, only when a largest pass needs it
+    std::map<int32_t, std::string> identities;                // window owners named so far in this call
+    auto ownerIdentity = [&](int32_t pid) -> const std::string& {
+        auto it = identities.find(pid);
+        if (it == identities.end()) {
+            const auto names = sys.processes.names(pid);
+            std::string identity;
+            if (!names.executable.empty() || !names.command.empty()) identity = in.identityOf(names);
+            it = identities.emplace(pid, std::move(identity)).first;
+        }
+        return it->second;
+    };
     for (const auto& id : ids) {
         std::set<int32_t> pids;
         if (in.processLookup)
             for (auto pid : in.processLookup(id))
                 if (pid != in.excludingPID) pids.insert(pid);
-        if (pids.empty()) continue;
+        if (pids.empty() && !in.identityOf) continue;
+        auto belongs = [&](const WindowCandidate& w) {
+            if (w.pid == in.excludingPID || w.pid < 1) return false;
+            if (pids.count(w.pid)) return true;
+            return in.identityOf && ownerIdentity(w.pid) == id;
+        };
 
         for (const auto& w : list)
-            if (isVisibleNormalWindow(w) && w.windowID != 0 && pids.count(w.pid)) return track(w, *h);
+            if (isVisibleNormalWindow(w) && w.windowID != 0 && belongs(w)) return track(w, *h);
 
         if (!in.candidates && !everyWindow) everyWindow = windowCandidates(sys, true);
         const auto& pool = in.candidates ? *in.candidates : *everyWindow;
         const WindowCandidate* best = nullptr;
         for (const auto& w : pool) {
-            if (!isNormalWindow(w) || w.windowID == 0 || !pids.count(w.pid)) continue;
+            if (!isNormalWindow(w) || w.windowID == 0 || !belongs(w)) continue;
             if (!best || area(w.boundsCG) > area(best->boundsCG)) best = &w;
         }
         if (best) return track(*best, *h);

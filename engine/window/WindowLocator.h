@@ -68,6 +68,10 @@ struct LocateInputs {
 std::optional<TrackedWindow> locate(const WindowSystem& sys, const Environment& environment,
                                     const LocateInputs& inputs = {});
 
+// The search for the agent's window without a window number: the window of VIVAD_OZUV_WINDOW_PID or of the
+// nearest ancestor process, never one of this application's own windows.
+std::optional<TrackedWindow> locateAgentWindow(const WindowSystem& sys, const Environment& environment);
+
 // Lookups by window number.
 std::optional<TrackedWindow> trackedWindow(const WindowSystem& sys, uint32_t windowID,
                                            std::optional<double> mainScreenHeight = std::nullopt);
@@ -110,6 +114,9 @@ struct ChooseInputs {
     std::optional<double> mainScreenHeight;
     bool fallbackToFrontmost = false;
     ProcessLookup processLookup;                             // default: no processes
+    // In place of `processLookup`: names each window's owner by its process alone. Only the owners of listed
+    // windows are looked at, each once per call, so a choice never walks the whole process table.
+    IdentityLookup identityOf;
 };
 std::optional<TrackedWindow> chooseWindow(const WindowSystem& sys, const ChooseInputs& inputs);
 

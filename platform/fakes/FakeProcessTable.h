@@ -11,6 +11,9 @@ public:
     int32_t self = 4242;
     std::map<int32_t, int32_t> parents;
     std::map<int32_t, Names> processNames;
+    // How often the table was walked whole and how often a process was named (what /proc reads cost).
+    mutable int allPIDsCalls = 0;
+    mutable int namesCalls = 0;
 
     int32_t ownPID() const override { return self; }
 
@@ -22,12 +25,14 @@ public:
     }
 
     std::vector<int32_t> allPIDs() const override {
+        ++allPIDsCalls;
         std::vector<int32_t> pids;
         for (const auto& [pid, names] : processNames) pids.push_back(pid);
         return pids;
     }
 
     Names names(int32_t pid) const override {
+        ++namesCalls;
         auto it = processNames.find(pid);
         return it == processNames.end() ? Names{} : it->second;
     }

@@ -69,6 +69,25 @@ TEST_F(LinuxDesktop, AgentWindowByTerminalProcess)
     EXPECT_FALSE(desktop->applyIconImage("no-such-finish"));
 }
 
+TEST_F(LinuxDesktop, ChoosingTheAgentWindowNamesOnlyWindowOwners)
+{
+    // 270 processes, two of which own windows: a choice (three identifiers tried) never walks the table and
+    // names each window owner at most once.
+    for (int32_t pid = 1000; pid < 1270; ++pid)
+        processes.addProcess(pid, "proc" + std::to_string(pid));
+    processes.addProcess(500, "xterm");
+    processes.addProcess(501, "ghostty");
+    WindowCandidate a, b;
+    a.pid = 500, a.windowID = 0x100, a.boundsCG = QRectF(10, 10, 800, 600), a.isOnScreen = true;
+    b.pid = 501, b.windowID = 0x200, b.boundsCG = QRectF(30, 30, 800, 600), b.isOnScreen = true;
+    windows.windows = {a, b};
+    make();
+    processes.allPIDsCalls = processes.namesCalls = 0;
+    EXPECT_EQ(desktop->chooseWindow(std::string("com.vendor.app.helper"), std::string("ghostty"), false), 0x200u);
+    EXPECT_EQ(processes.allPIDsCalls, 0);
+    EXPECT_LE(processes.namesCalls, 2);
+}
+
 TEST_F(LinuxDesktop, EveryIconFinishHasItsImagesInEverySize)
 {
     make();

@@ -82,7 +82,7 @@ TEST(AuraGlowRenderer, PointerRibbonFollowsThePointerOntoAnotherScreenUnlessFadi
     EXPECT_EQ(d.gpu->lastTrail.count, 1);
 }
 
-TEST(AuraGlowRenderer, TheHaloFollowsTheAgentWindowNotOurOwn) {
+TEST(AuraGlowRenderer, TheSearchSkipsOurOwnWindowsButAGivenNumberIsUsed) {
     FakeDesktop d;
     d.processes.self = 4242;
     d.processes.addProcess(4242, "vivad-ozuv", 300);
@@ -91,14 +91,73 @@ TEST(AuraGlowRenderer, TheHaloFollowsTheAgentWindowNotOurOwn) {
     d.addWindow(12, 300, QRectF(200, 200, 600, 400));
     AuraGlowRenderer renderer([&] { return d.services(); });
     auto env = renderer.makeEnvironment({RGB::clamped(1, 0, 0)}, FakeDesktop::options());
-    const WindowLocator::TrackedWindow ours{11, 4242, QRectF(0, 0, 900, 700)};
-    auto overlays = env->makeItems(DisplayTarget::window, AuraShape::bezel, std::nullopt, ours);
+
+    // No window given: the search finds the terminal among our ancestors, never our own window.
+    auto overlays = env->makeItems(DisplayTarget::window, AuraShape::bezel, SurfaceList{AuraSurface::window},
+                                   std::nullopt);
     ASSERT_TRUE(overlays);
     overlays->renderFrame(frameAt(101));
     EXPECT_FLOAT_EQ(d.gpu->lastUniforms.notchRect[2], 600.0f) << "the terminal, half its width at scale 2";
-
     // The terminal moves: the halo follows it (the tracker follows window 12, not ours).
     d.windowServer.windows[1].boundsCG = flipVertically(QRectF(300, 200, 600, 400), 900);
     for (int i = 1; i <= 20; ++i) overlays->renderFrame(frameAt(101 + i / 60.0));
     EXPECT_FLOAT_EQ(d.gpu->lastUniforms.notchRect[0], 2 * (600.0f - 720.0f));
+    overlays->close();
+
+    // The studio's own window, given by number (a studio preview): the halo surrounds it and follows it.
+    const WindowLocator::TrackedWindow ours{11, 4242, QRectF(0, 0, 900, 700)};
+    overlays = env->makeItems(DisplayTarget::window, AuraShape::bezel, SurfaceList{AuraSurface::window}, ours);
+    ASSERT_TRUE(overlays);
+    overlays->renderFrame(frameAt(102));
+    EXPECT_FLOAT_EQ(d.gpu->lastUniforms.notchRect[2], 900.0f) << "our window, half its width at scale 2";
+    EXPECT_LE(d.gpu->lastUniforms.notchScale, -100.0f) << "a window halo, not the screen-edge fallback";
+}
+
+TEST(AuraGlowRenderer, TrackersCarryOnAcrossARebuild) {
+    // A screen change rebuilds the overlays; the pointer's trail and the halo's smoothing go on where they were.
+    // Two identical glows play the same frames; one is rebuilt before its last frame, the other not.
+    const SurfaceList both{AuraSurface::pointer, AuraSurface::window};
+    struct Glow {
+        FakeDesktop d;
+        AuraGlowRenderer renderer{[this] { return d.services(); }};
+        std::unique_ptr<GlowEnvironment> env;
+        std::unique_ptr<GlowOverlays> overlays;
+    };
+    auto start = [&](Glow& g) {
+        g.d.processes.self = 4242;
+        g.d.processes.addProcess(4242, "vivad-ozuv", 300);
+        g.d.processes.addProcess(300, "xterm", 1);
+        g.d.addWindow(12, 300, QRectF(200, 200, 600, 400));
+        g.env = g.renderer.makeEnvironment({RGB::clamped(1, 0, 0)}, FakeDesktop::options());
+        g.overlays = g.env->makeItems(DisplayTarget::cursor, AuraShape::pointer, both, std::nullopt);
+        ASSERT_TRUE(g.overlays);
+        double t = 101;
+        for (int i = 0; i < 12; ++i, t += 1.0 / 60) {
+            g.d.pointer = QPointF(100 + 30 * i, 300);
+            g.overlays->renderFrame(frameAt(t));
+        }
+        // The window starts moving: the smoother eases towards the new frame.
+        g.d.windowServer.windows[0].boundsCG = flipVertically(QRectF(500, 200, 600, 400), 900);
+        g.overlays->renderFrame(frameAt(t));
+    };
+    const double last = 101 + 13.0 / 60;
+    Glow twin, d;
+    twin.d.gpu->id = 8; // a device of its own, not the pipeline cache's
+    start(twin);
+    start(d);
+    twin.overlays->renderFrame(frameAt(last));
+    const auto expected = twin.d.gpu->lastDrawn(2);
+
+    auto rebuilt = d.env->makeItems(DisplayTarget::cursor, AuraShape::pointer, both, std::nullopt);
+    d.overlays->close();
+    ASSERT_TRUE(rebuilt);
+    rebuilt->renderFrame(frameAt(last));
+    const auto got = d.d.gpu->lastDrawn(2);
+    ASSERT_EQ(got.size(), expected.size());
+    for (std::size_t i = 0; i < got.size(); ++i) {
+        EXPECT_EQ(got[i].trail.count, expected[i].trail.count) << "item " << i;
+        EXPECT_GT(expected[i].uniforms.notchScale <= -100 ? 2 : expected[i].trail.count, 1) << "a trail, item " << i;
+        for (int k = 0; k < 4; ++k)
+            EXPECT_FLOAT_EQ(got[i].uniforms.notchRect[k], expected[i].uniforms.notchRect[k]) << "item " << i << "." << k;
+    }
 }

@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace vo::test {
@@ -24,6 +25,8 @@ public:
     bool rebuildEmpty = false;
     bool presents = true;             // frames reach the screen
     int framesPerSecond = 60;
+    // Taken up during the next frame, as when the pointer ribbon moves to a screen with another rate.
+    std::optional<int> framesPerSecondFromNextFrame;
     std::vector<std::shared_ptr<Overlays>> made;  // in creation order, rebuilds included
     int environments = 0;
 
@@ -47,6 +50,10 @@ private:
         bool isEmpty() const override { return false; }
         int maxFramesPerSecond() const override { return r_.framesPerSecond; }
         int64_t renderFrame(const GlowFrameValues& f) override {
+            if (r_.framesPerSecondFromNextFrame) {
+                r_.framesPerSecond = *r_.framesPerSecondFromNextFrame;
+                r_.framesPerSecondFromNextFrame.reset();
+            }
             rec_->frames.push_back(f);
             rec_->alphas.push_back(f.opacity);
             return r_.presents ? 1 : 0;

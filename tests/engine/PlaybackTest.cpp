@@ -9,6 +9,7 @@
 #include "platform/fakes/FakeTimers.h"
 #include "platform/fakes/FakeWindowServer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
@@ -615,6 +616,120 @@ TEST_F(PlaybackFixture, FrameRateFollowsTheFastestScreenUpTo120) {
         ASSERT_TRUE(play(glow(1000), out));
         EXPECT_NEAR(timers.activeInterval(), c.interval, 1e-12) << c.fps;
         controller->dismissActive(false);
+    }
+}
+
+TEST_F(PlaybackFixture, AClickDuringAnInteractionHoldWithATargetCountsOnlyOnThatWindow) {
+    // The agent's window covers x 100...700, y 300...700 (bottom-left coordinates), in front of the others.
+    windows.raise(kAgentWindow);
+    windows.frontmost = 60;
+    struct Case {
+        const char* name;
+        std::optional<int32_t> frontmost;
+        QPointF pointer;
+        bool ends;
+    } cases[] = {
+        {"on the window, agent in front", kAgentPid, {200, 500}, true},
+        {"elsewhere, agent in front", kAgentPid, {850, 100}, false},
+        {"on the window's place, another application in front", 60, {200, 500}, false},
+    };
+    for (const auto& c : cases) {
+        Outcome out;
+        ASSERT_TRUE(play(glow(1000, true, SurfaceList{AuraSurface::window}, kAgentWindow), out, true, true));
+        auto session = controller->active();
+        timers.advance(0.5);
+        windows.frontmost = c.frontmost;  // no activation notice: only the click is looked at
+        input.pointer = c.pointer;
+        input.click();
+        EXPECT_EQ(session->isFading(), c.ends) << c.name;
+        controller->dismissActive(false);
+        windows.frontmost = 60;
+    }
+}
+
+TEST_F(PlaybackFixture, InteractionHoldsCountTheAgentsApplicationInFrontAsFocus) {
+    // Another window of the agent's application in front: a focus hold waits for the agent's own window, an
+    // interaction hold ends as soon as the application is in front.
+    for (bool interaction : {false, true}) {
+        windows.frontmost = 60;
+        windows.raise(20);
+        Outcome out;
+        ASSERT_TRUE(play(glow(1000, true, SurfaceList{AuraSurface::window}, kAgentWindow), out, true, interaction));
+        auto session = controller->active();
+        timers.advance(0.5);
+        windows.raise(11);
+        windows.activate(kAgentPid);
+        timers.advance(0.2);
+        EXPECT_EQ(session->isFading(), interaction) << (interaction ? "interaction hold" : "focus hold");
+        controller->dismissActive(false);
+    }
+}
+
+TEST_F(PlaybackFixture, AScreenChangeDuringTheFadeKeepsTheFadeCurve) {
+    Outcome out;
+    ASSERT_TRUE(play(glow(1000, true), out));
+    timers.advance(0.5);
+    controller->dismissActive(true);
+    const double fadeStart = clock.now();
+    timers.advance(0.07);
+    screens.notify();
+    auto rebuilt = renderer.made.back();
+    ASSERT_EQ(rebuilt->generation, 1);
+    // Half-way through the 0.14 s smoothstep: the new windows start at the old ones' alpha, not at 1.
+    EXPECT_NEAR(rebuilt->alphas.back(), 0.5, 0.05);
+    timers.advance(0.05);
+    const double a = std::clamp((clock.now() - fadeStart) / 0.14, 0.0, 1.0);
+    EXPECT_NEAR(rebuilt->alphas.back(), 1 - a * a * (3 - 2 * a), 1e-9) << "still the same curve";
+    timers.advance(0.05);
+    EXPECT_EQ(out.completed, 1);
+    EXPECT_LT(out.endedAt - fadeStart, 0.14 + 1.0 / 60 + 1e-9) << "the fade ends on time";
+}
+
+TEST_F(PlaybackFixture, TheFrameTimerRestartsWhenThePointerRibbonMovesToAFasterScreen) {
+    for (bool pointer : {true, false}) {
+        renderer.framesPerSecond = 60;
+        Outcome out;
+        ASSERT_TRUE(play(glow(5000, false, SurfaceList{pointer ? AuraSurface::pointer : AuraSurface::bezel}), out));
+        EXPECT_NEAR(timers.activeInterval(), 1.0 / 60, 1e-12);
+        timers.advance(0.1);
+        renderer.framesPerSecondFromNextFrame = 120;  // the ribbon's items move to a 120 Hz screen
+        timers.advance(0.05);
+        EXPECT_NEAR(timers.activeInterval(), pointer ? 1.0 / 120 : 1.0 / 60, 1e-12) << (pointer ? "pointer" : "bezel");
+        controller->dismissActive(false);
+    }
+}
+
+TEST_F(PlaybackFixture, ASettledHeldGlowDrawsAtTheSteadyRateAndFadesAtTheScreensRate) {
+    struct Case {
+        const char* name;
+        bool hold;
+        SurfaceList surfaces;
+        bool steadies;
+    } cases[] = {
+        {"held screen edge", true, {AuraSurface::bezel}, true},
+        {"held notch and edge", true, {AuraSurface::bezel, AuraSurface::notch}, true},
+        {"held pointer ribbon", true, {AuraSurface::pointer}, false},
+        {"held window halo", true, {AuraSurface::window}, false},
+        {"plain screen edge", false, {AuraSurface::bezel}, false},
+    };
+    for (const auto& c : cases) {
+        renderer.framesPerSecond = 120;
+        Outcome out;
+        ASSERT_TRUE(play(glow(5000, c.hold, c.surfaces, kAgentWindow), out));
+        EXPECT_NEAR(timers.activeInterval(), 1.0 / 120, 1e-12) << c.name << ": the fade-in at the screen's rate";
+        timers.advance(0.5);
+        EXPECT_NEAR(timers.activeInterval(), 1.0 / 120, 1e-12) << c.name;
+        timers.advance(0.2);
+        const double settled = c.steadies ? 1.0 / PlaybackSession::steadyFramesPerSecond : 1.0 / 120;
+        EXPECT_NEAR(timers.activeInterval(), settled, 1e-12) << c.name;
+        // Frames keep coming at that rate, each drawn at its own time.
+        const auto before = renderer.made.back()->frames.size();
+        timers.advance(1.0);
+        EXPECT_NEAR(double(renderer.made.back()->frames.size() - before), 1.0 / settled, 1.5) << c.name;
+        controller->dismissActive(true);
+        EXPECT_NEAR(timers.activeInterval(), 1.0 / 120, 1e-12) << c.name << ": the fade-out at the screen's rate";
+        timers.advance(0.2);
+        EXPECT_EQ(out.completed, 1) << c.name;
     }
 }
 

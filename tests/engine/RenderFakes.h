@@ -28,6 +28,15 @@ public:
     int frames = 0;
     MetalAuraLayout::Uniforms lastUniforms;
     PointerTrailBuffer lastTrail;
+    struct Drawn {
+        MetalAuraLayout::Uniforms uniforms;
+        PointerTrailBuffer trail;
+    };
+    std::vector<Drawn> drawn; // every frame drawn, in order
+    // The last `n` frames drawn (one frame of an `n`-item glow).
+    std::vector<Drawn> lastDrawn(std::size_t n) const {
+        return std::vector<Drawn>(drawn.end() - static_cast<std::ptrdiff_t>(std::min(n, drawn.size())), drawn.end());
+    }
 
     std::uint64_t registryID() const override { return id; }
     bool createQueue() override {
@@ -53,6 +62,7 @@ public:
         ++frames;
         lastUniforms = uniforms;
         lastTrail = trail;
+        drawn.push_back({uniforms, trail});
         return true;
     }
 };

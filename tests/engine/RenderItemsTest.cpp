@@ -113,7 +113,7 @@ TEST(RenderItems, WindowHaloOnEveryDisplayAroundTheAgentWindow) {
     EXPECT_FLOAT_EQ(items[1].notchScale, -101.0f);
 }
 
-TEST(RenderItems, TheHaloNeverLandsOnThisApplicationsOwnWindows) {
+TEST(RenderItems, TheSearchForTheAgentsWindowNeverLandsOnOurOwnButAGivenWindowIsUsed) {
     FakeDesktop d;
     d.processes.self = 4242;
     d.processes.addProcess(4242, "vivad-ozuv", 300);
@@ -129,7 +129,7 @@ TEST(RenderItems, TheHaloNeverLandsOnThisApplicationsOwnWindows) {
     const WindowLocator::TrackedWindow ownStudio{11, 4242, QRectF(0, 0, 900, 700)};
     auto items = makeWindowItem(*env, ownStudio);
     ASSERT_FALSE(items.empty());
-    EXPECT_EQ(items[0].notchVector[2], 600.0f) << "a given window of ours is replaced by the agent's";
+    EXPECT_EQ(items[0].notchVector[2], 900.0f) << "a window of ours given by number (the studio's preview) is used";
 
     d.environment["VIVAD_OZUV_WINDOW_PID"] = "4242";
     d.windowServer.windows.pop_back();

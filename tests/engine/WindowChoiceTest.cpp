@@ -117,6 +117,35 @@ TEST_F(ChoiceFixture, LaterIdentifierTriedWhenTheFirstHasNoWindow) {
     EXPECT_EQ(choose("com.microsoft.VSCode.helper", std::nullopt, false), 9u);
 }
 
+TEST_F(ChoiceFixture, ByOwnerIdentityNamesEachWindowOwnerOnce) {
+    // The same choices as through a process lookup, naming only the owners of windows, each once per choice.
+    for (int32_t pid = 1000; pid < 1270; ++pid) processes.addProcess(pid, "idle");
+    processes.addProcess(60, "helper");
+    processes.addProcess(61, "com.code");
+    processes.addProcess(70, "xterm");
+    processes.addProcess(4242, "com.code");  // this application, never chosen even when its name matches
+    auto hidden = FakeWindowServer::normal(7, 70, QRectF(0, 0, 800, 600));
+    hidden.isOnScreen = false;
+    server.windows = {FakeWindowServer::normal(1, 4242, QRectF(0, 0, 900, 700)),
+                      FakeWindowServer::normal(9, 61, QRectF(0, 0, 500, 300)), hidden};
+    auto byName = [this](std::optional<std::string> bundle, std::optional<std::string> term) {
+        ChooseInputs in;
+        in.bundleIdentifier = std::move(bundle);
+        in.termProgram = std::move(term);
+        in.excludingPID = 4242;
+        in.identityOf = [](const ProcessTable::Names& n) { return n.executable; };
+        processes.namesCalls = 0;
+        auto w = chooseWindow(sys, in);
+        return w ? std::optional<uint32_t>(w->windowID) : std::nullopt;
+    };
+    EXPECT_EQ(byName("com.code.helper", std::nullopt), 9u);  // "com.code.helper" has no window, then "com.code"
+    EXPECT_LE(processes.namesCalls, 2);
+    EXPECT_EQ(byName("xterm", std::nullopt), 7u);  // found by the largest pass among all windows
+    EXPECT_LE(processes.namesCalls, 2);
+    EXPECT_EQ(byName("idle", std::nullopt), std::nullopt);
+    EXPECT_EQ(processes.allPIDsCalls, 0);
+}
+
 TEST(WindowChoice, RunningPidsByIdentity) {
     FakeProcessTable table;
     table.addProcess(10, "xterm");

@@ -15,6 +15,24 @@ TEST(Geometry, FlipBetweenTopLeftAndBottomLeftCoordinates) {
     EXPECT_DOUBLE_EQ(maxY(QRectF(10, 400, 400, 300)), 700);
 }
 
+TEST(Geometry, PointerPixelsLandInsideTheWindowsThatCoverThem) {
+    // A window at top-left (100, 50), 400 × 300 on an 800-high screen; the pointer on its first and last pixel
+    // rows and columns is inside its flipped frame, one pixel beyond is outside.
+    const QRectF window = flipVertically(QRectF(100, 50, 400, 300), 800);
+    struct Case {
+        QPointF pixel;
+        bool inside;
+    } cases[] = {
+        {{100, 50}, true}, {{499, 349}, true}, {{300, 200}, true},
+        {{100, 49}, false}, {{100, 350}, false}, {{500, 200}, false}, {{99, 200}, false},
+    };
+    auto contains = [](const QRectF& r, QPointF p) { return p.x() >= minX(r) && p.x() < maxX(r) && p.y() >= minY(r) && p.y() < maxY(r); };
+    for (const auto& c : cases)
+        EXPECT_EQ(contains(window, pointFromWindowSystem(c.pixel, 800)), c.inside) << c.pixel.x() << "," << c.pixel.y();
+    EXPECT_EQ(pointFromWindowSystem(QPointF(0, 0), 800), QPointF(0, 799));
+    EXPECT_EQ(pointFromWindowSystem(QPointF(10, 799), 800), QPointF(10, 0));
+}
+
 TEST(Screens, BuiltinOutputNames) {
     struct Case { const char* name; bool builtin; } cases[] = {
         {"eDP-1", true}, {"eDP1", true}, {"LVDS-1", true}, {"DSI-1", true},

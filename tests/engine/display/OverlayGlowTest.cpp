@@ -17,15 +17,14 @@
 #include <string>
 
 #include "tests/support/TestSupport.h"
+#include "DesktopShots.h"
 
 using namespace vo;
+using vo::test::changedPixels;
+using vo::test::fixtureComposites;
+using vo::test::rootScreenshot;
 
 namespace {
-
-bool fixtureComposites() {
-    const char* v = std::getenv("VO_FIXTURE_COMPOSITOR");
-    return !(v && std::string(v) == "0");
-}
 
 ScreenEdgeGlowActuator::Options bezelGlow(int durationMs) {
     return ScreenEdgeGlowActuator::Options({.colorHex = "#FF6A00",
@@ -40,18 +39,6 @@ ScreenEdgeGlowActuator::Options bezelGlow(int durationMs) {
                                             .shape = AuraShape::bezel,
                                             .surfaces = std::nullopt,
                                             .targetWindowID = std::nullopt});
-}
-
-int changedPixels(const QImage& a, const QImage& b) {
-    int n = 0;
-    for (int y = 0; y < std::min(a.height(), b.height()); ++y)
-        for (int x = 0; x < std::min(a.width(), b.width()); ++x) n += a.pixel(x, y) != b.pixel(x, y);
-    return n;
-}
-
-QImage rootScreenshot() {
-    QScreen* screen = QGuiApplication::primaryScreen();
-    return screen ? screen->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32) : QImage();
 }
 
 } // namespace
@@ -203,12 +190,7 @@ TEST(OverlayGlow, WindowHaloHugsARealTerminalWindowInsideItsEdge) {
 
     // The terminal's frame in the screenshot's top-left coordinates.
     const QRect w = flipVertically(window->frameAppKit, shot.height()).toRect();
-    const QRect insideLeft(w.left() + 1, w.center().y() - 10, 3, 20);
-    const QRect insideTop(w.center().x() - 10, w.top() + 1, 20, 3);
-    EXPECT_GT(changedPixels(before.copy(insideLeft), shot.copy(insideLeft)), 40) << "lit inside the left edge";
-    EXPECT_GT(changedPixels(before.copy(insideTop), shot.copy(insideTop)), 40) << "lit inside the top edge";
-    const QRect middle(w.center().x() - 20, w.center().y() - 10, 40, 20);
-    EXPECT_EQ(changedPixels(before.copy(middle), shot.copy(middle)), 0) << "the window's middle stays clear";
+    vo::test::expectHaloInsideEdges(before, shot, w);
     const QRect outside(w.right() + 12, w.center().y() - 10, 6, 20);
     EXPECT_EQ(changedPixels(before.copy(outside), shot.copy(outside)), 0) << "nothing outside the window";
 }
@@ -252,15 +234,22 @@ TEST(OverlayGlow, PointerRibbonFollowsTheRealPointer) {
         overlays->renderFrame(frame);
         vo::test::spinFor(5);
     }
+    // The last frame comes from overlays rebuilt as after a screen change: the trail behind the pointer is still
+    // there (a fresh tracker would start with the pointer alone).
+    auto rebuilt = env->makeItems(options.display, options.shape, options.surfaces, std::nullopt);
+    ASSERT_TRUE(rebuilt);
+    overlays->close();
     frame.now = clock.now();
-    overlays->renderFrame(frame);
-    vo::test::spinFor(150);
+    rebuilt->renderFrame(frame); // put up the moment the new window is exposed
+    vo::test::spinFor(300);
     const QImage shot = rootScreenshot();
     shot.save(QStringLiteral(VO_BINARY_DIR "/overlay-pointer-screenshot.png"));
-    overlays->close();
+    rebuilt->close();
 
     const QRect atTip(496, 396, 8, 8);
     EXPECT_GT(changedPixels(before.copy(atTip), shot.copy(atTip)), 10) << "lit at the pointer";
+    const QRect behind(440, 396, 20, 8);
+    EXPECT_GT(changedPixels(before.copy(behind), shot.copy(behind)), 20) << "the trail behind the pointer";
     const QRect farAway(900, 100, 40, 40);
     EXPECT_EQ(changedPixels(before.copy(farAway), shot.copy(farAway)), 0) << "clear far from the pointer";
     const QRect below(480, 480, 40, 20);

@@ -1,0 +1,212 @@
+// What a held glow costs on Mesa's software renderer, in this process and in the desktop's processes that draw
+// it (the X server and the compositor), with the picture at fixed times saved for comparison. Run it on the
+// private desktop, whose Xvfb, openbox and picom are this program's siblings:
+//   tests/support/with-display.sh build/bench/bench_held_glow [--seconds 10] [--idle 65] [--shots DIR]
+// It plays glows through the playback controller exactly as the application does (real frame timer, real
+// overlay windows, the shared OpenGL context) and prints:
+//  - first frame: from `play` to the first frame presented (ms);
+//  - CPU in cores while a default held glow (screen edge) is held, after its first second: this process, the X
+//    server, the compositor, and their sum;
+//  - CPU-seconds of a whole 2.2 s done glow, all three processes;
+//  - resident and private memory (RSS, USS from /proc/self/smaps_rollup) before the first glow, during a glow
+//    and after the last glow has ended and the renderer's idle release ran.
+// Screenshots of the held glow at 1.0 s and 2.5 s go to --shots (default: the build folder).
+#include "engine/playback/SystemPlayback.h"
+#include "engine/playback/VeskPlaybackController.h"
+#include "engine/render/AuraGlowRenderer.h"
+#include "platform/MediaClock.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QScreen>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/resource.h>
+#include <unistd.h>
+#include <vector>
+
+using namespace vo;
+
+namespace {
+
+double ticksPerSecond() { return static_cast<double>(sysconf(_SC_CLK_TCK)); }
+
+// The fields of /proc/PID/stat after the command name, from the state (field 3) on.
+std::vector<std::string> statFields(int pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    std::getline(in, line);
+    std::vector<std::string> fields;
+    const auto close = line.rfind(')');
+    if (close == std::string::npos) return fields;
+    std::istringstream rest(line.substr(close + 2));
+    for (std::string f; rest >> f;) fields.push_back(f);
+    return fields;
+}
+
+// CPU seconds (user + system, fields 14 and 15) of a process.
+double cpuSeconds(int pid) {
+    const auto f = statFields(pid);
+    return f.size() > 12 ? (std::atof(f[11].c_str()) + std::atof(f[12].c_str())) / ticksPerSecond() : 0;
+}
+
+int parentOf(int pid) {
+    const auto f = statFields(pid);
+    return f.size() > 1 ? std::atoi(f[1].c_str()) : 0;
+}
+
+std::string commandOf(int pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/comm");
+    std::string s;
+    std::getline(in, s);
+    return s;
+}
+
+// The sibling process of this one with the given command name (the fixture's Xvfb or picom), or 0.
+int sibling(const std::string& command) {
+    const int parent = static_cast<int>(getppid());
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        const std::string name = entry.path().filename().string();
+        if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos) continue;
+        const int pid = std::atoi(name.c_str());
+        if (pid != getpid() && parentOf(pid) == parent && commandOf(pid) == command) return pid;
+    }
+    return 0;
+}
+
+struct Memory {
+    double rssMB = 0, ussMB = 0;
+};
+Memory memory() {
+    Memory m;
+    std::ifstream in("/proc/self/smaps_rollup");
+    std::string key;
+    double kb = 0;
+    std::string unit;
+    while (in >> key) {
+        if (key == "Rss:" || key == "Private_Clean:" || key == "Private_Dirty:") {
+            in >> kb >> unit;
+            if (key == "Rss:") m.rssMB = kb / 1024;
+            else m.ussMB += kb / 1024;
+        } else {
+            std::string rest;
+            std::getline(in, rest);
+        }
+    }
+    return m;
+}
+
+void spin(double seconds) {
+    QElapsedTimer t;
+    t.start();
+    while (t.nsecsElapsed() < static_cast<qint64>(seconds * 1e9))
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+ScreenEdgeGlowActuator::Options defaultGlow(bool hold, int durationMs) {
+    return ScreenEdgeGlowActuator::Options({.colorHex = "#FF6A00",
+                                            .colors = std::vector<std::string>{"#FF6A00", "#3DA5FF", "#F7E733"},
+                                            .durationMs = durationMs,
+                                            .cornerRadius = 18,
+                                            .display = DisplayTarget::all,
+                                            .hold = hold,
+                                            .agent = "claude",
+                                            .motionStyle = AuraMotionStyle::completion,
+                                            .hapticsEnabled = false,
+                                            .shape = AuraShape::bezel,
+                                            .surfaces = std::nullopt,
+                                            .targetWindowID = std::nullopt});
+}
+
+struct Cpu {
+    int xserver = sibling("Xvfb"), compositor = sibling("picom");
+    double self() const {
+        rusage r{};
+        getrusage(RUSAGE_SELF, &r);
+        return double(r.ru_utime.tv_sec + r.ru_stime.tv_sec) + double(r.ru_utime.tv_usec + r.ru_stime.tv_usec) / 1e6;
+    }
+    std::vector<double> sample() const {
+        return {self(), xserver ? cpuSeconds(xserver) : 0, compositor ? cpuSeconds(compositor) : 0};
+    }
+};
+
+void saveShot(const std::string& dir, const std::string& name) {
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen) return;
+    screen->grabWindow(0).toImage().save(QString::fromStdString(dir + "/" + name));
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    double heldSeconds = 10;
+    double idleSeconds = 65;
+    std::string shots = VO_BINARY_DIR;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        if (!std::strcmp(argv[i], "--seconds")) heldSeconds = std::atof(argv[i + 1]);
+        else if (!std::strcmp(argv[i], "--shots")) shots = argv[i + 1];
+        else if (!std::strcmp(argv[i], "--idle")) idleSeconds = std::atof(argv[i + 1]);
+    }
+    QGuiApplication app(argc, argv);
+    const Memory beforeFirst = memory();
+    AuraGlowRenderer renderer;
+    VeskPlaybackController controller(systemPlaybackPlatform(renderer));
+    const Cpu cpu;
+    if (!cpu.xserver || !cpu.compositor)
+        std::fprintf(stderr, "note: run under tests/support/with-display.sh to count the X server and compositor\n");
+
+    // First frame and the held glow.
+    MonotonicClock& clock = MonotonicClock::shared();
+    const double asked = clock.now();
+    if (!controller.play(defaultGlow(true, 2200), false, false, nullptr, nullptr, 900)) {
+        std::fprintf(stderr, "the glow could not start\n");
+        return 1;
+    }
+    auto session = controller.active();
+    while (session->presentedFrames() == 0 && clock.now() - asked < 3) QCoreApplication::processEvents();
+    const double firstFrameMs = (clock.now() - asked) * 1000;
+    spin(1.0 - (clock.now() - asked));
+    saveShot(shots, "held-glow-1.0s.png");
+    const auto a = cpu.sample();
+    const double heldFrom = clock.now();
+    spin(1.5);
+    saveShot(shots, "held-glow-2.5s.png");
+    spin(heldSeconds - 1.5);
+    const auto b = cpu.sample();
+    const double heldFor = clock.now() - heldFrom;
+    const Memory during = memory();
+    controller.dismissActive(true);
+    spin(0.5);
+
+    // A whole done glow.
+    const auto c = cpu.sample();
+    bool ended = false;
+    controller.play(defaultGlow(false, 2200), false, false, [&] { ended = true; }, [&] { ended = true; }, 120);
+    const double doneStart = clock.now();
+    while (!ended && clock.now() - doneStart < 5) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    spin(0.3);
+    const auto d = cpu.sample();
+
+    spin(idleSeconds);  // idle after the last glow
+    const Memory after = memory();
+
+    auto cores = [&](int k) { return (b[k] - a[k]) / heldFor; };
+    std::printf("first frame after play            %8.1f ms\n", firstFrameMs);
+    std::printf("held glow, this process           %8.3f cores\n", cores(0));
+    std::printf("held glow, X server               %8.3f cores\n", cores(1));
+    std::printf("held glow, compositor             %8.3f cores\n", cores(2));
+    std::printf("held glow, all                    %8.3f cores\n", cores(0) + cores(1) + cores(2));
+    std::printf("2.2 s done glow, all              %8.3f core-seconds\n", (d[0] - c[0]) + (d[1] - c[1]) + (d[2] - c[2]));
+    std::printf("memory before the first glow      RSS %6.1f MB  USS %6.1f MB\n", beforeFirst.rssMB, beforeFirst.ussMB);
+    std::printf("memory during a glow              RSS %6.1f MB  USS %6.1f MB\n", during.rssMB, during.ussMB);
+    std::printf("memory a minute after the last    RSS %6.1f MB  USS %6.1f MB\n", after.rssMB, after.ussMB);
+    return 0;
+}

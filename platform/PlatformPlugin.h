@@ -1,0 +1,18 @@
+#pragma once
+#include "platform/Environment.h"
+
+#include <optional>
+#include <string>
+
+namespace vo {
+
+// The Qt platform plugin the application asks for. The overlays must be X11 windows whose place, stacking and
+// click-through the application sets itself; on Qt's Wayland platform they would be ordinary windows placed by
+// the compositor. So a Wayland session with an X server at hand (XWayland) runs on "xcb". A QT_QPA_PLATFORM the
+// user set is kept; without a DISPLAY nothing is forced (Qt would fail to start).
+std::optional<std::string> platformPluginOverride(const Environment& environment);
+
+// Sets QT_QPA_PLATFORM from the rule above; call before the application object is made.
+void choosePlatformPlugin();
+
+} // namespace vo

@@ -1,0 +1,43 @@
+#pragma once
+// Screenshots of the fixture's desktop for the display tests.
+#include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QScreen>
+#include <algorithm>
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <string>
+
+namespace vo::test {
+
+// Whether the fixture runs its compositing manager (VO_FIXTURE_COMPOSITOR=0 turns it off).
+inline bool fixtureComposites() {
+    const char* v = std::getenv("VO_FIXTURE_COMPOSITOR");
+    return !(v && std::string(v) == "0");
+}
+
+inline QImage rootScreenshot() {
+    QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32) : QImage();
+}
+
+inline int changedPixels(const QImage& a, const QImage& b) {
+    int n = 0;
+    for (int y = 0; y < std::min(a.height(), b.height()); ++y)
+        for (int x = 0; x < std::min(a.width(), b.width()); ++x) n += a.pixel(x, y) != b.pixel(x, y);
+    return n;
+}
+
+// The window halo drawn around a window whose frame `w` is in the screenshots' top-left coordinates: lit just
+// inside its left and top edges, clear in its middle.
+inline void expectHaloInsideEdges(const QImage& before, const QImage& shot, const QRect& w) {
+    const QRect insideLeft(w.left() + 1, w.center().y() - 10, 3, 20);
+    const QRect insideTop(w.center().x() - 10, w.top() + 1, 20, 3);
+    EXPECT_GT(changedPixels(before.copy(insideLeft), shot.copy(insideLeft)), 40) << "lit inside the left edge";
+    EXPECT_GT(changedPixels(before.copy(insideTop), shot.copy(insideTop)), 40) << "lit inside the top edge";
+    const QRect middle(w.center().x() - 20, w.center().y() - 10, 40, 20);
+    EXPECT_EQ(changedPixels(before.copy(middle), shot.copy(middle)), 0) << "the window's middle stays clear";
+}
+
+} // namespace vo::test
