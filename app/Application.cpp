@@ -1,6 +1,7 @@
 #include "app/Application.h"
 
 #include "BuildInfo.h"
+#include "app/companion/CloudKitMirror.h"
 #include "app/companion/CompanionBroadcaster.h"
 #include "app/core/AppDelegate.h"
 #include "app/core/AtomicFile.h"
@@ -30,6 +31,7 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QDesktopServices>
+#include <QLocale>
 #include <QSettings>
 #include <QSocketNotifier>
 #include <QStandardPaths>
@@ -114,10 +116,17 @@ int runApplication(int argc, char** argv, const std::string& socketPath, const L
     AuraGlowRenderer renderer;
     VeskPlaybackController controller(systemPlaybackPlatform(renderer));
     VeskPlaybackPort playback(controller);
-    UnentitledCloudMirror cloud;
     NoUpdater updater;
     LinuxStoreDesktop desktop;
     QtTaskScheduler scheduler(&app);
+    // Builds for this platform carry no iCloud entitlement: the gate answers "not entitled", so the mirror stays
+    // unavailable and never needs a database.
+    CloudKitMirror cloud({nullptr, &scheduler, &MonotonicClock::shared(),
+                          [] { return double(QDateTime::currentMSecsSinceEpoch()) / 1000.0; }, [] { return false; },
+                          [](double epoch) {
+                              const auto time = QDateTime::fromMSecsSinceEpoch(qint64(epoch * 1000)).time();
+                              return QLocale().toString(time, QLocale::ShortFormat).toStdString();
+                          }});
 
     // The phone companion: sockets and the Avahi browser on their own thread, the link logic on this one.
     NetworkThread network;

@@ -242,6 +242,8 @@ public:
     FakeHooks hooks;
     FakeCompanion companion;
     FakeCloud cloud;
+    // A mirror to use in place of `cloud` (for instance the real one over an in-memory database).
+    CloudMirrorPort* cloudPort = nullptr;
     NoUpdater updater;
     FakeLoginItem loginItem;
     std::vector<QUrl> openedURLs;
@@ -272,7 +274,7 @@ public:
         ProStoreDeps deps;
         deps.playback = playbackPort ? playbackPort : &playback;
         deps.companion = &companion;
-        deps.cloudMirror = &cloud;
+        deps.cloudMirror = cloudPort ? cloudPort : &cloud;
         deps.updater = &updater;
         deps.desktop = &desktop;
         deps.hooks = &hooks;

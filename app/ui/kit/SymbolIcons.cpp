@@ -43,6 +43,16 @@ QString symbolIconPath(const QString& symbol)
         QStringLiteral("bell.badge"),
         QStringLiteral("paintpalette"),
         QStringLiteral("point.3.connected.trianglepath.dotted"),
+        QStringLiteral("waveform.path.ecg"),
+        QStringLiteral("hourglass"),
+        QStringLiteral("hourglass.badge.plus"),
+        QStringLiteral("checkmark"),
+        QStringLiteral("hand.raised"),
+        QStringLiteral("chevron.down"),
+        QStringLiteral("plus"),
+        QStringLiteral("minus.circle"),
+        QStringLiteral("power"),
+        QStringLiteral("xmark"),
     };
     if (!known.contains(symbol))
         return {};

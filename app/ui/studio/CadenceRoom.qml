@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
 import VivadOzuv.Kit
+import VivadOzuv.Store
 import VivadOzuv.Studio
 
 // How often the signal speaks: the cadence cards, opening at login, and what the chosen cadence does.
@@ -9,10 +10,46 @@ ColumnLayout {
     required property StudioFrame frame
     spacing: 16
 
-    Text {
+    RowLayout {
         Layout.fillWidth: true
-        text: qsTr("Cadence")
+        spacing: 12
+        Repeater {
+            model: ["calm", "lively", "focusQuiet"]
+            delegate: CadenceCard {
+                required property string modelData
+                objectName: "cadenceCard_" + modelData
+                Layout.fillWidth: true
+                Layout.preferredWidth: 1
+                cadence: modelData
+                isSelected: Preferences.cadence === modelData
+                onClicked: RoomActions.setCadence(modelData)
+            }
+        }
+    }
+
+    OpenAtLoginRow {
+        objectName: "openAtLoginRow"
+        Layout.fillWidth: true
+        launchAtLogin: Store.launchAtLoginEnabled
+        onToggled: (on) => RoomActions.setOpenAtLogin(on)
+    }
+
+    Text {
+        id: explanation
+        objectName: "cadenceExplanation"
+        Layout.fillWidth: true
+        text: CadenceRoomTexts.explanation(Preferences.cadence)
         font: Theme.caption9
         color: Theme.textMuted
+        wrapMode: Text.Wrap
+        Accessible.name: text
+        // The new explanation fades in as the old one fades out.
+        Behavior on text {
+            SequentialAnimation {
+                NumberAnimation { target: explanation; property: "opacity"; to: 0; duration: 80; easing.type: Easing.InOutQuad }
+                PropertyAction {}
+                NumberAnimation { target: explanation; property: "opacity"; to: 1; duration: 80; easing.type: Easing.InOutQuad }
+            }
+        }
     }
 }

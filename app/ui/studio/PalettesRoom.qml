@@ -1,18 +1,105 @@
 import QtQuick
 import QtQuick.Layouts
 import VivadOzuv.Kit
+import VivadOzuv.Store
 import VivadOzuv.Studio
 
-// The light the work glows in: palettes, the user's colours and the icon finish.
+// The light the work glows in: the palette tray, the user's own colours while that palette is chosen, and the
+// application icon's finish.
 ColumnLayout {
     id: room
     required property StudioFrame frame
     spacing: 14
 
-    Text {
+    PaletteRoomLook {
+        id: look
+        customColors: Preferences.customColors
+        selectedPaletteID: Preferences.selectedPaletteID
+    }
+
+    ColumnLayout {
         Layout.fillWidth: true
-        text: qsTr("Palettes")
-        font: Theme.caption9
-        color: Theme.textMuted
+        spacing: 8
+        SectionLabel { label: qsTr("Jeweler's Tray") }
+        GridLayout {
+            Layout.fillWidth: true
+            columns: 3
+            columnSpacing: 10
+            rowSpacing: 10
+            Repeater {
+                model: look.gridPalettes
+                delegate: PaletteCard {
+                    required property var modelData
+                    Layout.fillWidth: true
+                    Layout.preferredWidth: 1
+                    Layout.minimumWidth: 10
+                    paletteID: modelData.id
+                    name: modelData.name
+                    blurb: modelData.blurb
+                    colors: modelData.colors
+                    customColors: Preferences.customColors
+                    selectedPaletteID: Preferences.selectedPaletteID
+                    onClicked: RoomActions.selectPalette(paletteID)
+                }
+            }
+        }
+        Loader {
+            Layout.fillWidth: true
+            active: look.customPalette.id !== undefined
+            sourceComponent: PaletteCard {
+                paletteID: look.customPalette.id
+                name: look.customPalette.name
+                blurb: look.customPalette.blurb
+                colors: look.customPalette.colors
+                customColors: Preferences.customColors
+                selectedPaletteID: Preferences.selectedPaletteID
+                wide: true
+                onClicked: RoomActions.selectPalette(paletteID)
+            }
+        }
+    }
+
+    CustomColorsEditor {
+        objectName: "customColorsEditor"
+        Layout.fillWidth: true
+        visible: opacity > 0
+        opacity: look.showsEditor ? 1 : 0
+        Behavior on opacity { NumberAnimation { duration: 180; easing.type: Easing.InOutQuad } }
+        colors: Preferences.customColors
+        onAddRequested: RoomActions.addCustomColor()
+        onRemoveRequested: (index) => RoomActions.removeCustomColor(index)
+        onColorPicked: (index, colour) => RoomActions.setCustomColor(index, colour)
+    }
+
+    Hairline { vertical: false }
+
+    ColumnLayout {
+        Layout.fillWidth: true
+        spacing: 8
+        RowLayout {
+            Layout.fillWidth: true
+            SectionLabel { label: qsTr("App Icon Finish") }
+            Item { Layout.fillWidth: true }
+            Text {
+                text: qsTr("Updates instantly in the taskbar and the app menu.")
+                font: Theme.caption9
+                color: Theme.textTertiary
+            }
+        }
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 8
+            Repeater {
+                model: IconFinishes.all
+                delegate: IconFinishCard {
+                    required property var modelData
+                    Layout.fillWidth: true
+                    Layout.preferredWidth: 1
+                    finish: modelData.finish
+                    isSelected: Preferences.iconFinish === modelData.finish
+                    onClicked: RoomActions.setIconFinish(finish)
+                }
+            }
+        }
     }
 }

@@ -11,6 +11,26 @@ ColumnLayout {
     required property StudioFrame frame
     spacing: 14
 
+    SetupChecklistCard {
+        objectName: "setupChecklist"
+        Layout.fillWidth: true
+        visible: opacity > 0
+        opacity: Store.shouldShowSetupChecklist ? 1 : 0
+        Behavior on opacity { NumberAnimation { duration: 180; easing.type: Easing.OutQuad } }
+        hasActiveSurfaces: Preferences.activeSurfaces.length > 0
+        surfaceSummary: Store.surfaceSummary
+        connectedCount: Store.connectedAgentCount
+        cadenceConfigured: Preferences.hasConfiguredCadence
+        cadence: Preferences.cadence
+        hasTestedGlow: Preferences.hasTestedGlow
+        lastSignalOutcome: RoomActions.lastSignalOutcome
+        onOpenRoom: (raw) => room.frame.switchRoom(raw)
+        onTestGlow: room.frame.testOnce()
+        onToastRequested: (text) => RoomActions.showToast(text)
+        onSetupGuideRequested: RoomActions.openSetupGuide()
+        onDismissRequested: RoomActions.dismissSetupChecklist()
+    }
+
     SurfaceCanvas {
         objectName: "surfaceCanvas"
         Layout.fillWidth: true

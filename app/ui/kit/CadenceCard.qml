@@ -1,0 +1,93 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import VivadOzuv.Kit
+
+// The selectable card of one cadence. It reads no store: the owner names the cadence ("calm", "lively",
+// "focusQuiet"), says whether it is the current one, and acts on `clicked` (also when it is already selected).
+AbstractButton {
+    id: card
+    required property string cadence
+    required property bool isSelected
+    property bool compact: false
+
+    CadenceCardLook {
+        id: look
+        cadence: card.cadence
+        compact: card.compact
+        isSelected: card.isSelected
+    }
+
+    implicitHeight: look.cardHeight
+    implicitWidth: 180
+    height: look.cardHeight
+    padding: look.padding
+    hoverEnabled: true
+
+    Accessible.role: Accessible.Button
+    Accessible.name: look.name
+    Accessible.selected: card.isSelected
+    Accessible.onPressAction: card.clicked()
+
+    HoverHandler { cursorShape: Qt.PointingHandCursor }
+
+    background: SelectionPlate {
+        selected: card.isSelected
+        radius: 12
+        selectedFillOpacity: 0.055
+        idleFillOpacity: 0.028
+        selectedEdgeOpacity: 0.45
+    }
+
+    contentItem: ColumnLayout {
+        spacing: look.spacing
+
+        RowLayout {
+            Layout.fillWidth: true
+            Rectangle {
+                Layout.preferredWidth: look.iconSide
+                Layout.preferredHeight: look.iconSide
+                radius: 8
+                color: card.isSelected ? Theme.withOpacity(Theme.brandSky, 0.14) : Theme.whiteAt(0.05)
+                Symbol {
+                    anchors.centerIn: parent
+                    symbol: look.symbol
+                    size: look.symbolPointSize
+                    color: card.isSelected ? Theme.brandSky : Theme.textSecondary
+                }
+            }
+            Item { Layout.fillWidth: true }
+            Symbol {
+                objectName: "cadenceCheck"
+                visible: look.showsCheck
+                symbol: "checkmark.circle.fill"
+                size: 12
+                color: Theme.brandSky
+            }
+        }
+        Text {
+            Layout.fillWidth: true
+            text: look.name
+            font: Theme.weighted(Theme.body12, Font.DemiBold)
+            color: Theme.textPrimary
+            elide: Text.ElideRight
+            maximumLineCount: 1
+        }
+        Text {
+            id: blurb
+            objectName: "cadenceBlurb"
+            Layout.fillWidth: true
+            Layout.fillHeight: !look.blurbGrows
+            text: look.blurb
+            font: Theme.caption9
+            color: Theme.textSecondary
+            wrapMode: Text.WordWrap
+            elide: Text.ElideRight
+            maximumLineCount: look.blurbLines
+            // The compact blurb shrinks a little to fit its lines before it is cut.
+            fontSizeMode: look.blurbMinScale < 1 ? Text.Fit : Text.FixedSize
+            minimumPointSize: Theme.caption9.pointSize * look.blurbMinScale
+        }
+        Item { Layout.fillHeight: true }
+    }
+}

@@ -1,0 +1,20 @@
+import QtQuick
+import VivadOzuv.Kit
+
+// The small power badge beside the Open at Login choices: a sky-tinted rounded square with the power symbol.
+Rectangle {
+    property real side: 28
+    property real symbolSize: 11
+    implicitWidth: side
+    implicitHeight: side
+    radius: 8
+    color: Theme.withOpacity(Theme.brandSky, 0.1)
+    Accessible.ignored: true
+
+    Symbol {
+        anchors.centerIn: parent
+        symbol: "power"
+        size: parent.symbolSize
+        color: Theme.brandSky
+    }
+}

@@ -1,0 +1,74 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import VivadOzuv.Kit
+
+// One step of the setup checklist: its symbol (a check once done), title and detail line; the whole rounded
+// row takes clicks.
+AbstractButton {
+    id: row
+    // {key, title, symbol, done, detail, help, accessibleValue}
+    required property var step
+
+    objectName: "checklistStep_" + step.key
+    leftPadding: 9
+    rightPadding: 9
+    topPadding: 6
+    bottomPadding: 6
+    hoverEnabled: true
+
+    Accessible.role: Accessible.Button
+    Accessible.name: step.title
+    Accessible.description: step.accessibleValue
+    Accessible.onPressAction: row.clicked()
+    ToolTip.visible: hovered
+    ToolTip.text: step.help
+    ToolTip.delay: 600
+    HoverHandler { cursorShape: Qt.PointingHandCursor }
+
+    background: Rectangle {
+        radius: 8
+        color: Theme.whiteAt(row.step.done ? 0.018 : 0.045)
+        border.width: 0.8
+        border.color: row.step.done ? Theme.cardFill : Theme.withOpacity(Theme.brandSky, 0.22)
+    }
+
+    contentItem: RowLayout {
+        spacing: 7
+        Item {
+            Layout.preferredWidth: 13
+            Layout.preferredHeight: 13
+            Symbol {
+                anchors.centerIn: parent
+                symbol: row.step.done ? "checkmark.circle.fill" : row.step.symbol
+                size: 11
+                color: row.step.done ? Theme.withOpacity(Theme.brandGreen, 0.72) : Theme.brandSky
+            }
+        }
+        ColumnLayout {
+            Layout.fillWidth: true
+            spacing: 1
+            Text {
+                Layout.fillWidth: true
+                text: row.step.title
+                font: Theme.weighted(Theme.caption9, Font.DemiBold)
+                color: row.step.done ? Theme.textSecondary : Theme.textPrimary
+                elide: Text.ElideRight
+                maximumLineCount: 1
+            }
+            Text {
+                objectName: "stepDetail"
+                Layout.fillWidth: true
+                text: row.step.detail
+                font: Theme.caption9
+                color: Theme.textTertiary
+                maximumLineCount: 1
+                elide: Text.ElideRight
+                // Shrinks to 0.8 of its size before it is cut.
+                fontSizeMode: Text.HorizontalFit
+                minimumPointSize: Theme.caption9.pointSize * 0.8
+                Accessible.name: text
+            }
+        }
+    }
+}

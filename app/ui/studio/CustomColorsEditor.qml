@@ -1,0 +1,112 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import VivadOzuv.Kit
+import VivadOzuv.Studio
+
+// The editor of the user's own palette (two to six colours): a well and the colour's text per colour, add and
+// remove buttons at the palette's limits, and the resulting strip. Every edit is reported to the owner.
+GlassCard {
+    id: editor
+    required property var colors        // as stored
+    signal addRequested()
+    signal removeRequested(int index)
+    signal colorPicked(int index, color color)
+
+    padding: 14
+    radius: 12
+
+    PaletteRoomLook {
+        id: look
+        customColors: editor.colors
+    }
+
+    ColumnLayout {
+        width: parent.width
+        spacing: 10
+
+        RowLayout {
+            Layout.fillWidth: true
+            SectionLabel { label: qsTr("Your Colors") }
+            Item { Layout.fillWidth: true }
+            StudioButton {
+                id: addButton
+                objectName: "addColorButton"
+                text: qsTr("Add a Color")
+                contentItem: Row {
+                    spacing: 5
+                    Symbol {
+                        anchors.verticalCenter: parent.verticalCenter
+                        symbol: "plus"
+                        size: 9
+                        color: addButton.ink
+                    }
+                    Text {
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: addButton.text
+                        font: addButton.font
+                        color: addButton.ink
+                    }
+                }
+                variant: "ghost"
+                compact: true
+                enabled: look.canAdd
+                opacity: look.canAdd ? 1 : 0.4
+                onClicked: editor.addRequested()
+            }
+        }
+
+        Repeater {
+            model: look.colorRows
+            delegate: RowLayout {
+                id: row
+                required property var modelData
+                required property int index
+                objectName: "colorRow_" + index
+                Layout.fillWidth: true
+                Layout.topMargin: 2
+                Layout.bottomMargin: 2
+                spacing: 10
+                ColorWell {
+                    objectName: "colorWell"
+                    Layout.preferredWidth: 34
+                    color: row.modelData.color
+                    onPicked: (picked) => editor.colorPicked(row.index, picked)
+                }
+                Text {
+                    objectName: "colorText"
+                    text: row.modelData.text
+                    font: Theme.mono10
+                    color: Theme.textSecondary
+                    Accessible.name: text
+                }
+                Item { Layout.fillWidth: true }
+                AbstractButton {
+                    objectName: "removeColorButton"
+                    enabled: look.canRemove
+                    opacity: look.canRemove ? 1 : 0.3
+                    implicitWidth: 18
+                    implicitHeight: 18
+                    Accessible.role: Accessible.Button
+                    Accessible.name: qsTr("Remove color")
+                    Accessible.onPressAction: if (enabled) clicked()
+                    HoverHandler { cursorShape: Qt.PointingHandCursor }
+                    onClicked: editor.removeRequested(row.index)
+                    contentItem: Symbol {
+                        symbol: "minus.circle"
+                        size: 11
+                        color: Theme.textTertiary
+                    }
+                    background: Item {}
+                }
+            }
+        }
+
+        PaletteBar {
+            Layout.fillWidth: true
+            Layout.topMargin: 2
+            colors: editor.colors
+            barHeight: 10
+        }
+    }
+}

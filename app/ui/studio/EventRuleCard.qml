@@ -1,0 +1,266 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import VivadOzuv.Kit
+import VivadOzuv.Studio
+
+// The editor of one event kind's glow rule. It shows the rule its owner reads from the store and reports every
+// change as a signal, which the owner turns into the store operation of the same name.
+GlassCard {
+    id: card
+    required property string kind            // "done", "approval", "error"
+    required property bool ruleEnabled
+    required property var surfaces           // the rule's surfaces (raw names)
+    required property var activeSurfaces     // the surfaces switched on in Surfaces
+    required property string paletteID
+    required property var customColors
+    required property int durationMs
+    required property bool hapticsEnabled
+    required property bool holdUntilFocused
+
+    signal enabledToggled(bool on)
+    signal ruleSurfaceToggled(string surface)
+    signal surfaceEnabled(string surface)
+    signal paletteChosen(string paletteID)
+    signal durationChosen(real seconds)
+    signal hapticsToggled(bool on)
+    signal holdToggled(bool on)
+    signal testRequested()
+
+    padding: 14
+    radius: 12
+
+    EventRuleLook {
+        id: rule
+        kind: card.kind
+        enabled: card.ruleEnabled
+        surfaces: card.surfaces
+        activeSurfaces: card.activeSurfaces
+        durationMs: card.durationMs
+        holdUntilFocused: card.holdUntilFocused
+    }
+
+    ColumnLayout {
+        width: parent.width
+        spacing: 11
+
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 10
+
+            Rectangle {
+                Layout.preferredWidth: 27
+                Layout.preferredHeight: 27
+                radius: 8
+                color: Theme.withOpacity(rule.iconColor, 0.13)
+                Symbol {
+                    anchors.centerIn: parent
+                    symbol: rule.symbol
+                    size: 10.5
+                    color: rule.iconColor
+                }
+            }
+            ColumnLayout {
+                spacing: 1
+                Text {
+                    text: rule.title
+                    font: Theme.weighted(Theme.body12, Font.DemiBold)
+                    color: Theme.textPrimary
+                }
+                Text {
+                    Layout.fillWidth: true
+                    text: rule.blurb
+                    font: Theme.caption9
+                    color: Theme.textTertiary
+                    maximumLineCount: 1
+                    elide: Text.ElideRight
+                }
+            }
+            Item { Layout.fillWidth: true; Layout.minimumWidth: 6 }
+            Text {
+                id: statusWord
+                objectName: "ruleStatus"
+                text: rule.statusText
+                font: Theme.caption9
+                color: rule.status === "on" ? Theme.brandGreen
+                     : rule.status === "muted" ? Theme.textTertiary : Theme.brandAmber
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
+                Accessible.description: rule.statusHelp
+                HoverHandler { id: statusHover }
+                ToolTip.visible: statusHover.hovered
+                ToolTip.text: rule.statusHelp
+                ToolTip.delay: 600
+            }
+            StudioSwitch {
+                objectName: "ruleEnabledSwitch"
+                checked: card.ruleEnabled
+                Accessible.name: rule.title + qsTr(" enabled")
+                onFlipped: (value) => card.enabledToggled(value)
+            }
+            StudioButton {
+                objectName: "ruleTestButton"
+                text: qsTr("Test")
+                variant: "ghost"
+                compact: true
+                enabled: rule.testEnabled
+                opacity: rule.testEnabled ? 1 : 0.4
+                ToolTip.visible: hovered
+                ToolTip.text: qsTr("Play this glow once on the surfaces that are on")
+                ToolTip.delay: 600
+                onClicked: card.testRequested()
+            }
+        }
+
+        Hairline { vertical: false }
+
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 6
+            Text {
+                Layout.preferredWidth: 50
+                text: qsTr("Surfaces")
+                font: Theme.caption9
+                color: Theme.textTertiary
+            }
+            Repeater {
+                model: rule.chips
+                delegate: SurfaceChip {
+                    required property var modelData
+                    objectName: "ruleChip_" + modelData.surface
+                    surface: modelData.surface
+                    isOn: modelData.isOn
+                    compact: true
+                    isOffInSurfaces: modelData.isOffInSurfaces
+                    onClicked: {
+                        // Decided from the memberships at the moment of the click. The first call can rebuild
+                        // this chip, so everything is read before any is made.
+                        const calls = rule.chipCalls(modelData.surface)
+                        const surface = modelData.surface
+                        const owner = card
+                        for (const call of calls) {
+                            if (call === "toggleRuleSurface")
+                                owner.ruleSurfaceToggled(surface)
+                            else
+                                owner.surfaceEnabled(surface)
+                        }
+                    }
+                }
+            }
+            Item { Layout.fillWidth: true }
+        }
+
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 9
+            RulePaletteMenu {
+                kind: card.kind
+                paletteID: card.paletteID
+                customColors: card.customColors
+                onSelected: (id) => card.paletteChosen(id)
+            }
+            Item { Layout.fillWidth: true; Layout.minimumWidth: 4 }
+            Text {
+                text: qsTr("Duration")
+                font: Theme.caption9
+                color: Theme.textTertiary
+            }
+            Slider {
+                id: slider
+                objectName: "ruleDurationSlider"
+                Layout.preferredWidth: 104
+                from: 0.8
+                to: 5.0
+                stepSize: 0
+                value: rule.durationSeconds
+                Accessible.name: rule.title + qsTr(" duration")
+                // Every value the handle reports is stored at once; the store coalesces the saves of a drag.
+                onMoved: card.durationChosen(value)
+                handle: Rectangle {
+                    x: slider.leftPadding + slider.visualPosition * (slider.availableWidth - width)
+                    y: slider.topPadding + slider.availableHeight / 2 - height / 2
+                    implicitWidth: 12
+                    implicitHeight: 12
+                    radius: 6
+                    color: Theme.white
+                }
+                background: Rectangle {
+                    x: slider.leftPadding
+                    y: slider.topPadding + slider.availableHeight / 2 - height / 2
+                    width: slider.availableWidth
+                    height: 3
+                    radius: 1.5
+                    color: Theme.whiteAt(0.16)
+                    Rectangle {
+                        width: slider.visualPosition * parent.width
+                        height: parent.height
+                        radius: parent.radius
+                        color: Theme.brandSky
+                    }
+                }
+            }
+            Text {
+                objectName: "ruleDurationText"
+                Layout.preferredWidth: 36
+                horizontalAlignment: Text.AlignRight
+                text: rule.durationText
+                font: Theme.mono11
+                color: Theme.textTertiary
+            }
+            Text {
+                text: qsTr("Trackpad tap")
+                font: Theme.caption9
+                color: Theme.textTertiary
+            }
+            StudioSwitch {
+                objectName: "ruleHapticsSwitch"
+                checked: card.hapticsEnabled
+                ToolTip.visible: hovered
+                ToolTip.text: qsTr("Play a subtle Force Touch tap for this event")
+                ToolTip.delay: 600
+                Accessible.name: qsTr("Trackpad tap for ") + rule.title
+                onFlipped: (value) => card.hapticsToggled(value)
+            }
+        }
+
+        ColumnLayout {
+            Layout.fillWidth: true
+            spacing: 3
+            RowLayout {
+                Layout.fillWidth: true
+                spacing: 8
+                Symbol {
+                    symbol: "hourglass.badge.plus"
+                    size: 9.5
+                    color: card.holdUntilFocused ? Theme.brandSky : Theme.textTertiary
+                }
+                Text {
+                    text: qsTr("Hold until focused")
+                    font: Theme.weighted(Theme.caption9, Font.Medium)
+                    color: Theme.textSecondary
+                }
+                Item { Layout.fillWidth: true; Layout.minimumWidth: 6 }
+                StudioSwitch {
+                    objectName: "ruleHoldSwitch"
+                    checked: card.holdUntilFocused
+                    Accessible.name: qsTr("Hold ") + rule.title + qsTr(" until focused")
+                    onFlipped: (value) => card.holdToggled(value)
+                }
+            }
+            Repeater {
+                model: rule.holdNotes
+                delegate: Text {
+                    required property string modelData
+                    objectName: "ruleHoldNote"
+                    Layout.fillWidth: true
+                    Layout.leftMargin: 17
+                    text: modelData
+                    font: Theme.caption9
+                    color: Theme.textTertiary
+                    wrapMode: Text.Wrap
+                    Accessible.name: text
+                }
+            }
+        }
+    }
+}

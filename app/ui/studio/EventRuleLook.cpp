@@ -1,0 +1,172 @@
+#include "app/ui/studio/EventRuleLook.h"
+
+#include "app/ui/kit/ColorText.h"
+
+#include <QCoreApplication>
+
+#include <algorithm>
+#include <iterator>
+
+namespace vo {
+
+namespace {
+
+QString tr(const char* text) { return QCoreApplication::translate("EventRuleCard", text); }
+
+QString tooltipName(AuraSurface surface)
+{
+    switch (surface) {
+    case AuraSurface::notch: return tr("Notch");
+    case AuraSurface::bezel: return tr("Screen Edge");
+    case AuraSurface::window: return tr("Window");
+    case AuraSurface::pointer: return tr("Cursor");
+    }
+    return {};
+}
+
+std::set<AuraSurface> surfacesOf(const QStringList& raws)
+{
+    std::set<AuraSurface> set;
+    for (const QString& raw : raws)
+        if (auto surface = auraSurfaceFromRaw(raw.toStdString())) set.insert(*surface);
+    return set;
+}
+
+} // namespace
+
+RuleStatus eventRuleStatus(bool enabled, const std::set<AuraSurface>& effective)
+{
+    if (!enabled) return RuleStatus::muted;
+    return effective.empty() ? RuleStatus::noActiveSurfaces : RuleStatus::on;
+}
+
+QString eventRuleStatusText(RuleStatus status)
+{
+    switch (status) {
+    case RuleStatus::muted: return tr("Muted");
+    case RuleStatus::on: return tr("On");
+    case RuleStatus::noActiveSurfaces: return tr("No active surfaces");
+    }
+    return {};
+}
+
+QString eventRuleStatusHelp(RuleStatus status, const std::set<AuraSurface>& effective)
+{
+    switch (status) {
+    case RuleStatus::muted: return tr("This event is muted.");
+    case RuleStatus::noActiveSurfaces: return tr("This event has no surface turned on in Surfaces.");
+    case RuleStatus::on: break;
+    }
+    QStringList names;
+    for (AuraSurface surface : kRuleCardSurfaceOrder)
+        if (effective.count(surface)) names << tooltipName(surface);
+    return tr("Glows on") + QLatin1Char(' ') + names.join(QStringLiteral(", ")) + QLatin1Char('.');
+}
+
+std::vector<RuleChipCall> ruleChipCalls(bool inRule, bool switchedOn)
+{
+    if (!inRule) {
+        // Adding a surface the user has switched off in Surfaces also switches it on, so the chip is not dead.
+        if (switchedOn) return {RuleChipCall::toggleRuleSurface};
+        return {RuleChipCall::toggleRuleSurface, RuleChipCall::enableSurface};
+    }
+    if (switchedOn) return {RuleChipCall::toggleRuleSurface};
+    // In the rule but off in Surfaces: the chip switches it on there and leaves the rule alone.
+    return {RuleChipCall::enableSurface};
+}
+
+QString ruleDurationText(qint64 durationMs)
+{
+    return QString::asprintf("%.1fs", double(durationMs) / 1000.0);
+}
+
+QStringList ruleHoldNotes(bool holdUntilFocused, const std::set<AuraSurface>& effective)
+{
+    QStringList notes;
+    if (effective.count(AuraSurface::pointer)) {
+        notes << tr("With Cursor on, the glow stays lit until you click back (up to 15 min).");
+    } else if (holdUntilFocused && effective.count(AuraSurface::window)) {
+        notes << tr("Keeps Active Window lit until you click it (up to 2 min).");
+    }
+    return notes;
+}
+
+QString EventRuleLook::title() const
+{
+    if (kind_ == QLatin1String("approval")) return tr("Approval");
+    if (kind_ == QLatin1String("error")) return tr("Error");
+    return tr("Done");
+}
+
+QString EventRuleLook::blurb() const
+{
+    if (kind_ == QLatin1String("approval")) return tr("The agent is waiting on you.");
+    if (kind_ == QLatin1String("error")) return tr("Something needs your attention.");
+    return tr("A task finished cleanly.");
+}
+
+QString EventRuleLook::symbol() const
+{
+    if (kind_ == QLatin1String("approval")) return QStringLiteral("hand.raised");
+    if (kind_ == QLatin1String("error")) return QStringLiteral("exclamationmark.triangle");
+    return QStringLiteral("checkmark");
+}
+
+QColor EventRuleLook::iconColor() const
+{
+    const char* hex = "#34D399";
+    if (kind_ == QLatin1String("approval")) hex = "#FFD60A";
+    if (kind_ == QLatin1String("error")) hex = "#E01E37";
+    return colorFromHex(std::string_view(hex));
+}
+
+QString EventRuleLook::status() const
+{
+    switch (ruleStatus()) {
+    case RuleStatus::muted: return QStringLiteral("muted");
+    case RuleStatus::on: return QStringLiteral("on");
+    case RuleStatus::noActiveSurfaces: return QStringLiteral("noActiveSurfaces");
+    }
+    return {};
+}
+
+QVariantList EventRuleLook::chips() const
+{
+    const auto rule = ruleSurfaces();
+    const auto on = switchedOn();
+    QVariantList list;
+    for (AuraSurface surface : kRuleCardSurfaceOrder) {
+        const bool inRule = rule.count(surface) > 0;
+        list.append(QVariantMap{
+            {QStringLiteral("surface"), QString::fromUtf8(rawValue(surface).data(), int(rawValue(surface).size()))},
+            {QStringLiteral("isOn"), inRule},
+            {QStringLiteral("isOffInSurfaces"), inRule && !on.count(surface)},
+        });
+    }
+    return list;
+}
+
+QStringList EventRuleLook::chipCalls(const QString& surface) const
+{
+    const auto parsed = auraSurfaceFromRaw(surface.toStdString());
+    if (!parsed) return {};
+    QStringList calls;
+    for (RuleChipCall call : ruleChipCalls(ruleSurfaces().count(*parsed) > 0, switchedOn().count(*parsed) > 0))
+        calls << (call == RuleChipCall::toggleRuleSurface ? QStringLiteral("toggleRuleSurface")
+                                                          : QStringLiteral("enableSurface"));
+    return calls;
+}
+
+std::set<AuraSurface> EventRuleLook::ruleSurfaces() const { return surfacesOf(surfaces_); }
+std::set<AuraSurface> EventRuleLook::switchedOn() const { return surfacesOf(activeSurfaces_); }
+
+std::set<AuraSurface> EventRuleLook::effective() const
+{
+    const auto rule = ruleSurfaces();
+    const auto on = switchedOn();
+    std::set<AuraSurface> both;
+    std::set_intersection(rule.begin(), rule.end(), on.begin(), on.end(), std::inserter(both, both.end()));
+    return both;
+}
+
+} // namespace vo

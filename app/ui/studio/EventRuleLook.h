@@ -1,0 +1,103 @@
+#pragma once
+#include "engine/Surfaces.h"
+
+#include <QColor>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+#include <set>
+#include <vector>
+
+namespace vo {
+
+// The fixed order in which the event rule card lists surfaces: chips and status tooltip alike.
+inline constexpr std::array<AuraSurface, 4> kRuleCardSurfaceOrder{AuraSurface::notch, AuraSurface::bezel,
+                                                                  AuraSurface::window, AuraSurface::pointer};
+
+enum class RuleStatus { muted, on, noActiveSurfaces };
+
+// The state the card reports for a rule: muted wins, then whether any of its surfaces is switched on.
+RuleStatus eventRuleStatus(bool enabled, const std::set<AuraSurface>& effective);
+QString eventRuleStatusText(RuleStatus status);
+QString eventRuleStatusHelp(RuleStatus status, const std::set<AuraSurface>& effective);
+
+// The store operations one surface chip's click makes, in order, given the memberships at the moment of the
+// click.
+enum class RuleChipCall { toggleRuleSurface, enableSurface };
+std::vector<RuleChipCall> ruleChipCalls(bool inRule, bool switchedOn);
+
+// "%.1fs" of the duration in seconds.
+QString ruleDurationText(qint64 durationMs);
+
+// The notes under the hold switch, each only where it is true of the glow this rule plays: the pointer ribbon
+// holds any glow it is part of (up to 15 min), and a rule that asks to hold keeps the window halo lit until the
+// window is focused (up to 2 min).
+QStringList ruleHoldNotes(bool holdUntilFocused, const std::set<AuraSurface>& effective);
+
+// Everything the event rule card derives from its rule and the surfaces switched on in Surfaces. Surfaces are
+// raw values ("bezel", "notch", "pointer", "window"); the kind is "done", "approval" or "error".
+class EventRuleLook : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QString kind MEMBER kind_ NOTIFY changed)
+    Q_PROPERTY(bool enabled MEMBER enabled_ NOTIFY changed)
+    Q_PROPERTY(QStringList surfaces MEMBER surfaces_ NOTIFY changed)
+    Q_PROPERTY(QStringList activeSurfaces MEMBER activeSurfaces_ NOTIFY changed)
+    Q_PROPERTY(qint64 durationMs MEMBER durationMs_ NOTIFY changed)
+    Q_PROPERTY(bool holdUntilFocused MEMBER holdUntilFocused_ NOTIFY changed)
+
+    Q_PROPERTY(QString title READ title NOTIFY changed)
+    Q_PROPERTY(QString blurb READ blurb NOTIFY changed)
+    Q_PROPERTY(QString symbol READ symbol NOTIFY changed)
+    Q_PROPERTY(QColor iconColor READ iconColor NOTIFY changed)
+    // "muted", "on" or "noActiveSurfaces": the view picks the matching colour token.
+    Q_PROPERTY(QString status READ status NOTIFY changed)
+    Q_PROPERTY(QString statusText READ statusText NOTIFY changed)
+    Q_PROPERTY(QString statusHelp READ statusHelp NOTIFY changed)
+    Q_PROPERTY(bool testEnabled READ testEnabled NOTIFY changed)
+    Q_PROPERTY(double durationSeconds READ durationSeconds NOTIFY changed)
+    Q_PROPERTY(QString durationText READ durationText NOTIFY changed)
+    Q_PROPERTY(QStringList holdNotes READ holdNotes NOTIFY changed)
+    // One map per surface in card order: surface, isOn, isOffInSurfaces.
+    Q_PROPERTY(QVariantList chips READ chips NOTIFY changed)
+
+public:
+    using QObject::QObject;
+
+    QString title() const;
+    QString blurb() const;
+    QString symbol() const;
+    QColor iconColor() const;
+    QString status() const;
+    QString statusText() const { return eventRuleStatusText(ruleStatus()); }
+    QString statusHelp() const { return eventRuleStatusHelp(ruleStatus(), effective()); }
+    bool testEnabled() const { return !effective().empty(); }
+    double durationSeconds() const { return double(durationMs_) / 1000.0; }
+    QString durationText() const { return ruleDurationText(durationMs_); }
+    QStringList holdNotes() const { return ruleHoldNotes(holdUntilFocused_, effective()); }
+    QVariantList chips() const;
+
+    // The store calls a click on the surface's chip makes now: "toggleRuleSurface", "enableSurface".
+    Q_INVOKABLE QStringList chipCalls(const QString& surface) const;
+
+signals:
+    void changed();
+
+private:
+    RuleStatus ruleStatus() const { return eventRuleStatus(enabled_, effective()); }
+    std::set<AuraSurface> ruleSurfaces() const;
+    std::set<AuraSurface> switchedOn() const;
+    std::set<AuraSurface> effective() const;
+
+    QString kind_ = QStringLiteral("done");
+    bool enabled_ = true;
+    QStringList surfaces_;
+    QStringList activeSurfaces_;
+    qint64 durationMs_ = 2200;
+    bool holdUntilFocused_ = false;
+};
+
+} // namespace vo

@@ -1,0 +1,75 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import VivadOzuv.Kit
+import VivadOzuv.Studio
+
+// One finish of the application icon: its preview, its name and a check on the finish in use; its description
+// is the tooltip. The owner applies the finish on `clicked` (also when it is already in use).
+AbstractButton {
+    id: card
+    required property string finish     // raw value: "hermesGlass", ...
+    required property bool isSelected
+
+    readonly property string finishName: IconFinishes.nameOf(finish)
+
+    objectName: "iconFinish_" + finish
+    padding: 8
+    hoverEnabled: true
+    Accessible.role: Accessible.Button
+    Accessible.name: finishName
+    Accessible.description: IconFinishes.descriptionOf(finish)
+    Accessible.selected: isSelected
+    Accessible.onPressAction: card.clicked()
+    ToolTip.visible: hovered
+    ToolTip.text: IconFinishes.descriptionOf(finish)
+    ToolTip.delay: 600
+    HoverHandler { cursorShape: Qt.PointingHandCursor }
+
+    background: SelectionPlate {
+        selected: card.isSelected
+        radius: 12
+        selectedFillOpacity: 0.05
+        idleFillOpacity: 0.022
+        selectedEdgeOpacity: 0.45
+    }
+
+    contentItem: ColumnLayout {
+        spacing: 6
+        IconFinishGlyph {
+            Layout.alignment: Qt.AlignHCenter
+            source: IconFinishes.imageSource(card.finish)
+            size: 50
+            Item {
+                visible: card.isSelected
+                objectName: "iconFinishCheck"
+                // Over the glyph's top-trailing corner, 3 pt out on each side.
+                x: parent.width - width / 2 + 3 - width / 2
+                y: -3
+                width: 13
+                height: 13
+                Rectangle {
+                    anchors.fill: parent
+                    anchors.margins: 1
+                    radius: width / 2
+                    color: Theme.withOpacity(Theme.black, 0.6)
+                }
+                Symbol {
+                    anchors.centerIn: parent
+                    symbol: "checkmark.circle.fill"
+                    size: 11
+                    color: Theme.brandSky
+                }
+            }
+        }
+        Text {
+            Layout.alignment: Qt.AlignHCenter
+            Layout.maximumWidth: card.availableWidth
+            text: card.finishName
+            font: Theme.weighted(Theme.caption9, card.isSelected ? Font.DemiBold : Font.Medium)
+            color: card.isSelected ? Theme.textPrimary : Theme.textSecondary
+            maximumLineCount: 1
+            elide: Text.ElideRight
+        }
+    }
+}

@@ -1,0 +1,68 @@
+#pragma once
+#include "app/core/ProStore.h"
+
+#include <QColor>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+
+class QJSEngine;
+class QQmlEngine;
+
+namespace vo {
+
+// The store operations of the cadence, events and palettes rooms and the setup checklist, as QML calls them:
+// values travel by their raw names ("lively", "approval", "pointer", "titaniumGold"), an unknown name does
+// nothing. Also publishes the three event rules as the views read them.
+class RoomActions : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    // "done", "approval", "error" → {enabled, surfaces, paletteID, durationMs, hapticsEnabled, holdUntilFocused};
+    // a kind without a stored rule shows the store's default for it.
+    Q_PROPERTY(QVariantMap eventRules READ eventRules NOTIFY eventRulesChanged)
+    // The outcome of the store's last signal (raw name); empty when there is none.
+    Q_PROPERTY(QString lastSignalOutcome READ lastSignalOutcome NOTIFY lastSignalOutcomeChanged)
+
+public:
+    explicit RoomActions(ProStore* store, QObject* parent = nullptr);
+    static RoomActions* create(QQmlEngine* engine, QJSEngine* scriptEngine);
+
+    QVariantMap eventRules() const;
+    QString lastSignalOutcome() const;
+
+    Q_INVOKABLE void setCadence(const QString& cadence);
+    Q_INVOKABLE void setOpenAtLogin(bool enabled);
+
+    Q_INVOKABLE void setEventRuleEnabled(const QString& kind, bool enabled);
+    Q_INVOKABLE void toggleEventRuleSurface(const QString& kind, const QString& surface);
+    Q_INVOKABLE void setSurfaceEnabled(const QString& surface);
+    Q_INVOKABLE void setEventRulePalette(const QString& kind, const QString& paletteID);
+    Q_INVOKABLE void setEventRuleDuration(const QString& kind, double seconds);
+    Q_INVOKABLE void setEventRuleHaptics(const QString& kind, bool enabled);
+    Q_INVOKABLE void setEventRuleHoldUntilFocused(const QString& kind, bool hold);
+    Q_INVOKABLE void eventRuleTestGlow(const QString& kind);
+
+    Q_INVOKABLE void selectPalette(const QString& paletteID);
+    Q_INVOKABLE void addCustomColor();
+    Q_INVOKABLE void removeCustomColor(int index);
+    Q_INVOKABLE void setCustomColor(int index, const QColor& color);
+    Q_INVOKABLE void setIconFinish(const QString& finish);
+
+    Q_INVOKABLE void showToast(const QString& text);
+    Q_INVOKABLE void openSetupGuide();
+    Q_INVOKABLE void dismissSetupChecklist();
+
+signals:
+    void eventRulesChanged();
+    void lastSignalOutcomeChanged();
+
+private:
+    QPointer<ProStore> store_;
+    QVariantMap rules_;
+    QString outcome_;
+};
+
+} // namespace vo

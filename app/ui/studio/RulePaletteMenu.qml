@@ -1,0 +1,88 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import VivadOzuv.Kit
+import VivadOzuv.Studio
+
+// The compact palette picker of an event rule: a capsule with the palette's first colour, its name and a
+// chevron, opening the catalogue (and "Zovaz Default" on the done rule). Stores nothing; reports the pick.
+AbstractButton {
+    id: picker
+    required property string kind
+    required property string paletteID
+    required property var customColors
+    signal selected(string paletteID)
+    readonly property alias menu: menu
+
+    RulePaletteChoice {
+        id: choice
+        kind: picker.kind
+        paletteID: picker.paletteID
+        customColors: picker.customColors
+    }
+
+    leftPadding: 8
+    rightPadding: 8
+    topPadding: 5
+    bottomPadding: 5
+    Accessible.role: Accessible.ButtonMenu
+    Accessible.name: qsTr("Palette")
+    Accessible.description: choice.label
+    Accessible.onPressAction: menu.open()
+    HoverHandler { cursorShape: Qt.PointingHandCursor }
+    onClicked: menu.open()
+
+    background: Rectangle {
+        radius: height / 2
+        color: Theme.whiteAt(0.04)
+        border.color: Theme.cardFill
+        border.width: 0.8
+    }
+    contentItem: RowLayout {
+        spacing: 6
+        Rectangle {
+            objectName: "paletteDot"
+            Layout.preferredWidth: 7
+            Layout.preferredHeight: 7
+            radius: 3.5
+            color: choice.dotColor
+        }
+        Text {
+            objectName: "paletteLabel"
+            text: choice.label
+            font: Theme.weighted(Theme.caption9, Font.Medium)
+            color: Theme.textSecondary
+            maximumLineCount: 1
+        }
+        Symbol {
+            symbol: "chevron.down"
+            size: 7
+            color: Theme.textTertiary
+        }
+    }
+
+    Menu {
+        id: menu
+        objectName: "paletteMenu"
+        y: picker.height
+    }
+    // The entries come and go with the kind; a divider follows an entry that asks for one.
+    Instantiator {
+        model: choice.entries
+        delegate: MenuItem {
+            required property var modelData
+            text: modelData.title
+            onTriggered: picker.selected(modelData.id)
+        }
+        onObjectAdded: (index, item) => {
+            menu.addItem(item)
+            if (item.modelData.separatorAfter)
+                menu.addItem(separator.createObject(null))
+        }
+        onObjectRemoved: (index, item) => menu.removeItem(item)
+    }
+    Component {
+        id: separator
+        MenuSeparator {}
+    }
+}

@@ -1,0 +1,128 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import VivadOzuv.Kit
+import VivadOzuv.Studio
+
+// The four-step "Finish setup" card at the top of the Surfaces room. It reads the store's state through its
+// owner and reports every click as a signal; the owner opens rooms, plays the test glow and shows toasts.
+GlassCard {
+    id: card
+    required property bool hasActiveSurfaces
+    required property string surfaceSummary
+    required property int connectedCount
+    required property bool cadenceConfigured
+    required property string cadence
+    required property bool hasTestedGlow
+    // The raw outcome of the store's last signal; empty when there is none.
+    required property string lastSignalOutcome
+
+    signal openRoom(string room)
+    signal testGlow()
+    signal toastRequested(string text)
+    signal setupGuideRequested()
+    signal dismissRequested()
+
+    padding: 14
+    radius: 12
+
+    SetupChecklistModel {
+        id: checklist
+        hasActiveSurfaces: card.hasActiveSurfaces
+        surfaceSummary: card.surfaceSummary
+        connectedCount: card.connectedCount
+        cadenceConfigured: card.cadenceConfigured
+        cadence: card.cadence
+        hasTestedGlow: card.hasTestedGlow
+        lastSignalOutcome: card.lastSignalOutcome
+    }
+
+    ColumnLayout {
+        width: parent.width
+        spacing: 10
+
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 8
+
+            Text {
+                text: qsTr("Finish setup")
+                font: Theme.weighted(Theme.body12, Font.DemiBold)
+                color: Theme.textPrimary
+            }
+            Label {
+                objectName: "checklistCount"
+                text: checklist.countText
+                font: Theme.weighted(Theme.caption9, Font.DemiBold)
+                color: Theme.textSecondary
+                leftPadding: 7
+                rightPadding: 7
+                topPadding: 2
+                bottomPadding: 2
+                background: Rectangle {
+                    radius: height / 2
+                    color: Theme.whiteAt(0.06)
+                    border.color: Theme.cardFill
+                    border.width: 0.8
+                }
+                Accessible.role: Accessible.StaticText
+                Accessible.name: checklist.countAccessibleName
+            }
+            Item { Layout.fillWidth: true; Layout.minimumWidth: 8 }
+            StudioButton {
+                objectName: "setupGuideButton"
+                text: qsTr("Setup Guide")
+                variant: "quiet"
+                compact: true
+                ToolTip.visible: hovered
+                ToolTip.text: qsTr("Walk through setup again on top of your current settings")
+                ToolTip.delay: 600
+                onClicked: card.setupGuideRequested()
+            }
+            AbstractButton {
+                id: closeButton
+                objectName: "dismissChecklistButton"
+                implicitWidth: 18
+                implicitHeight: 18
+                hoverEnabled: true
+                Accessible.role: Accessible.Button
+                Accessible.name: qsTr("Dismiss setup checklist")
+                Accessible.onPressAction: closeButton.clicked()
+                ToolTip.visible: hovered
+                ToolTip.text: qsTr("Dismiss setup checklist")
+                ToolTip.delay: 600
+                HoverHandler { cursorShape: Qt.PointingHandCursor }
+                background: Item {}
+                contentItem: Symbol {
+                    symbol: "xmark"
+                    size: 9
+                    color: Theme.textTertiary
+                }
+                onClicked: card.dismissRequested()
+            }
+        }
+
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 8
+
+            Repeater {
+                model: checklist.steps
+                delegate: ChecklistStepButton {
+                    required property var modelData
+                    Layout.fillWidth: true
+                    Layout.preferredWidth: 1
+                    step: modelData
+                    onClicked: {
+                        if (modelData.action === "toast")
+                            card.toastRequested(modelData.argument)
+                        else if (modelData.action === "room")
+                            card.openRoom(modelData.argument)
+                        else
+                            card.testGlow()
+                    }
+                }
+            }
+        }
+    }
+}

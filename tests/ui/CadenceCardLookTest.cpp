@@ -1,0 +1,63 @@
+#include "app/ui/kit/CadenceCardLook.h"
+
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+
+namespace vo {
+
+TEST(CadenceCardLook, NameSymbolAndSizesFollowCadenceAndCompact) {
+    struct Row {
+        const char* cadence;
+        bool compact;
+        const char* name;
+        const char* symbol;
+        int height;
+        int blurbLines;
+        double minScale;
+    };
+    const Row rows[] = {
+        {"calm", false, "Calm", "moon.stars", 168, 5, 1.0},
+        {"lively", false, "Lively", "waveform.path.ecg", 168, 5, 1.0},
+        {"focusQuiet", false, "Quiet", "hourglass", 168, 5, 1.0},
+        {"calm", true, "Calm", "moon.stars", 138, 4, 0.85},
+        {"lively", true, "Lively", "waveform.path.ecg", 138, 4, 0.85},
+        {"focusQuiet", true, "Quiet", "hourglass", 138, 4, 0.85},
+    };
+    for (const Row& row : rows) {
+        CadenceCardLook look;
+        look.setCadence(row.cadence);
+        look.setCompact(row.compact);
+        SCOPED_TRACE(std::string(row.cadence) + (row.compact ? " compact" : " full"));
+        EXPECT_EQ(look.name(), row.name);
+        EXPECT_EQ(look.symbol(), row.symbol);
+        EXPECT_EQ(look.cardHeight(), row.height);
+        EXPECT_EQ(look.blurbLines(), row.blurbLines);
+        EXPECT_DOUBLE_EQ(look.blurbMinScale(), row.minScale);
+        EXPECT_EQ(look.blurbGrows(), !row.compact);
+        EXPECT_FALSE(look.blurb().isEmpty());
+    }
+}
+
+TEST(CadenceCardLook, FullAndCompactMetrics) {
+    EXPECT_EQ(cadenceCardMetrics(false), (CadenceCardMetrics{10, 12, 168, 30, 12, 5, 1.0, true}));
+    EXPECT_EQ(cadenceCardMetrics(true), (CadenceCardMetrics{7, 10, 138, 26, 11, 4, 0.85, false}));
+}
+
+TEST(CadenceCardLook, CheckOnlyWhenSelectedAndChangesAreAnnounced) {
+    CadenceCardLook look;
+    QSignalSpy spy(&look, &CadenceCardLook::changed);
+    EXPECT_FALSE(look.isSelected());
+    look.setSelected(true);
+    EXPECT_TRUE(look.isSelected());
+    look.setSelected(true);
+    EXPECT_EQ(spy.count(), 1); // an unchanged value is not announced again
+    look.setSelected(false);
+    EXPECT_FALSE(look.isSelected());
+}
+
+TEST(CadenceCardLook, UnknownCadenceReadsAsCalm) {
+    EXPECT_EQ(CadenceCardLook::nameOf("Quiet"), "Calm");
+    EXPECT_EQ(CadenceCardLook::nameOf(""), "Calm");
+}
+
+} // namespace vo

@@ -1,0 +1,141 @@
+#include "app/ui/studio/EventRuleLook.h"
+
+#include <gtest/gtest.h>
+
+namespace vo {
+
+using S = AuraSurface;
+
+TEST(EventRuleLook, StatusWordTintAndTooltip) {
+    struct Row {
+        bool enabled;
+        std::set<AuraSurface> effective;
+        RuleStatus status;
+        const char* text;
+        const char* help;
+    };
+    const Row rows[] = {
+        {false, {S::bezel}, RuleStatus::muted, "Muted", "This event is muted."},
+        {false, {}, RuleStatus::muted, "Muted", "This event is muted."},
+        {true, {}, RuleStatus::noActiveSurfaces, "No active surfaces",
+         "This event has no surface turned on in Surfaces."},
+        {true, {S::pointer, S::bezel}, RuleStatus::on, "On", "Glows on Screen Edge, Cursor."},
+        {true, {S::pointer, S::window, S::bezel, S::notch}, RuleStatus::on, "On",
+         "Glows on Notch, Screen Edge, Window, Cursor."},
+    };
+    for (const Row& row : rows) {
+        const RuleStatus status = eventRuleStatus(row.enabled, row.effective);
+        EXPECT_EQ(status, row.status);
+        EXPECT_EQ(eventRuleStatusText(status), row.text);
+        EXPECT_EQ(eventRuleStatusHelp(status, row.effective), row.help);
+    }
+}
+
+TEST(EventRuleLook, ChipClicksAsStoreCalls) {
+    using C = RuleChipCall;
+    struct Row {
+        bool inRule;
+        bool switchedOn;
+        std::vector<RuleChipCall> calls;
+    };
+    const Row rows[] = {
+        {false, true, {C::toggleRuleSurface}},                    // adds it to the rule
+        {false, false, {C::toggleRuleSurface, C::enableSurface}}, // adds it and switches it on
+        {true, true, {C::toggleRuleSurface}},                     // removes it from the rule
+        {true, false, {C::enableSurface}},                        // switches it on; the rule stays
+    };
+    for (const Row& row : rows) EXPECT_EQ(ruleChipCalls(row.inRule, row.switchedOn), row.calls);
+}
+
+TEST(EventRuleLook, CardDerivesChipsStatusAndTestFromRuleAndSurfaces) {
+    EventRuleLook look;
+    look.setProperty("kind", "approval");
+    look.setProperty("surfaces", QStringList{"pointer", "bezel"});
+    look.setProperty("activeSurfaces", QStringList{"bezel", "notch"});
+    EXPECT_EQ(look.title(), "Approval");
+    EXPECT_EQ(look.symbol(), "hand.raised");
+    EXPECT_EQ(look.iconColor(), QColor("#FFD60A"));
+    EXPECT_EQ(look.status(), "on");
+    EXPECT_EQ(look.statusHelp(), "Glows on Screen Edge.");
+    EXPECT_TRUE(look.testEnabled());
+
+    const auto chips = look.chips();
+    ASSERT_EQ(chips.size(), 4);
+    const QStringList order{"notch", "bezel", "window", "pointer"};
+    const bool isOn[] = {false, true, false, true};
+    const bool offInSurfaces[] = {false, false, false, true};
+    for (int i = 0; i < 4; ++i) {
+        const auto chip = chips[i].toMap();
+        EXPECT_EQ(chip["surface"].toString(), order[i]);
+        EXPECT_EQ(chip["isOn"].toBool(), isOn[i]) << i;
+        EXPECT_EQ(chip["isOffInSurfaces"].toBool(), offInSurfaces[i]) << i;
+    }
+    EXPECT_EQ(look.chipCalls("pointer"), QStringList{"enableSurface"});
+    EXPECT_EQ(look.chipCalls("window"), (QStringList{"toggleRuleSurface", "enableSurface"}));
+    EXPECT_EQ(look.chipCalls("notch"), QStringList{"toggleRuleSurface"});
+    EXPECT_TRUE(look.chipCalls("elsewhere").isEmpty());
+
+    // Everything in the rule switched off in Surfaces: no test, amber word.
+    look.setProperty("activeSurfaces", QStringList{"notch"});
+    EXPECT_FALSE(look.testEnabled());
+    EXPECT_EQ(look.status(), "noActiveSurfaces");
+    // A muted rule can still be tested when its surfaces are on.
+    look.setProperty("activeSurfaces", QStringList{"bezel"});
+    look.setProperty("enabled", false);
+    EXPECT_EQ(look.status(), "muted");
+    EXPECT_TRUE(look.testEnabled());
+}
+
+TEST(EventRuleLook, KindConstants) {
+    struct Row {
+        const char* kind;
+        const char* title;
+        const char* blurb;
+        const char* symbol;
+        const char* color;
+    };
+    const Row rows[] = {
+        {"done", "Done", "A task finished cleanly.", "checkmark", "#34D399"},
+        {"approval", "Approval", "The agent is waiting on you.", "hand.raised", "#FFD60A"},
+        {"error", "Error", "Something needs your attention.", "exclamationmark.triangle", "#E01E37"},
+    };
+    for (const Row& row : rows) {
+        EventRuleLook look;
+        look.setProperty("kind", row.kind);
+        EXPECT_EQ(look.title(), row.title);
+        EXPECT_EQ(look.blurb(), row.blurb);
+        EXPECT_EQ(look.symbol(), row.symbol);
+        EXPECT_EQ(look.iconColor(), QColor(row.color));
+    }
+}
+
+TEST(EventRuleLook, DurationText) {
+    for (auto [ms, text] : {std::pair<qint64, const char*>{800, "0.8s"}, {5000, "5.0s"}, {2200, "2.2s"},
+                            {3142, "3.1s"}, {2650, "2.6s"}})
+        EXPECT_EQ(ruleDurationText(ms), text) << ms;
+    EventRuleLook look;
+    look.setProperty("durationMs", qint64(2600));
+    EXPECT_DOUBLE_EQ(look.durationSeconds(), 2.6);
+}
+
+TEST(EventRuleLook, HoldNoteOnlyWhereTheGlowHolds) {
+    const QString window = "Keeps Active Window lit until you click it (up to 2 min).";
+    const QString pointer = "With Cursor on, the glow stays lit until you click back (up to 15 min).";
+    struct Row {
+        bool hold;
+        std::set<AuraSurface> effective;
+        QStringList notes;
+    };
+    const Row rows[] = {
+        {false, {S::bezel, S::notch}, {}},
+        {true, {S::bezel, S::notch}, {}},          // nothing that holds is lit
+        {false, {S::window}, {}},                  // the window holds only when asked
+        {true, {S::window}, {window}},
+        {false, {S::pointer}, {pointer}},          // the ribbon holds whatever the switch says
+        {true, {S::window, S::pointer}, {pointer}}, // with the ribbon lit, the whole glow holds the longer time
+        {true, {}, {}},
+    };
+    for (const Row& row : rows) EXPECT_EQ(ruleHoldNotes(row.hold, row.effective), row.notes);
+}
+
+} // namespace vo

@@ -1,0 +1,96 @@
+import QtQuick
+import QtQuick.Controls
+import QtTest
+import VivadOzuv.Kit
+import VivadOzuv.Store
+import VivadOzuv.Studio
+
+// The rule palette menu over the store's custom colours: its entries per kind, its label and dot, one report
+// per pick.
+TestCase {
+    name: "RulePaletteMenu"
+    width: 400
+    height: 500
+    visible: true
+    when: windowShown
+
+    Component {
+        id: menuComponent
+        RulePaletteMenu {
+            property var picks: []
+            customColors: Preferences.customColors
+            onSelected: (id) => picks.push(id)
+        }
+    }
+
+    function findNamed(item, name) {
+        if (!item)
+            return null
+        if (item.objectName === name)
+            return item
+        for (let i = 0; i < item.children.length; ++i) {
+            const found = findNamed(item.children[i], name)
+            if (found)
+                return found
+        }
+        return null
+    }
+
+    function titles(menu) {
+        const list = []
+        for (let i = 0; i < menu.count; ++i) {
+            const item = menu.itemAt(i)
+            list.push(item instanceof MenuSeparator ? "---" : item.text)
+        }
+        return list
+    }
+
+    function test_entriesPerKind_data() {
+        return [
+            { tag: "done", kind: "done", count: 11, first: "Zovaz Default", second: "---" },
+            { tag: "approval", kind: "approval", count: 9, first: "Zedaro Duz", second: "Antigravity" },
+            { tag: "error", kind: "error", count: 9, first: "Zedaro Duz", second: "Antigravity" },
+        ]
+    }
+    function test_entriesPerKind(data) {
+        const picker = createTemporaryObject(menuComponent, this, { kind: data.kind, paletteID: "hermes" })
+        const list = titles(picker.menu)
+        compare(list.length, data.count)
+        compare(list[0], data.first)
+        compare(list[1], data.second)
+        compare(list[list.length - 1], "Custom")
+    }
+
+    function test_labelFollowsThePalette_data() {
+        return [
+            { tag: "agent", id: "agent", label: "Zovaz Default" },
+            { tag: "catalogue", id: "claude", label: "Claude Warm" },
+            { tag: "custom", id: "custom", label: "Custom" },
+            { tag: "unknown", id: "gone-palette", label: "Zedaro Duz" },
+        ]
+    }
+    function test_labelFollowsThePalette(data) {
+        const picker = createTemporaryObject(menuComponent, this, { kind: "error", paletteID: data.id })
+        compare(findNamed(picker, "paletteLabel").text, data.label)
+        compare(picker.Accessible.name, "Palette")
+    }
+
+    function test_customDotFollowsTheStoresColours() {
+        const picker = createTemporaryObject(menuComponent, this, { kind: "done", paletteID: "custom" })
+        compare(Theme.hexString(findNamed(picker, "paletteDot").color), Preferences.customColors[0].toUpperCase())
+    }
+
+    function test_pickingReportsOnceEvenTheCurrentPalette() {
+        const picker = createTemporaryObject(menuComponent, this, { kind: "done", paletteID: "claude" })
+        mouseClick(picker)
+        tryCompare(picker.menu, "opened", true)
+        let index = -1
+        for (let i = 0; i < picker.menu.count; ++i)
+            if (picker.menu.itemAt(i).text === "Claude Warm")
+                index = i
+        picker.menu.itemAt(index).triggered()
+        compare(picker.picks, ["claude"])
+        picker.menu.itemAt(0).triggered()
+        compare(picker.picks, ["claude", "agent"])
+    }
+}

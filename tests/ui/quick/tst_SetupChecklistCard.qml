@@ -1,0 +1,81 @@
+import QtQuick
+import QtTest
+import VivadOzuv.Kit
+import VivadOzuv.Store
+import VivadOzuv.Studio
+
+// The setup checklist card fed plain values: its steps, count and what each click asks for.
+TestCase {
+    name: "SetupChecklistCard"
+    width: 800
+    height: 300
+    visible: true
+    when: windowShown
+
+    Component {
+        id: cardComponent
+        SetupChecklistCard {
+            width: 760
+            property var calls: []
+            hasActiveSurfaces: false
+            surfaceSummary: "No surface selected"
+            connectedCount: 0
+            cadenceConfigured: false
+            cadence: "lively"
+            hasTestedGlow: false
+            lastSignalOutcome: ""
+            onOpenRoom: (room) => calls.push("room:" + room)
+            onTestGlow: calls.push("test")
+            onToastRequested: (text) => calls.push("toast:" + text)
+            onSetupGuideRequested: calls.push("guide")
+            onDismissRequested: calls.push("dismiss")
+        }
+    }
+
+    function findNamed(item, name) {
+        if (!item)
+            return null
+        if (item.objectName === name)
+            return item
+        for (let i = 0; i < item.children.length; ++i) {
+            const found = findNamed(item.children[i], name)
+            if (found)
+                return found
+        }
+        return null
+    }
+
+    function test_freshStepsAndTheirClicks() {
+        const card = createTemporaryObject(cardComponent, this)
+        compare(findNamed(card, "checklistCount").text, "0 of 4")
+        compare(findNamed(card, "checklistCount").Accessible.name, "0 of 4 setup steps done")
+        const surfaces = findNamed(card, "checklistStep_surfaces")
+        compare(surfaces.Accessible.description, "Not yet")
+        compare(findNamed(surfaces, "stepDetail").text, "Pick where light appears")
+        compare(findNamed(findNamed(card, "checklistStep_cadence"), "stepDetail").text, "Lively")
+
+        mouseClick(surfaces)
+        mouseClick(findNamed(card, "checklistStep_agents"))
+        mouseClick(findNamed(card, "checklistStep_cadence"))
+        mouseClick(findNamed(card, "checklistStep_test"))
+        mouseClick(findNamed(card, "setupGuideButton"))
+        mouseClick(findNamed(card, "dismissChecklistButton"))
+        compare(card.calls, ["toast:Click any zone on the Mac below.", "room:agents", "room:cadence", "test",
+                             "guide", "dismiss"])
+    }
+
+    function test_doneStepsAndSummaryToast() {
+        const card = createTemporaryObject(cardComponent, this, { hasActiveSurfaces: true,
+                                           surfaceSummary: "All four surfaces", connectedCount: 1,
+                                           lastSignalOutcome: "muted" })
+        compare(findNamed(card, "checklistCount").text, "2 of 4")
+        compare(findNamed(card, "checklistStep_agents").Accessible.description, "Done")
+        compare(findNamed(findNamed(card, "checklistStep_agents"), "stepDetail").text, "1 connected")
+        compare(findNamed(card, "checklistStep_test").Accessible.description, "Not yet")
+        card.lastSignalOutcome = "delivered"
+        compare(findNamed(card, "checklistStep_test").Accessible.description, "Done")
+        compare(findNamed(card, "checklistCount").text, "3 of 4")
+        findNamed(card, "checklistStep_surfaces").clicked()
+        compare(card.calls, ["toast:Active surfaces: All four surfaces"])
+    }
+}
