@@ -12,9 +12,13 @@
 #include "app/core/StoreDelegateBridge.h"
 #include "app/hooks/HookBridgeFlows.h"
 #include "app/hooks/HookBridgeServices.h"
+#include "app/ui/agents/AgentActions.h"
+#include "app/ui/agents/HookAgentBridge.h"
+#include "app/ui/agents/QuickFolderPanel.h"
 #include "app/ui/store/StoreSingleton.h"
 #include "app/ui/studio/DarkAppearance.h"
 #include "app/ui/studio/StudioWindowHost.h"
+#include "platform/FileRevealer.h"
 #include "app/core/VeskPlaybackPort.h"
 #include "engine/playback/SystemPlayback.h"
 #include "engine/playback/VeskPlaybackController.h"
@@ -161,6 +165,16 @@ int runApplication(int argc, char** argv, const std::string& socketPath, const L
     ProStore store(deps, ProPreferences::fileURL(base), ProPreferences::legacyFileURL(base));
     StoreDelegateBridge bridge(store);
     StoreSingleton::setInstance(&store);
+
+    // The studio's agent actions run the bridge's flows; a flow that asks for a folder gets the studio's own folder
+    // dialog, whose pick the bridge then checks.
+    QuickFolderPanel studioFolderPanel;
+    const std::unique_ptr<FileRevealer> revealer = makeFileRevealer();
+    HookBridgeContext studioHooks = hooks;
+    studioHooks.folderPanel = &studioFolderPanel;
+    HookAgentBridge agentBridge(studioHooks, revealer.get());
+    AgentActions agentActions(store, agentBridge, &studioFolderPanel);
+    AgentActions::setInstance(&agentActions);
 
     QSettings frames(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("vivad-ozuv"), QStringLiteral("window"));
     StudioWindowHost host([&bridge] { return bridge.menuState(); }, frames);

@@ -109,12 +109,14 @@ public:
 
 class QtClipboard final : public Clipboard {
 public:
-    void setText(const std::string& text) override {
+    bool setText(const std::string& text) override {
         QClipboard* clipboard = QGuiApplication::clipboard();
-        if (!clipboard) return;
+        if (!clipboard) return false;
+        const QString value = qs(text);
         clipboard->clear(QClipboard::Clipboard);
-        clipboard->setText(qs(text), QClipboard::Clipboard);
-        if (clipboard->supportsSelection()) clipboard->setText(qs(text), QClipboard::Selection);
+        clipboard->setText(value, QClipboard::Clipboard);
+        if (clipboard->supportsSelection()) clipboard->setText(value, QClipboard::Selection);
+        return clipboard->text(QClipboard::Clipboard) == value;
     }
 };
 

@@ -61,12 +61,15 @@ public:
 
 class FakeClipboard final : public Clipboard {
 public:
-    void setText(const std::string& t) override {
-        text = t;
+    bool setText(const std::string& t) override {
         ++writes;
+        if (!accepts) return false;
+        text = t;
+        return true;
     }
     std::optional<std::string> text;
     int writes = 0;
+    bool accepts = true; // false: the clipboard refuses every text
 };
 
 } // namespace vo

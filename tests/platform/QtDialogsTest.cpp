@@ -83,7 +83,7 @@ TEST(QtFolderPanel, CarriesTheMessageAndCheckboxAndReportsThePick) {
 
 TEST(QtClipboard, ReplacesTheClipboardText) {
     auto clipboard = makeQtClipboard();
-    clipboard->setText("Wire Vivad Ozuv into Codex");
+    EXPECT_TRUE(clipboard->setText("Wire Vivad Ozuv into Codex"));
     EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "Wire Vivad Ozuv into Codex");
 }
 

@@ -53,6 +53,21 @@ QString symbolIconPath(const QString& symbol)
         QStringLiteral("minus.circle"),
         QStringLiteral("power"),
         QStringLiteral("xmark"),
+        QStringLiteral("arrow.right"),
+        QStringLiteral("circle"),
+        QStringLiteral("command"),
+        QStringLiteral("cpu"),
+        QStringLiteral("cube"),
+        QStringLiteral("doc.on.doc"),
+        QStringLiteral("ellipsis"),
+        QStringLiteral("flame"),
+        QStringLiteral("folder"),
+        QStringLiteral("folder.badge.gearshape"),
+        QStringLiteral("link"),
+        QStringLiteral("plus.circle"),
+        QStringLiteral("trash"),
+        QStringLiteral("wand.and.stars"),
+        QStringLiteral("xmark.circle"),
     };
     if (!known.contains(symbol))
         return {};

@@ -1,20 +1,12 @@
 import QtQuick
 import QtQuick.Layouts
-import VivadOzuv.Kit
 import VivadOzuv.Studio
+import VivadOzuv.Agents
 
-// Every agent tool, and which detected tools are not connected yet.
-ColumnLayout {
+// Every agent tool, the custom harnesses and the shortcuts: the agents module's room body. The frame reads the
+// detected tools again on each visit; the cards read their backups and Hermes profiles again.
+AgentsRoomBody {
     id: room
     required property StudioFrame frame
-    // Detected tools neither connected nor live (raw values, detection order).
-    readonly property var pendingAgents: frame.pendingAgents
-    spacing: 14
-
-    Text {
-        Layout.fillWidth: true
-        text: qsTr("Agents")
-        font: Theme.caption9
-        color: Theme.textMuted
-    }
+    onVisibleChanged: if (visible) AgentActions.cards.refresh()
 }

@@ -22,9 +22,15 @@ public:
         initialPrefs = std::move(prefs);
         makeStore();
         StoreSingleton::setInstance(store.get());
+        agentActions = std::make_unique<AgentActions>(*store, agentBridge, &folderPanel);
+        AgentActions::setInstance(agentActions.get());
     }
     ~CompanionStore() override { StoreSingleton::setInstance(nullptr); }
     void TestBody() override {}
+
+    FakeAgentBridge agentBridge;
+    QuickFolderPanel folderPanel;
+    std::unique_ptr<AgentActions> agentActions;
 };
 
 const QUrl kRoot(QStringLiteral("qrc:/qt-project.org/imports/VivadOzuv/Studio/StudioRoot.qml"));

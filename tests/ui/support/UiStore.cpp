@@ -14,6 +14,8 @@ UiStore::UiStore(std::optional<ProPreferences> prefs)
     initialPrefs = std::move(prefs);
     makeStore();
     StoreSingleton::setInstance(store.get());
+    agentActions = std::make_unique<AgentActions>(*store, agentBridge, &folderPanel);
+    AgentActions::setInstance(agentActions.get());
 }
 
 UiStore::~UiStore()

@@ -1,7 +1,10 @@
 #pragma once
 // The real store over the platform fakes, for the UI tests (Quick Tests and screenshots): the store fixture of the
 // core tests, used outside a GoogleTest case.
+#include "app/ui/agents/AgentActions.h"
+#include "app/ui/agents/QuickFolderPanel.h"
 #include "tests/core/StoreTestSupport.h"
+#include "tests/ui/support/FakeAgentBridge.h"
 
 #include <QObject>
 #include <QStringList>
@@ -10,10 +13,15 @@ namespace vo::test {
 
 class UiStore final : public StoreFixture {
 public:
-    // A store with first-run preferences, or `prefs` when given, installed as QML's `Store`.
+    // A store with first-run preferences, or `prefs` when given, installed as QML's `Store`, with the agent
+    // actions over a scripted bridge installed as QML's `AgentActions`.
     explicit UiStore(std::optional<ProPreferences> prefs = std::nullopt);
     ~UiStore() override;
     void TestBody() override {}
+
+    FakeAgentBridge agentBridge;
+    QuickFolderPanel folderPanel;
+    std::unique_ptr<AgentActions> agentActions;
 };
 
 // The fakes under the store as the QML singleton `Fakes` (module VivadOzuv.Testing): what the store asked of its

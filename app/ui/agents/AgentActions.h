@@ -1,0 +1,150 @@
+#pragma once
+#include "app/hooks/HookBridgeFlows.h"
+
+#include <QColor>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+
+#include <optional>
+
+class QJSEngine;
+class QQmlEngine;
+
+namespace vo {
+
+class AgentBridge;
+class AgentCardsModel;
+class AgentsRoomState;
+class CustomAgentCardsModel;
+class ProStore;
+class QuickFolderPanel;
+
+// The one object through which the studio's views run the hook bridge's flows and the agent actions around them.
+// Each action records its outcome in the store and ends in at most one toast, decided here; the signals carry
+// each flow's result for views that follow it (the onboarding, tests). Agents travel as their raw values.
+// QML sees the application's one instance as the singleton `AgentActions`.
+class AgentActions final : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    Q_PROPERTY(QObject* folderPanel READ folderPanelObject CONSTANT)
+    Q_PROPERTY(bool sandboxed READ sandboxed CONSTANT)
+    Q_PROPERTY(QObject* cards READ cardsObject CONSTANT)
+    Q_PROPERTY(QObject* customCards READ customCardsObject CONSTANT)
+    Q_PROPERTY(QObject* room READ roomObject CONSTANT)
+    // Bumped on every published change of the store: bindings that call the queries below depend on it.
+    Q_PROPERTY(int revision READ revision NOTIFY revisionChanged)
+    // The palette catalogue: {id, name, blurb, colors} in catalogue order; the harness symbols.
+    Q_PROPERTY(QVariantList palettes READ palettes CONSTANT)
+    Q_PROPERTY(QStringList symbolChoices READ symbolChoices CONSTANT)
+
+public:
+    AgentActions(ProStore& store, AgentBridge& bridge, QuickFolderPanel* folderPanel, QObject* parent = nullptr);
+
+    ~AgentActions() override;
+
+    // The instance QML is handed (the application's, or a test's); it stays owned by C++.
+    static void setInstance(AgentActions* actions);
+    static AgentActions* create(QQmlEngine* engine, QJSEngine* scriptEngine);
+
+    QObject* folderPanelObject() const;
+    bool sandboxed() const;
+    QObject* cardsObject() const;
+    QObject* customCardsObject() const;
+    QObject* roomObject() const;
+    int revision() const { return revision_; }
+    QVariantList palettes() const;
+    QStringList symbolChoices() const;
+
+    // The palette grid's column count; a colour as "#RRGGBB" (white when it is no colour).
+    Q_INVOKABLE int gridColumns(int wanted) const;
+    Q_INVOKABLE QString hexOf(const QColor& color) const;
+
+    // {override, isDefault, ownName} of a tool's colour popover.
+    Q_INVOKABLE QVariantMap agentPaletteState(const QString& agent) const;
+
+    // The agent card.
+    Q_INVOKABLE void primaryAction(const QString& agent); // a live tool tests its link, any other connects
+    Q_INVOKABLE void connectAgent(const QString& agent);
+    Q_INVOKABLE void chooseFolder(const QString& agent);
+    Q_INVOKABLE void disconnectAgent(const QString& agent);
+    Q_INVOKABLE void testLink(const QString& agent);
+    Q_INVOKABLE void copyPrompt(const QString& agent);
+    Q_INVOKABLE void copySetupLine(const QString& agent);
+    Q_INVOKABLE void revealBackup(const QString& agent);
+    Q_INVOKABLE void syncProfiles();
+    // A card banner's close button: "restart" or "legacy".
+    Q_INVOKABLE void dismissBanner(const QString& agent, const QString& kind);
+    Q_INVOKABLE bool backupAvailable(const QString& agent) const;
+    Q_INVOKABLE QStringList unsyncedProfiles(const QString& agent) const;
+
+    // The agents room.
+    Q_INVOKABLE void connectAllDetected();
+    Q_INVOKABLE void refreshDetectedAgents();
+
+    // The onboarding: runs the flow and reports the result through onboardingConnectFinished only.
+    Q_INVOKABLE void connectForOnboarding(const QString& agent);
+
+    // Colours of a built-in tool. The wells travel as two "#RRGGBB" texts.
+    Q_INVOKABLE QStringList agentColorSeed(const QString& agent) const;
+    Q_INVOKABLE QStringList pickAgentPalette(const QString& agent, const QString& paletteID, const QStringList& wells);
+    Q_INVOKABLE void setAgentColors(const QString& agent, const QStringList& wells);
+    Q_INVOKABLE void resetAgentPalette(const QString& agent);
+    Q_INVOKABLE void previewColors(const QStringList& wells);
+
+    // A custom harness.
+    Q_INVOKABLE void copyCustomPrompt(const QString& key);
+    Q_INVOKABLE void testCustomGlow(const QString& key);
+    Q_INVOKABLE void removeCustomAgent(const QString& key);
+    Q_INVOKABLE QStringList customColorSeed(const QString& key) const;
+    // A palette pick in the appearance popover: saves, and answers the wells to show.
+    Q_INVOKABLE QStringList pickCustomPalette(const QString& key, const QString& name, const QString& symbol,
+                                              const QString& paletteID, const QStringList& wells);
+    Q_INVOKABLE void saveCustomAppearance(const QString& key, const QString& name, const QString& symbol,
+                                          const QString& paletteID, const QStringList& wells);
+
+    // The add-agent sheet.
+    Q_INVOKABLE QStringList sheetWells(const QString& paletteID, const QStringList& wells) const;
+    Q_INVOKABLE void addCustomAgent(const QString& name, const QString& symbol, const QString& paletteID,
+                                    const QStringList& wells, bool paletteTouched);
+
+    // The shortcut card: "done", "approval" or "error".
+    Q_INVOKABLE void copySignalURL(const QString& event);
+
+    // The card's completions (public so that tests can hand them results directly).
+    void handleConnectResult(StudioAgent agent, const HookBridgeResult& result);
+    void handleDisconnectResult(StudioAgent agent, const HookBridgeResult& result);
+    void handleLinkTestResult(StudioAgent agent, bool opened);
+
+    static QVariantMap resultMap(const HookBridgeResult& result);
+
+signals:
+    void connectFinished(const QString& agent, const QVariantMap& result);
+    void disconnectFinished(const QString& agent, const QVariantMap& result);
+    void linkTestFinished(const QString& agent, bool opened);
+    void connectAllFinished(const QString& toast);
+    void onboardingConnectFinished(const QString& agent, const QVariantMap& result);
+    // A tool's files changed (connect, disconnect, sync): cards read their backup and profiles again.
+    void agentFilesChanged();
+    void revisionChanged();
+
+private:
+    std::optional<StudioAgent> agentOf(const QString& raw) const;
+    // Puts the text on the clipboard; when the clipboard refuses it, says so instead of any "copied" toast.
+    bool copied(const std::string& text);
+    void connectWith(StudioAgent agent, bool chooseFolder);
+
+    ProStore& store_;
+    AgentBridge& bridge_;
+    QuickFolderPanel* folderPanel_ = nullptr;
+    AgentCardsModel* cards_ = nullptr;
+    CustomAgentCardsModel* customCards_ = nullptr;
+    AgentsRoomState* room_ = nullptr;
+    int revision_ = 0;
+};
+
+} // namespace vo

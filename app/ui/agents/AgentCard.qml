@@ -1,0 +1,212 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import VivadOzuv.Kit
+import VivadOzuv.Agents
+
+// The card of one built-in agent tool: its status, what to do next and every action on it. Shows the values it
+// is given and reports what the user did.
+GlassCard {
+    id: card
+    required property string agent
+    required property string name
+    required property string statusTitle
+    required property string statusTone
+    required property string statusDetail
+    required property string statusAccessibleName
+    required property string wordTone
+    required property real badgeFill
+    required property bool dotGlowing
+    required property string lineKind
+    required property string lineText
+    required property var banners
+    required property string primaryTitle
+    required property bool primaryGhost
+    required property string primaryAccessibleName
+    required property string connectHelp
+    required property bool canDisconnect
+    required property string askLabel
+    required property string askHelp
+    required property string askAccessibleName
+    required property bool askMuted
+    required property string headerHelp
+    required property string moreActionsLabel
+    required property string accent
+    required property bool backupAvailable
+    required property string hermesNotice
+    property bool canChooseFolder: true
+
+    signal primaryClicked()
+    signal menuChosen(string id)
+    signal askClicked()
+    signal syncClicked()
+    signal bannerDismissed(string kind)
+
+    objectName: "agentCard_" + agent
+    padding: 12
+    radius: 12
+    Layout.fillWidth: true
+    Layout.minimumHeight: 112
+    Accessible.name: name
+
+    ColumnLayout {
+        width: parent.width
+        spacing: 9
+
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 6
+            HoverHandler { id: headerHover }
+            ToolTip.visible: headerHover.hovered && !swatch.hovered
+            ToolTip.text: card.headerHelp
+            AgentGlyph { agent: card.agent; size: 22 }
+            Text {
+                Layout.fillWidth: true
+                text: card.name
+                font: Theme.weighted(Theme.body12, Font.DemiBold)
+                color: Theme.textPrimary
+                elide: Text.ElideRight
+            }
+            AgentSwatchDot {
+                id: swatch
+                objectName: "swatch"
+                dotColor: card.accent
+                onClicked: colorPopover.open()
+                AgentColorPopover {
+                    id: colorPopover
+                    objectName: "colorPopover"
+                    agent: card.agent
+                    agentName: card.name
+                }
+            }
+        }
+
+        StatusBadgeRow {
+            objectName: "status"
+            Layout.fillWidth: true
+            title: card.statusTitle
+            tone: card.statusTone
+            wordTone: card.wordTone
+            fill: card.badgeFill
+            glowing: card.dotGlowing
+            accessibleName: card.statusAccessibleName
+            help: card.statusDetail
+        }
+
+        Text {
+            Layout.fillWidth: true
+            visible: card.lineKind !== ""
+            text: card.lineText
+            font: card.lineKind === "path" ? Theme.mono10 : Theme.caption9
+            color: Theme.textTertiary
+            elide: card.lineKind === "path" ? Text.ElideMiddle : Text.ElideNone
+            wrapMode: card.lineKind === "path" ? Text.NoWrap : Text.Wrap
+            maximumLineCount: card.lineKind === "path" ? 1 : 100
+        }
+
+        Rectangle {
+            Layout.fillWidth: true
+            visible: card.hermesNotice !== ""
+            implicitHeight: noticeRow.implicitHeight + 12
+            radius: 7
+            color: Theme.withOpacity(Theme.brandAmber, 0.08)
+            border.width: 0.8
+            border.color: Theme.withOpacity(Theme.brandAmber, 0.22)
+            RowLayout {
+                id: noticeRow
+                anchors.fill: parent
+                anchors.margins: 6
+                anchors.leftMargin: 8
+                anchors.rightMargin: 8
+                spacing: 6
+                Text {
+                    Layout.fillWidth: true
+                    text: card.hermesNotice
+                    Accessible.name: card.hermesNotice
+                    font: Theme.caption9
+                    color: Theme.brandAmber
+                    wrapMode: Text.Wrap
+                    maximumLineCount: 2
+                }
+                AgentButton {
+                    text: qsTr("Sync")
+                    variant: "ghost"
+                    compact: true
+                    help: qsTr("Wire Vivad Ozuv hooks and gateway allowlist into every Hermes profile")
+                    onClicked: card.syncClicked()
+                }
+            }
+        }
+
+        Repeater {
+            model: card.banners
+            delegate: CardBanner {
+                required property var modelData
+                Layout.fillWidth: true
+                text: modelData.text
+                onDismissed: card.bannerDismissed(modelData.kind)
+            }
+        }
+
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 6
+            AgentButton {
+                objectName: "primary"
+                text: card.primaryTitle
+                variant: card.primaryGhost ? "ghost" : "primary"
+                compact: true
+                help: card.connectHelp
+                Accessible.name: card.primaryAccessibleName
+                onClicked: card.primaryClicked()
+            }
+            Item { Layout.fillWidth: true }
+            CardMoreButton {
+                objectName: "more"
+                label: card.moreActionsLabel
+                items: {
+                    const list = [{id: "copySetupLine", title: qsTr("Copy Setup Line"), symbol: "doc.on.doc"},
+                                  {id: "testGlow", title: qsTr("Test Glow"), symbol: "sparkles"}]
+                    if (card.canChooseFolder)
+                        list.push({id: "chooseFolder", title: qsTr("Choose Folder…"), symbol: "folder.badge.gearshape"})
+                    if (card.backupAvailable)
+                        list.push({id: "revealBackup", title: qsTr("Reveal Backup"), symbol: "folder"})
+                    if (card.canDisconnect)
+                        list.push({id: "disconnect", title: qsTr("Disconnect"), symbol: "xmark.circle",
+                                   destructive: true, separatorBefore: true})
+                    return list
+                }
+                onChosen: id => card.menuChosen(id)
+            }
+        }
+
+        AbstractButton {
+            id: ask
+            objectName: "ask"
+            Layout.fillWidth: true
+            hoverEnabled: true
+            Accessible.role: Accessible.Button
+            Accessible.name: card.askAccessibleName
+            Accessible.onPressAction: ask.clicked()
+            ToolTip.visible: hovered
+            ToolTip.text: card.askHelp
+            onClicked: card.askClicked()
+            background: Item {}
+            contentItem: RowLayout {
+                spacing: 3
+                Text {
+                    text: card.askLabel
+                    font: Theme.weighted(Theme.caption9, Font.Medium)
+                    color: card.askMuted ? Theme.textTertiary : Theme.brandSky
+                }
+                Symbol {
+                    symbol: "arrow.right"
+                    size: 7.5
+                    color: card.askMuted ? Theme.textTertiary : Theme.brandSky
+                }
+                Item { Layout.fillWidth: true }
+            }
+            HoverHandler { cursorShape: Qt.PointingHandCursor }
+        }
+    }
+}

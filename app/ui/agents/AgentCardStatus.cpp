@@ -1,0 +1,140 @@
+#include "app/ui/agents/AgentCardStatus.h"
+
+#include "app/ui/agents/AgentNames.h"
+
+namespace vo {
+
+namespace {
+
+constexpr const char* kLiveDetail = " has already sent a real signal to Vivad Ozuv.";
+
+std::string joined(const std::vector<std::string>& parts, const std::string& separator) {
+    std::string out;
+    for (const auto& part : parts) {
+        if (!out.empty()) out += separator;
+        out += part;
+    }
+    return out;
+}
+
+} // namespace
+
+AgentCardView agentCardView(StudioAgent agent, const AgentStatusInput& in) {
+    const std::string& name = agentDisplayName(agent);
+    AgentCardView v;
+
+    // The first case that holds decides.
+    if (in.live) {
+        v.statusTitle = in.pulsing ? "Glowing" : "Live";
+        v.statusTone = StatusTone::green;
+        v.statusDetail = name + kLiveDetail;
+    } else if (in.verified && !in.enabled) {
+        v.statusTitle = "Paused";
+        v.statusTone = StatusTone::amber;
+        v.statusDetail = name + " is wired, but Vivad Ozuv is paused.";
+    } else if (in.wired) {
+        v.statusTitle = "Wired";
+        v.statusTone = StatusTone::sky;
+        v.statusDetail = in.storedPath ? "Hook written to " + *in.storedPath + " — turns Live on the first real signal."
+                                       : "The hook is written to disk — this card turns Live on the first real signal.";
+    } else if (in.promptCopied) {
+        v.statusTitle = "Prompt copied";
+        v.statusTone = StatusTone::amber;
+        v.statusDetail = "Paste the copied prompt into " + name + " — this card turns Live once it runs.";
+    } else {
+        v.statusTitle = "Not connected";
+        v.statusTone = StatusTone::faint;
+        v.statusDetail = "Choose " + name + "'s config folder to write the hook with a backup.";
+    }
+    v.statusAccessibleName = name + ": " + v.statusTitle;
+
+    // The word and the badge fill follow the live and wired tests directly, not the case above.
+    v.wordTone = in.live ? WordTone::green : in.wired ? WordTone::ice : WordTone::tertiary;
+    v.badgeFillOpacity = in.live ? 0.16 : in.wired ? 0.12 : 0.05;
+    v.dotGlowing = in.live || in.pulsing;
+
+    if (in.wired && in.storedPath) {
+        v.lineKind = CardLineKind::path;
+        v.lineText = *in.storedPath;
+    } else if (in.promptCopied) {
+        v.lineKind = CardLineKind::prompt;
+        v.lineText = "Paste in " + name + " — flips Live on first run.";
+    }
+
+    if (in.pendingRestart) v.banners.push_back({CardBannerKind::restart, "Restart " + name + " once to activate."});
+    if (in.legacyWarning) {
+        v.banners.push_back(
+            {CardBannerKind::legacyHook, "Legacy CLI hook also present — remove it to avoid double glows."});
+    }
+
+    v.primaryTitle = in.live ? "Live" : in.wired ? "Connected" : "Connect";
+    v.primaryGhost = in.live || in.wired;
+    v.primaryAccessibleName = v.primaryTitle + " " + name;
+    v.primaryTestsLink = in.live;
+    v.connectHelp = in.live    ? "Send a real test signal through " + name + "'s hook"
+                    : in.wired ? "Reconnect " + name + " or choose its folder again"
+                               : "Open " + agentFolderHint(agent) + " to write Vivad Ozuv's hook safely (backup saved first)";
+    v.canDisconnect = in.wired || in.live;
+
+    v.askLabel = "Ask " + agentShortName(agent);
+    v.askHelp = "Copy a prompt that lets " + name + " wire its own hook";
+    v.askAccessibleName = "Ask " + agentShortName(agent) + " to connect";
+    v.askMuted = in.wired || in.live;
+
+    v.headerHelp = agentFolderHint(agent);
+    v.moreActionsLabel = "More actions for " + name;
+    return v;
+}
+
+std::string hermesProfilesNotice(const std::vector<std::string>& profiles) {
+    if (profiles.empty()) return {};
+    if (profiles.size() == 1) return "Profile " + profiles.front() + " needs hooks.";
+    return std::to_string(profiles.size()) + " profiles need hooks (" + joined(profiles, ", ") + ").";
+}
+
+bool showsHermesProfilesNotice(StudioAgent agent, bool wiredOrLive, const std::vector<std::string>& profiles) {
+    return agent == StudioAgent::hermes && wiredOrLive && !profiles.empty();
+}
+
+CustomCardView customCardView(const std::string& key, const std::string& name, const CustomStatusInput& in) {
+    CustomCardView v;
+    if (in.live) {
+        v.statusTitle = in.pulsing ? "Glowing" : "Live";
+        v.statusTone = StatusTone::green;
+        v.statusDetail = "Custom harness · glows in your chosen colors.";
+        v.statusHelp = name + " has already sent a real signal to Vivad Ozuv.";
+    } else if (in.isLive && in.enabled) {
+        v.statusTitle = "Wired";
+        v.statusTone = StatusTone::sky;
+        v.statusDetail = "Custom harness · wired; turns Live when a glow paints.";
+        v.statusHelp = name + " is wired — turns Live when a signal paints.";
+    } else if (in.isLive) {
+        v.statusTitle = "Paused";
+        v.statusTone = StatusTone::amber;
+        v.statusDetail = "Custom harness · paused while Vesk is off.";
+        v.statusHelp = name + " is wired, but Vivad Ozuv is paused.";
+    } else if (in.promptCopied) {
+        v.statusTitle = "Prompt copied";
+        v.statusTone = StatusTone::amber;
+        v.statusDetail = "Paste prompt into " + name + " — flips Live on first signal.";
+        v.statusHelp = "Paste the copied prompt into " + name + " — this card turns Live once it runs.";
+    } else {
+        v.statusTitle = "Ready";
+        v.statusTone = StatusTone::faint;
+        v.statusDetail = "Custom harness · paste the setup prompt to go Live.";
+        v.statusHelp = "Copy the setup prompt and paste it into " + name + ".";
+    }
+    v.statusAccessibleName = name + ": " + v.statusTitle;
+    const bool waitingForPrompt = in.promptCopied && !in.isLive;
+    v.wordTone = in.live ? WordTone::green : waitingForPrompt ? WordTone::amber : WordTone::tertiary;
+    v.badgeFillOpacity = in.live ? 0.16 : waitingForPrompt ? 0.12 : 0.05;
+    v.dotGlowing = in.live || in.pulsing;
+    v.copyPromptGhost = in.live;
+    v.headerHelp = "Zovaz key: " + key;
+    v.copyPromptHelp = "Copy a prompt that lets " + name + " wire its own hook";
+    v.copyPromptAccessibleName = "Copy setup prompt for " + name;
+    v.moreActionsLabel = "More actions for " + name;
+    return v;
+}
+
+} // namespace vo

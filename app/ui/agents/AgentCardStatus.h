@@ -1,0 +1,108 @@
+#pragma once
+#include "app/core/Model.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+// What an agent tool's card shows about its connection: the status word, its colours, the sentence under it, the
+// help texts and the rows that come and go with the store's state. Decided here from plain values, so the card
+// only lays them out.
+namespace vo {
+
+// The colour of a status dot and badge border.
+enum class StatusTone { green, sky, amber, faint };
+// The colour of the status word.
+enum class WordTone { green, ice, amber, tertiary };
+
+// The store's answers for one built-in tool at this moment.
+struct AgentStatusInput {
+    bool live = false;
+    bool pulsing = false;
+    bool verified = false;
+    bool enabled = true;      // glows are on
+    bool wired = false;       // our hook is in its configuration
+    bool promptCopied = false; // its setup prompt was copied and it is neither wired nor live
+    std::optional<std::string> storedPath; // the configuration file, "~"-abbreviated, only while wired
+    bool pendingRestart = false;
+    bool legacyWarning = false;
+};
+
+enum class CardBannerKind { restart, legacyHook };
+
+struct CardBannerText {
+    CardBannerKind kind;
+    std::string text;
+    bool operator==(const CardBannerText&) const = default;
+};
+
+enum class CardLineKind { none, path, prompt };
+
+struct AgentCardView {
+    std::string statusTitle;
+    StatusTone statusTone = StatusTone::faint;
+    std::string statusDetail;
+    std::string statusAccessibleName; // "Claude Code: Wired"
+    WordTone wordTone = WordTone::tertiary;
+    double badgeFillOpacity = 0.05;
+    bool dotGlowing = false;
+
+    CardLineKind lineKind = CardLineKind::none;
+    std::string lineText;
+
+    std::vector<CardBannerText> banners; // restart first
+
+    std::string primaryTitle; // "Connect", "Connected", "Live"
+    bool primaryGhost = false;
+    std::string primaryAccessibleName;
+    std::string connectHelp;
+    bool primaryTestsLink = false; // live: the button sends a test signal instead of connecting
+    bool canDisconnect = false;
+
+    std::string askLabel; // "Ask Claude"
+    std::string askHelp;
+    std::string askAccessibleName;
+    bool askMuted = false; // wired or live: the Ask row steps back
+
+    std::string headerHelp;
+    std::string moreActionsLabel;
+    bool operator==(const AgentCardView&) const = default;
+};
+
+AgentCardView agentCardView(StudioAgent agent, const AgentStatusInput& input);
+
+// "Profile work needs hooks." or "2 profiles need hooks (work, home)."; empty for no profile.
+std::string hermesProfilesNotice(const std::vector<std::string>& profiles);
+
+// The Hermes notice shows on the Hermes card only, while it is wired or live and some profile lacks the hook.
+bool showsHermesProfilesNotice(StudioAgent agent, bool wiredOrLive, const std::vector<std::string>& profiles);
+
+// A custom harness's card.
+struct CustomStatusInput {
+    bool live = false; // the store counts it live now
+    bool pulsing = false;
+    bool isLive = false; // it has sent a signal
+    bool promptCopied = false;
+    bool enabled = true;
+};
+
+struct CustomCardView {
+    std::string statusTitle;
+    StatusTone statusTone = StatusTone::faint;
+    std::string statusDetail;
+    std::string statusHelp;
+    std::string statusAccessibleName;
+    WordTone wordTone = WordTone::tertiary;
+    double badgeFillOpacity = 0.05;
+    bool dotGlowing = false;
+    bool copyPromptGhost = false;
+    std::string headerHelp;
+    std::string copyPromptHelp;
+    std::string copyPromptAccessibleName;
+    std::string moreActionsLabel;
+    bool operator==(const CustomCardView&) const = default;
+};
+
+CustomCardView customCardView(const std::string& key, const std::string& name, const CustomStatusInput& input);
+
+} // namespace vo

@@ -1,0 +1,142 @@
+#include "app/ui/agents/AgentCardsModel.h"
+
+#include "app/core/ProStore.h"
+#include "app/ui/agents/AgentBridge.h"
+#include "app/ui/agents/AgentCardStatus.h"
+#include "app/ui/agents/AgentNames.h"
+#include "app/ui/agents/AgentToneNames.h"
+
+namespace vo {
+
+AgentCardsModel::AgentCardsModel(ProStore& store, AgentBridge& bridge, QObject* parent)
+    : QAbstractListModel(parent), store_(store), bridge_(bridge) {
+    for (auto signal : {&ProStore::prefsChanged, &ProStore::pulsingAgentsChanged, &ProStore::lastSignalChanged,
+                        &ProStore::connectedPathsChanged}) {
+        connect(&store_, signal, this, &AgentCardsModel::storeChanged);
+    }
+    refresh();
+}
+
+int AgentCardsModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(kAllStudioAgents.size());
+}
+
+void AgentCardsModel::storeChanged() {
+    const std::vector<std::string> connected(store_.prefs().connectedAgentIDs.begin(),
+                                             store_.prefs().connectedAgentIDs.end());
+    if (connected != lastConnected_) return refresh();
+    emit dataChanged(index(0), index(rowCount() - 1));
+}
+
+void AgentCardsModel::refresh() {
+    lastConnected_.assign(store_.prefs().connectedAgentIDs.begin(), store_.prefs().connectedAgentIDs.end());
+    for (StudioAgent agent : kAllStudioAgents) {
+        backups_[std::string(rawValue(agent))] = bridge_.backupFile(agent).has_value();
+    }
+    hermesProfiles_.clear();
+    if (store_.isAgentConnected(StudioAgent::hermes) || store_.isAgentLive(StudioAgent::hermes)) {
+        for (const auto& name : bridge_.unsyncedHermesProfiles()) hermesProfiles_ << QString::fromStdString(name);
+    }
+    emit dataChanged(index(0), index(rowCount() - 1));
+}
+
+QVariant AgentCardsModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() < 0 || index.row() >= rowCount()) return {};
+    const StudioAgent agent = kAllStudioAgents[static_cast<std::size_t>(index.row())];
+    const std::string raw(rawValue(agent));
+    auto q = [](const std::string& text) { return QString::fromStdString(text); };
+
+    AgentStatusInput in;
+    in.live = store_.isAgentLive(agent);
+    in.pulsing = store_.pulsingAgents().count(raw) > 0;
+    in.verified = store_.isAgentVerified(agent);
+    in.enabled = store_.prefs().isEnabled;
+    in.wired = store_.isAgentConnected(agent);
+    in.promptCopied = store_.isAgentPromptCopied(agent);
+    if (const QString path = store_.displayedConfigPath(agent); !path.isEmpty()) {
+        in.storedPath = bridge_.abbreviatedPath(path.toStdString()); // "~/..." whatever the store gives
+    }
+    in.pendingRestart = store_.isAgentPendingRestart(agent);
+    in.legacyWarning = store_.hasLegacyCLIWarning(agent);
+    const AgentCardView v = agentCardView(agent, in);
+
+    switch (role) {
+    case AgentRole: return q(raw);
+    case NameRole: return q(agentDisplayName(agent));
+    case StatusTitleRole: return q(v.statusTitle);
+    case StatusToneRole: return toneName(v.statusTone);
+    case StatusDetailRole: return q(v.statusDetail);
+    case StatusAccessibleNameRole: return q(v.statusAccessibleName);
+    case WordToneRole: return toneName(v.wordTone);
+    case BadgeFillRole: return v.badgeFillOpacity;
+    case DotGlowingRole: return v.dotGlowing;
+    case LineKindRole:
+        return v.lineKind == CardLineKind::path ? QStringLiteral("path")
+               : v.lineKind == CardLineKind::prompt ? QStringLiteral("prompt")
+                                                    : QString();
+    case LineTextRole: return q(v.lineText);
+    case BannersRole: {
+        QVariantList banners;
+        for (const auto& banner : v.banners) {
+            banners << QVariantMap{
+                {"kind", banner.kind == CardBannerKind::restart ? QStringLiteral("restart") : QStringLiteral("legacy")},
+                {"text", q(banner.text)}};
+        }
+        return banners;
+    }
+    case PrimaryTitleRole: return q(v.primaryTitle);
+    case PrimaryGhostRole: return v.primaryGhost;
+    case PrimaryAccessibleNameRole: return q(v.primaryAccessibleName);
+    case ConnectHelpRole: return q(v.connectHelp);
+    case CanDisconnectRole: return v.canDisconnect;
+    case AskLabelRole: return q(v.askLabel);
+    case AskHelpRole: return q(v.askHelp);
+    case AskAccessibleNameRole: return q(v.askAccessibleName);
+    case AskMutedRole: return v.askMuted;
+    case HeaderHelpRole: return q(v.headerHelp);
+    case MoreActionsLabelRole: return q(v.moreActionsLabel);
+    case AccentRole: return accentText(store_.agentAccentColor(agent));
+    case BackupAvailableRole: {
+        const auto it = backups_.find(raw);
+        return it != backups_.end() && it->second;
+    }
+    case HermesNoticeRole: {
+        std::vector<std::string> profiles;
+        for (const auto& name : hermesProfiles_) profiles.push_back(name.toStdString());
+        return showsHermesProfilesNotice(agent, in.wired || in.live, profiles) ? q(hermesProfilesNotice(profiles))
+                                                                              : QString();
+    }
+    default: return {};
+    }
+}
+
+QHash<int, QByteArray> AgentCardsModel::roleNames() const {
+    return {{AgentRole, "agent"},
+            {NameRole, "name"},
+            {StatusTitleRole, "statusTitle"},
+            {StatusToneRole, "statusTone"},
+            {StatusDetailRole, "statusDetail"},
+            {StatusAccessibleNameRole, "statusAccessibleName"},
+            {WordToneRole, "wordTone"},
+            {BadgeFillRole, "badgeFill"},
+            {DotGlowingRole, "dotGlowing"},
+            {LineKindRole, "lineKind"},
+            {LineTextRole, "lineText"},
+            {BannersRole, "banners"},
+            {PrimaryTitleRole, "primaryTitle"},
+            {PrimaryGhostRole, "primaryGhost"},
+            {PrimaryAccessibleNameRole, "primaryAccessibleName"},
+            {ConnectHelpRole, "connectHelp"},
+            {CanDisconnectRole, "canDisconnect"},
+            {AskLabelRole, "askLabel"},
+            {AskHelpRole, "askHelp"},
+            {AskAccessibleNameRole, "askAccessibleName"},
+            {AskMutedRole, "askMuted"},
+            {HeaderHelpRole, "headerHelp"},
+            {MoreActionsLabelRole, "moreActionsLabel"},
+            {AccentRole, "accent"},
+            {BackupAvailableRole, "backupAvailable"},
+            {HermesNoticeRole, "hermesNotice"}};
+}
+
+} // namespace vo

@@ -1,0 +1,68 @@
+#pragma once
+#include <QAbstractListModel>
+#include <QStringList>
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace vo {
+
+class AgentBridge;
+class ProStore;
+
+// One row per built-in agent tool, in the fixed order, with everything its card shows. Follows the store's
+// published state; the backup and Hermes profile answers, which read the disk, are refreshed only on `refresh`
+// (the room calls it when shown, and after a tool's files changed) and when the connected set changes.
+class AgentCardsModel final : public QAbstractListModel {
+    Q_OBJECT
+public:
+    enum Role {
+        AgentRole = Qt::UserRole + 1,
+        NameRole,
+        StatusTitleRole,
+        StatusToneRole,
+        StatusDetailRole,
+        StatusAccessibleNameRole,
+        WordToneRole,
+        BadgeFillRole,
+        DotGlowingRole,
+        LineKindRole,
+        LineTextRole,
+        BannersRole,
+        PrimaryTitleRole,
+        PrimaryGhostRole,
+        PrimaryAccessibleNameRole,
+        ConnectHelpRole,
+        CanDisconnectRole,
+        AskLabelRole,
+        AskHelpRole,
+        AskAccessibleNameRole,
+        AskMutedRole,
+        HeaderHelpRole,
+        MoreActionsLabelRole,
+        AccentRole,
+        BackupAvailableRole,
+        HermesNoticeRole,
+    };
+    Q_ENUM(Role)
+
+    AgentCardsModel(ProStore& store, AgentBridge& bridge, QObject* parent = nullptr);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    Q_INVOKABLE void refresh();
+
+private:
+    void storeChanged();
+
+    ProStore& store_;
+    AgentBridge& bridge_;
+    std::map<std::string, bool> backups_;
+    QStringList hermesProfiles_;
+    std::vector<std::string> lastConnected_;
+};
+
+} // namespace vo

@@ -1,0 +1,117 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import VivadOzuv.Kit
+import VivadOzuv.Agents
+
+// A built-in tool's colour editor: its own palette, a catalogue palette or two custom colours, saved at once.
+Popup {
+    id: popover
+    required property string agent
+    required property string agentName
+    property var wells: ["#38BDF8", "#A5E1FC"]
+    readonly property var paletteState: AgentActions.revision >= 0 ? AgentActions.agentPaletteState(agent) : ({})
+
+    width: 300
+    padding: 14
+    y: parent ? parent.height + 4 : 0
+    x: parent ? parent.width - width : 0
+    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+    onAboutToShow: wells = AgentActions.agentColorSeed(agent)
+    background: PopoverBackground {}
+
+    contentItem: ColumnLayout {
+        spacing: 10
+        RowLayout {
+            spacing: 6
+            Text {
+                text: qsTr("Glow color")
+                font: Theme.weighted(Theme.title13, Font.DemiBold)
+                color: Theme.textPrimary
+            }
+            Item { Layout.fillWidth: true; Layout.minimumWidth: 4 }
+            Text {
+                text: popover.agentName
+                font: Theme.caption9
+                color: Theme.textTertiary
+            }
+        }
+        AbstractButton {
+            id: defaultRow
+            Layout.fillWidth: true
+            hoverEnabled: true
+            Accessible.role: Accessible.Button
+            Accessible.name: qsTr("Default palette")
+            Accessible.checked: popover.paletteState.isDefault === true
+            Accessible.onPressAction: defaultRow.clicked()
+            ToolTip.visible: hovered
+            ToolTip.text: qsTr("Reset ") + popover.agentName + qsTr(" to its own palette")
+            onClicked: AgentActions.resetAgentPalette(popover.agent)
+            leftPadding: 7
+            rightPadding: 7
+            topPadding: 5
+            bottomPadding: 5
+            background: Rectangle { radius: 7; color: Theme.whiteAt(0.03) }
+            contentItem: RowLayout {
+                spacing: 6
+                Symbol {
+                    symbol: popover.paletteState.isDefault ? "checkmark.circle.fill" : "circle"
+                    size: 9.5
+                    color: popover.paletteState.isDefault ? Theme.brandSky : Theme.textTertiary
+                }
+                Text {
+                    text: qsTr("Default · ") + (popover.paletteState.ownName || "")
+                    font: Theme.weighted(Theme.caption9, Font.Medium)
+                    color: Theme.textSecondary
+                }
+                Item { Layout.fillWidth: true }
+            }
+            HoverHandler { cursorShape: Qt.PointingHandCursor }
+        }
+        PaletteChoiceGrid {
+            Layout.fillWidth: true
+            selectedID: popover.paletteState.override || ""
+            customColors: popover.wells
+            wantedColumns: 2
+            onPicked: id => popover.wells = AgentActions.pickAgentPalette(popover.agent, id, popover.wells)
+        }
+        Hairline { Layout.fillWidth: true }
+        RowLayout {
+            spacing: 8
+            Text {
+                text: qsTr("Custom Colors")
+                font: Theme.weighted(Theme.caption9, Font.Medium)
+                color: Theme.textSecondary
+            }
+            Item { Layout.fillWidth: true; Layout.minimumWidth: 4 }
+            ColorWell {
+                hex: popover.wells[0]
+                help: qsTr("First glow color")
+                onPicked: hex => { popover.wells = [hex, popover.wells[1]]; AgentActions.setAgentColors(popover.agent, popover.wells) }
+            }
+            ColorWell {
+                hex: popover.wells[1]
+                help: qsTr("Second glow color")
+                onPicked: hex => { popover.wells = [popover.wells[0], hex]; AgentActions.setAgentColors(popover.agent, popover.wells) }
+            }
+        }
+        PaletteBar { Layout.fillWidth: true; barHeight: 8; colors: popover.wells }
+        RowLayout {
+            spacing: 6
+            AgentButton {
+                text: qsTr("Preview")
+                variant: "ghost"
+                compact: true
+                help: qsTr("Glow once in these colors")
+                onClicked: AgentActions.previewColors(popover.wells)
+            }
+            Item { Layout.fillWidth: true }
+            Text {
+                text: popover.wells[0] + " · " + popover.wells[1]
+                Accessible.name: text
+                font: Theme.caption9
+                color: Theme.textTertiary
+            }
+        }
+    }
+}

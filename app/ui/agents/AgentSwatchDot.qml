@@ -1,0 +1,41 @@
+import QtQuick
+import QtQuick.Controls
+import VivadOzuv.Kit
+
+// The circular colour dot in a card's header: shows the glow colour and opens the card's colour editor.
+AbstractButton {
+    id: dot
+    required property color dotColor
+
+    implicitWidth: 20
+    implicitHeight: 20
+    hoverEnabled: true
+    Accessible.role: Accessible.Button
+    Accessible.name: qsTr("Customize glow color")
+    Accessible.onPressAction: dot.clicked()
+    ToolTip.visible: hovered
+    ToolTip.text: qsTr("Customize glow color")
+
+    contentItem: Item {
+        Rectangle {
+            // The shadow in the dot's own colour.
+            anchors.centerIn: parent
+            width: 18
+            height: 18
+            radius: 9
+            color: dot.dotColor
+            opacity: 0.25
+        }
+        Rectangle {
+            anchors.centerIn: parent
+            width: 12
+            height: 12
+            radius: 6
+            color: dot.dotColor
+            border.width: 0.6
+            border.color: Theme.whiteAt(0.42)
+        }
+    }
+    background: Item {}
+    HoverHandler { cursorShape: Qt.PointingHandCursor }
+}

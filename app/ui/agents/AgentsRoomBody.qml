@@ -1,0 +1,105 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import VivadOzuv.Kit
+import VivadOzuv.Agents
+
+// The agents room: the summary and connect-all header, every tool's card, the harness cards, the shortcut card
+// and the explanation. The add-agent sheet and the folder dialog live here too.
+ColumnLayout {
+    id: room
+    spacing: 14
+
+    // The window shows the room: the detected tools and the cards' disk answers are read again.
+    function refresh() {
+        AgentActions.refreshDetectedAgents()
+        AgentActions.cards.refresh()
+    }
+
+    RowLayout {
+        Layout.fillWidth: true
+        spacing: 8
+        SectionLabel { label: qsTr("Connected Tools") }
+        Item { Layout.fillWidth: true; Layout.minimumWidth: 6 }
+        Text {
+            objectName: "summary"
+            text: AgentActions.room.summary
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
+            font: Theme.caption9
+            color: Theme.textTertiary
+        }
+        AgentButton {
+            objectName: "connectAll"
+            visible: AgentActions.room.connectAllCount > 0
+            text: AgentActions.room.connectAllTitle
+            variant: "primary"
+            compact: true
+            help: qsTr("Connect every detected AI tool in one click (backups saved first)")
+            Accessible.name: qsTr("Connect all detected agents")
+            onClicked: AgentActions.connectAllDetected()
+        }
+        AgentButton {
+            objectName: "addAgent"
+            text: qsTr("+ Add Zovaz")
+            variant: "ghost"
+            compact: true
+            help: qsTr("Add a harness that is not on this list")
+            Accessible.name: qsTr("Add a custom agent")
+            onClicked: sheet.open()
+        }
+    }
+
+    GridLayout {
+        Layout.fillWidth: true
+        columns: 2
+        columnSpacing: 12
+        rowSpacing: 12
+
+        Repeater {
+            model: AgentActions.cards
+            delegate: AgentCard {
+                canChooseFolder: !AgentActions.sandboxed
+                Layout.alignment: Qt.AlignTop
+                Layout.preferredWidth: 1
+                onPrimaryClicked: AgentActions.primaryAction(agent)
+                onAskClicked: AgentActions.copyPrompt(agent)
+                onSyncClicked: AgentActions.syncProfiles()
+                onBannerDismissed: kind => AgentActions.dismissBanner(agent, kind)
+                onMenuChosen: id => {
+                    if (id === "copySetupLine") AgentActions.copySetupLine(agent)
+                    else if (id === "testGlow") AgentActions.testLink(agent)
+                    else if (id === "chooseFolder") AgentActions.chooseFolder(agent)
+                    else if (id === "revealBackup") AgentActions.revealBackup(agent)
+                    else if (id === "disconnect") AgentActions.disconnectAgent(agent)
+                }
+            }
+        }
+        Repeater {
+            model: AgentActions.customCards
+            delegate: CustomAgentCard {
+                Layout.alignment: Qt.AlignTop
+                Layout.preferredWidth: 1
+                onCopyPromptClicked: AgentActions.copyCustomPrompt(key)
+                onTestGlowClicked: AgentActions.testCustomGlow(key)
+                onRemoveConfirmed: AgentActions.removeCustomAgent(key)
+            }
+        }
+        ShortcutCard {
+            Layout.alignment: Qt.AlignTop
+            Layout.preferredWidth: 1
+            onCopyRequested: event => AgentActions.copySignalURL(event)
+        }
+    }
+
+    Text {
+        Layout.fillWidth: true
+        text: qsTr("Connect writes Vivad Ozuv's hook directly to the tool's config (backup saved first). Wired means the hook is in place; Live means a real signal has reached the computer. Disconnect removes only what Vivad Ozuv added.")
+        font: Theme.caption9
+        color: Theme.textMuted
+        wrapMode: Text.Wrap
+    }
+
+    AddCustomAgentSheet { id: sheet; objectName: "addSheet" }
+    FolderRequestHost {}
+}

@@ -1,0 +1,28 @@
+import QtQuick
+import QtQuick.Controls
+import VivadOzuv.Kit
+
+// The small "xmark" close glyph in a square, as a plain button.
+AbstractButton {
+    id: close
+    property real side: 18
+    property real glyphSize: 9
+    property int weight: Font.Bold
+    property string help: qsTr("Close")
+
+    implicitWidth: side
+    implicitHeight: side
+    hoverEnabled: true
+    Accessible.role: Accessible.Button
+    Accessible.name: help
+    Accessible.onPressAction: close.clicked()
+    ToolTip.visible: hovered
+    ToolTip.text: help
+    contentItem: Symbol {
+        symbol: "xmark"
+        size: close.glyphSize
+        color: Theme.textTertiary
+    }
+    background: Item {}
+    HoverHandler { cursorShape: Qt.PointingHandCursor }
+}

@@ -1,0 +1,39 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Dialogs
+import VivadOzuv.Kit
+import VivadOzuv.Agents
+
+// A colour picker without opacity: a swatch that opens the colour dialog; `picked` reports the chosen colour as
+// "#RRGGBB".
+AbstractButton {
+    id: well
+    required property string hex
+    property string help: ""
+    signal picked(string hex)
+
+    implicitWidth: 30
+    implicitHeight: 20
+    hoverEnabled: true
+    Accessible.role: Accessible.Button
+    Accessible.name: help
+    Accessible.onPressAction: well.clicked()
+    ToolTip.visible: hovered && help !== ""
+    ToolTip.text: help
+    onClicked: dialog.open()
+
+    background: Rectangle {
+        radius: 5
+        color: well.hex
+        border.width: 0.8
+        border.color: Theme.whiteAt(0.3)
+    }
+    HoverHandler { cursorShape: Qt.PointingHandCursor }
+
+    ColorDialog {
+        id: dialog
+        selectedColor: well.hex
+        options: ColorDialog.DontUseNativeDialog
+        onAccepted: well.picked(AgentActions.hexOf(selectedColor))
+    }
+}

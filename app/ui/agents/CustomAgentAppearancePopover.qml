@@ -1,0 +1,112 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import VivadOzuv.Kit
+import VivadOzuv.Agents
+
+// A harness's name, icon, palette and colours. Picks save at once; the name on Return and on closing.
+Popup {
+    id: popover
+    required property string key
+    required property string initialName
+    required property string initialSymbol
+    required property string initialPalette
+    property string name: ""
+    property string symbolName: "terminal"
+    property string paletteID: "hermes"
+    property var wells: ["#38BDF8", "#A855F7"]
+
+    width: 320
+    padding: 14
+    y: parent ? parent.height + 4 : 0
+    x: parent ? parent.width - width : 0
+    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+    background: PopoverBackground {}
+    onAboutToShow: {
+        name = initialName
+        symbolName = initialSymbol
+        paletteID = initialPalette
+        wells = AgentActions.customColorSeed(key)
+    }
+    onClosed: save()
+
+    function save() { AgentActions.saveCustomAppearance(key, name, symbolName, paletteID, wells) }
+
+    contentItem: ColumnLayout {
+        spacing: 9
+        RowLayout {
+            spacing: 6
+            Text {
+                text: qsTr("Customize")
+                font: Theme.weighted(Theme.title13, Font.DemiBold)
+                color: Theme.textPrimary
+            }
+            Item { Layout.fillWidth: true; Layout.minimumWidth: 4 }
+            Text {
+                text: popover.key
+                font: Theme.mono10
+                color: Theme.textTertiary
+            }
+        }
+        TextField {
+            Layout.fillWidth: true
+            text: popover.name
+            placeholderText: qsTr("Harness name")
+            Accessible.name: qsTr("Harness name")
+            font: Theme.body12
+            color: Theme.textPrimary
+            leftPadding: 8
+            rightPadding: 8
+            topPadding: 6
+            bottomPadding: 6
+            background: Rectangle { radius: 7; color: Theme.withOpacity(Theme.black, 0.25); border.width: 0.8; border.color: Theme.cardFill }
+            onTextEdited: popover.name = text
+            onAccepted: popover.save()
+        }
+        RowLayout {
+            spacing: 6
+            Repeater {
+                model: AgentActions.symbolChoices
+                delegate: SymbolTile {
+                    required property string modelData
+                    symbol: modelData
+                    selected: modelData === popover.symbolName
+                    tileWidth: 26
+                    tileHeight: 24
+                    onClicked: { popover.symbolName = modelData; popover.save() }
+                }
+            }
+        }
+        PaletteChoiceGrid {
+            Layout.fillWidth: true
+            selectedID: popover.paletteID
+            customColors: popover.wells
+            wantedColumns: 2
+            onPicked: id => {
+                popover.paletteID = id
+                popover.wells = AgentActions.pickCustomPalette(popover.key, popover.name, popover.symbolName, id, popover.wells)
+            }
+        }
+        Hairline { Layout.fillWidth: true }
+        RowLayout {
+            spacing: 8
+            ColorWell {
+                hex: popover.wells[0]
+                help: qsTr("First glow color")
+                onPicked: hex => { popover.wells = [hex, popover.wells[1]]; popover.paletteID = "custom"; popover.save() }
+            }
+            ColorWell {
+                hex: popover.wells[1]
+                help: qsTr("Second glow color")
+                onPicked: hex => { popover.wells = [popover.wells[0], hex]; popover.paletteID = "custom"; popover.save() }
+            }
+            PaletteBar { Layout.fillWidth: true; barHeight: 8; colors: popover.wells }
+            AgentButton {
+                text: qsTr("Preview")
+                variant: "ghost"
+                compact: true
+                onClicked: AgentActions.previewColors(popover.wells)
+            }
+        }
+    }
+}

@@ -1,0 +1,154 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import VivadOzuv.Kit
+import VivadOzuv.Agents
+
+// The card of a harness the user added: where its setup stands, its prompt, a test glow, its look, and Remove
+// (after a confirmation: one misclick would lose it).
+GlassCard {
+    id: card
+    required property string key
+    required property string name
+    required property string symbol
+    required property string paletteID
+    required property string statusTitle
+    required property string statusTone
+    required property string statusDetail
+    required property string statusHelp
+    required property string statusAccessibleName
+    required property string wordTone
+    required property real badgeFill
+    required property bool dotGlowing
+    required property bool copyPromptGhost
+    required property string headerHelp
+    required property string copyPromptHelp
+    required property string copyPromptAccessibleName
+    required property string moreActionsLabel
+    required property string accent
+
+    signal copyPromptClicked()
+    signal testGlowClicked()
+    signal removeConfirmed()
+
+    objectName: "customCard_" + key
+    padding: 12
+    radius: 12
+    Layout.fillWidth: true
+    Layout.minimumHeight: 112
+    Accessible.name: name
+
+    function openCustomize() { appearance.open() }
+
+    ColumnLayout {
+        width: parent.width
+        spacing: 9
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 6
+            HoverHandler { id: headerHover }
+            ToolTip.visible: headerHover.hovered && !swatch.hovered
+            ToolTip.text: card.headerHelp
+            CustomAgentGlyph { symbolName: card.symbol; accent: card.accent; size: 22 }
+            Text {
+                Layout.fillWidth: true
+                text: card.name
+                font: Theme.weighted(Theme.body12, Font.DemiBold)
+                color: Theme.textPrimary
+                elide: Text.ElideRight
+            }
+            AgentSwatchDot {
+                id: swatch
+                objectName: "swatch"
+                dotColor: card.accent
+                onClicked: appearance.open()
+                CustomAgentAppearancePopover {
+                    id: appearance
+                objectName: "appearance"
+                    key: card.key
+                    initialName: card.name
+                    initialSymbol: card.symbol
+                    initialPalette: card.paletteID
+                }
+            }
+        }
+        StatusBadgeRow {
+            objectName: "status"
+            Layout.fillWidth: true
+            title: card.statusTitle
+            tone: card.statusTone
+            wordTone: card.wordTone
+            fill: card.badgeFill
+            glowing: card.dotGlowing
+            accessibleName: card.statusAccessibleName
+            help: card.statusHelp
+        }
+        Text {
+            Layout.fillWidth: true
+            text: card.statusDetail
+            font: Theme.caption9
+            color: Theme.textTertiary
+            wrapMode: Text.Wrap
+        }
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 6
+            AgentButton {
+                objectName: "copyPrompt"
+                text: qsTr("Copy Prompt")
+                variant: card.copyPromptGhost ? "ghost" : "primary"
+                compact: true
+                help: card.copyPromptHelp
+                Accessible.name: card.copyPromptAccessibleName
+                onClicked: card.copyPromptClicked()
+            }
+            Item { Layout.fillWidth: true }
+            CardMoreButton {
+                objectName: "more"
+                label: card.moreActionsLabel
+                items: [{id: "copyPrompt", title: qsTr("Copy Prompt"), symbol: "doc.on.doc"},
+                        {id: "testGlow", title: qsTr("Test Glow"), symbol: "sparkles"},
+                        {id: "customize", title: qsTr("Customize…"), symbol: "paintpalette"},
+                        {id: "remove", title: qsTr("Remove"), symbol: "trash", destructive: true, separatorBefore: true}]
+                onChosen: id => {
+                    if (id === "copyPrompt") card.copyPromptClicked()
+                    else if (id === "testGlow") card.testGlowClicked()
+                    else if (id === "customize") appearance.open()
+                    else if (id === "remove") confirm.open()
+                }
+            }
+        }
+    }
+
+    Dialog {
+        id: confirm
+        objectName: "removeConfirmation"
+        parent: Overlay.overlay
+        anchors.centerIn: parent
+        modal: true
+        title: qsTr("Remove ") + card.name + qsTr("?")
+        standardButtons: Dialog.Cancel
+        background: PopoverBackground {}
+        Text {
+            width: 260
+            text: qsTr("Its card, name and colors are removed. A signal from it later adds it again.")
+            font: Theme.caption9
+            color: Theme.textSecondary
+            wrapMode: Text.Wrap
+        }
+        footer: DialogButtonBox {
+            background: Item {}
+            AgentButton {
+                text: qsTr("Cancel")
+                variant: "quiet"
+                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+            }
+            AgentButton {
+                text: qsTr("Remove")
+                variant: "primary"
+                DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+            }
+        }
+        onAccepted: card.removeConfirmed()
+    }
+}

@@ -1,0 +1,70 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import VivadOzuv.Kit
+import VivadOzuv.Agents
+
+// The palette catalogue as selectable tiles. Holds no selection: it shows `selectedID` and reports presses.
+GridLayout {
+    id: grid
+    required property string selectedID
+    required property var customColors
+    property int wantedColumns: 2
+
+    signal picked(string paletteID)
+
+    columns: AgentActions.gridColumns(wantedColumns)
+    columnSpacing: 6
+    rowSpacing: 6
+
+    Repeater {
+        model: AgentActions.palettes
+        delegate: AbstractButton {
+            id: tile
+            objectName: "palette_" + modelData.id
+            required property var modelData
+            readonly property bool selected: modelData.id === grid.selectedID
+
+            Layout.fillWidth: true
+            Layout.minimumWidth: 10
+            hoverEnabled: true
+            padding: 0
+            Accessible.role: Accessible.Button
+            Accessible.name: modelData.name
+            Accessible.selected: selected
+            Accessible.onPressAction: tile.clicked()
+            ToolTip.visible: hovered
+            ToolTip.text: modelData.blurb
+            onClicked: grid.picked(modelData.id)
+
+            contentItem: ColumnLayout {
+                spacing: 3
+                PaletteBar {
+                    Layout.fillWidth: true
+                    barHeight: 6
+                    colors: tile.modelData.id === "custom" ? grid.customColors : tile.modelData.colors
+                }
+                Text {
+                    Layout.fillWidth: true
+                    text: tile.modelData.name
+                    font: Theme.weighted(Theme.caption9, tile.selected ? Font.DemiBold : Font.Medium)
+                    color: tile.selected ? Theme.textPrimary : Theme.textSecondary
+                    elide: Text.ElideRight
+                }
+            }
+            leftPadding: 6
+            rightPadding: 6
+            topPadding: 5
+            bottomPadding: 5
+            background: Rectangle {
+                radius: 7
+                color: tile.selected ? Theme.withOpacity(Theme.brandSky, 0.12)
+                                     : Theme.whiteAt(0.03)
+                border.width: tile.selected ? 1.2 : 0.8
+                border.color: tile.selected ? Theme.withOpacity(Theme.brandSky, 0.45)
+                                            : Theme.cardFill
+            }
+            HoverHandler { cursorShape: Qt.PointingHandCursor }
+        }
+    }
+}

@@ -1,0 +1,38 @@
+import QtQuick
+import QtQuick.Controls
+import VivadOzuv.Kit
+
+// A selectable icon tile of the harness symbols.
+AbstractButton {
+    id: tile
+    required property string symbol
+    required property bool selected
+    property real tileWidth: 30
+    property real tileHeight: 26
+
+    implicitWidth: tileWidth
+    implicitHeight: tileHeight
+    hoverEnabled: true
+    Accessible.role: Accessible.Button
+    Accessible.name: qsTr("Icon ") + symbol
+    Accessible.selected: selected
+    Accessible.onPressAction: tile.clicked()
+    ToolTip.visible: hovered
+    ToolTip.text: symbol
+
+    contentItem: Item {
+        Symbol {
+            anchors.centerIn: parent
+            symbol: tile.symbol
+            size: 11
+            color: tile.selected ? Theme.brandSky : Theme.textSecondary
+        }
+    }
+    background: Rectangle {
+        radius: 6
+        color: tile.selected ? Theme.withOpacity(Theme.brandSky, 0.14) : Theme.whiteAt(0.04)
+        border.width: 0.8
+        border.color: tile.selected ? Theme.withOpacity(Theme.brandSky, 0.45) : Theme.cardFill
+    }
+    HoverHandler { cursorShape: Qt.PointingHandCursor }
+}

@@ -1,0 +1,234 @@
+#include "app/ui/agents/AgentActions.h"
+
+#include "app/ui/agents/AgentCardsModel.h"
+#include "app/ui/agents/AgentToasts.h"
+#include "app/ui/agents/AgentsRoomState.h"
+#include "tests/core/StoreTestSupport.h"
+#include "tests/ui/support/FakeAgentBridge.h"
+
+#include <QSignalSpy>
+
+namespace vo {
+namespace {
+
+using R = HookBridgeResult;
+
+class AgentActionsTest : public test::StoreFixture {
+protected:
+    void SetUp() override {
+        initialPrefs = setUpPrefs();
+        makeStore();
+        actions = std::make_unique<AgentActions>(*store, bridge, nullptr);
+    }
+    const ProPreferences& prefs() const { return store->prefs(); }
+    std::string toast() const { return store->toast().value_or(""); }
+
+    test::FakeAgentBridge bridge;
+    std::unique_ptr<AgentActions> actions;
+};
+
+TEST_F(AgentActionsTest, ConnectRecordsTheToolOpensItsLinkAndSaysWhatTheDesktopDid) {
+    bridge.connectResults[StudioAgent::claude] = R::connected("/home/u/.claude/settings.json", true, false, false,
+                                                              false, 0);
+    QSignalSpy finished(actions.get(), &AgentActions::connectFinished);
+    actions->primaryAction("claude");
+    EXPECT_TRUE(prefs().connectedAgentIDs.count("claude"));
+    EXPECT_EQ(store->connectedPaths().at("claude"), "/home/u/.claude/settings.json");
+    EXPECT_EQ(bridge.linkOpensFor, (std::vector<StudioAgent>{StudioAgent::claude}));
+    EXPECT_EQ(toast(), "Claude Code connected · link accepted by the desktop.");
+    ASSERT_EQ(finished.count(), 1);
+    EXPECT_EQ(finished[0][1].toMap()["kind"].toString(), "connected");
+
+    bridge.linkOpens = false;
+    bridge.connectResults[StudioAgent::claude].changed = false;
+    actions->connectAgent("claude");
+    EXPECT_EQ(toast(), "Claude Code connected to settings.json. Use Test Glow from this card's menu to see it.");
+}
+
+TEST_F(AgentActionsTest, RefusalsAreLeftToTheBridgeAndFailuresShowItsWords) {
+    bridge.connectResults[StudioAgent::codex] = R::conflict("Codex has its own notify program.");
+    actions->connectAgent("codex");
+    EXPECT_FALSE(prefs().connectedAgentIDs.count("codex"));
+    EXPECT_EQ(toast(), "");
+    EXPECT_TRUE(bridge.linkOpensFor.empty());
+
+    bridge.connectResults[StudioAgent::codex] = R::failed("Vivad Ozuv could not write config.toml.");
+    actions->connectAgent("codex");
+    EXPECT_EQ(toast(), "Vivad Ozuv could not write config.toml.");
+
+    actions->chooseFolder("codex");
+    EXPECT_TRUE(bridge.connects.back().chooseFolder);
+}
+
+TEST_F(AgentActionsTest, DisconnectClearsTheToolAndCancelSaysNothing) {
+    bridge.connectResults[StudioAgent::codex] = R::connected("/h/.codex/config.toml", true, false, true, false, 0);
+    actions->connectAgent("codex");
+    EXPECT_TRUE(prefs().legacyCLIWarningAgentIDs.count("codex"));
+    actions->disconnectAgent("codex"); // the user cancelled the panel: no completion
+    EXPECT_TRUE(prefs().connectedAgentIDs.count("codex"));
+
+    bridge.disconnectResults[StudioAgent::codex] = R::disconnected("/h/.codex/config.toml");
+    actions->disconnectAgent("codex");
+    EXPECT_FALSE(prefs().connectedAgentIDs.count("codex"));
+    EXPECT_FALSE(prefs().legacyCLIWarningAgentIDs.count("codex"));
+    EXPECT_EQ(toast(), "Codex disconnected · hook removed");
+}
+
+TEST_F(AgentActionsTest, LinkTestThatCouldNotOpenGlowsHere) {
+    actions->testLink("gemini");
+    EXPECT_EQ(toast(), "Signal sent through the vivadozuv:// link.");
+    bridge.linkOpens = false;
+    const auto plays = playback.plays.size();
+    actions->testLink("gemini");
+    EXPECT_EQ(playback.plays.size(), plays + 1);
+    EXPECT_EQ(toast(),
+              "Glow shown on this computer. Open Vivad Ozuv from your applications menu once to finish the link test.");
+}
+
+TEST_F(AgentActionsTest, CopiesConfirmOnlyWhatReachedTheClipboard) {
+    actions->copyPrompt("claude");
+    EXPECT_EQ(bridge.clipboard, "ask claude");
+    EXPECT_TRUE(prefs().wiredViaAskAgentIDs.count("claude"));
+    EXPECT_EQ(toast(), "Prompt copied — paste it in Claude Code to connect");
+
+    actions->copySetupLine("claude");
+    EXPECT_EQ(bridge.clipboard, "~/.vivad-ozuv/hook claude done");
+    EXPECT_EQ(toast(), "Claude Code setup line copied.");
+
+    actions->copySignalURL("approval");
+    EXPECT_EQ(bridge.clipboard, "vivadozuv://signal?agent=hermes&event=approval");
+    EXPECT_EQ(toast(), "Approval URL copied.");
+
+    bridge.clipboardAccepts = false;
+    actions->copyPrompt("codex");
+    EXPECT_FALSE(prefs().wiredViaAskAgentIDs.count("codex"));
+    EXPECT_EQ(toast(), kCopyFailedToast);
+    actions->copySignalURL("done");
+    EXPECT_EQ(toast(), kCopyFailedToast);
+}
+
+TEST_F(AgentActionsTest, SyncKeepsTheLegacyWarningWhileThatHookIsStillThere) {
+    bridge.connectResults[StudioAgent::hermes] = R::connected("/h/.hermes/config.yaml", true, false, true, false, 0);
+    actions->connectAgent("hermes");
+    ASSERT_TRUE(prefs().legacyCLIWarningAgentIDs.count("hermes"));
+
+    bridge.syncAnswer = {{"work", "home"}, 1};
+    bridge.legacyHooks[StudioAgent::hermes] = true;
+    actions->syncProfiles();
+    EXPECT_TRUE(prefs().legacyCLIWarningAgentIDs.count("hermes"));
+    EXPECT_EQ(toast(), "Synced Hermes profiles (work, home) (1 skipped). Restart Hermes gateway once to activate.");
+
+    bridge.legacyHooks[StudioAgent::hermes] = false;
+    actions->syncProfiles();
+    EXPECT_FALSE(prefs().legacyCLIWarningAgentIDs.count("hermes"));
+
+    bridge.syncAnswer = {{}, 0};
+    store->showToast("before");
+    actions->syncProfiles();
+    EXPECT_EQ(toast(), "before");
+}
+
+TEST_F(AgentActionsTest, ConnectAllSkipsPromptWiredToolsAndTestsTheFirstConnected) {
+    actions->copyPrompt("gemini");
+    bridge.connectResults[StudioAgent::claude] = R::connected("/h/.claude/settings.json", true, false, false, false, 0);
+    actions->connectAgent("claude");
+    bridge.linkOpensFor.clear();
+
+    bridge.installed = {StudioAgent::claude, StudioAgent::codex, StudioAgent::gemini, StudioAgent::opencode};
+    hooks.detected = bridge.installed;
+    actions->refreshDetectedAgents();
+    auto* room = qobject_cast<AgentsRoomState*>(actions->roomObject());
+    EXPECT_EQ(room->connectAllCount(), 2);
+    EXPECT_EQ(room->connectAllTitle(), "Connect 2 Detected");
+
+    bridge.detectedResults = {{StudioAgent::codex, R::connected("/h/.codex/config.toml", true, false, false, false, 0)},
+                              {StudioAgent::opencode, R::connected("/h/oc.ts", true, false, false, false, 0)}};
+    QSignalSpy done(actions.get(), &AgentActions::connectAllFinished);
+    actions->connectAllDetected();
+    ASSERT_EQ(bridge.connectAllSkips.size(), 1u);
+    EXPECT_EQ(bridge.connectAllSkips[0], (std::set<std::string>{"claude", "gemini"}));
+    EXPECT_TRUE(prefs().connectedAgentIDs.count("codex"));
+    EXPECT_TRUE(prefs().connectedAgentIDs.count("opencode"));
+    EXPECT_EQ(bridge.linkOpensFor, (std::vector<StudioAgent>{StudioAgent::codex}));
+    EXPECT_EQ(toast(), "2 detected tools connected · backups saved.");
+    EXPECT_EQ(done.count(), 1);
+    EXPECT_EQ(room->connectAllCount(), 0);
+    EXPECT_EQ(room->summary(), "3 wired · awaiting signal");
+}
+
+TEST_F(AgentActionsTest, PalettePicksKeepTheSavedCustomColours) {
+    actions->setAgentColors("codex", {"#112233", "#445566"});
+    EXPECT_EQ(prefs().agentPaletteOverrides.at("codex"), "custom");
+    const QStringList shown = actions->pickAgentPalette("codex", "claude", {"#112233", "#445566"});
+    EXPECT_EQ(prefs().agentPaletteOverrides.at("codex"), "claude");
+    EXPECT_EQ(prefs().agentCustomColors.at("codex"), (std::vector<std::string>{"#112233", "#445566"}));
+    EXPECT_NE(shown, (QStringList{"#112233", "#445566"}));
+    // Back on custom: the saved colours return to the wells.
+    EXPECT_EQ(actions->pickAgentPalette("codex", "custom", shown), (QStringList{"#112233", "#445566"}));
+
+    actions->resetAgentPalette("codex");
+    EXPECT_FALSE(prefs().agentPaletteOverrides.count("codex"));
+    EXPECT_FALSE(prefs().agentCustomColors.count("codex"));
+    EXPECT_EQ(actions->agentPaletteState("codex")["isDefault"].toBool(), true);
+}
+
+TEST_F(AgentActionsTest, AddSheetStoresHarnessesAndTreatsBuiltInNamesAsTheTool) {
+    actions->addCustomAgent("  My Bot  ", "cpu", "custom", {"#112233", "#445566"}, true);
+    ASSERT_EQ(prefs().customAgents.size(), 1u);
+    EXPECT_EQ(prefs().customAgents[0].id, "my-bot");
+    EXPECT_EQ(prefs().customAgents[0].symbolName, "cpu");
+    EXPECT_TRUE(prefs().customAgents[0].promptCopied);
+    EXPECT_EQ(toast(), "Prompt copied — paste it into My Bot");
+
+    actions->addCustomAgent("Claude Code", "terminal", "hermes", {"#FFFFFF", "#BAE6FD"}, false);
+    EXPECT_EQ(prefs().customAgents.size(), 1u);
+    EXPECT_FALSE(prefs().agentPaletteOverrides.count("claude"));
+    EXPECT_TRUE(prefs().wiredViaAskAgentIDs.count("claude"));
+    EXPECT_EQ(bridge.clipboard, "ask claude");
+    EXPECT_EQ(toast(), "Claude Code is built in — prompt copied.");
+
+    // A clash prompts with what is stored.
+    actions->addCustomAgent("my bot", "bolt", "codex", {"#FFFFFF", "#BAE6FD"}, true);
+    EXPECT_EQ(bridge.harnessPrompts.back().palette, "custom");
+    EXPECT_EQ(prefs().customAgents[0].symbolName, "cpu");
+
+    bridge.clipboardAccepts = false;
+    actions->addCustomAgent("Aider", "terminal", "hermes", {"#FFFFFF", "#BAE6FD"}, false);
+    EXPECT_EQ(prefs().customAgents.size(), 1u);
+    EXPECT_EQ(toast(), kCopyFailedToast);
+}
+
+TEST_F(AgentActionsTest, HarnessCardActions) {
+    actions->addCustomAgent("My Bot", "terminal", "custom", {"#112233", "#445566"}, true);
+    const QStringList shown = actions->pickCustomPalette("my-bot", "My Bot", "terminal", "codex", {"#112233", "#445566"});
+    EXPECT_EQ(store->customAgent("my-bot")->paletteID, "codex");
+    EXPECT_EQ(store->customAgent("my-bot")->customColors, (std::vector<std::string>{"#112233", "#445566"}));
+    EXPECT_EQ(actions->pickCustomPalette("my-bot", "My Bot", "terminal", "custom", shown),
+              (QStringList{"#112233", "#445566"}));
+
+    actions->copyCustomPrompt("my-bot");
+    EXPECT_EQ(bridge.harnessPrompts.back().name, "My Bot");
+    EXPECT_EQ(toast(), "Prompt copied — paste it into My Bot");
+
+    actions->removeCustomAgent("my-bot");
+    EXPECT_TRUE(prefs().customAgents.empty());
+    EXPECT_EQ(toast(), "My Bot removed.");
+}
+
+TEST_F(AgentActionsTest, CardRowsFollowTheStore) {
+    auto* cards = qobject_cast<AgentCardsModel*>(actions->cardsObject());
+    ASSERT_EQ(cards->rowCount(), 7);
+    const QModelIndex claude = cards->index(2);
+    EXPECT_EQ(cards->data(claude, AgentCardsModel::StatusTitleRole).toString(), "Not connected");
+    bridge.backups[StudioAgent::claude] = "/h/.claude/settings.json.vivad-ozuv.bak";
+    bridge.connectResults[StudioAgent::claude] = R::connected("/h/.claude/settings.json", true, false, false, false, 0);
+    actions->connectAgent("claude");
+    EXPECT_EQ(cards->data(claude, AgentCardsModel::StatusTitleRole).toString(), "Wired");
+    EXPECT_EQ(cards->data(claude, AgentCardsModel::PrimaryTitleRole).toString(), "Connected");
+    EXPECT_TRUE(cards->data(claude, AgentCardsModel::BackupAvailableRole).toBool());
+    actions->revealBackup("claude");
+    EXPECT_EQ(bridge.revealed.size(), 1u);
+}
+
+} // namespace
+} // namespace vo

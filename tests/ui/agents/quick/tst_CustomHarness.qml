@@ -1,0 +1,62 @@
+import QtQuick
+import QtTest
+import VivadOzuv.Agents
+
+RoomHarness {
+    id: harness
+    TestCase {
+        name: "CustomHarness"
+        when: windowShown
+        function init() { harness.makeRoom(this) }
+
+        function test_addSheetStoresANamedHarnessAndRemoveAsksFirst() {
+            findChild(harness.room, "addAgent").clicked()
+            const sheet = findChild(harness.room, "addSheet")
+            tryCompare(sheet, "opened", true)
+            sheet.name = "  My Bot  "
+            findChild(sheet.contentItem, "copySetupPrompt").clicked()
+            tryCompare(sheet, "visible", false)
+            compare(rig.customCount(), 1)
+            compare(rig.toast(), "Prompt copied — paste it into My Bot")
+
+            const custom = findChild(harness.room, "customCard_my-bot")
+            verify(custom)
+            compare(custom.statusTitle, "Prompt copied")
+            findChild(custom, "more").chosen("remove")
+            const confirm = findChild(custom, "removeConfirmation")
+            tryCompare(confirm, "opened", true)
+            compare(rig.customCount(), 1)
+            confirm.accept()
+            tryVerify(() => rig.customCount() === 0, 1000, "removed after the confirmation")
+            compare(rig.toast(), "My Bot removed.")
+        }
+
+        function test_builtInNameInTheSheetIsTheTool() {
+            findChild(harness.room, "addAgent").clicked()
+            const sheet = findChild(harness.room, "addSheet")
+            tryCompare(sheet, "opened", true)
+            const before = rig.customCount()
+            sheet.name = "Claude Code"
+            findChild(sheet.contentItem, "copySetupPrompt").clicked()
+            compare(rig.customCount(), before)
+            compare(rig.clipboard(), "ask claude")
+            compare(rig.agentOverride("claude"), "")
+            compare(rig.toast(), "Claude Code is built in — prompt copied.")
+        }
+
+        function test_appearancePaletteBrowsingKeepsTheCustomColours() {
+            AgentActions.addCustomAgent("Aider", "cpu", "custom", ["#112233", "#445566"], true)
+            const custom = findChild(harness.room, "customCard_aider")
+            verify(custom)
+            findChild(custom, "swatch").clicked()
+            const popover = findChild(custom, "appearance")
+            tryCompare(popover, "opened", true)
+            compare(popover.wells, ["#112233", "#445566"])
+            findChild(popover.contentItem, "palette_codex").clicked()
+            compare(rig.customPalette("aider"), "codex")
+            compare(rig.customColors("aider"), ["#112233", "#445566"])
+            popover.close()
+            compare(rig.customColors("aider"), ["#112233", "#445566"])
+        }
+    }
+}
