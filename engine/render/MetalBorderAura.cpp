@@ -133,6 +133,11 @@ std::string RenderItem::debugDescription() const {
 
 void resetPipelineCache() { cacheSlot().reset(); }
 
+bool isOwnWindow(const RenderEnvironment& env, const WindowLocator::TrackedWindow& window) {
+    const std::int32_t self = env.services.processes ? env.services.processes->ownPID() : 0;
+    return self > 0 && window.pid == self;
+}
+
 
 std::optional<WindowLocator::TrackedWindow> locateAgentWindow(const RenderEnvironment& env) {
     const RenderServices& s = env.services;

@@ -141,6 +141,8 @@ std::vector<std::pair<ScreenDescription, DisplayProfile>> targetScreenProfiles(c
 // The agent's window for the halo when the caller has none: the window of VIVAD_OZUV_WINDOW_PID or of the
 // nearest ancestor process, never one of this application's own windows.
 std::optional<WindowLocator::TrackedWindow> locateAgentWindow(const RenderEnvironment& environment);
+// Whether the window belongs to this application.
+bool isOwnWindow(const RenderEnvironment& environment, const WindowLocator::TrackedWindow& window);
 
 // For each item's window in order: alpha 0, hidden, closed.
 void closeItems(const std::vector<RenderItem>& items);
