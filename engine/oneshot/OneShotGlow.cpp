@@ -88,7 +88,7 @@ std::optional<WindowLocator::TrackedWindow> OneShotGlow::locateWindow(const Rend
     } else {
         found = locateAgentWindow(probe);
     }
-    // The search for an agent's window already passes over our own; a window the caller names is used as given.
+    if (found && isOwnWindow(probe, *found)) return std::nullopt;
     return found;
 }
 
