@@ -90,7 +90,9 @@ int runApplication(int argc, char** argv, const std::string& socketPath, const L
     InstanceServer server;
     if (!server.listen(QString::fromStdString(socketPath))) {
         // Another launch became (or is becoming) the instance: hand it what we were started with once it listens.
-        std::string line = request.url ? "url " + *request.url : request.action ? "action " + *request.action : "reopen";
+        std::string line = request.url      ? "url " + *request.url
+                           : request.action ? "action " + *request.action
+                                            : "reopen";
         if (instance::forwardWhenListening(socketPath, line, kHandOverTimeoutMs) == instance::ForwardResult::delivered)
             return 0;
         std::fprintf(stderr, "vivad-ozuv: the running instance did not answer\n");
@@ -154,7 +156,8 @@ int runApplication(int argc, char** argv, const std::string& socketPath, const L
     deps.clock = &MonotonicClock::shared();
     deps.wallClock = [] { return double(QDateTime::currentMSecsSinceEpoch()) / 1000.0; };
     deps.info.companionEnabled = buildinfo::kCompanionEnabled;
-    deps.info.version = std::string(buildinfo::kVersion); // constructed, then moved: GCC 12 -O3 misreads assign (-Wrestrict)
+    deps.info.version =
+        std::string(buildinfo::kVersion); // constructed, then moved: GCC 12 -O3 misreads assign (-Wrestrict)
     deps.info.build = std::string(buildinfo::kBuildNumber);
     deps.info.releasesURL = std::string(kReleasesURL);
     deps.ownProcessID = std::uint32_t(getpid());
@@ -176,7 +179,8 @@ int runApplication(int argc, char** argv, const std::string& socketPath, const L
     AgentActions agentActions(store, agentBridge, &studioFolderPanel);
     AgentActions::setInstance(&agentActions);
 
-    QSettings frames(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("vivad-ozuv"), QStringLiteral("window"));
+    QSettings frames(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("vivad-ozuv"),
+                     QStringLiteral("window"));
     StudioWindowHost host([&bridge] { return bridge.menuState(); }, frames);
     AppDelegate delegate(bridge, host, [&hooks](const std::vector<std::string>& ids) {
         AgentHookBridge::resyncConnectedHooks(hooks, std::set<std::string>(ids.begin(), ids.end()));

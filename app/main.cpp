@@ -17,20 +17,13 @@ int main(int argc, char** argv) {
     const std::string socket = vo::instance::socketPath();
 
     switch (cmd.kind) {
-    case Command::Kind::help:
-        std::fputs(cmd.message.c_str(), stdout);
-        return 0;
-    case Command::Kind::version:
-        std::printf("vivad-ozuv %s\n", vo::buildinfo::kVersion);
-        return 0;
-    case Command::Kind::usageError:
-        std::fputs(cmd.message.c_str(), stderr);
-        return 2;
+    case Command::Kind::help: std::fputs(cmd.message.c_str(), stdout); return 0;
+    case Command::Kind::version: std::printf("vivad-ozuv %s\n", vo::buildinfo::kVersion); return 0;
+    case Command::Kind::usageError: std::fputs(cmd.message.c_str(), stderr); return 2;
     case Command::Kind::trigger: {
         const auto event = *vo::veskEventFromRaw(cmd.event);
-        std::string dialog = vo::performTrigger(cmd.value, event, [&](const std::string& link) {
-            return vo::openSignalLinkInBackground(socket, link);
-        });
+        std::string dialog = vo::performTrigger(
+            cmd.value, event, [&](const std::string& link) { return vo::openSignalLinkInBackground(socket, link); });
         std::printf("%s\n", dialog.c_str());
         return 0;
     }
@@ -41,13 +34,11 @@ int main(int argc, char** argv) {
                            : cmd.kind == Command::Kind::action ? "action " + cmd.value
                                                                : std::string("reopen");
         switch (vo::instance::forward(socket, line)) {
-        case vo::instance::ForwardResult::delivered:
-            return 0;
+        case vo::instance::ForwardResult::delivered: return 0;
         case vo::instance::ForwardResult::failed:
             std::fprintf(stderr, "vivad-ozuv: the running instance did not answer\n");
             return 1;
-        case vo::instance::ForwardResult::noInstance:
-            break;
+        case vo::instance::ForwardResult::noInstance: break;
         }
         vo::LaunchRequest request;
         if (cmd.kind == Command::Kind::url) request.url = cmd.value;

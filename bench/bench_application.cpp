@@ -50,12 +50,12 @@ double monotonicNow() {
 
 struct Settings {
     std::string binary = VO_BINARY_DIR "/vivad-ozuv";
-    int glows = 10;        // warm glows; memory is read after exactly this many
-    int forwards = 20;     // forwarding processes that start no glow
+    int glows = 10;    // warm glows; memory is read after exactly this many
+    int forwards = 20; // forwarding processes that start no glow
     int triggers = 5;
     int coldStarts = 5;
     double idleSeconds = 10;
-    double glowGapSeconds = 3.0;  // between the starts of two glows: the calm cadence mutes a done within 2.5 s
+    double glowGapSeconds = 3.0; // between the starts of two glows: the calm cadence mutes a done within 2.5 s
 };
 
 // A private user: home, data, config and runtime folders under one temporary folder; the environment every
@@ -112,8 +112,10 @@ pid_t spawn(const std::string& binary, const std::vector<std::string>& args, Pri
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    if (stderrFd >= 0) posix_spawn_file_actions_adddup2(&actions, stderrFd, 2);
-    else posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    if (stderrFd >= 0)
+        posix_spawn_file_actions_adddup2(&actions, stderrFd, 2);
+    else
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     std::vector<std::string> all{binary};
     all.insert(all.end(), args.begin(), args.end());
     std::vector<char*> argv;
@@ -164,8 +166,7 @@ public:
     double startedAt() const { return startedAt_; }
 
     // Reads standard error until `until` (monotonic seconds) or until a line satisfies `match`.
-    template <class Match>
-    std::optional<std::string> readUntil(double until, Match match) {
+    template <class Match> std::optional<std::string> readUntil(double until, Match match) {
         for (;;) {
             while (true) {
                 const auto nl = buffer_.find('\n');
@@ -183,7 +184,8 @@ public:
             if (r <= 0) continue;
             char chunk[4096];
             const ssize_t n = read(fd_, chunk, sizeof chunk);
-            if (n > 0) buffer_.append(chunk, size_t(n));
+            if (n > 0)
+                buffer_.append(chunk, size_t(n));
             else if (n == 0) {
                 close(fd_);
                 fd_ = -1;
@@ -301,7 +303,7 @@ std::map<int, ThreadSwitches> threadSwitches(pid_t pid) {
 struct WakeUps {
     double perSecond = 0;
     int threads = 0;
-    std::string busiest;  // "name ×n" of the threads that woke, empty when none did
+    std::string busiest; // "name ×n" of the threads that woke, empty when none did
 };
 WakeUps measureWakeUps(App& app, double seconds) {
     const auto before = threadSwitches(app.pid());
@@ -322,10 +324,10 @@ WakeUps measureWakeUps(App& app, double seconds) {
 
 struct Row {
     std::string name;
-    std::vector<double> samples;  // in the row's unit
+    std::vector<double> samples; // in the row's unit
     std::string unit;
     std::string target;
-    std::optional<double> limit;  // the median must stay at or below
+    std::optional<double> limit; // the median must stay at or below
     std::string note;
 };
 
@@ -381,12 +383,18 @@ int main(int argc, char** argv) {
             }
             return argv[++i];
         };
-        if (a == "--binary") s.binary = value();
-        else if (a == "--glows") s.glows = std::max(1, std::atoi(value().c_str()));
-        else if (a == "--forwards") s.forwards = std::max(1, std::atoi(value().c_str()));
-        else if (a == "--triggers") s.triggers = std::max(0, std::atoi(value().c_str()));
-        else if (a == "--cold") s.coldStarts = std::max(0, std::atoi(value().c_str()));
-        else if (a == "--idle") s.idleSeconds = std::max(1.0, std::atof(value().c_str()));
+        if (a == "--binary")
+            s.binary = value();
+        else if (a == "--glows")
+            s.glows = std::max(1, std::atoi(value().c_str()));
+        else if (a == "--forwards")
+            s.forwards = std::max(1, std::atoi(value().c_str()));
+        else if (a == "--triggers")
+            s.triggers = std::max(0, std::atoi(value().c_str()));
+        else if (a == "--cold")
+            s.coldStarts = std::max(0, std::atoi(value().c_str()));
+        else if (a == "--idle")
+            s.idleSeconds = std::max(1.0, std::atof(value().c_str()));
         else {
             usage();
             return 2;
@@ -422,10 +430,10 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "bench: the application did not open its instance socket\n");
             return 1;
         }
-        app.idle(2.0);  // let launch finish and the first answers come in
+        app.idle(2.0); // let launch finish and the first answers come in
 
-        Row rssBefore{"resident memory, idle, before the first glow", {residentMiB(app.pid())}, "MB", "<= 40 MB", 40,
-                      ""};
+        Row rssBefore{
+            "resident memory, idle, before the first glow", {residentMiB(app.pid())}, "MB", "<= 40 MB", 40, ""};
         std::fprintf(stderr, "bench: %g s of idleness before any glow\n", s.idleSeconds);
         const WakeUps idleBefore = measureWakeUps(app, s.idleSeconds);
 
@@ -433,8 +441,10 @@ int main(int argc, char** argv) {
         Row forward{"forwarding process `vivad-ozuv URL`", {}, "ms", "<= 15 ms", 15, ""};
         for (int i = 0; i < s.forwards; ++i) {
             const double t = runTimed(s.binary, {kQuietURL}, user);
-            if (t < 0) failed = true;
-            else forward.samples.push_back(t * 1000);
+            if (t < 0)
+                failed = true;
+            else
+                forward.samples.push_back(t * 1000);
             app.idle(0.05);
         }
 
@@ -446,11 +456,15 @@ int main(int argc, char** argv) {
         for (int i = 0; i < s.glows; ++i) {
             const double t0 = monotonicNow();
             const double wall = runTimed(s.binary, {kGlowURL}, user);
-            if (wall < 0) failed = true;
-            else forwardGlow.samples.push_back(wall * 1000);
+            if (wall < 0)
+                failed = true;
+            else
+                forwardGlow.samples.push_back(wall * 1000);
             const auto frame = app.nextFirstFrame(5.0);
-            if (frame) all.push_back((*frame - t0) * 1000);
-            else ++missing;
+            if (frame)
+                all.push_back((*frame - t0) * 1000);
+            else
+                ++missing;
             endGlow(app, user, t0);
         }
         latency.samples = all;
@@ -460,8 +474,8 @@ int main(int argc, char** argv) {
             failed = true;
         }
         if (all.size() > 1) {
-            Row later{"  the same, glows 2..N", std::vector<double>(all.begin() + 1, all.end()), "ms", "<= 50 ms",
-                      50, ""};
+            Row later{
+                "  the same, glows 2..N", std::vector<double>(all.begin() + 1, all.end()), "ms", "<= 50 ms", 50, ""};
             rows.push_back(latency);
             rows.push_back(later);
         } else {
@@ -472,7 +486,11 @@ int main(int argc, char** argv) {
 
         app.idle(2.0);
         Row rssAfter{"resident memory, idle, after " + std::to_string(s.glows) + " glows",
-                     {residentMiB(app.pid())}, "MB", "<= 100 MB", 100, ""};
+                     {residentMiB(app.pid())},
+                     "MB",
+                     "<= 100 MB",
+                     100,
+                     ""};
         std::fprintf(stderr, "bench: %g s of idleness after the glows\n", s.idleSeconds);
         const WakeUps idleAfter = measureWakeUps(app, s.idleSeconds);
 
@@ -481,8 +499,10 @@ int main(int argc, char** argv) {
         for (int i = 0; i < s.triggers; ++i) {
             const double t0 = monotonicNow();
             const double t = runTimed(s.binary, {"trigger", "claude", "done"}, user);
-            if (t < 0) failed = true;
-            else trigger.samples.push_back(t * 1000);
+            if (t < 0)
+                failed = true;
+            else
+                trigger.samples.push_back(t * 1000);
             app.nextFirstFrame(3.0);
             endGlow(app, user, t0);
         }
@@ -490,8 +510,10 @@ int main(int argc, char** argv) {
         rows.push_back(rssBefore);
         rows.push_back(rssAfter);
         auto wakeRow = [&](const std::string& name, const WakeUps& w) {
-            return Row{name, {w.perSecond}, "/s", "none", 0.5,
-                       std::to_string(w.threads) + " threads" + (w.busiest.empty() ? "" : "; woke: " + w.busiest)};
+            return Row{
+                name, {w.perSecond},
+                "/s", "none",
+                0.5,  std::to_string(w.threads) + " threads" + (w.busiest.empty() ? "" : "; woke: " + w.busiest)};
         };
         rows.push_back(wakeRow("wake-ups per second, idle, before any glow", idleBefore));
         rows.push_back(wakeRow("wake-ups per second, idle, after the glows", idleAfter));
@@ -508,8 +530,10 @@ int main(int argc, char** argv) {
         for (int i = 0; i < s.coldStarts; ++i) {
             App app(s.binary, {kGlowURL}, user);
             const auto frame = app.nextFirstFrame(10.0);
-            if (frame) cold.samples.push_back((*frame - app.startedAt()) * 1000);
-            else ++missing;
+            if (frame)
+                cold.samples.push_back((*frame - app.startedAt()) * 1000);
+            else
+                ++missing;
             app.idle(0.5);
             app.stop();
         }

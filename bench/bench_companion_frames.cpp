@@ -6,16 +6,13 @@
 
 namespace {
 
-std::string stream(const std::string& frame)
-{
+std::string stream(const std::string& frame) {
     std::string out;
-    while (out.size() < (1u << 20))
-        out += frame;
+    while (out.size() < (1u << 20)) out += frame;
     return out;
 }
 
-void decode(benchmark::State& state, const std::string& bytes)
-{
+void decode(benchmark::State& state, const std::string& bytes) {
     std::size_t frames = 0;
     for (auto _ : state) {
         vo::CompanionFrameDecoder decoder;
@@ -26,8 +23,7 @@ void decode(benchmark::State& state, const std::string& bytes)
     state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(bytes.size()));
 }
 
-void BM_DecodeSignalPackets(benchmark::State& state)
-{
+void BM_DecodeSignalPackets(benchmark::State& state) {
     vo::CompanionSignalPacket p;
     p.id = "6F9619FF-8B86-D011-B42D-00C04FC964FF";
     p.agent = "claude";
@@ -42,8 +38,7 @@ void BM_DecodeSignalPackets(benchmark::State& state)
 }
 BENCHMARK(BM_DecodeSignalPackets);
 
-void BM_DecodePings(benchmark::State& state)
-{
+void BM_DecodePings(benchmark::State& state) {
     vo::CompanionControlFrame f;
     f.kind = vo::CompanionControlKind::ping;
     f.nonce = "6F9619FF-8B86-D011-B42D-00C04FC964FF";

@@ -21,40 +21,34 @@
 
 namespace {
 
-bool waitFor(const std::function<bool()>& done, int timeoutMs)
-{
+bool waitFor(const std::function<bool()>& done, int timeoutMs) {
     QElapsedTimer t;
     t.start();
     while (!done()) {
-        if (t.elapsed() > timeoutMs)
-            return false;
+        if (t.elapsed() > timeoutMs) return false;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
     }
     return true;
 }
 
-double monotonicNow()
-{
+double monotonicNow() {
     timespec ts{};
     clock_gettime(CLOCK_MONOTONIC, &ts);
     return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
 }
 
-double median(std::vector<double> v)
-{
+double median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     return v.empty() ? 0 : v[v.size() / 2];
 }
 
-void spin(int ms)
-{
+void spin(int ms) {
     waitFor([] { return false; }, ms);
 }
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     QApplication app(argc, argv);
     const QString binary = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(VO_BINARY_DIR "/vivad-ozuv");
     const int samples = argc > 2 ? std::atoi(argv[2]) : 20;
@@ -96,8 +90,7 @@ int main(int argc, char** argv)
     auto handedAt = [&](const std::string& id) -> double {
         const std::string key = "companion: packet " + id + " handed to ";
         const auto at = log.find(key);
-        if (at == std::string::npos)
-            return 0;
+        if (at == std::string::npos) return 0;
         const auto t = log.find(" at ", at + key.size());
         return t == std::string::npos ? 0 : std::atof(log.c_str() + t + 4);
     };

@@ -94,8 +94,10 @@ Memory memory() {
     while (in >> key) {
         if (key == "Rss:" || key == "Private_Clean:" || key == "Private_Dirty:") {
             in >> kb >> unit;
-            if (key == "Rss:") m.rssMB = kb / 1024;
-            else m.ussMB += kb / 1024;
+            if (key == "Rss:")
+                m.rssMB = kb / 1024;
+            else
+                m.ussMB += kb / 1024;
         } else {
             std::string rest;
             std::getline(in, rest);
@@ -151,9 +153,12 @@ int main(int argc, char** argv) {
     double idleSeconds = 65;
     std::string shots = VO_BINARY_DIR;
     for (int i = 1; i + 1 < argc; i += 2) {
-        if (!std::strcmp(argv[i], "--seconds")) heldSeconds = std::atof(argv[i + 1]);
-        else if (!std::strcmp(argv[i], "--shots")) shots = argv[i + 1];
-        else if (!std::strcmp(argv[i], "--idle")) idleSeconds = std::atof(argv[i + 1]);
+        if (!std::strcmp(argv[i], "--seconds"))
+            heldSeconds = std::atof(argv[i + 1]);
+        else if (!std::strcmp(argv[i], "--shots"))
+            shots = argv[i + 1];
+        else if (!std::strcmp(argv[i], "--idle"))
+            idleSeconds = std::atof(argv[i + 1]);
     }
     QGuiApplication app(argc, argv);
     const Memory beforeFirst = memory();
@@ -189,13 +194,14 @@ int main(int argc, char** argv) {
     // A whole done glow.
     const auto c = cpu.sample();
     bool ended = false;
-    controller.play(defaultGlow(false, 2200), false, false, [&] { ended = true; }, [&] { ended = true; }, 120);
+    controller.play(
+        defaultGlow(false, 2200), false, false, [&] { ended = true; }, [&] { ended = true; }, 120);
     const double doneStart = clock.now();
     while (!ended && clock.now() - doneStart < 5) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     spin(0.3);
     const auto d = cpu.sample();
 
-    spin(idleSeconds);  // idle after the last glow
+    spin(idleSeconds); // idle after the last glow
     const Memory after = memory();
 
     auto cores = [&](int k) { return (b[k] - a[k]) / heldFor; };
@@ -204,7 +210,8 @@ int main(int argc, char** argv) {
     std::printf("held glow, X server               %8.3f cores\n", cores(1));
     std::printf("held glow, compositor             %8.3f cores\n", cores(2));
     std::printf("held glow, all                    %8.3f cores\n", cores(0) + cores(1) + cores(2));
-    std::printf("2.2 s done glow, all              %8.3f core-seconds\n", (d[0] - c[0]) + (d[1] - c[1]) + (d[2] - c[2]));
+    std::printf("2.2 s done glow, all              %8.3f core-seconds\n",
+                (d[0] - c[0]) + (d[1] - c[1]) + (d[2] - c[2]));
     std::printf("memory before the first glow      RSS %6.1f MB  USS %6.1f MB\n", beforeFirst.rssMB, beforeFirst.ussMB);
     std::printf("memory during a glow              RSS %6.1f MB  USS %6.1f MB\n", during.rssMB, during.ussMB);
     std::printf("memory a minute after the last    RSS %6.1f MB  USS %6.1f MB\n", after.rssMB, after.ussMB);

@@ -76,7 +76,9 @@ private:
 
 class NullFactory final : public OverlayWindowFactory {
 public:
-    std::shared_ptr<OverlayWindow> makeWindow(const OverlaySpec& spec) override { return std::make_shared<NullWindow>(spec); }
+    std::shared_ptr<OverlayWindow> makeWindow(const OverlaySpec& spec) override {
+        return std::make_shared<NullWindow>(spec);
+    }
 };
 
 void BM_OneShotCallToFirstFrame(benchmark::State& state) {
@@ -108,11 +110,18 @@ void BM_OneShotCallToFirstFrame(benchmark::State& state) {
             s.makeWindowFactory = [factory](const auto&) -> std::shared_ptr<OverlayWindowFactory> { return factory; };
             return s;
         };
-        auto options = ScreenEdgeGlowActuator::Options({.colorHex = "#FF6A00", .colors = std::nullopt, .durationMs = 300,
-                                                        .cornerRadius = 18, .display = DisplayTarget::all, .hold = false,
-                                                        .agent = "claude", .motionStyle = AuraMotionStyle::completion,
-                                                        .hapticsEnabled = false, .shape = AuraShape::bezel,
-                                                        .surfaces = std::nullopt, .targetWindowID = std::nullopt});
+        auto options = ScreenEdgeGlowActuator::Options({.colorHex = "#FF6A00",
+                                                        .colors = std::nullopt,
+                                                        .durationMs = 300,
+                                                        .cornerRadius = 18,
+                                                        .display = DisplayTarget::all,
+                                                        .hold = false,
+                                                        .agent = "claude",
+                                                        .motionStyle = AuraMotionStyle::completion,
+                                                        .hapticsEnabled = false,
+                                                        .shape = AuraShape::bezel,
+                                                        .surfaces = std::nullopt,
+                                                        .targetWindowID = std::nullopt});
         const double start = MonotonicClock::shared().now();
         OneShotGlow(deps).play(options);
         state.SetIterationTime(device->firstFrameAt - start);

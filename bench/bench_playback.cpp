@@ -59,14 +59,28 @@ void BM_SessionSecondOfFocusHold(benchmark::State& state) {
     for (uint32_t i = 1; i <= 20; ++i)
         windows.windows.push_back(FakeWindowServer::normal(i, int32_t(100 + i), QRectF(i * 5, i * 5, 600, 400)));
     windows.frontmost = 105;
-    PlaybackPlatform platform{clock, windows, processes, input, timers, screens, renderer,
-                              [] { return Environment{}; }, [] { return false; }};
+    PlaybackPlatform platform{clock,
+                              windows,
+                              processes,
+                              input,
+                              timers,
+                              screens,
+                              renderer,
+                              [] { return Environment{}; },
+                              [] { return false; }};
     VeskPlaybackController controller(platform);
-    auto options = ScreenEdgeGlowActuator::Options({.colorHex = "#33CCFF", .colors = std::nullopt, .durationMs = 1000,
-                                                    .cornerRadius = 18, .display = DisplayTarget::all, .hold = true,
-                                                    .agent = "claude", .motionStyle = AuraMotionStyle::approval,
-                                                    .hapticsEnabled = false, .shape = AuraShape::bezel,
-                                                    .surfaces = SurfaceList{AuraSurface::bezel}, .targetWindowID = 10u});
+    auto options = ScreenEdgeGlowActuator::Options({.colorHex = "#33CCFF",
+                                                    .colors = std::nullopt,
+                                                    .durationMs = 1000,
+                                                    .cornerRadius = 18,
+                                                    .display = DisplayTarget::all,
+                                                    .hold = true,
+                                                    .agent = "claude",
+                                                    .motionStyle = AuraMotionStyle::approval,
+                                                    .hapticsEnabled = false,
+                                                    .shape = AuraShape::bezel,
+                                                    .surfaces = SurfaceList{AuraSurface::bezel},
+                                                    .targetWindowID = 10u});
     controller.play(options, true, false, nullptr, nullptr, 3600);
     for (auto _ : state) {
         timers.advance(1.0);

@@ -7,23 +7,19 @@
 
 namespace {
 
-void BM_ParseHookURL(benchmark::State& state)
-{
+void BM_ParseHookURL(benchmark::State& state) {
     const QUrl url(QStringLiteral("vivadozuv://signal?agent=claude&event=done&src=hook"
                                   "&bundle=com.mitchellh.ghostty&term=ghostty"));
-    for (auto _ : state)
-        benchmark::DoNotOptimize(vo::parseSignalURL(url));
+    for (auto _ : state) benchmark::DoNotOptimize(vo::parseSignalURL(url));
 }
 BENCHMARK(BM_ParseHookURL);
 
-void BM_ParseFullURL(benchmark::State& state)
-{
+void BM_ParseFullURL(benchmark::State& state) {
     const QUrl url(QStringLiteral("vivadozuv://signal?agent=My%20Harness&name=Build%20Bot&event=waiting"
                                   "&surfaces=notch,bezel,pointer,window&palette=claude-code"
                                   "&colors=f00,0f0,00f,fff,000,123,456&duration=2.5&session=run-42"
                                   "&src=hook&bundle=com.mitchellh.ghostty&term=ghostty&subagent=1"));
-    for (auto _ : state)
-        benchmark::DoNotOptimize(vo::parseSignalURL(url));
+    for (auto _ : state) benchmark::DoNotOptimize(vo::parseSignalURL(url));
 }
 BENCHMARK(BM_ParseFullURL);
 

@@ -23,8 +23,7 @@ class CountingPlayback final : public GlowPlaybackPort {
 public:
     int plays = 0;
     bool isActive() const override { return plays > 0; }
-    bool play(const GlowOptions&, bool, bool, std::function<void()>, std::function<void()>, double) override
-    {
+    bool play(const GlowOptions&, bool, bool, std::function<void()>, std::function<void()>, double) override {
         ++plays;
         return true;
     }
@@ -40,8 +39,7 @@ public:
     bool isPresentingSystem() const override { return false; }
     std::optional<std::string> frontmostBundleIdentifier() const override { return std::nullopt; }
     std::optional<std::uint32_t> chooseWindow(const std::optional<std::string>&, const std::optional<std::string>&,
-                                              bool) const override
-    {
+                                              bool) const override {
         return std::nullopt;
     }
     void playDoneHaptic() override {}
@@ -71,8 +69,7 @@ struct Rig {
     QtTaskScheduler scheduler{QCoreApplication::instance()};
     std::unique_ptr<ProStore> store;
 
-    Rig()
-    {
+    Rig() {
         ProPreferences prefs = ProPreferences::initialValue();
         prefs.hasCompletedOnboarding = true;
         prefs.hasTestedGlow = true;
@@ -97,18 +94,15 @@ struct Rig {
 };
 
 // Runs the event loop for `ms` milliseconds (timers fire, nothing spins).
-void runLoopFor(int ms)
-{
-    if (ms <= 0)
-        return;
+void runLoopFor(int ms) {
+    if (ms <= 0) return;
     QEventLoop loop;
     QTimer::singleShot(ms, &loop, &QEventLoop::quit);
     loop.exec();
 }
 
 // Runs `tick` 60 times, 1/60 s apart, then lets the burst settle for a second.
-void drag(benchmark::State& state, const std::function<void(ProStore&, int)>& tick)
-{
+void drag(benchmark::State& state, const std::function<void(ProStore&, int)>& tick) {
     double writes = 0, previews = 0, worstMs = 0, totalMs = 0;
     int drags = 0;
     for (auto _ : state) {
@@ -138,22 +132,19 @@ void drag(benchmark::State& state, const std::function<void(ProStore&, int)>& ti
     state.counters["gui_ms_per_tick_worst"] = worstMs;
 }
 
-void BM_DurationSliderDrag(benchmark::State& state)
-{
+void BM_DurationSliderDrag(benchmark::State& state) {
     drag(state, [](ProStore& store, int i) { store.setEventRuleDuration(VeskEventKind::done, 1.0 + i * 0.05); });
 }
 BENCHMARK(BM_DurationSliderDrag)->Iterations(3)->Unit(benchmark::kMillisecond);
 
-void BM_CustomColourWellDrag(benchmark::State& state)
-{
+void BM_CustomColourWellDrag(benchmark::State& state) {
     drag(state, [](ProStore& store, int i) { store.setCustomColors(0, QColor::fromHsv(i * 6, 200, 255)); });
 }
 BENCHMARK(BM_CustomColourWellDrag)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);

@@ -30,8 +30,7 @@ namespace {
 
 // Private memory of this process in kilobytes: Private_Clean + Private_Dirty, or only the dirty part (written
 // pages: heaps and data; the clean part is mostly library code that no other process maps).
-long privateKilobytes(bool dirtyOnly = false)
-{
+long privateKilobytes(bool dirtyOnly = false) {
     std::ifstream in("/proc/self/smaps_rollup");
     std::string line;
     long total = 0;
@@ -41,26 +40,23 @@ long privateKilobytes(bool dirtyOnly = false)
     return total;
 }
 
-void spin(int ms)
-{
+void spin(int ms) {
     QElapsedTimer t;
     t.start();
-    while (t.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    while (t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
 }
 
 // Runs events until the studio's scene has rendered a frame after `since` was started; answers milliseconds.
-double untilFrame(vo::StudioWindowHost& host, QElapsedTimer& since, int timeoutMs = 10000)
-{
+double untilFrame(vo::StudioWindowHost& host, QElapsedTimer& since, int timeoutMs = 10000) {
     bool rendered = false;
     QMetaObject::Connection connection;
     auto watch = [&] {
-        if (connection || !host.window())
-            return;
+        if (connection || !host.window()) return;
         auto* widget = host.window()->findChild<QQuickWidget*>();
         if (widget && widget->quickWindow())
-            connection = QObject::connect(widget->quickWindow(), &QQuickWindow::afterRendering, widget,
-                                          [&] { rendered = true; }, Qt::DirectConnection);
+            connection = QObject::connect(
+                widget->quickWindow(), &QQuickWindow::afterRendering, widget, [&] { rendered = true; },
+                Qt::DirectConnection);
     };
     while (!rendered && since.elapsed() < timeoutMs) {
         watch();
@@ -71,22 +67,19 @@ double untilFrame(vo::StudioWindowHost& host, QElapsedTimer& since, int timeoutM
     return rendered ? ms : -1;
 }
 
-double median(std::vector<double> v)
-{
+double median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     return v.empty() ? 0 : v[v.size() / 2];
 }
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     int opens = 5;
     for (int i = 1; i + 1 < argc; ++i)
-        if (std::string(argv[i]) == "--opens")
-            opens = std::max(1, std::atoi(argv[i + 1]));
+        if (std::string(argv[i]) == "--opens") opens = std::max(1, std::atoi(argv[i + 1]));
 
     vo::test::UiStore store(vo::test::StoreFixture::setUpPrefs());
     QTemporaryDir dir;
@@ -110,8 +103,8 @@ int main(int argc, char** argv)
 
         // Room switches through the frame's room property, when the root has one.
         auto* widget = host.window()->findChild<QQuickWidget*>();
-        QObject* frame = widget && widget->rootObject() ? widget->rootObject()->property("frame").value<QObject*>()
-                                                         : nullptr;
+        QObject* frame =
+            widget && widget->rootObject() ? widget->rootObject()->property("frame").value<QObject*>() : nullptr;
         if (frame && frame->metaObject()->indexOfProperty("room") >= 0) {
             for (const char* room : {"cadence", "events", "palettes", "agents", "surfaces"}) {
                 QElapsedTimer t;
@@ -145,8 +138,7 @@ int main(int argc, char** argv)
                 trimmed / 1024.0, (trimmed - before) / 1024.0, dirtyBefore / 1024.0, dirtyAfter / 1024.0,
                 (dirtyAfter - dirtyBefore) / 1024.0);
     std::printf("  written pages after each close:");
-    for (long kb : closedSizes)
-        std::printf(" %.1f", kb / 1024.0);
+    for (long kb : closedSizes) std::printf(" %.1f", kb / 1024.0);
     std::printf(" MB\n");
     return 0;
 }

@@ -67,7 +67,8 @@ DisplayProfile DisplayProfile::measure(const Inputs& in) {
     else
         p.edrHeadroom = float(std::min(1.75, v));
 
-    std::int64_t fps = in.reportedMaxFramesPerSecond <= 0 ? 60 : std::clamp<std::int64_t>(in.reportedMaxFramesPerSecond, 30, 240);
+    std::int64_t fps =
+        in.reportedMaxFramesPerSecond <= 0 ? 60 : std::clamp<std::int64_t>(in.reportedMaxFramesPerSecond, 30, 240);
     if (in.lowPower) fps = std::min<std::int64_t>(fps, 60);
     p.maxFramesPerSecond = fps;
     return p;
@@ -118,7 +119,8 @@ float DisplayProfile::srgbToLinear(float c) {
 
 float DisplayProfile::signedDistance(float x, float y) const {
     const float halfX = float(resolutionPx.width() / 2), halfY = float(resolutionPx.height() / 2);
-    const float r = cornerRadiusPx > 0 ? cornerRadiusPx : 0.032f * float(std::min(resolutionPx.width(), resolutionPx.height()));
+    const float r =
+        cornerRadiusPx > 0 ? cornerRadiusPx : 0.032f * float(std::min(resolutionPx.width(), resolutionPx.height()));
     const float d = roundedBoxDistance(x, y, halfX, halfY, r);
     if (!notch.isPresent()) return d;
     const float nr = notch.cornerRadiusPx;

@@ -14,8 +14,8 @@ namespace vo {
 struct NotchGeometry {
     float centerOffsetXPx = 0; // housing centre minus screen centre, positive to the right
     float widthPx = 0;
-    float heightPx = 0;        // from the top edge down
-    float cornerRadiusPx = 0;  // radius of the lower corners
+    float heightPx = 0;       // from the top edge down
+    float cornerRadiusPx = 0; // radius of the lower corners
 
     static constexpr NotchGeometry zero() { return {}; }
     bool isPresent() const { return widthPx > 0 && heightPx > 0; }
@@ -30,7 +30,7 @@ struct DisplayProfile {
     double backingScaleFactor = 1; // at least 1
     float cornerRadiusPx = 0;      // radius of the glass corners
     NotchGeometry notch;
-    float edrHeadroom = 1;         // 1 standard range, up to 1.75
+    float edrHeadroom = 1;                // 1 standard range, up to 1.75
     std::int64_t maxFramesPerSecond = 60; // 30…240, at most 60 in low power
 
     bool supportsEDR() const { return edrHeadroom > 1; }
@@ -45,13 +45,13 @@ struct DisplayProfile {
 
     // The plain values one measurement reads.
     struct Inputs {
-        std::optional<QRectF> auxiliaryTopLeftArea;  // global points
+        std::optional<QRectF> auxiliaryTopLeftArea; // global points
         std::optional<QRectF> auxiliaryTopRightArea;
         bool isBuiltin = false;
         std::int64_t reportedMaxFramesPerSecond = 60;
         bool forceSDR = false;
-        bool lowPower = false;  // effective: system state with the environment's switch applied
-        QRectF frame;           // global points, bottom-left origin
+        bool lowPower = false; // effective: system state with the environment's switch applied
+        QRectF frame;          // global points, bottom-left origin
         double backingScale = 1;
         double safeAreaTopInset = 0;
         double reportedEDR = 1; // maximum potential extended-range component value

@@ -28,8 +28,7 @@ double wrapAngle(double a) {
 } // namespace
 
 PointerPathNode::PointerPathNode(QPointF point, double age, float speed)
-    : point(finiteOrZero(point)),
-      age(std::isfinite(age) && age > 0 ? age : 0),
+    : point(finiteOrZero(point)), age(std::isfinite(age) && age > 0 ? age : 0),
       speed(std::isfinite(speed) ? std::clamp(speed, 0.0f, 1.0f) : 0.0f) {}
 
 PointerPathHistory::PointerPathHistory(QPointF at) {

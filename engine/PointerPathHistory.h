@@ -10,9 +10,9 @@ struct PointerTrailBuffer;
 
 // One recorded point of the pointer's path.
 struct PointerPathNode {
-    QPointF point;    // points
-    double age = 0;   // seconds since it was recorded
-    float speed = 0;  // normalised speed when recorded, 0…1
+    QPointF point;   // points
+    double age = 0;  // seconds since it was recorded
+    float speed = 0; // normalised speed when recorded, 0…1
 
     PointerPathNode() = default;
     // Sanitises: a non-finite point becomes (0, 0), a negative or non-finite age 0, the speed clamped to 0…1
@@ -30,14 +30,14 @@ struct PointerPathHistory {
     static constexpr int capacity = 24;
     static constexpr double maxAge = 0.44;
     static constexpr double maxStep = 0.1;
-    static constexpr double jumpPerTick = 48;       // points per 1/120 s of the step
+    static constexpr double jumpPerTick = 48; // points per 1/120 s of the step
     static constexpr double smoothingTau = 0.008;
-    static constexpr double speedForFull = 1400;    // points per second
+    static constexpr double speedForFull = 1400; // points per second
     static constexpr double speedTau = 0.09;
     static constexpr double dampedRiseTau = 0.045;
     static constexpr double dampedFallTau = 0.018;
-    static constexpr double restLow = 16.9;         // 26 × 0.65
-    static constexpr double restHigh = 78;          // 26 × 3
+    static constexpr double restLow = 16.9; // 26 × 0.65
+    static constexpr double restHigh = 78;  // 26 × 3
     static constexpr double restTau = 0.14;
     static constexpr double minNodeDistance = 4;
     static constexpr double subdivisionStep = 24;
@@ -77,8 +77,8 @@ struct PointerKinematics {
     QPointF livePoint;
     QPointF trailPoint;
     QPointF velocityDir{1, 0};
-    float turnWhip = 0;       // −1…1
-    double headingAngle = 0;  // radians
+    float turnWhip = 0;      // −1…1
+    double headingAngle = 0; // radians
     QPointF lastMoveDir{1, 0};
     bool hasMoved = false;
 

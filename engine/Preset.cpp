@@ -27,9 +27,7 @@ const std::vector<std::string>& Preset::antigravityColors() {
     return list;
 }
 
-const std::vector<std::string>& Preset::geminiColors() {
-    return antigravityColors();
-}
+const std::vector<std::string>& Preset::geminiColors() { return antigravityColors(); }
 
 const std::vector<std::string>& Preset::agentDefaultColors() {
     static const std::vector<std::string> list{"#FFFFFF", "#E0F2FE", "#38BDF8", "#0A84FF",
@@ -68,8 +66,8 @@ const std::vector<std::string>& Preset::defaultCustomColors() {
 }
 
 const std::vector<std::string>& Preset::builtInKeys() {
-    static const std::vector<std::string> list{"antigravity", "hermes", "claude", "codex", "grok",
-                                               "gemini",      "approval", "error", "custom"};
+    static const std::vector<std::string> list{"antigravity", "hermes",   "claude", "codex", "grok",
+                                               "gemini",      "approval", "error",  "custom"};
     return list;
 }
 

@@ -20,13 +20,9 @@ bool PulseLog::verboseFromEnvironment(const Environment& environment) {
     return it != environment.end() && it->second == "1";
 }
 
-bool PulseLog::isVerbose() {
-    return verboseFlag().load(std::memory_order_relaxed);
-}
+bool PulseLog::isVerbose() { return verboseFlag().load(std::memory_order_relaxed); }
 
-void PulseLog::setVerbose(bool verbose) {
-    verboseFlag().store(verbose, std::memory_order_relaxed);
-}
+void PulseLog::setVerbose(bool verbose) { verboseFlag().store(verbose, std::memory_order_relaxed); }
 
 void PulseLog::write(std::string_view message) {
     std::string line;
@@ -46,9 +42,7 @@ void PulseLog::write(std::string_view message) {
     }
 }
 
-void PulseLog::log(std::string_view message) {
-    write(message);
-}
+void PulseLog::log(std::string_view message) { write(message); }
 
 void PulseLog::debug(std::string_view message) {
     if (isVerbose()) write(message);

@@ -15,9 +15,7 @@ int hexDigitValue(char c) {
     return -1;
 }
 
-int channelByte(double channel) {
-    return static_cast<int>(std::lround(channel * 255.0));
-}
+int channelByte(double channel) { return static_cast<int>(std::lround(channel * 255.0)); }
 
 } // namespace
 
@@ -51,14 +49,11 @@ std::optional<RGB> RGB::fromHex(std::string_view text) {
     case 3:
         for (char c : digits) six.append(2, c);
         break;
-    case 6:
-        six = std::string(digits);
-        break;
+    case 6: six = std::string(digits); break;
     case 8:
         six = std::string(digits.substr(0, 6)); // the alpha byte is ignored
         break;
-    default:
-        return std::nullopt;
+    default: return std::nullopt;
     }
     auto pair = [&](int i) { return hexDigitValue(six[i]) * 16 + hexDigitValue(six[i + 1]); };
     return clamped(pair(0) / 255.0, pair(2) / 255.0, pair(4) / 255.0);
@@ -84,8 +79,8 @@ std::optional<std::vector<std::string>> RGB::parseColorList(std::string_view tex
     std::size_t start = 0;
     while (true) {
         const std::size_t comma = text.find(',', start);
-        const std::string piece =
-            trimmedWhitespace(text.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start));
+        const std::string piece = trimmedWhitespace(
+            text.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start));
         if (!piece.empty()) pieces.push_back(piece);
         if (comma == std::string_view::npos) break;
         start = comma + 1;

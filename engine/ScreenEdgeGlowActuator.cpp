@@ -7,16 +7,9 @@ namespace vo {
 ScreenEdgeGlowActuator::Options::Options(Fields f)
     : colorHex(std::move(f.colorHex)),
       colors(f.colors && !f.colors->empty() ? std::move(*f.colors) : std::vector<std::string>{colorHex}),
-      durationMs(f.durationMs),
-      cornerRadius(f.cornerRadius),
-      display(f.display),
-      hold(f.hold),
-      agent(std::move(f.agent)),
-      motionStyle(f.motionStyle),
-      hapticsEnabled(f.hapticsEnabled),
-      shape(f.shape),
-      surfaces(std::move(f.surfaces)),
-      targetWindowID(f.targetWindowID) {}
+      durationMs(f.durationMs), cornerRadius(f.cornerRadius), display(f.display), hold(f.hold),
+      agent(std::move(f.agent)), motionStyle(f.motionStyle), hapticsEnabled(f.hapticsEnabled), shape(f.shape),
+      surfaces(std::move(f.surfaces)), targetWindowID(f.targetWindowID) {}
 
 SurfaceList ScreenEdgeGlowActuator::Options::resolvedSurfaces() const {
     return resolveSurfaces(surfaces, display, shape);

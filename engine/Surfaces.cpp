@@ -72,13 +72,9 @@ std::optional<DisplayTarget> displayTargetFromRaw(std::string_view text) {
     return fromRawText(text, kAllDisplayTargets);
 }
 
-std::optional<AuraShape> auraShapeFromRaw(std::string_view text) {
-    return fromRawText(text, kAllAuraShapes);
-}
+std::optional<AuraShape> auraShapeFromRaw(std::string_view text) { return fromRawText(text, kAllAuraShapes); }
 
-std::optional<AuraSurface> auraSurfaceFromRaw(std::string_view text) {
-    return fromRawText(text, kAllAuraSurfaces);
-}
+std::optional<AuraSurface> auraSurfaceFromRaw(std::string_view text) { return fromRawText(text, kAllAuraSurfaces); }
 
 std::optional<AuraMotionStyle> auraMotionStyleFromRaw(std::int32_t value) {
     if (value < 0 || value > 3) return std::nullopt;
@@ -128,9 +124,7 @@ std::optional<SurfaceList> parseSurfaceList(std::string_view text) {
     return dedupedSurfaces(parsed);
 }
 
-SurfaceList defaultSurfaces() {
-    return SurfaceList(kAllAuraSurfaces.begin(), kAllAuraSurfaces.end());
-}
+SurfaceList defaultSurfaces() { return SurfaceList(kAllAuraSurfaces.begin(), kAllAuraSurfaces.end()); }
 
 SurfaceList dedupedSurfaces(const SurfaceList& surfaces) {
     SurfaceList out;
@@ -151,9 +145,7 @@ SurfaceList shaderSurfaces(const SurfaceList& surfaces, bool screenHasNotch) {
     for (AuraSurface surface : dedupedSurfaces(surfaces)) {
         switch (surface) {
         case AuraSurface::pointer:
-        case AuraSurface::window:
-            out.push_back(surface);
-            break;
+        case AuraSurface::window: out.push_back(surface); break;
         case AuraSurface::notch:
             if (screenHasNotch) {
                 out.push_back(surface);
@@ -189,8 +181,7 @@ std::vector<std::size_t> screenIndicesForTarget(const std::vector<QRectF>& frame
     case DisplayTarget::all:
         for (std::size_t i = 0; i < frames.size(); ++i) out.push_back(i);
         return out;
-    case DisplayTarget::main:
-        break;
+    case DisplayTarget::main: break;
     case DisplayTarget::cursor:
     case DisplayTarget::window:
         if (pointer) {
@@ -229,8 +220,6 @@ void from_json(const nlohmann::json& j, DisplayTarget& value) {
 void to_json(nlohmann::json& j, AuraShape value) { j = std::string(rawValue(value)); }
 void from_json(const nlohmann::json& j, AuraShape& value) { decodeRaw(j, value, &auraShapeFromRaw, "shape"); }
 void to_json(nlohmann::json& j, AuraSurface value) { j = std::string(rawValue(value)); }
-void from_json(const nlohmann::json& j, AuraSurface& value) {
-    decodeRaw(j, value, &auraSurfaceFromRaw, "surface");
-}
+void from_json(const nlohmann::json& j, AuraSurface& value) { decodeRaw(j, value, &auraSurfaceFromRaw, "surface"); }
 
 } // namespace vo

@@ -60,9 +60,7 @@ std::optional<AuraShape> auraShapeFromLoose(std::string_view text);
 std::optional<AuraSurface> auraSurfaceFromLoose(std::string_view text);
 
 // The surface with the shape's ordinal.
-constexpr AuraSurface surfaceForShape(AuraShape shape) {
-    return static_cast<AuraSurface>(static_cast<int>(shape));
-}
+constexpr AuraSurface surfaceForShape(AuraShape shape) { return static_cast<AuraSurface>(static_cast<int>(shape)); }
 
 // A comma-separated list of surface words. Nothing when no word is given or any word is not recognised (the
 // list is rejected whole, not filtered); otherwise the surfaces without repeats, first occurrence kept.
@@ -76,8 +74,7 @@ SurfaceList dedupedSurfaces(const SurfaceList& surfaces);
 
 // The surfaces one glow uses: an explicit non-empty list (deduplicated) wins; else the window target gives
 // window; else the surface of the shape.
-SurfaceList resolveSurfaces(const std::optional<SurfaceList>& explicitSurfaces, DisplayTarget display,
-                            AuraShape shape);
+SurfaceList resolveSurfaces(const std::optional<SurfaceList>& explicitSurfaces, DisplayTarget display, AuraShape shape);
 
 // The surfaces drawn on one screen: pointer and window stay; notch stays on a screen with a notch; bezel, and
 // notch on a screen without one, become a single bezel at the position of the first such entry.

@@ -20,10 +20,17 @@ Decoded decodeAt(std::string_view s, std::size_t i) {
     if (b0 < 0x80) return {1, b0};
     std::size_t len = 0;
     char32_t cp = 0;
-    if ((b0 & 0xE0) == 0xC0) { len = 2; cp = b0 & 0x1F; }
-    else if ((b0 & 0xF0) == 0xE0) { len = 3; cp = b0 & 0x0F; }
-    else if ((b0 & 0xF8) == 0xF0) { len = 4; cp = b0 & 0x07; }
-    else return {1, 0xFFFFFFFF};
+    if ((b0 & 0xE0) == 0xC0) {
+        len = 2;
+        cp = b0 & 0x1F;
+    } else if ((b0 & 0xF0) == 0xE0) {
+        len = 3;
+        cp = b0 & 0x0F;
+    } else if ((b0 & 0xF8) == 0xF0) {
+        len = 4;
+        cp = b0 & 0x07;
+    } else
+        return {1, 0xFFFFFFFF};
     if (i + len > s.size()) return {1, 0xFFFFFFFF};
     for (std::size_t k = 1; k < len; ++k) {
         const auto b = static_cast<unsigned char>(s[i + k]);
@@ -59,20 +66,18 @@ std::string trimmedWhitespace(std::string_view text) {
 }
 
 std::string lowercased(std::string_view text) {
-    const bool ascii = std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    const bool ascii =
+        std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
     if (ascii) {
         std::string out(text);
         for (char& c : out)
             if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
         return out;
     }
-    const QByteArray lowered =
-        QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())).toLower().toUtf8();
+    const QByteArray lowered = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())).toLower().toUtf8();
     return std::string(lowered.constData(), static_cast<std::size_t>(lowered.size()));
 }
 
-std::string trimmedLowercased(std::string_view text) {
-    return lowercased(trimmedWhitespace(text));
-}
+std::string trimmedLowercased(std::string_view text) { return lowercased(trimmedWhitespace(text)); }
 
 } // namespace vo

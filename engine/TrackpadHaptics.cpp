@@ -29,9 +29,7 @@ const std::set<std::string>& onWords() {
     return words;
 }
 
-void tap(HapticPattern pattern) {
-    TrackpadHaptics::performer().perform(pattern, HapticPerformanceTime::now);
-}
+void tap(HapticPattern pattern) { TrackpadHaptics::performer().perform(pattern, HapticPerformanceTime::now); }
 
 bool onMainThread() {
     const auto* app = QCoreApplication::instance();
@@ -64,7 +62,8 @@ void TrackpadHaptics::play(HapticCue cue, bool enabled) {
         perform(cue);
         return;
     }
-    QMetaObject::invokeMethod(QCoreApplication::instance(), [cue] { perform(cue); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [cue] { perform(cue); }, Qt::QueuedConnection);
 }
 
 void TrackpadHaptics::perform(HapticCue cue) {
@@ -74,8 +73,7 @@ void TrackpadHaptics::perform(HapticCue cue) {
         return;
     }
     switch (cue) {
-    case HapticCue::none:
-        return;
+    case HapticCue::none: return;
     case HapticCue::approval: {
         tap(HapticPattern::generic);
         if (auto* app = QCoreApplication::instance()) {
@@ -84,12 +82,8 @@ void TrackpadHaptics::perform(HapticCue cue) {
         }
         return;
     }
-    case HapticCue::error:
-        tap(HapticPattern::levelChange);
-        return;
-    case HapticCue::greenlight:
-        tap(HapticPattern::alignment);
-        return;
+    case HapticCue::error: tap(HapticPattern::levelChange); return;
+    case HapticCue::greenlight: tap(HapticPattern::alignment); return;
     }
 }
 
@@ -103,8 +97,6 @@ HapticPerformer& TrackpadHaptics::performer() {
     return replaced ? *replaced : systemPerformer();
 }
 
-void TrackpadHaptics::setPerformer(HapticPerformer* performer) {
-    gPerformer.store(performer);
-}
+void TrackpadHaptics::setPerformer(HapticPerformer* performer) { gPerformer.store(performer); }
 
 } // namespace vo

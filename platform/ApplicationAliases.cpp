@@ -24,9 +24,9 @@ const std::vector<std::pair<std::string, std::string>>& applicationAliasTable() 
         // Video players and presentation programs.
         {"vlc", "org.videolan.vlc"},
         {"org.videolan.vlc", "org.videolan.vlc"},
-        {"mpv", "com.colliderli.iina"},              // IINA is an mpv front end
+        {"mpv", "com.colliderli.iina"}, // IINA is an mpv front end
         {"io.mpv.mpv", "com.colliderli.iina"},
-        {"totem", "com.apple.QuickTimePlayerX"},     // the desktop's stock video player
+        {"totem", "com.apple.QuickTimePlayerX"}, // the desktop's stock video player
         {"org.gnome.totem", "com.apple.QuickTimePlayerX"},
         {"libreoffice-impress", "com.microsoft.Powerpoint"},
         {"org.libreoffice.libreoffice.impress", "com.microsoft.Powerpoint"},

@@ -9,10 +9,10 @@ namespace vo {
 
 // How Linux names a running application: each may be empty.
 struct LinuxApplicationTraits {
-    std::string desktopID;       // desktop-entry id, with or without ".desktop"
-    std::string wmClass;         // WM_CLASS class part
-    std::string wmInstance;      // WM_CLASS instance part
-    std::string processName;     // executable's base name, else the kernel's command name
+    std::string desktopID;   // desktop-entry id, with or without ".desktop"
+    std::string wmClass;     // WM_CLASS class part
+    std::string wmInstance;  // WM_CLASS instance part
+    std::string processName; // executable's base name, else the kernel's command name
 };
 
 // The one table that translates Linux application identities into the application identifiers our rules use

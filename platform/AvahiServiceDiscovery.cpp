@@ -42,22 +42,20 @@ namespace {
 
 QObject* pollContext(const AvahiPoll* api) { return static_cast<QObject*>(api->userdata); }
 
-void updateWatch(AvahiWatch* w, AvahiWatchEvent events)
-{
+void updateWatch(AvahiWatch* w, AvahiWatchEvent events) {
     w->wanted = events;
     w->read->setEnabled(events & AVAHI_WATCH_IN);
     w->write->setEnabled(events & AVAHI_WATCH_OUT);
 }
 
-void fireWatch(AvahiWatch* w, AvahiWatchEvent event)
-{
+void fireWatch(AvahiWatch* w, AvahiWatchEvent event) {
     w->happened = event;
     // The callback may free the watch: touch nothing of it afterwards.
     w->callback(w, w->fd, event, w->userdata);
 }
 
-AvahiWatch* watchNew(const AvahiPoll* api, int fd, AvahiWatchEvent events, AvahiWatchCallback callback, void* userdata)
-{
+AvahiWatch* watchNew(const AvahiPoll* api, int fd, AvahiWatchEvent events, AvahiWatchCallback callback,
+                     void* userdata) {
     auto* w = new AvahiWatch;
     w->fd = fd;
     w->callback = callback;
@@ -72,8 +70,7 @@ AvahiWatch* watchNew(const AvahiPoll* api, int fd, AvahiWatchEvent events, Avahi
 
 AvahiWatchEvent watchGetEvents(AvahiWatch* w) { return w->happened; }
 
-void watchFree(AvahiWatch* w)
-{
+void watchFree(AvahiWatch* w) {
     // Freed possibly from inside its own notifier's signal: disarm now, delete the notifiers later.
     for (QSocketNotifier* n : {w->read, w->write}) {
         n->setEnabled(false);
@@ -83,8 +80,7 @@ void watchFree(AvahiWatch* w)
     delete w;
 }
 
-void armTimeout(AvahiTimeout* t, const struct timeval* tv)
-{
+void armTimeout(AvahiTimeout* t, const struct timeval* tv) {
     if (!tv) {
         t->timer->stop();
         return;
@@ -93,8 +89,8 @@ void armTimeout(AvahiTimeout* t, const struct timeval* tv)
     t->timer->start(int(std::max<AvahiUsec>(0, usec / 1000)));
 }
 
-AvahiTimeout* timeoutNew(const AvahiPoll* api, const struct timeval* tv, AvahiTimeoutCallback callback, void* userdata)
-{
+AvahiTimeout* timeoutNew(const AvahiPoll* api, const struct timeval* tv, AvahiTimeoutCallback callback,
+                         void* userdata) {
     auto* t = new AvahiTimeout;
     t->callback = callback;
     t->userdata = userdata;
@@ -107,16 +103,14 @@ AvahiTimeout* timeoutNew(const AvahiPoll* api, const struct timeval* tv, AvahiTi
 
 void timeoutUpdate(AvahiTimeout* t, const struct timeval* tv) { armTimeout(t, tv); }
 
-void timeoutFree(AvahiTimeout* t)
-{
+void timeoutFree(AvahiTimeout* t) {
     t->timer->stop();
     QObject::disconnect(t->timer, nullptr, nullptr, nullptr);
     t->timer->deleteLater();
     delete t;
 }
 
-ServiceBrowser::Error errorKind(int avahiError)
-{
+ServiceBrowser::Error errorKind(int avahiError) {
     switch (avahiError) {
     case AVAHI_ERR_ACCESS_DENIED:
     case AVAHI_ERR_NOT_PERMITTED: return ServiceBrowser::Error::denied;
@@ -131,8 +125,7 @@ struct Core;
 // Lives on the network thread: the Avahi client, its browser and resolvers, and the resolved services.
 class AvahiWorker {
 public:
-    AvahiWorker(std::weak_ptr<Core> core, QObject* context) : core_(std::move(core))
-    {
+    AvahiWorker(std::weak_ptr<Core> core, QObject* context) : core_(std::move(core)) {
         poll_.userdata = context;
         poll_.watch_new = watchNew;
         poll_.watch_update = updateWatch;
@@ -143,14 +136,10 @@ public:
         poll_.timeout_free = timeoutFree;
     }
 
-    ~AvahiWorker()
-    {
-        for (auto& [key, resolver] : resolvers_)
-            avahi_service_resolver_free(resolver);
-        if (browser_)
-            avahi_service_browser_free(browser_);
-        if (client_)
-            avahi_client_free(client_);
+    ~AvahiWorker() {
+        for (auto& [key, resolver] : resolvers_) avahi_service_resolver_free(resolver);
+        if (browser_) avahi_service_browser_free(browser_);
+        if (client_) avahi_client_free(client_);
     }
 
     void start(const std::string& type, const std::string& domain);
@@ -187,41 +176,34 @@ struct Core {
     ServiceBrowser::State state = ServiceBrowser::State::setup;
 };
 
-void toMain(const std::weak_ptr<Core>& core, std::function<void(Core&)> work)
-{
+void toMain(const std::weak_ptr<Core>& core, std::function<void(Core&)> work) {
     QMetaObject::invokeMethod(
         QCoreApplication::instance(),
         [core, work = std::move(work)] {
             auto c = core.lock();
-            if (c && c->owner && c->state != ServiceBrowser::State::cancelled)
-                work(*c);
+            if (c && c->owner && c->state != ServiceBrowser::State::cancelled) work(*c);
         },
         Qt::QueuedConnection);
 }
 
-void AvahiWorker::report(ServiceBrowser::State state, ServiceBrowser::Error error)
-{
+void AvahiWorker::report(ServiceBrowser::State state, ServiceBrowser::Error error) {
     toMain(core_, [state, error](Core& c) {
         c.state = state;
-        if (c.owner->onState)
-            c.owner->onState(state, error);
+        if (c.owner->onState) c.owner->onState(state, error);
     });
 }
 
-void AvahiWorker::start(const std::string& type, const std::string& domain)
-{
+void AvahiWorker::start(const std::string& type, const std::string& domain) {
     type_ = type;
     domain_ = domain;
     int error = 0;
     // Without AVAHI_CLIENT_NO_FAIL: a missing or vanished daemon is a failure the owner sees and recovers from by
     // making a new browser.
     client_ = avahi_client_new(&poll_, AvahiClientFlags(0), clientCallback, this, &error);
-    if (!client_)
-        fail(error);
+    if (!client_) fail(error);
 }
 
-void AvahiWorker::clientCallback(AvahiClient* client, AvahiClientState state, void* self)
-{
+void AvahiWorker::clientCallback(AvahiClient* client, AvahiClientState state, void* self) {
     auto* w = static_cast<AvahiWorker*>(self);
     switch (state) {
     case AVAHI_CLIENT_S_RUNNING:
@@ -234,12 +216,10 @@ void AvahiWorker::clientCallback(AvahiClient* client, AvahiClientState state, vo
     }
 }
 
-void AvahiWorker::startBrowser(AvahiClient* client)
-{
-    if (browser_ || failed_)
-        return;
-    browser_ = avahi_service_browser_new(client, AVAHI_IF_UNSPEC, AVAHI_PROTO_UNSPEC, type_.c_str(),
-                                         domain_.c_str(), AvahiLookupFlags(0), browseCallback, this);
+void AvahiWorker::startBrowser(AvahiClient* client) {
+    if (browser_ || failed_) return;
+    browser_ = avahi_service_browser_new(client, AVAHI_IF_UNSPEC, AVAHI_PROTO_UNSPEC, type_.c_str(), domain_.c_str(),
+                                         AvahiLookupFlags(0), browseCallback, this);
     if (!browser_) {
         fail(avahi_client_errno(client));
         return;
@@ -247,24 +227,20 @@ void AvahiWorker::startBrowser(AvahiClient* client)
     report(ServiceBrowser::State::ready, ServiceBrowser::Error::none);
 }
 
-void AvahiWorker::fail(int avahiError)
-{
-    if (failed_)
-        return;
+void AvahiWorker::fail(int avahiError) {
+    if (failed_) return;
     failed_ = true;
     report(ServiceBrowser::State::failed, errorKind(avahiError));
 }
 
 void AvahiWorker::browseCallback(AvahiServiceBrowser* browser, AvahiIfIndex interface, AvahiProtocol protocol,
                                  AvahiBrowserEvent event, const char* name, const char* type, const char* domain,
-                                 AvahiLookupResultFlags, void* self)
-{
+                                 AvahiLookupResultFlags, void* self) {
     auto* w = static_cast<AvahiWorker*>(self);
     switch (event) {
     case AVAHI_BROWSER_NEW: {
         Key key{interface, protocol, name};
-        if (w->resolvers_.count(key))
-            return;
+        if (w->resolvers_.count(key)) return;
         AvahiClient* client = avahi_service_browser_get_client(browser);
         if (auto* r = avahi_service_resolver_new(client, interface, protocol, name, type, domain, AVAHI_PROTO_UNSPEC,
                                                  AvahiLookupFlags(0), resolveCallback, w))
@@ -277,8 +253,7 @@ void AvahiWorker::browseCallback(AvahiServiceBrowser* browser, AvahiIfIndex inte
             avahi_service_resolver_free(it->second);
             w->resolvers_.erase(it);
         }
-        if (w->services_.erase(key))
-            w->publishResults();
+        if (w->services_.erase(key)) w->publishResults();
         break;
     }
     case AVAHI_BROWSER_FAILURE: w->fail(avahi_client_errno(avahi_service_browser_get_client(browser))); break;
@@ -289,22 +264,19 @@ void AvahiWorker::browseCallback(AvahiServiceBrowser* browser, AvahiIfIndex inte
 
 void AvahiWorker::resolveCallback(AvahiServiceResolver*, AvahiIfIndex interface, AvahiProtocol protocol,
                                   AvahiResolverEvent event, const char* name, const char*, const char*, const char*,
-                                  const AvahiAddress* address, uint16_t port, AvahiStringList*,
-                                  AvahiLookupResultFlags, void* self)
-{
+                                  const AvahiAddress* address, uint16_t port, AvahiStringList*, AvahiLookupResultFlags,
+                                  void* self) {
     // The resolver keeps running and reports changes of the service's address; it is freed with the service.
     auto* w = static_cast<AvahiWorker*>(self);
     Key key{interface, protocol, name};
     if (event != AVAHI_RESOLVER_FOUND || !address) {
-        if (w->services_.erase(key))
-            w->publishResults();
+        if (w->services_.erase(key)) w->publishResults();
         return;
     }
     char text[AVAHI_ADDRESS_STR_MAX] = {};
     avahi_address_snprint(text, sizeof text, address);
     if (!isOnAttachedNetwork(text)) {
-        if (w->services_.erase(key))
-            w->publishResults();
+        if (w->services_.erase(key)) w->publishResults();
         return;
     }
     DiscoveredService service;
@@ -313,50 +285,41 @@ void AvahiWorker::resolveCallback(AvahiServiceResolver*, AvahiIfIndex interface,
     service.endpoint.port = port;
     if (address->proto == AVAHI_PROTO_INET6 && interface >= 0) {
         char ifname[IF_NAMESIZE] = {};
-        if (if_indextoname(unsigned(interface), ifname))
-            service.endpoint.interfaceName = ifname;
+        if (if_indextoname(unsigned(interface), ifname)) service.endpoint.interfaceName = ifname;
     }
     auto& slot = w->services_[key];
-    if (slot == service)
-        return;
+    if (slot == service) return;
     slot = std::move(service);
     w->publishResults();
 }
 
-void AvahiWorker::publishResults()
-{
+void AvahiWorker::publishResults() {
     // IPv4 addresses last: where a phone is seen over both, the later entry wins and IPv4 needs no scope.
     std::vector<DiscoveredService> results;
     for (int pass = 0; pass < 2; ++pass) {
         for (const auto& [key, service] : services_) {
             const bool v4 = std::get<1>(key) == AVAHI_PROTO_INET;
-            if (v4 == (pass == 1))
-                results.push_back(service);
+            if (v4 == (pass == 1)) results.push_back(service);
         }
     }
     toMain(core_, [results = std::move(results)](Core& c) {
-        if (c.owner->onResults)
-            c.owner->onResults(results);
+        if (c.owner->onResults) c.owner->onResults(results);
     });
 }
 
 class AvahiBrowser final : public ServiceBrowser {
 public:
     explicit AvahiBrowser(NetworkThread& thread)
-        : thread_(thread.queue()), core_(std::make_shared<Core>()), worker_(std::make_shared<AvahiWorker*>(nullptr))
-    {
+        : thread_(thread.queue()), core_(std::make_shared<Core>()), worker_(std::make_shared<AvahiWorker*>(nullptr)) {
         core_->owner = this;
     }
-    ~AvahiBrowser() override
-    {
+    ~AvahiBrowser() override {
         core_->owner = nullptr;
         release();
     }
 
-    void start(const std::string& type, const std::string& domain) override
-    {
-        if (core_->state != State::setup)
-            return;
+    void start(const std::string& type, const std::string& domain) override {
+        if (core_->state != State::setup) return;
         auto worker = worker_;
         std::weak_ptr<Core> core = core_;
         auto queue = thread_;
@@ -366,10 +329,8 @@ public:
         });
     }
 
-    void cancel() override
-    {
-        if (core_->state == State::cancelled)
-            return;
+    void cancel() override {
+        if (core_->state == State::cancelled) return;
         core_->state = State::cancelled;
         release();
     }
@@ -377,8 +338,7 @@ public:
     State state() const override { return core_->state; }
 
 private:
-    void release()
-    {
+    void release() {
         auto worker = worker_;
         thread_->post([worker] {
             delete *worker;

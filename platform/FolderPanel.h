@@ -11,8 +11,8 @@ namespace vo {
 struct FolderPanelRequest {
     std::string title;
     std::string message;
-    std::string prompt;                      // the accept button's label
-    std::filesystem::path startFolder;       // where the panel opens
+    std::string prompt;                       // the accept button's label
+    std::filesystem::path startFolder;        // where the panel opens
     std::optional<std::string> checkboxTitle; // an extra checkbox below the file list
     bool checkboxOn = true;
     bool operator==(const FolderPanelRequest&) const = default;

@@ -8,8 +8,8 @@ namespace vo {
 // A running application as the engine's rules see it: its process and its identity, spelled like the
 // application identifiers in our tables (see ApplicationAliases.h).
 struct RunningApplication {
-    std::int32_t pid = 0;            // 0 when the window did not name its process
-    std::string bundleIdentifier;    // empty when the application could not be identified
+    std::int32_t pid = 0;         // 0 when the window did not name its process
+    std::string bundleIdentifier; // empty when the application could not be identified
     bool operator==(const RunningApplication&) const = default;
 };
 

@@ -56,7 +56,9 @@ struct InstanceServer::Worker {
         if (wakeFd >= 0) ::close(wakeFd);
     }
 
-    void start() { thread = std::thread([this] { run(); }); }
+    void start() {
+        thread = std::thread([this] { run(); });
+    }
 
     static void sendPending(Connection& c) {
         while (!c.unsent.empty()) {
@@ -83,7 +85,7 @@ struct InstanceServer::Worker {
                 break;
             }
             c.received.append(chunk, size_t(n));
-            if (c.received.size() > size_t(instance::kMaxLineBytes) * 4) break;  // checked below
+            if (c.received.size() > size_t(instance::kMaxLineBytes) * 4) break; // checked below
         }
         size_t start = 0;
         for (size_t nl; (nl = c.received.find('\n', start)) != std::string::npos; start = nl + 1) {

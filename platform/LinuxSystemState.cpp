@@ -35,10 +35,8 @@ PowerProfilesLowPowerMode::PowerProfilesLowPowerMode(const QDBusConnection& bus,
     }
     bus_.connect(service, path, "org.freedesktop.DBus.Properties", "PropertiesChanged", this,
                  SLOT(onPropertiesChanged(QString, QVariantMap, QStringList)));
-    watcher_ = new QDBusServiceWatcher(service, bus_,
-                                       QDBusServiceWatcher::WatchForRegistration |
-                                           QDBusServiceWatcher::WatchForUnregistration,
-                                       this);
+    watcher_ = new QDBusServiceWatcher(
+        service, bus_, QDBusServiceWatcher::WatchForRegistration | QDBusServiceWatcher::WatchForUnregistration, this);
     connect(watcher_, &QDBusServiceWatcher::serviceRegistered, this, [this] { query(); });
     connect(watcher_, &QDBusServiceWatcher::serviceUnregistered, this, [this] { setLowPower(false); });
     query();
@@ -82,8 +80,7 @@ void PowerProfilesLowPowerMode::setLowPower(bool on) {
 
 // ---- desktop portal settings ----
 
-PortalDesktopSettings::PortalDesktopSettings(const QDBusConnection& bus, QObject* parent)
-    : QObject(parent), bus_(bus) {
+PortalDesktopSettings::PortalDesktopSettings(const QDBusConnection& bus, QObject* parent) : QObject(parent), bus_(bus) {
     if (!bus_.isConnected()) {
         answers_ = 2; // no session bus: both settings stay off
         return;

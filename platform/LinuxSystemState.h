@@ -28,7 +28,8 @@ signals:
     void changed();
 
 private slots:
-    void onPropertiesChanged(const QString& iface, const QVariantMap& changedProperties, const QStringList& invalidated);
+    void onPropertiesChanged(const QString& iface, const QVariantMap& changedProperties,
+                             const QStringList& invalidated);
 
 private:
     void query();

@@ -15,25 +15,20 @@ namespace {
 
 constexpr const char* kMarker = "X-VivadOzuv-Autostart=true";
 
-std::string trimmed(const std::string& text)
-{
+std::string trimmed(const std::string& text) {
     const auto first = text.find_first_not_of(" \t\r");
-    if (first == std::string::npos)
-        return {};
+    if (first == std::string::npos) return {};
     const auto last = text.find_last_not_of(" \t\r");
     return text.substr(first, last - first + 1);
 }
 
 // The lines of the "[Desktop Entry]" group.
-template <typename F>
-void forEachEntryLine(const std::string& text, F&& f)
-{
+template <typename F> void forEachEntryLine(const std::string& text, F&& f) {
     bool inEntry = false;
     std::size_t start = 0;
     while (start <= text.size()) {
         auto end = text.find('\n', start);
-        if (end == std::string::npos)
-            end = text.size();
+        if (end == std::string::npos) end = text.size();
         const std::string line = trimmed(text.substr(start, end - start));
         if (!line.empty() && line.front() == '[')
             inEntry = line == "[Desktop Entry]";
@@ -43,17 +38,14 @@ void forEachEntryLine(const std::string& text, F&& f)
     }
 }
 
-std::optional<std::string> readFile(const std::filesystem::path& path)
-{
+std::optional<std::string> readFile(const std::filesystem::path& path) {
     QFile file(QString::fromStdString(path.string()));
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
+    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
     return file.readAll().toStdString();
 }
 
 // One argument of an Exec line: quoted when it holds a reserved character, with the quoted form's escapes.
-std::string execArgument(const std::string& argument)
-{
+std::string execArgument(const std::string& argument) {
     static const std::string kReserved = " \t\"'\\><~|&;$*?#()`";
     std::string out;
     for (char c : argument) {
@@ -62,12 +54,10 @@ std::string execArgument(const std::string& argument)
         else
             out += c;
     }
-    if (out.find_first_of(kReserved) == std::string::npos)
-        return out;
+    if (out.find_first_of(kReserved) == std::string::npos) return out;
     std::string quoted = "\"";
     for (char c : out) {
-        if (c == '"' || c == '`' || c == '$' || c == '\\')
-            quoted += '\\';
+        if (c == '"' || c == '`' || c == '$' || c == '\\') quoted += '\\';
         quoted += c;
     }
     quoted += '"';
@@ -75,8 +65,7 @@ std::string execArgument(const std::string& argument)
 }
 
 // A string value of a desktop entry: backslashes doubled.
-std::string entryValue(const std::string& text)
-{
+std::string entryValue(const std::string& text) {
     std::string out;
     for (char c : text) {
         if (c == '\\')
@@ -90,8 +79,7 @@ std::string entryValue(const std::string& text)
 } // namespace
 
 XdgAutostartLoginItem::XdgAutostartLoginItem(std::filesystem::path entry, std::string command)
-    : entry_(std::move(entry)), command_(std::move(command))
-{
+    : entry_(std::move(entry)), command_(std::move(command)) {
     if (entry_.empty()) {
         const Environment env = processEnvironment();
         entry_ = defaultEntryPath(environmentValue(env, "XDG_CONFIG_HOME"), environmentValue(env, "HOME"));
@@ -99,8 +87,7 @@ XdgAutostartLoginItem::XdgAutostartLoginItem(std::filesystem::path entry, std::s
 }
 
 std::filesystem::path XdgAutostartLoginItem::defaultEntryPath(const std::string& xdgConfigHome,
-                                                              const std::string& home)
-{
+                                                              const std::string& home) {
     std::filesystem::path base;
     if (!xdgConfigHome.empty() && xdgConfigHome.front() == '/')
         base = xdgConfigHome;
@@ -109,13 +96,14 @@ std::filesystem::path XdgAutostartLoginItem::defaultEntryPath(const std::string&
     return base / "autostart" / "vivad-ozuv.desktop";
 }
 
-std::string XdgAutostartLoginItem::entryText(const std::string& command)
-{
+std::string XdgAutostartLoginItem::entryText(const std::string& command) {
     return "[Desktop Entry]\n"
            "Type=Application\n"
            "Name=Vivad Ozuv\n"
            "Comment=A quiet glow when your coding agents finish, wait for you or fail\n"
-           "Exec=" + entryValue(execArgument(command)) + "\n"
+           "Exec=" +
+           entryValue(execArgument(command)) +
+           "\n"
            "Icon=vivad-ozuv\n"
            "Terminal=false\n"
            "StartupNotify=false\n"
@@ -123,18 +111,15 @@ std::string XdgAutostartLoginItem::entryText(const std::string& command)
            std::string(kMarker) + "\n";
 }
 
-bool XdgAutostartLoginItem::isOurEntry(const std::string& text)
-{
+bool XdgAutostartLoginItem::isOurEntry(const std::string& text) {
     bool ours = false;
     forEachEntryLine(text, [&](const std::string& line) {
-        if (line == kMarker)
-            ours = true;
+        if (line == kMarker) ours = true;
     });
     return ours;
 }
 
-bool XdgAutostartLoginItem::isEnabledEntry(const std::string& text)
-{
+bool XdgAutostartLoginItem::isEnabledEntry(const std::string& text) {
     bool hidden = false;
     forEachEntryLine(text, [&](const std::string& line) {
         const auto eq = line.find('=');
@@ -145,14 +130,12 @@ bool XdgAutostartLoginItem::isEnabledEntry(const std::string& text)
     return isOurEntry(text) && !hidden;
 }
 
-LoginItemStatus XdgAutostartLoginItem::status() const
-{
+LoginItemStatus XdgAutostartLoginItem::status() const {
     const auto text = readFile(entry_);
     return text && isEnabledEntry(*text) ? LoginItemStatus::enabled : LoginItemStatus::notRegistered;
 }
 
-bool XdgAutostartLoginItem::registerItem(std::string& error)
-{
+bool XdgAutostartLoginItem::registerItem(std::string& error) {
     if (command_.empty() || command_.find_first_of("\n\r") != std::string::npos) {
         error = "The program's path cannot be written to an autostart entry.";
         return false;
@@ -174,11 +157,9 @@ bool XdgAutostartLoginItem::registerItem(std::string& error)
     return true;
 }
 
-bool XdgAutostartLoginItem::unregisterItem(std::string& error)
-{
+bool XdgAutostartLoginItem::unregisterItem(std::string& error) {
     const auto text = readFile(entry_);
-    if (!text)
-        return true; // nothing to remove
+    if (!text) return true; // nothing to remove
     if (!isOurEntry(*text)) {
         error = "The autostart entry " + entry_.string() + " was not written by Vivad Ozuv; it was left in place.";
         return false;

@@ -12,16 +12,13 @@ struct NetworkThread::Queue::State {
     bool stopped = false;
 };
 
-void NetworkThread::Queue::post(std::function<void()> work)
-{
+void NetworkThread::Queue::post(std::function<void()> work) {
     std::lock_guard lock(state_->mutex);
-    if (state_->stopped)
-        return;
+    if (state_->stopped) return;
     QMetaObject::invokeMethod(context_, std::move(work), Qt::QueuedConnection);
 }
 
-NetworkThread::NetworkThread() : queue_(std::make_shared<Queue>())
-{
+NetworkThread::NetworkThread() : queue_(std::make_shared<Queue>()) {
     queue_->state_ = std::make_shared<Queue::State>();
     auto* thread = new QThread;
     thread->setObjectName(QStringLiteral("companion-network"));
@@ -31,13 +28,13 @@ NetworkThread::NetworkThread() : queue_(std::make_shared<Queue>())
     thread->start(QThread::LowPriority);
 }
 
-NetworkThread::~NetworkThread()
-{
+NetworkThread::~NetworkThread() {
     QThread* thread = queue_->thread_;
     {
         std::lock_guard lock(queue_->state_->mutex);
         // Queued after everything posted so far, so pending tear-downs still run on the worker.
-        QMetaObject::invokeMethod(queue_->context_, [thread] { thread->quit(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            queue_->context_, [thread] { thread->quit(); }, Qt::QueuedConnection);
         queue_->state_->stopped = true;
     }
     thread->wait();

@@ -13,8 +13,12 @@ void markOverlayWindowSticky(std::uint64_t windowNumber) {
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     xcb_connection_t* c = x11 ? x11->connection() : nullptr;
     if (!c) return;
-    const char* names[] = {"_NET_WM_DESKTOP", "_NET_WM_STATE", "_NET_WM_STATE_STICKY", "_NET_WM_STATE_ABOVE",
-                           "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"};
+    const char* names[] = {"_NET_WM_DESKTOP",
+                           "_NET_WM_STATE",
+                           "_NET_WM_STATE_STICKY",
+                           "_NET_WM_STATE_ABOVE",
+                           "_NET_WM_STATE_SKIP_TASKBAR",
+                           "_NET_WM_STATE_SKIP_PAGER"};
     constexpr std::size_t count = sizeof names / sizeof names[0];
     std::array<xcb_intern_atom_cookie_t, count> cookies{};
     for (std::size_t i = 0; i < count; ++i)

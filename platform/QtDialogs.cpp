@@ -26,7 +26,7 @@ class QtAlertPresenter final : public AlertPresenter {
 public:
     void present(const AlertRequest& request, std::function<void(int)> done) override {
         auto* box = new QMessageBox(request.style == AlertRequest::Style::warning ? QMessageBox::Warning
-                                                                                    : QMessageBox::Information,
+                                                                                  : QMessageBox::Information,
                                     QString(), qs(request.messageText));
         box->setAttribute(Qt::WA_DeleteOnClose);
         box->setInformativeText(qs(request.informativeText));
@@ -65,7 +65,8 @@ class QtFolderPanel final : public FolderPanel {
 public:
     void choose(const FolderPanelRequest& request,
                 std::function<void(std::optional<FolderPanelChoice>)> done) override {
-        auto* dialog = new QFileDialog(nullptr, qs(request.title), QString::fromStdString(request.startFolder.string()));
+        auto* dialog =
+            new QFileDialog(nullptr, qs(request.title), QString::fromStdString(request.startFolder.string()));
         dialog->setAttribute(Qt::WA_DeleteOnClose);
         dialog->setFileMode(QFileDialog::Directory);
         dialog->setOption(QFileDialog::ShowDirsOnly, true);

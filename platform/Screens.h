@@ -10,17 +10,17 @@ namespace vo {
 // What the engine knows of one screen. Frames are in points, global, origin at the bottom left of the primary
 // screen. Linux screens have no camera housing and no extended dynamic range; synthetic screens in tests may.
 struct ScreenDescription {
-    std::uintptr_t identity = 0;       // unique among the screens of one listing; compares a screen to the main one
-    std::string name;                  // output name, e.g. "eDP-1", "HDMI-1"
-    QRectF frame;                      // points, bottom-left origin
-    double backingScaleFactor = 1;     // device pixels per point
-    double refreshRate = 60;           // Hz as reported; 0 when unknown
-    std::int64_t maximumFramesPerSecond = 60; // the refresh rate rounded; 0 when unknown
-    std::optional<bool> isBuiltin;     // built-in panel; absent when the display cannot be identified
-    double safeAreaTopInset = 0;       // points hidden at the top by a camera housing
-    std::optional<QRectF> auxiliaryTopLeftArea;  // free areas beside a camera housing, global points
+    std::uintptr_t identity = 0;   // unique among the screens of one listing; compares a screen to the main one
+    std::string name;              // output name, e.g. "eDP-1", "HDMI-1"
+    QRectF frame;                  // points, bottom-left origin
+    double backingScaleFactor = 1; // device pixels per point
+    double refreshRate = 60;       // Hz as reported; 0 when unknown
+    std::int64_t maximumFramesPerSecond = 60;   // the refresh rate rounded; 0 when unknown
+    std::optional<bool> isBuiltin;              // built-in panel; absent when the display cannot be identified
+    double safeAreaTopInset = 0;                // points hidden at the top by a camera housing
+    std::optional<QRectF> auxiliaryTopLeftArea; // free areas beside a camera housing, global points
     std::optional<QRectF> auxiliaryTopRightArea;
-    double maximumPotentialEDR = 1;    // largest colour component value the screen can show; 1 = standard range
+    double maximumPotentialEDR = 1; // largest colour component value the screen can show; 1 = standard range
 
     bool operator==(const ScreenDescription&) const = default;
 };

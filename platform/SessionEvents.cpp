@@ -38,16 +38,16 @@ DBusSessionEvents::DBusSessionEvents(QDBusConnection system, QDBusConnection ses
         });
     }
     if (session.isConnected()) {
-        for (const QString& service : {QStringLiteral("org.freedesktop.ScreenSaver"),
-                                       QStringLiteral("org.gnome.ScreenSaver")}) {
+        for (const QString& service :
+             {QStringLiteral("org.freedesktop.ScreenSaver"), QStringLiteral("org.gnome.ScreenSaver")}) {
             QString path = service == QStringLiteral("org.gnome.ScreenSaver")
                                ? QStringLiteral("/org/gnome/ScreenSaver")
                                : QStringLiteral("/org/freedesktop/ScreenSaver");
             session.connect(service, path, service, QStringLiteral("ActiveChanged"), this,
                             SLOT(onScreenSaverActiveChanged(bool)));
             if (service == QStringLiteral("org.freedesktop.ScreenSaver"))
-                session.connect(service, QStringLiteral("/ScreenSaver"), service, QStringLiteral("ActiveChanged"),
-                                this, SLOT(onScreenSaverActiveChanged(bool)));
+                session.connect(service, QStringLiteral("/ScreenSaver"), service, QStringLiteral("ActiveChanged"), this,
+                                SLOT(onScreenSaverActiveChanged(bool)));
         }
     }
 }
@@ -65,9 +65,8 @@ void DBusSessionEvents::watchLogindSession(const QString& objectPath) {
 
 void DBusSessionEvents::readLockedHint(HintRead why) {
     if (sessionPath_.isEmpty() || !system_.isConnected()) return;
-    QDBusMessage ask = QDBusMessage::createMethodCall(kLogindService, sessionPath_,
-                                                      QStringLiteral("org.freedesktop.DBus.Properties"),
-                                                      QStringLiteral("Get"));
+    QDBusMessage ask = QDBusMessage::createMethodCall(
+        kLogindService, sessionPath_, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
     ask << kSessionInterface << kLockedHint;
     auto* watcher = new QDBusPendingCallWatcher(system_.asyncCall(ask, 5000), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, why](QDBusPendingCallWatcher* w) {

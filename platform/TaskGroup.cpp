@@ -2,8 +2,7 @@
 
 namespace vo {
 
-TaskScheduler::Handle TaskGroup::after(double seconds, std::function<void()> task, double tolerance)
-{
+TaskScheduler::Handle TaskGroup::after(double seconds, std::function<void()> task, double tolerance) {
     // The handle is known only once scheduled; the task never runs before schedule() returns.
     auto slot = std::make_shared<TaskScheduler::Handle>(0);
     const auto handle = scheduler_.schedule(
@@ -18,24 +17,19 @@ TaskScheduler::Handle TaskGroup::after(double seconds, std::function<void()> tas
     return handle;
 }
 
-TaskScheduler::Handle TaskGroup::every(double seconds, std::function<void()> task, double tolerance)
-{
+TaskScheduler::Handle TaskGroup::every(double seconds, std::function<void()> task, double tolerance) {
     const auto handle = scheduler_.scheduleRepeating(seconds, std::move(task), tolerance);
     pending_.insert(handle);
     return handle;
 }
 
-void TaskGroup::cancel(TaskScheduler::Handle handle)
-{
-    if (handle == 0 || !pending_.erase(handle))
-        return;
+void TaskGroup::cancel(TaskScheduler::Handle handle) {
+    if (handle == 0 || !pending_.erase(handle)) return;
     scheduler_.cancel(handle);
 }
 
-void TaskGroup::cancelAll()
-{
-    for (auto handle : pending_)
-        scheduler_.cancel(handle);
+void TaskGroup::cancelAll() {
+    for (auto handle : pending_) scheduler_.cancel(handle);
     pending_.clear();
 }
 

@@ -16,27 +16,22 @@ struct QtTaskScheduler::Impl {
 
 QtTaskScheduler::QtTaskScheduler(QObject* context) : impl_(new Impl) { impl_->context = context; }
 
-QtTaskScheduler::~QtTaskScheduler()
-{
+QtTaskScheduler::~QtTaskScheduler() {
     for (auto& [handle, timer] : impl_->timers) {
-        if (timer)
-            delete timer.data();
+        if (timer) delete timer.data();
     }
     delete impl_;
 }
 
 namespace {
-int toMilliseconds(double seconds)
-{
-    if (!std::isfinite(seconds) || seconds <= 0)
-        return 0;
+int toMilliseconds(double seconds) {
+    if (!std::isfinite(seconds) || seconds <= 0) return 0;
     const double ms = std::ceil(seconds * 1000.0);
     return ms > 2147483647.0 ? 2147483647 : static_cast<int>(ms);
 }
 } // namespace
 
-TaskScheduler::Handle QtTaskScheduler::schedule(double seconds, std::function<void()> task, double tolerance)
-{
+TaskScheduler::Handle QtTaskScheduler::schedule(double seconds, std::function<void()> task, double tolerance) {
     const Handle handle = impl_->next++;
     auto* timer = new QTimer(impl_->context);
     timer->setSingleShot(true);
@@ -53,8 +48,7 @@ TaskScheduler::Handle QtTaskScheduler::schedule(double seconds, std::function<vo
     return handle;
 }
 
-TaskScheduler::Handle QtTaskScheduler::scheduleRepeating(double seconds, std::function<void()> task, double tolerance)
-{
+TaskScheduler::Handle QtTaskScheduler::scheduleRepeating(double seconds, std::function<void()> task, double tolerance) {
     const Handle handle = impl_->next++;
     auto* timer = new QTimer(impl_->context);
     timer->setSingleShot(false);
@@ -65,11 +59,9 @@ TaskScheduler::Handle QtTaskScheduler::scheduleRepeating(double seconds, std::fu
     return handle;
 }
 
-void QtTaskScheduler::cancel(Handle handle)
-{
+void QtTaskScheduler::cancel(Handle handle) {
     auto it = impl_->timers.find(handle);
-    if (it == impl_->timers.end())
-        return;
+    if (it == impl_->timers.end()) return;
     if (it->second) {
         it->second->stop();
         it->second->deleteLater();

@@ -25,14 +25,12 @@ namespace {
 using Core = TcpLink::Core;
 
 // Runs `work` on the GUI thread if the handle still listens then.
-void toMain(const std::weak_ptr<Core>& core, std::function<void(Core&)> work)
-{
+void toMain(const std::weak_ptr<Core>& core, std::function<void(Core&)> work) {
     QMetaObject::invokeMethod(
         QCoreApplication::instance(),
         [core, work = std::move(work)] {
             auto c = core.lock();
-            if (c && c->owner && c->state != TcpLink::State::cancelled)
-                work(*c);
+            if (c && c->owner && c->state != TcpLink::State::cancelled) work(*c);
         },
         Qt::QueuedConnection);
 }
@@ -48,13 +46,12 @@ struct TcpLink::Worker {
     QTimer* connectTimer = nullptr;
     bool connected = false;
     bool armed = false;
-    bool ended = false;   // the peer closed its side
-    bool failed = false;  // an error after the link was up
-    bool finished = false; // the end or error was handed over
+    bool ended = false;                                              // the peer closed its side
+    bool failed = false;                                             // an error after the link was up
+    bool finished = false;                                           // the end or error was handed over
     std::deque<std::pair<qint64, std::function<void(bool)>>> writes; // bytes still to write per send
 
-    ~Worker()
-    {
+    ~Worker() {
         if (socket) {
             QObject::disconnect(socket, nullptr, nullptr, nullptr);
             socket->abort();
@@ -65,19 +62,15 @@ struct TcpLink::Worker {
 
     void post(std::function<void(Core&)> work) { toMain(core, std::move(work)); }
 
-    void reportState(State state)
-    {
+    void reportState(State state) {
         post([state](Core& c) {
-            if (c.state == State::failed)
-                return; // a link that failed stays failed
+            if (c.state == State::failed) return; // a link that failed stays failed
             c.state = state;
-            if (c.owner->onState)
-                c.owner->onState(state);
+            if (c.owner->onState) c.owner->onState(state);
         });
     }
 
-    void start(QObject* context)
-    {
+    void start(QObject* context) {
         socket = new QTcpSocket(context);
         socket->setReadBufferSize(options.maxReadBytes);
         QObject::connect(socket, &QTcpSocket::connected, socket, [this] { onConnected(); });
@@ -93,8 +86,7 @@ struct TcpLink::Worker {
             connectTimer = new QTimer;
             connectTimer->setSingleShot(true);
             QObject::connect(connectTimer, &QTimer::timeout, socket, [this] {
-                if (connected)
-                    return;
+                if (connected) return;
                 QObject::disconnect(socket, nullptr, nullptr, nullptr);
                 socket->abort();
                 failWrites();
@@ -103,30 +95,25 @@ struct TcpLink::Worker {
             connectTimer->start(options.connectTimeoutMs);
         }
         QHostAddress address(QString::fromStdString(endpoint.host));
-        if (!endpoint.interfaceName.empty())
-            address.setScopeId(QString::fromStdString(endpoint.interfaceName));
+        if (!endpoint.interfaceName.empty()) address.setScopeId(QString::fromStdString(endpoint.interfaceName));
         reportState(State::preparing);
         socket->connectToHost(address, endpoint.port);
     }
 
-    void onConnected()
-    {
+    void onConnected() {
         connected = true;
-        if (connectTimer)
-            connectTimer->stop();
+        if (connectTimer) connectTimer->stop();
         if (options.keepAlive) {
             socket->setSocketOption(QAbstractSocket::KeepAliveOption, 1);
             const int fd = int(socket->socketDescriptor());
             const int idle = options.keepAliveIdleSeconds;
-            if (fd >= 0)
-                ::setsockopt(fd, IPPROTO_TCP, TCP_KEEPIDLE, &idle, sizeof idle);
+            if (fd >= 0) ::setsockopt(fd, IPPROTO_TCP, TCP_KEEPIDLE, &idle, sizeof idle);
         }
         reportState(State::ready);
         deliver();
     }
 
-    void onError(QAbstractSocket::SocketError error)
-    {
+    void onError(QAbstractSocket::SocketError error) {
         if (error == QAbstractSocket::RemoteHostClosedError) {
             ended = true;
             deliver();
@@ -134,8 +121,7 @@ struct TcpLink::Worker {
         }
         failWrites();
         if (!connected) {
-            if (connectTimer)
-                connectTimer->stop();
+            if (connectTimer) connectTimer->stop();
             reportState(State::failed);
             return;
         }
@@ -144,23 +130,19 @@ struct TcpLink::Worker {
         reportState(State::failed);
     }
 
-    void arm()
-    {
+    void arm() {
         armed = true;
         deliver();
     }
 
     // Hands over one chunk, or the end, to an armed receive.
-    void deliver()
-    {
-        if (!armed || finished || !connected)
-            return;
+    void deliver() {
+        if (!armed || finished || !connected) return;
         if (socket->bytesAvailable() > 0) {
             QByteArray data = socket->read(options.maxReadBytes);
             armed = false;
             post([bytes = data.toStdString()](Core& c) {
-                if (c.owner->onReceive)
-                    c.owner->onReceive(bytes, false, false);
+                if (c.owner->onReceive) c.owner->onReceive(bytes, false, false);
             });
             return;
         }
@@ -170,14 +152,12 @@ struct TcpLink::Worker {
             const bool e = ended && !failed, f = failed;
             failWrites();
             post([e, f](Core& c) {
-                if (c.owner->onReceive)
-                    c.owner->onReceive(std::string(), e, f);
+                if (c.owner->onReceive) c.owner->onReceive(std::string(), e, f);
             });
         }
     }
 
-    void send(const std::string& bytes, std::function<void(bool)> done)
-    {
+    void send(const std::string& bytes, std::function<void(bool)> done) {
         if (!connected || finished || socket->state() != QAbstractSocket::ConnectedState) {
             post([done](Core&) { done(false); });
             return;
@@ -190,8 +170,7 @@ struct TcpLink::Worker {
         writes.emplace_back(written, std::move(done));
     }
 
-    void onWritten(qint64 n)
-    {
+    void onWritten(qint64 n) {
         while (n > 0 && !writes.empty()) {
             auto& front = writes.front();
             const qint64 take = std::min(n, front.first);
@@ -205,8 +184,7 @@ struct TcpLink::Worker {
         }
     }
 
-    void failWrites()
-    {
+    void failWrites() {
         while (!writes.empty()) {
             auto done = std::move(writes.front().second);
             writes.pop_front();
@@ -217,13 +195,11 @@ struct TcpLink::Worker {
 
 TcpLink::TcpLink(NetworkThread& thread, TcpEndpoint endpoint, Options options)
     : thread_(thread.queue()), endpoint_(std::move(endpoint)), options_(options), core_(std::make_shared<Core>()),
-      worker_(std::make_shared<Worker*>(nullptr))
-{
+      worker_(std::make_shared<Worker*>(nullptr)) {
     core_->owner = this;
 }
 
-TcpLink::~TcpLink()
-{
+TcpLink::~TcpLink() {
     core_->owner = nullptr;
     auto worker = worker_;
     thread_->post([worker] {
@@ -232,10 +208,8 @@ TcpLink::~TcpLink()
     });
 }
 
-void TcpLink::start()
-{
-    if (core_->state != State::setup)
-        return;
+void TcpLink::start() {
+    if (core_->state != State::setup) return;
     core_->state = State::preparing;
     auto worker = worker_;
     auto* w = new Worker;
@@ -250,29 +224,23 @@ void TcpLink::start()
     });
 }
 
-void TcpLink::receive()
-{
+void TcpLink::receive() {
     auto worker = worker_;
     thread_->post([worker] {
-        if (*worker)
-            (*worker)->arm();
+        if (*worker) (*worker)->arm();
     });
 }
 
-void TcpLink::send(std::string bytes, std::function<void(bool ok)> done)
-{
+void TcpLink::send(std::string bytes, std::function<void(bool ok)> done) {
     auto worker = worker_;
     // The answer comes back through the handle, so a cancelled link answers nothing.
     thread_->post([worker, bytes = std::move(bytes), done = std::move(done)]() mutable {
-        if (*worker)
-            (*worker)->send(bytes, std::move(done));
+        if (*worker) (*worker)->send(bytes, std::move(done));
     });
 }
 
-void TcpLink::cancel()
-{
-    if (core_->state == State::cancelled)
-        return;
+void TcpLink::cancel() {
+    if (core_->state == State::cancelled) return;
     core_->state = State::cancelled;
     auto worker = worker_;
     thread_->post([worker] {

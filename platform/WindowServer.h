@@ -10,12 +10,12 @@ namespace vo {
 // One entry of the window server's list, in the server's order (front to back).
 // Bounds are in points with the origin at the top left of the primary screen, y growing downwards.
 struct WindowCandidate {
-    int32_t pid = 0;          // owning process, always at least 1
-    int64_t layer = 0;        // 0: ordinary application windows; above 0: kept above; below 0: kept below
-    QRectF boundsCG;          // frame including the window manager's decorations
-    double alpha = 1.0;       // 0...1
-    uint32_t windowID = 0;    // 0 when the server reported none
-    bool isOnScreen = false;  // mapped, not hidden, on the current desktop (or sticky)
+    int32_t pid = 0;         // owning process, always at least 1
+    int64_t layer = 0;       // 0: ordinary application windows; above 0: kept above; below 0: kept below
+    QRectF boundsCG;         // frame including the window manager's decorations
+    double alpha = 1.0;      // 0...1
+    uint32_t windowID = 0;   // 0 when the server reported none
+    bool isOnScreen = false; // mapped, not hidden, on the current desktop (or sticky)
 
     friend bool operator==(const WindowCandidate&, const WindowCandidate&) = default;
 };

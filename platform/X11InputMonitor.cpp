@@ -42,7 +42,8 @@ X11InputMonitor::X11InputMonitor(const MediaClock& clock, const char* displayNam
             } mask{{XCB_INPUT_DEVICE_ALL_MASTER, 1},
                    XCB_INPUT_XI_EVENT_MASK_RAW_KEY_PRESS | XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_PRESS};
             auto cookie = xcb_input_xi_select_events_checked(conn_, root_, 1, &mask.head);
-            if (Reply<xcb_generic_error_t> error(xcb_request_check(conn_, cookie)); !error) xiOpcode_ = xi->major_opcode;
+            if (Reply<xcb_generic_error_t> error(xcb_request_check(conn_, cookie)); !error)
+                xiOpcode_ = xi->major_opcode;
         }
     }
     if (const auto* ss = xcb_get_extension_data(conn_, &xcb_screensaver_id); ss && ss->present) hasScreenSaver_ = true;

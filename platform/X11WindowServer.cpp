@@ -152,18 +152,10 @@ void X11WindowServer::handleEvent(void* raw) {
         }
         break;
     }
-    case XCB_CONFIGURE_NOTIFY:
-        markDirty(reinterpret_cast<xcb_configure_notify_event_t*>(e)->window);
-        break;
-    case XCB_MAP_NOTIFY:
-        markDirty(reinterpret_cast<xcb_map_notify_event_t*>(e)->window);
-        break;
-    case XCB_UNMAP_NOTIFY:
-        markDirty(reinterpret_cast<xcb_unmap_notify_event_t*>(e)->window);
-        break;
-    case XCB_REPARENT_NOTIFY:
-        markDirty(reinterpret_cast<xcb_reparent_notify_event_t*>(e)->window);
-        break;
+    case XCB_CONFIGURE_NOTIFY: markDirty(reinterpret_cast<xcb_configure_notify_event_t*>(e)->window); break;
+    case XCB_MAP_NOTIFY: markDirty(reinterpret_cast<xcb_map_notify_event_t*>(e)->window); break;
+    case XCB_UNMAP_NOTIFY: markDirty(reinterpret_cast<xcb_unmap_notify_event_t*>(e)->window); break;
+    case XCB_REPARENT_NOTIFY: markDirty(reinterpret_cast<xcb_reparent_notify_event_t*>(e)->window); break;
     case XCB_DESTROY_NOTIFY: {
         const uint32_t w = reinterpret_cast<xcb_destroy_notify_event_t*>(e)->window;
         markDirty(w);
@@ -172,8 +164,7 @@ void X11WindowServer::handleEvent(void* raw) {
         cache_.erase(w);
         break;
     }
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -224,7 +215,7 @@ void X11WindowServer::refreshRoot() {
 }
 
 std::vector<X11WindowServer::Fetched> X11WindowServer::fetch(const std::vector<uint32_t>& windows,
-                                                            uint32_t currentDesktop) {
+                                                             uint32_t currentDesktop) {
     struct Cookies {
         xcb_get_property_cookie_t pid, type, state, opacity, extents, desktop;
         xcb_get_geometry_cookie_t geometry;
@@ -258,14 +249,15 @@ std::vector<X11WindowServer::Fetched> X11WindowServer::fetch(const std::vector<u
         Reply<xcb_get_property_reply_t> extents(xcb_get_property_reply(conn_, c.extents, nullptr));
         Reply<xcb_get_property_reply_t> desktop(xcb_get_property_reply(conn_, c.desktop, nullptr));
         Reply<xcb_get_geometry_reply_t> geometry(xcb_get_geometry_reply(conn_, c.geometry, nullptr));
-        Reply<xcb_get_window_attributes_reply_t> attributes(xcb_get_window_attributes_reply(conn_, c.attributes, nullptr));
+        Reply<xcb_get_window_attributes_reply_t> attributes(
+            xcb_get_window_attributes_reply(conn_, c.attributes, nullptr));
         Reply<xcb_translate_coordinates_reply_t> origin(xcb_translate_coordinates_reply(conn_, c.origin, nullptr));
 
         Fetched f;
         f.window = windows[i];
         f.record.windowID = windows[i];
         if (!geometry || !attributes || !origin) {
-            out.push_back(f);  // gone
+            out.push_back(f); // gone
             continue;
         }
         f.exists = true;

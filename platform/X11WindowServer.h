@@ -43,9 +43,9 @@ private:
     struct Atoms;
     struct Fetched;
     struct CacheEntry {
-        std::optional<WindowRecord> record;  // absent: the window is gone
+        std::optional<WindowRecord> record; // absent: the window is gone
         bool isDesktop = false;
-        uint32_t frame = 0;                   // the window manager's frame around the client, if any
+        uint32_t frame = 0; // the window manager's frame around the client, if any
         bool dirty = true;
     };
 
@@ -66,7 +66,7 @@ private:
     std::unique_ptr<QSocketNotifier> notifier_;
 
     bool rootDirty_ = true;
-    std::vector<uint32_t> stacking_;        // bottom to top, as the server keeps it
+    std::vector<uint32_t> stacking_; // bottom to top, as the server keeps it
     uint32_t currentDesktop_ = 0;
     uint32_t activeWindow_ = 0;
     std::optional<int32_t> activePid_;

@@ -29,17 +29,17 @@ struct CloudSchemaState {
     Kind kind = Kind::unknown;
     std::string recordType; // only for recordTypeMissing and indexMissing
 
-    static CloudSchemaState recordTypeMissing(std::string_view type) { return {Kind::recordTypeMissing, std::string(type)}; }
+    static CloudSchemaState recordTypeMissing(std::string_view type) {
+        return {Kind::recordTypeMissing, std::string(type)};
+    }
     static CloudSchemaState indexMissing(std::string_view type) { return {Kind::indexMissing, std::string(type)}; }
     static CloudSchemaState unknown() { return {Kind::unknown, {}}; }
     static CloudSchemaState ready() { return {Kind::ready, {}}; }
     static CloudSchemaState noAccount() { return {Kind::noAccount, {}}; }
     static CloudSchemaState transient() { return {Kind::transient, {}}; }
 
-    bool operator==(const CloudSchemaState& other) const
-    {
-        if (kind != other.kind)
-            return false;
+    bool operator==(const CloudSchemaState& other) const {
+        if (kind != other.kind) return false;
         const bool hasPayload = kind == Kind::recordTypeMissing || kind == Kind::indexMissing;
         return !hasPayload || recordType == other.recordType;
     }

@@ -26,8 +26,7 @@ const char* kAcked = "vesk.acked.ids";
 const char* kAckedLAN = "vesk.acked.lan";
 const char* kPreferences = "vesk.phone.preferences";
 
-std::mutex& storeLock()
-{
+std::mutex& storeLock() {
     static std::mutex lock;
     return lock;
 }
@@ -37,36 +36,30 @@ struct Location {
     std::optional<fs::path> folder;
 };
 
-Location& location()
-{
+Location& location() {
     static Location where;
     return where;
 }
 
 // The content when there is no folder: this process's alone.
-json& memoryContent()
-{
+json& memoryContent() {
     static json content = json::object();
     return content;
 }
 
 // The group folder that every process of the application shares, under the user's data folder.
-std::optional<fs::path> chooseFolder()
-{
+std::optional<fs::path> chooseFolder() {
     const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-    if (data.isEmpty())
-        return std::nullopt;
+    if (data.isEmpty()) return std::nullopt;
     std::error_code ec;
     const fs::path path = fs::path(data.toStdString()) / "vivad-ozuv" / "group";
     fs::create_directories(path, ec);
-    if (ec || !fs::is_directory(path, ec))
-        return std::nullopt;
+    if (ec || !fs::is_directory(path, ec)) return std::nullopt;
     return path;
 }
 
 // Called with the store lock held.
-std::optional<fs::path> currentFolder()
-{
+std::optional<fs::path> currentFolder() {
     Location& where = location();
     if (!where.chosen) {
         where.folder = chooseFolder();
@@ -75,11 +68,9 @@ std::optional<fs::path> currentFolder()
     return where.folder;
 }
 
-json readContent(const fs::path& file)
-{
+json readContent(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
-    if (!in)
-        return json::object();
+    if (!in) return json::object();
     std::stringstream buffer;
     buffer << in.rdbuf();
     const std::string text = buffer.str();
@@ -87,14 +78,12 @@ json readContent(const fs::path& file)
     return content.is_object() ? content : json::object();
 }
 
-bool writeAll(int fd, const std::string& bytes)
-{
+bool writeAll(int fd, const std::string& bytes) {
     std::size_t done = 0;
     while (done < bytes.size()) {
         const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
         if (n < 0) {
-            if (errno == EINTR)
-                continue;
+            if (errno == EINTR) continue;
             return false;
         }
         done += std::size_t(n);
@@ -104,8 +93,7 @@ bool writeAll(int fd, const std::string& bytes)
 
 // A temporary file beside the store, flushed, then renamed over it: a reader sees the old or the new content,
 // never half of one.
-void writeContent(const fs::path& file, const json& content)
-{
+void writeContent(const fs::path& file, const json& content) {
     std::string bytes;
     try {
         bytes = content.dump(-1, ' ', false, json::error_handler_t::strict);
@@ -114,80 +102,64 @@ void writeContent(const fs::path& file, const json& content)
     }
     const fs::path temporary = file.string() + ".tmp";
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return;
+    if (fd < 0) return;
     const bool written = writeAll(fd, bytes) && ::fsync(fd) == 0;
     ::close(fd);
-    if (!written || ::rename(temporary.c_str(), file.c_str()) != 0)
-        ::unlink(temporary.c_str());
+    if (!written || ::rename(temporary.c_str(), file.c_str()) != 0) ::unlink(temporary.c_str());
 }
 
 // --- values inside a body ---
 
 // Each element decoded on its own: one damaged packet is skipped, the rest of the list stays.
-std::vector<CompanionSignalPacket> readPackets(const json& content, const char* key)
-{
+std::vector<CompanionSignalPacket> readPackets(const json& content, const char* key) {
     std::vector<CompanionSignalPacket> packets;
     auto it = content.find(key);
-    if (it == content.end() || !it->is_array())
-        return packets;
+    if (it == content.end() || !it->is_array()) return packets;
     for (const json& element : *it) {
-        if (!element.is_object())
-            continue;
-        if (auto packet = CompanionSignalPacket::decoded(element.dump()))
-            packets.push_back(std::move(*packet));
+        if (!element.is_object()) continue;
+        if (auto packet = CompanionSignalPacket::decoded(element.dump())) packets.push_back(std::move(*packet));
     }
     return packets;
 }
 
 // False when a packet cannot be written: then nothing is written.
-bool writePackets(json& content, const char* key, const std::vector<CompanionSignalPacket>& packets)
-{
+bool writePackets(json& content, const char* key, const std::vector<CompanionSignalPacket>& packets) {
     json list = json::array();
     for (const auto& packet : packets) {
         const auto text = packet.encoded();
-        if (!text)
-            return false;
+        if (!text) return false;
         list.push_back(json::parse(*text));
     }
     content[key] = std::move(list);
     return true;
 }
 
-std::vector<std::string> readIDs(const json& content, const char* key)
-{
+std::vector<std::string> readIDs(const json& content, const char* key) {
     std::vector<std::string> ids;
     auto it = content.find(key);
-    if (it == content.end() || !it->is_array())
-        return ids;
+    if (it == content.end() || !it->is_array()) return ids;
     for (const json& element : *it)
-        if (element.is_string())
-            ids.push_back(element.get<std::string>());
+        if (element.is_string()) ids.push_back(element.get<std::string>());
     return ids;
 }
 
-bool contains(const std::vector<std::string>& list, const std::string& text)
-{
+bool contains(const std::vector<std::string>& list, const std::string& text) {
     return std::find(list.begin(), list.end(), text) != list.end();
 }
 
-template<typename T> void dropFront(std::vector<T>& list, std::size_t limit)
-{
-    if (list.size() > limit)
-        list.erase(list.begin(), list.begin() + std::ptrdiff_t(list.size() - limit));
+template <typename T> void dropFront(std::vector<T>& list, std::size_t limit) {
+    if (list.size() > limit) list.erase(list.begin(), list.begin() + std::ptrdiff_t(list.size() - limit));
 }
 
 // The canonical text of an id as the lists hold it; ids that do not parse are kept as given, so they never
 // match a canonical entry by accident.
 std::string idText(const std::string& packetID) { return canonicalUUID(packetID).value_or(packetID); }
 
-void markInList(const char* key, const std::string& packetID)
-{
+void markInList(const char* key, const std::string& packetID) {
     const std::string text = idText(packetID);
     withStoreLock([&](json& content) {
         auto ids = readIDs(content, key);
-        if (contains(ids, text))
-            return false;
+        if (contains(ids, text)) return false;
         ids.push_back(text);
         dropFront(ids, acknowledgedLimit);
         content[key] = ids;
@@ -195,22 +167,18 @@ void markInList(const char* key, const std::string& packetID)
     });
 }
 
-std::vector<std::string> parsedIDs(const std::vector<std::string>& texts)
-{
+std::vector<std::string> parsedIDs(const std::vector<std::string>& texts) {
     std::vector<std::string> ids;
     for (const auto& text : texts)
-        if (auto id = canonicalUUID(text))
-            ids.push_back(*id);
+        if (auto id = canonicalUUID(text)) ids.push_back(*id);
     return ids;
 }
 
-std::vector<std::string> takeList(const char* key)
-{
+std::vector<std::string> takeList(const char* key) {
     std::vector<std::string> ids;
     withStoreLock([&](json& content) {
         ids = parsedIDs(readIDs(content, key));
-        if (ids.empty())
-            return false;
+        if (ids.empty()) return false;
         content.erase(key);
         return true;
     });
@@ -219,29 +187,24 @@ std::vector<std::string> takeList(const char* key)
 
 } // namespace
 
-std::optional<fs::path> folder()
-{
+std::optional<fs::path> folder() {
     std::lock_guard guard(storeLock());
     return currentFolder();
 }
 
-std::optional<fs::path> lockFileURL()
-{
+std::optional<fs::path> lockFileURL() {
     const auto where = folder();
-    if (!where)
-        return std::nullopt;
+    if (!where) return std::nullopt;
     return *where / lockFileName;
 }
 
-void useFolder(std::optional<fs::path> folderPath)
-{
+void useFolder(std::optional<fs::path> folderPath) {
     std::lock_guard guard(storeLock());
     location() = Location{true, std::move(folderPath)};
     memoryContent() = json::object();
 }
 
-void withStoreLock(const std::function<bool(json& content)>& body)
-{
+void withStoreLock(const std::function<bool(json& content)>& body) {
     std::lock_guard guard(storeLock());
     const auto where = currentFolder();
     if (!where) {
@@ -260,47 +223,39 @@ void withStoreLock(const std::function<bool(json& content)>& body)
         locked = rc == 0;
     }
     json content = readContent(storePath);
-    if (body(content))
-        writeContent(storePath, content);
+    if (body(content)) writeContent(storePath, content);
     if (fd >= 0) {
-        if (locked)
-            ::flock(fd, LOCK_UN);
+        if (locked) ::flock(fd, LOCK_UN);
         ::close(fd);
     }
 }
 
-VeskPhonePreferences loadPhonePreferences()
-{
+VeskPhonePreferences loadPhonePreferences() {
     VeskPhonePreferences preferences;
     withStoreLock([&](json& content) {
         auto it = content.find(kPreferences);
         if (it != content.end() && it->is_object())
-            if (auto decoded = VeskPhonePreferences::decoded(it->dump()))
-                preferences = *decoded;
+            if (auto decoded = VeskPhonePreferences::decoded(it->dump())) preferences = *decoded;
         return false;
     });
     return preferences;
 }
 
-void savePhonePreferences(const VeskPhonePreferences& preferences)
-{
+void savePhonePreferences(const VeskPhonePreferences& preferences) {
     const auto text = preferences.encoded();
-    if (!text)
-        return;
+    if (!text) return;
     withStoreLock([&](json& content) {
         content[kPreferences] = json::parse(*text);
         return true;
     });
 }
 
-bool markSeen(const std::string& packetID)
-{
+bool markSeen(const std::string& packetID) {
     const std::string text = idText(packetID);
     bool added = false;
     withStoreLock([&](json& content) {
         auto ids = readIDs(content, kSeen);
-        if (contains(ids, text))
-            return false;
+        if (contains(ids, text)) return false;
         ids.push_back(text);
         dropFront(ids, seenLimit);
         content[kSeen] = ids;
@@ -310,8 +265,7 @@ bool markSeen(const std::string& packetID)
     return added;
 }
 
-bool hasSeen(const std::string& packetID)
-{
+bool hasSeen(const std::string& packetID) {
     bool seen = false;
     withStoreLock([&](json& content) {
         seen = contains(readIDs(content, kSeen), idText(packetID));
@@ -320,8 +274,7 @@ bool hasSeen(const std::string& packetID)
     return seen;
 }
 
-bool containsPacket(const std::string& packetID)
-{
+bool containsPacket(const std::string& packetID) {
     const std::string text = idText(packetID);
     bool found = false;
     withStoreLock([&](json& content) {
@@ -335,8 +288,7 @@ bool containsPacket(const std::string& packetID)
     return found;
 }
 
-std::vector<CompanionSignalPacket> pendingPackets()
-{
+std::vector<CompanionSignalPacket> pendingPackets() {
     std::vector<CompanionSignalPacket> packets;
     withStoreLock([&](json& content) {
         packets = readPackets(content, kPending);
@@ -347,20 +299,17 @@ std::vector<CompanionSignalPacket> pendingPackets()
 
 std::size_t pendingCount() { return pendingPackets().size(); }
 
-void enqueuePending(const CompanionSignalPacket& packet)
-{
+void enqueuePending(const CompanionSignalPacket& packet) {
     withStoreLock([&](json& content) {
         auto packets = readPackets(content, kPending);
-        if (std::any_of(packets.begin(), packets.end(), [&](const auto& p) { return p.id == packet.id; }))
-            return false;
+        if (std::any_of(packets.begin(), packets.end(), [&](const auto& p) { return p.id == packet.id; })) return false;
         packets.push_back(packet);
         dropFront(packets, pendingLimit);
         return writePackets(content, kPending, packets);
     });
 }
 
-std::vector<CompanionSignalPacket> removePending(const std::string& packetID)
-{
+std::vector<CompanionSignalPacket> removePending(const std::string& packetID) {
     const std::string text = idText(packetID);
     std::vector<CompanionSignalPacket> remaining;
     withStoreLock([&](json& content) {
@@ -371,13 +320,11 @@ std::vector<CompanionSignalPacket> removePending(const std::string& packetID)
     return remaining;
 }
 
-std::optional<CompanionSignalPacket> dequeuePending()
-{
+std::optional<CompanionSignalPacket> dequeuePending() {
     std::optional<CompanionSignalPacket> oldest;
     withStoreLock([&](json& content) {
         auto packets = readPackets(content, kPending);
-        if (packets.empty())
-            return false;
+        if (packets.empty()) return false;
         oldest = packets.front();
         packets.erase(packets.begin());
         return writePackets(content, kPending, packets);
@@ -385,16 +332,14 @@ std::optional<CompanionSignalPacket> dequeuePending()
     return oldest;
 }
 
-void clearPending()
-{
+void clearPending() {
     withStoreLock([&](json& content) {
         content[kPending] = json::array();
         return true;
     });
 }
 
-std::vector<CompanionSignalPacket> recentPackets()
-{
+std::vector<CompanionSignalPacket> recentPackets() {
     std::vector<CompanionSignalPacket> packets;
     withStoreLock([&](json& content) {
         packets = readPackets(content, kRecent);
@@ -403,14 +348,12 @@ std::vector<CompanionSignalPacket> recentPackets()
     return packets;
 }
 
-void recordRecent(const CompanionSignalPacket& packet)
-{
+void recordRecent(const CompanionSignalPacket& packet) {
     withStoreLock([&](json& content) {
         auto packets = readPackets(content, kRecent);
         std::erase_if(packets, [&](const auto& p) { return p.id == packet.id; });
         packets.insert(packets.begin(), packet);
-        if (packets.size() > recentLimit)
-            packets.resize(recentLimit);
+        if (packets.size() > recentLimit) packets.resize(recentLimit);
         return writePackets(content, kRecent, packets);
     });
 }
@@ -420,8 +363,7 @@ void markLANAcknowledged(const std::string& packetID) { markInList(kAckedLAN, pa
 std::vector<std::string> takeAcknowledgedIDs() { return takeList(kAcked); }
 std::vector<std::string> takeLANAcknowledgedIDs() { return takeList(kAckedLAN); }
 
-std::vector<std::string> acknowledgedIDs()
-{
+std::vector<std::string> acknowledgedIDs() {
     std::vector<std::string> ids;
     withStoreLock([&](json& content) {
         ids = parsedIDs(readIDs(content, kAcked));
@@ -430,13 +372,11 @@ std::vector<std::string> acknowledgedIDs()
     return ids;
 }
 
-void removeAcknowledged(const std::string& packetID)
-{
+void removeAcknowledged(const std::string& packetID) {
     const std::string text = idText(packetID);
     withStoreLock([&](json& content) {
         auto ids = readIDs(content, kAcked);
-        if (!contains(ids, text))
-            return false;
+        if (!contains(ids, text)) return false;
         std::erase(ids, text);
         if (ids.empty())
             content.erase(kAcked);

@@ -18,38 +18,32 @@ const char* kVersion = "vesk.pairing.version";
 const char* kFirstSeen = "vesk.pairing.firstSeen";
 const char* kLastSeen = "vesk.pairing.lastSeen";
 
-std::optional<StoredPairing> readPairing(const json& content)
-{
+std::optional<StoredPairing> readPairing(const json& content) {
     auto text = [&](const char* key) -> std::optional<std::string> {
         auto it = content.find(key);
-        if (it == content.end() || !it->is_string())
-            return std::nullopt;
+        if (it == content.end() || !it->is_string()) return std::nullopt;
         return it->get<std::string>();
     };
     auto number = [&](const char* key) -> std::optional<double> {
         auto it = content.find(key);
-        if (it == content.end() || !it->is_number())
-            return std::nullopt;
+        if (it == content.end() || !it->is_number()) return std::nullopt;
         return it->get<double>();
     };
     auto macID = text(kMacID);
     auto name = text(kName);
     auto first = number(kFirstSeen);
     auto last = number(kLastSeen);
-    if (!macID || !name || !first || !last)
-        return std::nullopt;
+    if (!macID || !name || !first || !last) return std::nullopt;
     return StoredPairing{*macID, *name, text(kVersion), *first, *last};
 }
 
-std::string trimmed(const std::string& text)
-{
+std::string trimmed(const std::string& text) {
     return QString::fromUtf8(text.data(), qsizetype(text.size())).trimmed().toStdString();
 }
 
 } // namespace
 
-std::optional<StoredPairing> loadPairing()
-{
+std::optional<StoredPairing> loadPairing() {
     std::optional<StoredPairing> pairing;
     withStoreLock([&](json& content) {
         pairing = readPairing(content);
@@ -58,30 +52,24 @@ std::optional<StoredPairing> loadPairing()
     return pairing;
 }
 
-void clearPairing()
-{
+void clearPairing() {
     withStoreLock([&](json& content) {
-        for (const char* key : {kMacID, kName, kVersion, kFirstSeen, kLastSeen})
-            content.erase(key);
+        for (const char* key : {kMacID, kName, kVersion, kFirstSeen, kLastSeen}) content.erase(key);
         return true;
     });
 }
 
 bool recordHello(const std::string& macID, const std::string& macName, const std::optional<std::string>& appVersion,
-                 double window, double nowEpoch)
-{
+                 double window, double nowEpoch) {
     const std::string id = trimmed(macID);
     const std::string name = trimmed(macName);
-    if (id.empty() && name.empty())
-        return false;
+    if (id.empty() && name.empty()) return false;
 
     CompanionControlFrame hello;
     hello.v = 1;
     hello.kind = CompanionControlKind::hello;
-    if (!id.empty())
-        hello.macID = id;
-    if (!name.empty())
-        hello.macName = name;
+    if (!id.empty()) hello.macID = id;
+    if (!name.empty()) hello.macName = name;
     hello.appVersion = appVersion;
     hello.sentAtEpoch = nowEpoch;
 
@@ -92,16 +80,13 @@ bool recordHello(const std::string& macID, const std::string& macName, const std
         std::string chosenID;
         double firstSeen = nowEpoch;
         switch (update.kind) {
-        case CompanionPairingLedger::Update::Kind::firstContact:
-            chosenID = id.empty() ? name : id;
-            break;
+        case CompanionPairingLedger::Update::Kind::firstContact: chosenID = id.empty() ? name : id; break;
         case CompanionPairingLedger::Update::Kind::refreshed:
             chosenID = stored->macID;
             firstSeen = stored->firstSeen;
             break;
         case CompanionPairingLedger::Update::Kind::duplicate:
-        case CompanionPairingLedger::Update::Kind::ignored:
-            return false;
+        case CompanionPairingLedger::Update::Kind::ignored: return false;
         }
         content[kMacID] = chosenID;
         content[kName] = hello.trimmedMacName().value_or(chosenID);

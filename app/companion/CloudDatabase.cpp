@@ -4,8 +4,7 @@ namespace vo {
 
 namespace {
 
-template<typename T> const T* field(const CloudRecord& record, const std::string& key)
-{
+template <typename T> const T* field(const CloudRecord& record, const std::string& key) {
     auto it = record.fields.find(key);
     return it == record.fields.end() ? nullptr : std::get_if<T>(&it->second);
 }

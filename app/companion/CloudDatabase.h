@@ -35,7 +35,13 @@ struct CloudRecord {
 };
 
 // The account statuses the database answers, by their numbers.
-enum class CloudAccountStatus { couldNotDetermine = 0, available = 1, restricted = 2, noAccount = 3, temporarilyUnavailable = 4 };
+enum class CloudAccountStatus {
+    couldNotDetermine = 0,
+    available = 1,
+    restricted = 2,
+    noAccount = 3,
+    temporarilyUnavailable = 4
+};
 
 // How a modify request saves records: only when unchanged on the server, or the changed keys whatever the
 // server holds.
@@ -64,7 +70,8 @@ class CloudDatabase {
 public:
     virtual ~CloudDatabase() = default;
 
-    virtual void accountStatus(std::function<void(std::optional<CloudAccountStatus>, std::optional<CloudError>)> done) = 0;
+    virtual void
+    accountStatus(std::function<void(std::optional<CloudAccountStatus>, std::optional<CloudError>)> done) = 0;
     virtual void fetch(const std::string& recordName, std::function<void(CloudFetchResult)> done) = 0;
     virtual void save(const CloudRecord& record, std::function<void(std::optional<CloudError>)> done) = 0;
     // Records of one type in no particular order, at most `limit` per page; `cursor` continues an earlier page.

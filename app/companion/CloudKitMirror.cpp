@@ -11,8 +11,7 @@ namespace {
 const std::string kSignalType(VeskCloudIdentifiers::signalRecordType);
 const std::string kPresenceType(VeskCloudIdentifiers::macPresenceRecordType);
 
-bool isAcknowledged(const CloudRecord& record)
-{
+bool isAcknowledged(const CloudRecord& record) {
     const auto* acked = record.integer("acked");
     return acked && *acked == 1;
 }
@@ -23,30 +22,24 @@ CloudKitMirror::CloudKitMirror(Deps deps) : deps_(std::move(deps)), alive_(std::
 
 CloudKitMirror::~CloudKitMirror() = default;
 
-void CloudKitMirror::changed()
-{
-    if (onChanged)
-        onChanged();
+void CloudKitMirror::changed() {
+    if (onChanged) onChanged();
 }
 
-void CloudKitMirror::setState(MirrorState state, std::string message)
-{
+void CloudKitMirror::setState(MirrorState state, std::string message) {
     state_ = state;
     errorMessage_ = std::move(message);
     changed();
 }
 
-void CloudKitMirror::setSchemaState(const cloud::CloudSchemaState& value)
-{
+void CloudKitMirror::setSchemaState(const cloud::CloudSchemaState& value) {
     // A success is always announced, so observers hear of every successful write.
-    if (value.kind != cloud::CloudSchemaState::Kind::ready && value == schemaState_)
-        return;
+    if (value.kind != cloud::CloudSchemaState::Kind::ready && value == schemaState_) return;
     schemaState_ = value;
     changed();
 }
 
-void CloudKitMirror::handleCloudError(const CloudError& error, std::string_view recordType)
-{
+void CloudKitMirror::handleCloudError(const CloudError& error, std::string_view recordType) {
     // A temporary outage of the account is not a lost account: mirroring goes on with the next write.
     if (error.hasCode(CloudError::accountTemporarilyUnavailable)) {
         setSchemaState(cloud::CloudSchemaState::transient());
@@ -58,23 +51,19 @@ void CloudKitMirror::handleCloudError(const CloudError& error, std::string_view 
         setState(MirrorState::noAccount);
 }
 
-void CloudKitMirror::start()
-{
+void CloudKitMirror::start() {
     if (!entitled()) {
         queued_.clear();
-        if (state_ != MirrorState::unavailableUnsigned)
-            setState(MirrorState::unavailableUnsigned);
+        if (state_ != MirrorState::unavailableUnsigned) setState(MirrorState::unavailableUnsigned);
         return;
     }
-    if (didRequestStart_)
-        return;
+    if (didRequestStart_) return;
     didRequestStart_ = true;
     setState(MirrorState::checking);
     std::weak_ptr<CloudKitMirror*> weak = alive_;
     deps_.database->accountStatus([weak](std::optional<CloudAccountStatus> status, std::optional<CloudError> error) {
         auto alive = weak.lock();
-        if (!alive)
-            return;
+        if (!alive) return;
         CloudKitMirror* self = *alive;
         if (error || !status)
             self->setState(MirrorState::error, unreachableMessage);
@@ -85,30 +74,24 @@ void CloudKitMirror::start()
         auto queued = std::move(self->queued_);
         self->queued_.clear();
         if (self->state_ == MirrorState::ready)
-            for (const auto& [packet, text] : queued)
-                self->send(packet, text);
+            for (const auto& [packet, text] : queued) self->send(packet, text);
     });
 }
 
-void CloudKitMirror::publish(const CompanionSignalPacket& packet)
-{
-    if (state_ != MirrorState::ready && state_ != MirrorState::checking)
-        return;
+void CloudKitMirror::publish(const CompanionSignalPacket& packet) {
+    if (state_ != MirrorState::ready && state_ != MirrorState::checking) return;
     const auto text = packet.encoded();
-    if (!text)
-        return;
+    if (!text) return;
     if (state_ == MirrorState::checking) {
         // The answer usually comes within a moment; keep the newest few until it does.
         queued_.emplace_back(packet, *text);
-        while (queued_.size() > maxQueuedWhileChecking)
-            queued_.pop_front();
+        while (queued_.size() > maxQueuedWhileChecking) queued_.pop_front();
         return;
     }
     send(packet, *text);
 }
 
-void CloudKitMirror::send(const CompanionSignalPacket& packet, const std::string& text)
-{
+void CloudKitMirror::send(const CompanionSignalPacket& packet, const std::string& text) {
     CloudRecord record;
     record.recordType = kSignalType;
     record.recordName = canonicalUUID(packet.id).value_or(packet.id);
@@ -118,8 +101,7 @@ void CloudKitMirror::send(const CompanionSignalPacket& packet, const std::string
     std::weak_ptr<CloudKitMirror*> weak = alive_;
     deps_.database->save(record, [weak](std::optional<CloudError> error) {
         auto alive = weak.lock();
-        if (!alive)
-            return;
+        if (!alive) return;
         CloudKitMirror* self = *alive;
         if (error) {
             self->handleCloudError(*error, kSignalType);
@@ -132,48 +114,40 @@ void CloudKitMirror::send(const CompanionSignalPacket& packet, const std::string
     });
 }
 
-void CloudKitMirror::pruneIfDue()
-{
+void CloudKitMirror::pruneIfDue() {
     const double now = deps_.clock->now();
-    if (lastPruneAt_ && now - *lastPruneAt_ < pruneInterval)
-        return;
+    if (lastPruneAt_ && now - *lastPruneAt_ < pruneInterval) return;
     lastPruneAt_ = now;
     prunePage(std::nullopt, 0);
 }
 
 // One page of the signal records: deletes the acknowledged and the day-old ones, then goes on with the next page
 // so that stale records past the first page are reached too, up to a bounded number of pages per prune.
-void CloudKitMirror::prunePage(const std::optional<std::string>& cursor, int page)
-{
+void CloudKitMirror::prunePage(const std::optional<std::string>& cursor, int page) {
     std::weak_ptr<CloudKitMirror*> weak = alive_;
     deps_.database->query(kSignalType, pruneBatch, cursor, [weak, page](CloudQueryResult result) {
         auto alive = weak.lock();
-        if (!alive)
-            return;
+        if (!alive) return;
         CloudKitMirror* self = *alive;
         auto schemaFailure = [](const CloudError& e) {
             return e.hasCode(CloudError::unknownItem) || e.hasCode(CloudError::invalidArguments);
         };
         if (result.error) {
-            if (schemaFailure(*result.error))
-                self->handleCloudError(*result.error, kSignalType);
+            if (schemaFailure(*result.error)) self->handleCloudError(*result.error, kSignalType);
             return;
         }
         const double cutoff = self->wallNow() - staleAfter;
         std::vector<std::string> doomed;
         for (const auto& entry : result.results) {
             const auto* record = std::get_if<CloudRecord>(&entry);
-            if (!record)
-                continue;
+            if (!record) continue;
             const auto* sent = record->date("sentAt");
-            if (isAcknowledged(*record) || (sent && sent->epoch < cutoff))
-                doomed.push_back(record->recordName);
+            if (isAcknowledged(*record) || (sent && sent->epoch < cutoff)) doomed.push_back(record->recordName);
         }
         const auto next = result.cursor;
         auto continueWith = [weak, next, page]() {
             auto alive = weak.lock();
-            if (alive && next && page + 1 < maxPrunePages)
-                (*alive)->prunePage(next, page + 1);
+            if (alive && next && page + 1 < maxPrunePages) (*alive)->prunePage(next, page + 1);
         };
         if (doomed.empty()) {
             continueWith();
@@ -182,8 +156,7 @@ void CloudKitMirror::prunePage(const std::optional<std::string>& cursor, int pag
         self->deps_.database->modify({}, doomed, CloudSavePolicy::ifServerRecordUnchanged, true,
                                      [weak, schemaFailure, continueWith](CloudModifyResult outcome) {
                                          auto alive = weak.lock();
-                                         if (!alive)
-                                             return;
+                                         if (!alive) return;
                                          if (outcome.error) {
                                              if (schemaFailure(*outcome.error))
                                                  (*alive)->handleCloudError(*outcome.error, kSignalType);
@@ -195,11 +168,9 @@ void CloudKitMirror::prunePage(const std::optional<std::string>& cursor, int pag
 }
 
 void CloudKitMirror::fetchAcknowledgedIDs(const std::vector<std::string>& ids,
-                                          std::function<void(std::vector<std::string>)> done)
-{
+                                          std::function<void(std::vector<std::string>)> done) {
     if (!entitled() || state_ != MirrorState::ready || ids.empty()) {
-        if (done)
-            done({});
+        if (done) done({});
         return;
     }
     fetchNext(std::make_shared<std::vector<std::string>>(ids), 0, std::make_shared<std::vector<std::string>>(),
@@ -209,11 +180,9 @@ void CloudKitMirror::fetchAcknowledgedIDs(const std::vector<std::string>& ids,
 // One identifier at a time, in input order.
 void CloudKitMirror::fetchNext(std::shared_ptr<std::vector<std::string>> ids, std::size_t index,
                                std::shared_ptr<std::vector<std::string>> acked,
-                               std::function<void(std::vector<std::string>)> done)
-{
+                               std::function<void(std::vector<std::string>)> done) {
     if (index >= ids->size()) {
-        if (done)
-            done(*acked);
+        if (done) done(*acked);
         return;
     }
     const std::string& id = (*ids)[index];
@@ -221,14 +190,12 @@ void CloudKitMirror::fetchNext(std::shared_ptr<std::vector<std::string>> ids, st
     deps_.database->fetch(canonicalUUID(id).value_or(id), [weak, ids, index, acked, done](CloudFetchResult result) {
         auto alive = weak.lock();
         if (!alive) {
-            if (done)
-                done(*acked);
+            if (done) done(*acked);
             return;
         }
         CloudKitMirror* self = *alive;
         if (result.record) {
-            if (isAcknowledged(*result.record))
-                acked->push_back((*ids)[index]);
+            if (isAcknowledged(*result.record)) acked->push_back((*ids)[index]);
         } else if (result.error && !result.error->hasCode(CloudError::unknownItem)) {
             // A missing record (already pruned) is simply not acknowledged.
             self->handleCloudError(*result.error, kSignalType);
@@ -237,8 +204,7 @@ void CloudKitMirror::fetchNext(std::shared_ptr<std::vector<std::string>> ids, st
     });
 }
 
-std::string CloudKitMirror::statusText() const
-{
+std::string CloudKitMirror::statusText() const {
     auto time = [this](double epoch) { return deps_.formatTime ? deps_.formatTime(epoch) : std::string(); };
     switch (state_) {
     case MirrorState::unavailableUnsigned: return "The iCloud mirror is not available in this build";
@@ -247,86 +213,65 @@ std::string CloudKitMirror::statusText() const
     case MirrorState::error: return errorMessage_;
     case MirrorState::ready: break;
     }
-    if (schemaState_.needsSchemaDeploy())
-        return "iCloud sync needs one CloudKit Console schema deploy.";
-    if (lastPublishAt_)
-        return "Ready \u2014 last mirrored " + time(*lastPublishAt_);
-    if (lastPresenceAt_)
-        return "Ready \u2014 presence live as of " + time(*lastPresenceAt_);
+    if (schemaState_.needsSchemaDeploy()) return "iCloud sync needs one CloudKit Console schema deploy.";
+    if (lastPublishAt_) return "Ready \u2014 last mirrored " + time(*lastPublishAt_);
+    if (lastPresenceAt_) return "Ready \u2014 presence live as of " + time(*lastPresenceAt_);
     return "Ready \u2014 reaches your iPhone even when locked or on 5G";
 }
 
 // MARK: - Presence
 
-void CloudKitMirror::updatePresence(const std::string& macID, const std::string& macName,
-                                    const std::string& appVersion, const std::string& build, int connectedAgents,
-                                    const std::vector<std::string>& surfaces)
-{
+void CloudKitMirror::updatePresence(const std::string& macID, const std::string& macName, const std::string& appVersion,
+                                    const std::string& build, int connectedAgents,
+                                    const std::vector<std::string>& surfaces) {
     std::string id = QString::fromStdString(macID).trimmed().toStdString();
-    if (id.empty())
-        id = "unknown";
+    if (id.empty()) id = "unknown";
     presenceTemplate_ = VeskMacPresence{id, macName, appVersion, build, "macOS", connectedAgents, surfaces, wallNow()};
-    if (!entitled())
-        return;
+    if (!entitled()) return;
     start();
     publishPresence();
-    if (heartbeat_)
-        return;
+    if (heartbeat_) return;
     std::weak_ptr<CloudKitMirror*> weak = alive_;
     heartbeat_ = deps_.scheduler->scheduleRepeating(presenceInterval, [weak]() {
-        if (auto alive = weak.lock())
-            (*alive)->publishPresence();
+        if (auto alive = weak.lock()) (*alive)->publishPresence();
     });
 }
 
-void CloudKitMirror::publishPresence()
-{
-    if (!entitled() || !presenceTemplate_)
-        return;
+void CloudKitMirror::publishPresence() {
+    if (!entitled() || !presenceTemplate_) return;
     presenceTemplate_->lastSeenEpoch = wallNow();
     upsertPresenceRecord(*presenceTemplate_, 0);
 }
 
-void CloudKitMirror::stopPresenceHeartbeat()
-{
-    if (!heartbeat_)
-        return;
+void CloudKitMirror::stopPresenceHeartbeat() {
+    if (!heartbeat_) return;
     deps_.scheduler->cancel(heartbeat_);
     heartbeat_ = 0;
 }
 
-void CloudKitMirror::upsertPresenceRecord(const VeskMacPresence& presence, int waitsMade)
-{
-    if (!entitled())
-        return;
+void CloudKitMirror::upsertPresenceRecord(const VeskMacPresence& presence, int waitsMade) {
+    if (!entitled()) return;
     switch (state_) {
-    case MirrorState::ready:
-        writePresence(presence);
-        return;
+    case MirrorState::ready: writePresence(presence); return;
     case MirrorState::noAccount:
-    case MirrorState::unavailableUnsigned:
-        return;
+    case MirrorState::unavailableUnsigned: return;
     case MirrorState::checking:
     case MirrorState::error:
-        if (waitsMade >= readinessWaits)
-            return;
+        if (waitsMade >= readinessWaits) return;
         break;
     }
     std::weak_ptr<CloudKitMirror*> weak = alive_;
     deps_.scheduler->schedule(readinessWait, [weak, presence, waitsMade]() {
-        if (auto alive = weak.lock())
-            (*alive)->upsertPresenceRecord(presence, waitsMade + 1);
+        if (auto alive = weak.lock()) (*alive)->upsertPresenceRecord(presence, waitsMade + 1);
     });
 }
 
-void CloudKitMirror::writePresence(const VeskMacPresence& presence)
-{
+void CloudKitMirror::writePresence(const VeskMacPresence& presence) {
     const std::string name = presence.presenceRecordName();
     std::weak_ptr<CloudKitMirror*> weak = alive_;
     deps_.database->fetch(name, [weak, presence, name](CloudFetchResult fetched) {
         auto alive = weak.lock();
-        if (!alive)
-            return;
+        if (!alive) return;
         CloudKitMirror* self = *alive;
         CloudRecord record;
         if (fetched.record) {
@@ -350,8 +295,7 @@ void CloudKitMirror::writePresence(const VeskMacPresence& presence)
         self->deps_.database->modify({record}, {}, CloudSavePolicy::changedKeys, true,
                                      [weak, name](CloudModifyResult outcome) {
                                          auto alive = weak.lock();
-                                         if (!alive)
-                                             return;
+                                         if (!alive) return;
                                          CloudKitMirror* self = *alive;
                                          if (outcome.error) {
                                              self->handleCloudError(*outcome.error, kPresenceType);

@@ -26,8 +26,8 @@ public:
     struct Deps {
         CloudDatabase* database = nullptr;
         TaskScheduler* scheduler = nullptr;
-        const MediaClock* clock = nullptr;   // monotonic: the prune interval
-        std::function<double()> wallClock;   // seconds since 1970: record dates and the status line's times
+        const MediaClock* clock = nullptr; // monotonic: the prune interval
+        std::function<double()> wallClock; // seconds since 1970: record dates and the status line's times
         // The build's entitlement gate, asked afresh on every use. Builds for this platform carry no cloud
         // entitlement: their gate answers false and the mirror stays unavailable.
         std::function<bool()> isEntitled;
@@ -52,7 +52,8 @@ public:
     void start() override;
     void publish(const CompanionSignalPacket& packet) override;
     void updatePresence(const std::string& macID, const std::string& macName, const std::string& appVersion,
-                        const std::string& build, int connectedAgents, const std::vector<std::string>& surfaces) override;
+                        const std::string& build, int connectedAgents,
+                        const std::vector<std::string>& surfaces) override;
     void publishPresence() override;
     void cancelPresenceHeartbeat() override { stopPresenceHeartbeat(); }
     void fetchAcknowledgedIDs(const std::vector<std::string>& ids,

@@ -10,10 +10,8 @@
 
 namespace vo {
 
-std::string CompanionBroadcaster::deliveredNote(double epochSeconds) const
-{
-    if (env_.timeText)
-        return "Delivered " + env_.timeText(epochSeconds);
+std::string CompanionBroadcaster::deliveredNote(double epochSeconds) const {
+    if (env_.timeText) return "Delivered " + env_.timeText(epochSeconds);
     // The locale's own time format with seconds, without the time zone.
     const QLocale locale = QLocale::system();
     QString format = locale.timeFormat(QLocale::LongFormat);
@@ -22,11 +20,9 @@ std::string CompanionBroadcaster::deliveredNote(double epochSeconds) const
     return "Delivered " + locale.toString(time, format.trimmed()).toStdString();
 }
 
-int CompanionBroadcaster::broadcast(const CompanionSignalPacket& packet, double discoveryWaitSeconds)
-{
+int CompanionBroadcaster::broadcast(const CompanionSignalPacket& packet, double discoveryWaitSeconds) {
     auto framed = packet.framed();
-    if (!framed)
-        return 0; // cannot be written, or too long: nothing is sent, held or published
+    if (!framed) return 0; // cannot be written, or too long: nothing is sent, held or published
     if (!endpointsByName_.empty()) {
         // Packets held for discovery go first, in the order they came: a later signal does not drop an earlier
         // approval or error.
@@ -37,20 +33,16 @@ int CompanionBroadcaster::broadcast(const CompanionSignalPacket& packet, double 
     if (discoveryWaitSeconds > 0) {
         const std::uint64_t token = ++nextToken_;
         held_.push_back({packet, token});
-        if (held_.size() > kMaxHeldPackets)
-            held_.pop_front();
+        if (held_.size() > kMaxHeldPackets) held_.pop_front();
         setNote("Looking for your iPhone on Wi-Fi\u2026");
         std::weak_ptr<bool> life = alive_;
         env_.scheduler->schedule(discoveryWaitSeconds, [this, life, token] {
             auto a = life.lock();
-            if (!a || !*a)
-                return;
+            if (!a || !*a) return;
             auto it = std::find_if(held_.begin(), held_.end(), [&](const HeldPacket& h) { return h.token == token; });
-            if (it == held_.end())
-                return;
+            if (it == held_.end()) return;
             held_.erase(it);
-            if (endpointsByName_.empty())
-                setNote("No iPhone answered on Wi-Fi");
+            if (endpointsByName_.empty()) setNote("No iPhone answered on Wi-Fi");
         });
         return 0;
     }
@@ -58,18 +50,15 @@ int CompanionBroadcaster::broadcast(const CompanionSignalPacket& packet, double 
     return 0;
 }
 
-void CompanionBroadcaster::flushPendingPackets()
-{
+void CompanionBroadcaster::flushPendingPackets() {
     auto held = std::move(held_);
     held_.clear();
     for (const auto& h : held) {
-        if (auto framed = h.packet.framed())
-            sendToPhones(h.packet, *framed);
+        if (auto framed = h.packet.framed()) sendToPhones(h.packet, *framed);
     }
 }
 
-void CompanionBroadcaster::sendToPhones(const CompanionSignalPacket& packet, const std::string& framed)
-{
+void CompanionBroadcaster::sendToPhones(const CompanionSignalPacket& packet, const std::string& framed) {
     pruneLiveConnections();
     const std::uint64_t batch = ++nextToken_;
     batchToken_ = batch;
@@ -80,8 +69,7 @@ void CompanionBroadcaster::sendToPhones(const CompanionSignalPacket& packet, con
         if (it != channels_.end() && it->second->ready()) {
             // Delivered once the frame is in the socket, not when it was handed over.
             it->second->sendPacket(framed, [this, life, batch] {
-                if (auto a = life.lock(); a && *a)
-                    confirmDelivery(batch);
+                if (auto a = life.lock(); a && *a) confirmDelivery(batch);
             });
             it->second->setLastSeen(env_.wallClock());
         } else {
@@ -94,27 +82,22 @@ void CompanionBroadcaster::sendToPhones(const CompanionSignalPacket& packet, con
     // Whatever carried the packet, the batch gets its verdict within the window.
     env_.scheduler->schedule(kNoAnswerWindow, [this, life, batch] {
         auto a = life.lock();
-        if (!a || !*a || batchToken_ != batch)
-            return;
+        if (!a || !*a || batchToken_ != batch) return;
         batchToken_.reset();
         setNote("iPhone did not answer");
     });
 }
 
-void CompanionBroadcaster::rememberSent(const std::string& phoneName, const std::string& packetID)
-{
+void CompanionBroadcaster::rememberSent(const std::string& phoneName, const std::string& packetID) {
     auto& ids = sentIDs_[phoneName];
     ids.push_back(packetID);
-    if (ids.size() > kRememberedPacketIDs)
-        ids.pop_front();
+    if (ids.size() > kRememberedPacketIDs) ids.pop_front();
 }
 
-void CompanionBroadcaster::pruneLiveConnections()
-{
+void CompanionBroadcaster::pruneLiveConnections() {
     std::erase_if(liveConnections_, [](const std::shared_ptr<TcpLink>& link) {
         const auto state = link->state();
-        if (state != TcpLink::State::failed && state != TcpLink::State::cancelled)
-            return false;
+        if (state != TcpLink::State::failed && state != TcpLink::State::cancelled) return false;
         releaseLater(link);
         return true;
     });
@@ -122,21 +105,17 @@ void CompanionBroadcaster::pruneLiveConnections()
 
 std::shared_ptr<TcpLink> CompanionBroadcaster::sendOnTransientConnection(const std::string& framed,
                                                                          const TcpEndpoint& endpoint,
-                                                                         std::uint64_t batch)
-{
+                                                                         std::uint64_t batch) {
     auto link = std::make_shared<TcpLink>(*env_.network, endpoint, TcpLink::Options{});
     std::weak_ptr<TcpLink> weakLink = link;
     std::weak_ptr<bool> life = alive_;
     link->onState = [this, life, weakLink, framed, batch](TcpLink::State state) {
         auto self = weakLink.lock();
-        if (!self)
-            return;
+        if (!self) return;
         if (state == TcpLink::State::ready) {
             self->send(framed, [this, life, weakLink, batch](bool ok) {
-                if (auto a = life.lock(); ok && a && *a)
-                    confirmDelivery(batch);
-                if (auto l = weakLink.lock())
-                    l->cancel();
+                if (auto a = life.lock(); ok && a && *a) confirmDelivery(batch);
+                if (auto l = weakLink.lock()) l->cancel();
             });
         } else if (state == TcpLink::State::failed || state == TcpLink::State::cancelled) {
             self->cancel();
@@ -145,16 +124,13 @@ std::shared_ptr<TcpLink> CompanionBroadcaster::sendOnTransientConnection(const s
     // This connection carries one frame out; whatever the phone sends back is not read.
     link->start();
     env_.scheduler->schedule(kTransientLifetime, [weakLink] {
-        if (auto l = weakLink.lock())
-            l->cancel();
+        if (auto l = weakLink.lock()) l->cancel();
     });
     return link;
 }
 
-void CompanionBroadcaster::confirmDelivery(std::uint64_t batch)
-{
-    if (batchToken_ != batch)
-        return;
+void CompanionBroadcaster::confirmDelivery(std::uint64_t batch) {
+    if (batchToken_ != batch) return;
     batchToken_.reset();
     const double now = env_.wallClock();
     lastBroadcastAt_ = now;

@@ -13,21 +13,15 @@ std::string newCompanionNonce() { return QUuid::createUuid().toString(QUuid::Wit
 CompanionChannel::CompanionChannel(std::string phoneName, TcpEndpoint endpoint, const CompanionEnvironment& env,
                                    std::function<CompanionControlFrame()> helloProvider)
     : phoneName_(std::move(phoneName)), endpoint_(std::move(endpoint)), env_(env),
-      helloProvider_(std::move(helloProvider)), lastSeen_(env.wallClock())
-{
-}
+      helloProvider_(std::move(helloProvider)), lastSeen_(env.wallClock()) {}
 
-CompanionChannel::~CompanionChannel()
-{
+CompanionChannel::~CompanionChannel() {
     // Its owner closed it or it gave up, so no task of it is pending; a task that were would find it gone.
-    if (connection_)
-        connection_->cancel();
+    if (connection_) connection_->cancel();
 }
 
-void CompanionChannel::connect()
-{
-    if (closed_ || connection_)
-        return;
+void CompanionChannel::connect() {
+    if (closed_ || connection_) return;
     TcpLink::Options options;
     options.keepAlive = true;
     options.keepAliveIdleSeconds = kKeepAliveIdleSeconds;
@@ -37,21 +31,17 @@ void CompanionChannel::connect()
     std::weak_ptr<CompanionChannel> weak = weak_from_this();
     const std::uint64_t raw = ++generation_;
     link->onState = [weak, raw](TcpLink::State state) {
-        if (auto self = weak.lock())
-            self->handleConnectionState(raw, state);
+        if (auto self = weak.lock()) self->handleConnectionState(raw, state);
     };
     link->onReceive = [weak, raw](const std::string& bytes, bool ended, bool failed) {
-        if (auto self = weak.lock())
-            self->handleReceive(raw, bytes, ended, failed);
+        if (auto self = weak.lock()) self->handleReceive(raw, bytes, ended, failed);
     };
     connection_ = link;
     link->start();
 }
 
-void CompanionChannel::handleConnectionState(std::uint64_t link, TcpLink::State state)
-{
-    if (!isCurrent(link))
-        return;
+void CompanionChannel::handleConnectionState(std::uint64_t link, TcpLink::State state) {
+    if (!isCurrent(link)) return;
     switch (state) {
     case TcpLink::State::ready:
         ready_ = true;
@@ -66,16 +56,14 @@ void CompanionChannel::handleConnectionState(std::uint64_t link, TcpLink::State 
     case TcpLink::State::failed:
     case TcpLink::State::cancelled:
         ready_ = false;
-        if (!closed_)
-            scheduleReconnect();
+        if (!closed_) scheduleReconnect();
         break;
     case TcpLink::State::setup:
     case TcpLink::State::preparing: break;
     }
 }
 
-void CompanionChannel::sendHello()
-{
+void CompanionChannel::sendHello() {
     CompanionControlFrame frame = helloProvider_();
     frame.nonce = newCompanionNonce();
     helloNonce_ = frame.nonce;
@@ -83,24 +71,19 @@ void CompanionChannel::sendHello()
     sendControl(frame);
 }
 
-void CompanionChannel::startHeartbeat()
-{
-    if (heartbeat_)
-        return;
+void CompanionChannel::startHeartbeat() {
+    if (heartbeat_) return;
     std::weak_ptr<CompanionChannel> weak = weak_from_this();
     heartbeat_ = env_.scheduler->scheduleRepeating(
         kHeartbeatInterval,
         [weak] {
-            if (auto self = weak.lock())
-                self->heartbeatTick();
+            if (auto self = weak.lock()) self->heartbeatTick();
         },
         kHeartbeatTolerance);
 }
 
-void CompanionChannel::heartbeatTick()
-{
-    if (!ready_ || closed_)
-        return;
+void CompanionChannel::heartbeatTick() {
+    if (!ready_ || closed_) return;
     if (missedPongs_ < kMissedPongLimit) {
         ++missedPongs_;
         sendPing();
@@ -109,13 +92,10 @@ void CompanionChannel::heartbeatTick()
     }
 }
 
-void CompanionChannel::sendPing()
-{
-    if (!ready_)
-        return;
+void CompanionChannel::sendPing() {
+    if (!ready_) return;
     const std::string nonce = newCompanionNonce();
-    if (pendingNonces_.size() >= kMaxPendingNonces)
-        pendingNonces_.clear();
+    if (pendingNonces_.size() >= kMaxPendingNonces) pendingNonces_.clear();
     pendingNonces_[nonce] = env_.clock->now();
     CompanionControlFrame frame;
     frame.kind = CompanionControlKind::ping;
@@ -124,58 +104,44 @@ void CompanionChannel::sendPing()
     sendControl(frame);
 }
 
-void CompanionChannel::sendControl(const CompanionControlFrame& frame)
-{
-    if (!ready_)
-        return;
+void CompanionChannel::sendControl(const CompanionControlFrame& frame) {
+    if (!ready_) return;
     auto bytes = CompanionFraming::encodeControl(frame);
-    if (!bytes || !connection_)
-        return;
+    if (!bytes || !connection_) return;
     std::weak_ptr<CompanionChannel> weak = weak_from_this();
     const std::uint64_t raw = generation_;
     connection_->send(std::move(*bytes), [weak, raw](bool ok) {
         auto self = weak.lock();
-        if (!ok && self && self->isCurrent(raw))
-            self->handleSendFailure(false);
+        if (!ok && self && self->isCurrent(raw)) self->handleSendFailure(false);
     });
 }
 
-void CompanionChannel::sendPacket(const std::string& framed, std::function<void()> written)
-{
-    if (!connection_)
-        return;
+void CompanionChannel::sendPacket(const std::string& framed, std::function<void()> written) {
+    if (!connection_) return;
     std::weak_ptr<CompanionChannel> weak = weak_from_this();
     const std::uint64_t raw = generation_;
     connection_->send(framed, [weak, raw, written = std::move(written)](bool ok) {
         if (ok) {
-            if (written)
-                written();
+            if (written) written();
             return;
         }
         auto self = weak.lock();
-        if (self && self->isCurrent(raw))
-            self->handleSendFailure(true);
+        if (self && self->isCurrent(raw)) self->handleSendFailure(true);
     });
 }
 
-void CompanionChannel::handleSendFailure(bool packet)
-{
-    if (closed_)
-        return;
+void CompanionChannel::handleSendFailure(bool packet) {
+    if (closed_) return;
     ready_ = false;
-    if (packet && onSendFailed)
-        onSendFailed();
+    if (packet && onSendFailed) onSendFailed();
     scheduleReconnect();
 }
 
-void CompanionChannel::handleReceive(std::uint64_t link, const std::string& bytes, bool ended, bool failed)
-{
-    if (!isCurrent(link))
-        return;
+void CompanionChannel::handleReceive(std::uint64_t link, const std::string& bytes, bool ended, bool failed) {
+    if (!isCurrent(link)) return;
     if (!bytes.empty()) {
         handleIncoming(bytes);
-        if (!isCurrent(link))
-            return; // a "bye" closed the link, or a broken stream replaced it
+        if (!isCurrent(link)) return; // a "bye" closed the link, or a broken stream replaced it
         if (decoder_.broken()) {
             // A bad length cannot be resynchronised from: start over on a fresh link.
             ready_ = false;
@@ -188,30 +154,24 @@ void CompanionChannel::handleReceive(std::uint64_t link, const std::string& byte
         return;
     }
     ready_ = false;
-    if (!closed_)
-        scheduleReconnect();
+    if (!closed_) scheduleReconnect();
 }
 
-void CompanionChannel::handleIncoming(const std::string& bytes)
-{
+void CompanionChannel::handleIncoming(const std::string& bytes) {
     for (const auto& frame : decoder_.append(bytes)) {
-        if (closed_)
-            return;
+        if (closed_) return;
         // Signal packets from the phone are not for the desktop.
-        if (const auto* control = frame.controlFrame())
-            handleControl(*control);
+        if (const auto* control = frame.controlFrame()) handleControl(*control);
     }
 }
 
-void CompanionChannel::handleControl(const CompanionControlFrame& frame)
-{
+void CompanionChannel::handleControl(const CompanionControlFrame& frame) {
     lastSeen_ = env_.wallClock();
     switch (frame.kind) {
     case CompanionControlKind::hello: break;
     case CompanionControlKind::helloAck:
         phoneID_ = frame.phoneID;
-        if (auto name = frame.trimmedPhoneName())
-            reportedName_ = name;
+        if (auto name = frame.trimmedPhoneName()) reportedName_ = name;
         if (frame.nonce && helloNonce_ && *frame.nonce == *helloNonce_ && helloStartedAt_) {
             rttMs_ = rttSince(*helloStartedAt_);
             helloStartedAt_.reset();
@@ -237,29 +197,23 @@ void CompanionChannel::handleControl(const CompanionControlFrame& frame)
         }
         missedPongs_ = 0;
         // Only a link whose phone answered the hello speaks for a paired phone.
-        if (paired_)
-            emitPaired();
+        if (paired_) emitPaired();
         break;
     case CompanionControlKind::ack:
-        if (!paired_ || !frame.ids || !onAcknowledged)
-            break;
-        for (const auto& id : *frame.ids)
-            onAcknowledged(id);
+        if (!paired_ || !frame.ids || !onAcknowledged) break;
+        for (const auto& id : *frame.ids) onAcknowledged(id);
         break;
     case CompanionControlKind::bye: close(); break;
     }
 }
 
-int CompanionChannel::rttSince(double start) const
-{
+int CompanionChannel::rttSince(double start) const {
     const double ms = std::round((env_.clock->now() - start) * 1000.0);
     return ms < 0 ? 0 : int(ms);
 }
 
-void CompanionChannel::emitPaired()
-{
-    if (!onPaired)
-        return;
+void CompanionChannel::emitPaired() {
+    if (!onPaired) return;
     PairedPhone phone;
     phone.id = phoneName_;
     phone.name = reportedName_.value_or(phoneName_);
@@ -269,15 +223,12 @@ void CompanionChannel::emitPaired()
     onPaired(phone);
 }
 
-void CompanionChannel::scheduleReconnect()
-{
-    if (closed_ || retryTask_)
-        return;
+void CompanionChannel::scheduleReconnect() {
+    if (closed_ || retryTask_) return;
     teardown();
     if (reconnectAttempts_ >= int(reconnectDelays.size())) {
         exhausted_ = true;
-        if (onClosed)
-            onClosed(phoneName_);
+        if (onClosed) onClosed(phoneName_);
         return;
     }
     const double delay = reconnectDelays[std::size_t(reconnectAttempts_)];
@@ -285,16 +236,13 @@ void CompanionChannel::scheduleReconnect()
     std::weak_ptr<CompanionChannel> weak = weak_from_this();
     retryTask_ = env_.scheduler->schedule(delay, [weak] {
         auto self = weak.lock();
-        if (!self)
-            return;
+        if (!self) return;
         self->retryTask_ = 0;
-        if (!self->closed_ && !self->ready_)
-            self->connect();
+        if (!self->closed_ && !self->ready_) self->connect();
     });
 }
 
-void CompanionChannel::teardown()
-{
+void CompanionChannel::teardown() {
     if (heartbeat_) {
         env_.scheduler->cancel(heartbeat_);
         heartbeat_ = 0;
@@ -313,8 +261,7 @@ void CompanionChannel::teardown()
     helloStartedAt_.reset();
 }
 
-void CompanionChannel::close()
-{
+void CompanionChannel::close() {
     closed_ = true;
     if (retryTask_) {
         env_.scheduler->cancel(retryTask_);

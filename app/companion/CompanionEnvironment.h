@@ -17,18 +17,15 @@ struct CompanionEnvironment {
     NetworkThread* network = nullptr;
     ServiceDiscovery* discovery = nullptr;
     TaskScheduler* scheduler = nullptr;
-    const MediaClock* clock = nullptr;          // monotonic seconds: round trips and waits
-    std::function<double()> wallClock;          // seconds since 1970: send times and last-seen dates
+    const MediaClock* clock = nullptr;           // monotonic seconds: round trips and waits
+    std::function<double()> wallClock;           // seconds since 1970: send times and last-seen dates
     std::function<std::string(double)> timeText; // a wall-clock time as the user's locale writes it, without date
 };
 
 // Keeps `object` alive until the GUI thread's event loop is back: for objects released from inside their own
 // callbacks.
-template <class T>
-void releaseLater(std::shared_ptr<T> object)
-{
-    if (!object)
-        return;
+template <class T> void releaseLater(std::shared_ptr<T> object) {
+    if (!object) return;
     QMetaObject::invokeMethod(
         QCoreApplication::instance(), [object = std::move(object)] {}, Qt::QueuedConnection);
 }

@@ -34,9 +34,8 @@ struct PaletteResolution {
 };
 PaletteResolution resolveSignalPalette(const ProPreferences& prefs, const EventRule& rule,
                                        const std::optional<std::vector<std::string>>& givenColors,
-                                       const std::optional<std::string>& givenPalette,
-                                       std::optional<StudioAgent> agent, const std::optional<CustomAgent>& custom,
-                                       const std::string& agentKey);
+                                       const std::optional<std::string>& givenPalette, std::optional<StudioAgent> agent,
+                                       const std::optional<CustomAgent>& custom, const std::string& agentKey);
 
 // The first colour of a list, "#38BDF8" for an empty one.
 std::string accentColor(const std::vector<std::string>& colors);

@@ -123,21 +123,13 @@ void AppDelegate::perform(MenuAction action, const std::string& room) {
         ui_.showAbout();
         ui_.activateApplication();
         break;
-    case MenuAction::checkForUpdates:
-        store_.checkForUpdates();
-        break;
-    case MenuAction::openStudio:
-        openStudioWindow();
-        break;
+    case MenuAction::checkForUpdates: store_.checkForUpdates(); break;
+    case MenuAction::openStudio: openStudioWindow(); break;
     case MenuAction::testGlow:
         if (state.hasActiveSurfaces) store_.testGlowFromMenu();
         break;
-    case MenuAction::dismissGlow:
-        store_.dismissHold();
-        break;
-    case MenuAction::toggleEnabled:
-        store_.setEnabled(!state.isEnabled);
-        break;
+    case MenuAction::dismissGlow: store_.dismissHold(); break;
+    case MenuAction::toggleEnabled: store_.setEnabled(!state.isEnabled); break;
     case MenuAction::openSetupGuide:
         store_.openSetupGuide();
         openStudioWindow();
@@ -159,12 +151,8 @@ void AppDelegate::perform(MenuAction action, const std::string& room) {
         store_.openStudioRoom(*parsed);
         break;
     }
-    case MenuAction::hide:
-        ui_.hideApplication();
-        break;
-    case MenuAction::quit:
-        ui_.quitApplication();
-        break;
+    case MenuAction::hide: ui_.hideApplication(); break;
+    case MenuAction::quit: ui_.quitApplication(); break;
     default:
         // Edit and Window commands belong to the focused window, not to the delegate.
         break;

@@ -156,7 +156,7 @@ namespace {
 
 // ".<name>.<8 of a-z0-9>.tmp", as writeFileAtomically names its temporary files.
 bool isOwnTemporaryName(const std::string& name) {
-    constexpr std::size_t kSuffix = 1 + 8 + 4;  // ".xxxxxxxx.tmp"
+    constexpr std::size_t kSuffix = 1 + 8 + 4; // ".xxxxxxxx.tmp"
     if (name.size() < 1 + 1 + kSuffix || name.front() != '.') return false;
     if (name.compare(name.size() - 4, 4, ".tmp") != 0) return false;
     const std::size_t dot = name.size() - kSuffix;
@@ -222,7 +222,8 @@ std::optional<fs::path> moveFileAside(const fs::path& path, std::error_code& ec,
     const std::string base = path.string();
     const int tries = findFreeName ? 1000 : 1;
     for (int i = 0; i < tries; ++i) {
-        const fs::path to = i == 0 ? fs::path(base + ".corrupt") : fs::path(base + "." + std::to_string(i) + ".corrupt");
+        const fs::path to =
+            i == 0 ? fs::path(base + ".corrupt") : fs::path(base + "." + std::to_string(i) + ".corrupt");
         ec.clear();
         if (renameNoReplace(path, to, ec)) return to;
         if (ec != std::errc::file_exists) return std::nullopt;

@@ -14,8 +14,8 @@ namespace {
 
 // Qt's own options, which QGuiApplication reads with one dash or two; the first group takes a value.
 constexpr std::array<std::string_view, 10> kQtOptionsWithValue = {
-    "platform", "platformpluginpath", "platformtheme", "plugin", "display", "style",
-    "stylesheet", "qwindowgeometry", "qwindowicon", "qwindowtitle"};
+    "platform", "platformpluginpath", "platformtheme",   "plugin",      "display",
+    "style",    "stylesheet",         "qwindowgeometry", "qwindowicon", "qwindowtitle"};
 constexpr std::array<std::string_view, 4> kQtFlags = {"reverse", "widgetcount", "nograb", "dograb"};
 
 Command usageError(std::string why) {

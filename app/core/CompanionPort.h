@@ -95,15 +95,12 @@ public:
     void start() override {}
     void publish(const CompanionSignalPacket&) override {}
     void updatePresence(const std::string&, const std::string&, const std::string&, const std::string&, int,
-                        const std::vector<std::string>&) override
-    {
-    }
+                        const std::vector<std::string>&) override {}
     void publishPresence() override {}
     void cancelPresenceHeartbeat() override {}
-    void fetchAcknowledgedIDs(const std::vector<std::string>&, std::function<void(std::vector<std::string>)> done) override
-    {
-        if (done)
-            done({});
+    void fetchAcknowledgedIDs(const std::vector<std::string>&,
+                              std::function<void(std::vector<std::string>)> done) override {
+        if (done) done({});
     }
     CloudMirrorState state() const override { return CloudMirrorState::unavailableUnsigned; }
     CloudSchemaState schemaState() const override { return CloudSchemaState::unknown; }

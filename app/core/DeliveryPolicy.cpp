@@ -11,51 +11,39 @@ namespace {
 constexpr double kCalmCooldownSeconds = 2.5;
 }
 
-SurfaceList requestedSurfaces(const SurfaceSet& set)
-{
+SurfaceList requestedSurfaces(const SurfaceSet& set) {
     SurfaceList out;
     for (AuraSurface s : {AuraSurface::notch, AuraSurface::bezel, AuraSurface::window, AuraSurface::pointer}) {
-        if (set.count(s))
-            out.push_back(s);
+        if (set.count(s)) out.push_back(s);
     }
     return out;
 }
 
-SurfaceSet defaultActiveSurfaces(bool anyScreenHasNotch)
-{
-    if (anyScreenHasNotch)
-        return {AuraSurface::notch, AuraSurface::pointer};
+SurfaceSet defaultActiveSurfaces(bool anyScreenHasNotch) {
+    if (anyScreenHasNotch) return {AuraSurface::notch, AuraSurface::pointer};
     return {AuraSurface::bezel, AuraSurface::pointer};
 }
 
-SurfaceSet effectiveActiveSurfaces(const ProPreferences& prefs, bool anyScreenHasNotch)
-{
-    if (prefs.hasCompletedOnboarding || !prefs.activeSurfaces.empty())
-        return prefs.activeSurfaces;
+SurfaceSet effectiveActiveSurfaces(const ProPreferences& prefs, bool anyScreenHasNotch) {
+    if (prefs.hasCompletedOnboarding || !prefs.activeSurfaces.empty()) return prefs.activeSurfaces;
     return defaultActiveSurfaces(anyScreenHasNotch);
 }
 
-EventRule eventRuleOf(const ProPreferences& prefs, VeskEventKind event)
-{
+EventRule eventRuleOf(const ProPreferences& prefs, VeskEventKind event) {
     auto it = prefs.eventRules.find(std::string(rawValue(event)));
-    if (it != prefs.eventRules.end())
-        return it->second;
+    if (it != prefs.eventRules.end()) return it->second;
     return EventRule::defaultRule(event, prefs.activeSurfaces);
 }
 
-std::optional<std::string> pauseOrRuleMute(const ProPreferences& prefs, const EventRule& rule, VeskEventKind event)
-{
-    if (!prefs.isEnabled)
-        return std::string("Vesk is paused");
-    if (!rule.enabled)
-        return eventWord(event) + " signals are off in Events";
+std::optional<std::string> pauseOrRuleMute(const ProPreferences& prefs, const EventRule& rule, VeskEventKind event) {
+    if (!prefs.isEnabled) return std::string("Vesk is paused");
+    if (!rule.enabled) return eventWord(event) + " signals are off in Events";
     return std::nullopt;
 }
 
-std::optional<std::string> cadenceMute(SignalCadence cadence, bool delegated, std::optional<double> secondsSinceLastDone)
-{
-    if (cadence == SignalCadence::lively)
-        return std::nullopt;
+std::optional<std::string> cadenceMute(SignalCadence cadence, bool delegated,
+                                       std::optional<double> secondsSinceLastDone) {
+    if (cadence == SignalCadence::lively) return std::nullopt;
     if (delegated)
         return std::string(cadence == SignalCadence::calm ? "Calm" : "Quiet") + " kept a delegated helper quiet";
     if (cadence == SignalCadence::calm && secondsSinceLastDone && *secondsSinceLastDone < kCalmCooldownSeconds)
@@ -64,27 +52,22 @@ std::optional<std::string> cadenceMute(SignalCadence cadence, bool delegated, st
 }
 
 std::optional<std::string> surfaceWarningNote(const SurfaceSet& active, const SurfaceList& missing,
-                                              const SurfaceList& requested, VeskEventKind event)
-{
-    if (active.empty())
-        return std::nullopt;
+                                              const SurfaceList& requested, VeskEventKind event) {
+    if (active.empty()) return std::nullopt;
     if (!missing.empty()) {
         std::string names;
         for (AuraSurface s : missing) {
-            if (!names.empty())
-                names += ", ";
+            if (!names.empty()) names += ", ";
             names += surfaceName(s);
         }
         return names + " " + (missing.size() == 1 ? "is" : "are") + " off in Surfaces";
     }
-    if (!requested.empty())
-        return std::nullopt;
+    if (!requested.empty()) return std::nullopt;
     return "No surfaces selected for " + eventWord(event) + " in Events";
 }
 
-SurfaceResolution resolveSurfaces(const SurfaceList& requested, const SurfaceSet& active,
-                                  bool hasCompletedOnboarding, VeskEventKind event)
-{
+SurfaceResolution resolveSurfaces(const SurfaceList& requested, const SurfaceSet& active, bool hasCompletedOnboarding,
+                                  VeskEventKind event) {
     SurfaceResolution out;
     for (AuraSurface s : requested) {
         if (active.count(s))
@@ -96,49 +79,38 @@ SurfaceResolution resolveSurfaces(const SurfaceList& requested, const SurfaceSet
     return out;
 }
 
-std::optional<std::string> joinNotes(std::initializer_list<std::optional<std::string>> notes)
-{
+std::optional<std::string> joinNotes(std::initializer_list<std::optional<std::string>> notes) {
     std::string out;
     for (const auto& note : notes) {
-        if (!note || note->empty())
-            continue;
-        if (!out.empty())
-            out += ' ';
+        if (!note || note->empty()) continue;
+        if (!out.empty()) out += ' ';
         out += *note;
     }
-    if (out.empty())
-        return std::nullopt;
+    if (out.empty()) return std::nullopt;
     return out;
 }
 
 std::optional<std::string> agentBundleIdentifier(const std::string& agentKey,
-                                                 const std::optional<std::string>& bundleIdentifier)
-{
+                                                 const std::optional<std::string>& bundleIdentifier) {
     if (bundleIdentifier) {
         std::string trimmed = trimmedWhitespace(*bundleIdentifier);
-        if (!trimmed.empty())
-            return trimmed;
+        if (!trimmed.empty()) return trimmed;
     }
     const std::string key = trimmedLowercased(agentKey);
-    if (key == "hermes")
-        return std::string("com.nousresearch.hermes");
-    if (key == "antigravity")
-        return std::string("com.google.antigravity");
-    if (key == "cursor")
-        return std::string("com.todesktop.230313mzl4w4u92");
+    if (key == "hermes") return std::string("com.nousresearch.hermes");
+    if (key == "antigravity") return std::string("com.google.antigravity");
+    if (key == "cursor") return std::string("com.todesktop.230313mzl4w4u92");
     return std::nullopt;
 }
 
-bool isMeetingApplication(const std::string& bundleIdentifier)
-{
-    static const std::set<std::string> kMeetingApps{"us.zoom.xos",         "com.microsoft.teams",
-                                                    "com.microsoft.teams2", "com.apple.facetime",
-                                                    "com.webex.meetingmanager", "com.cisco.webexmeetings"};
+bool isMeetingApplication(const std::string& bundleIdentifier) {
+    static const std::set<std::string> kMeetingApps{
+        "us.zoom.xos",        "com.microsoft.teams",      "com.microsoft.teams2",
+        "com.apple.facetime", "com.webex.meetingmanager", "com.cisco.webexmeetings"};
     return kMeetingApps.count(lowercased(bundleIdentifier)) != 0;
 }
 
-bool containsSurface(const SurfaceList& list, AuraSurface surface)
-{
+bool containsSurface(const SurfaceList& list, AuraSurface surface) {
     return std::find(list.begin(), list.end(), surface) != list.end();
 }
 

@@ -29,7 +29,8 @@ std::optional<std::string> pauseOrRuleMute(const ProPreferences& prefs, const Ev
 
 // Why an external "done" signal is thinned out by the cadence; none when it plays. `secondsSinceLastDone` is the
 // monotonic time since the last external "done" that played, none when there was none.
-std::optional<std::string> cadenceMute(SignalCadence cadence, bool delegated, std::optional<double> secondsSinceLastDone);
+std::optional<std::string> cadenceMute(SignalCadence cadence, bool delegated,
+                                       std::optional<double> secondsSinceLastDone);
 
 // The note naming requested surfaces that are off, or an event whose rule requests none.
 std::optional<std::string> surfaceWarningNote(const SurfaceSet& active, const SurfaceList& missing,
@@ -42,8 +43,8 @@ struct SurfaceResolution {
     SurfaceList missing;
     std::optional<std::string> note;
 };
-SurfaceResolution resolveSurfaces(const SurfaceList& requested, const SurfaceSet& active,
-                                  bool hasCompletedOnboarding, VeskEventKind event);
+SurfaceResolution resolveSurfaces(const SurfaceList& requested, const SurfaceSet& active, bool hasCompletedOnboarding,
+                                  VeskEventKind event);
 
 // Present, non-empty texts in order, joined with one space; none when nothing is left.
 std::optional<std::string> joinNotes(std::initializer_list<std::optional<std::string>> notes);

@@ -27,45 +27,30 @@ namespace vo {
 
 LinuxStoreDesktop::LinuxStoreDesktop() : LinuxStoreDesktop(Sources{}) {}
 
-LinuxStoreDesktop::LinuxStoreDesktop(Sources sources) : sources_(std::move(sources))
-{
-    if (!sources_.screens)
-        sources_.screens = &ScreenSource::system();
-    if (!sources_.frontmost)
-        sources_.frontmost = &FrontmostApplicationSource::system();
-    if (!sources_.windows)
-        sources_.windows = &X11WindowServer::system();
-    if (!sources_.processes)
-        sources_.processes = &LinuxProcessTable::shared();
+LinuxStoreDesktop::LinuxStoreDesktop(Sources sources) : sources_(std::move(sources)) {
+    if (!sources_.screens) sources_.screens = &ScreenSource::system();
+    if (!sources_.frontmost) sources_.frontmost = &FrontmostApplicationSource::system();
+    if (!sources_.windows) sources_.windows = &X11WindowServer::system();
+    if (!sources_.processes) sources_.processes = &LinuxProcessTable::shared();
 }
 
-int LinuxStoreDesktop::screenCount() const
-{
-    return static_cast<int>(sources_.screens->screens().size());
-}
+int LinuxStoreDesktop::screenCount() const { return static_cast<int>(sources_.screens->screens().size()); }
 
-bool LinuxStoreDesktop::anyScreenHasNotch() const
-{
-    return DisplayProfile::anyScreenHasNotch(*sources_.screens);
-}
+bool LinuxStoreDesktop::anyScreenHasNotch() const { return DisplayProfile::anyScreenHasNotch(*sources_.screens); }
 
-bool LinuxStoreDesktop::isPresentingSystem() const
-{
+bool LinuxStoreDesktop::isPresentingSystem() const {
     return OverlayEtiquette::isPresentingSystem(*sources_.frontmost, *sources_.screens, *sources_.windows);
 }
 
-std::optional<std::string> LinuxStoreDesktop::frontmostBundleIdentifier() const
-{
+std::optional<std::string> LinuxStoreDesktop::frontmostBundleIdentifier() const {
     const auto app = sources_.frontmost->frontmostApplication();
-    if (!app || app->bundleIdentifier.empty())
-        return std::nullopt;
+    if (!app || app->bundleIdentifier.empty()) return std::nullopt;
     return app->bundleIdentifier;
 }
 
 std::optional<std::uint32_t> LinuxStoreDesktop::chooseWindow(const std::optional<std::string>& bundleIdentifier,
                                                              const std::optional<std::string>& termProgram,
-                                                             bool windowRequired) const
-{
+                                                             bool windowRequired) const {
     const ProcessTable& processes = *sources_.processes;
     WindowSystem system{*sources_.windows, processes};
     WindowLocator::ChooseInputs inputs;
@@ -80,29 +65,22 @@ std::optional<std::uint32_t> LinuxStoreDesktop::chooseWindow(const std::optional
         return applicationIdentity(traits);
     };
     const auto chosen = WindowLocator::chooseWindow(system, inputs);
-    if (!chosen)
-        return std::nullopt;
+    if (!chosen) return std::nullopt;
     return chosen->windowID;
 }
 
-void LinuxStoreDesktop::playDoneHaptic()
-{
+void LinuxStoreDesktop::playDoneHaptic() {
     TrackpadHaptics::performer().perform(HapticPattern::alignment, HapticPerformanceTime::now);
 }
 
-void LinuxStoreDesktop::playTrackpadCue(HapticCue cue)
-{
-    TrackpadHaptics::play(cue, true);
-}
+void LinuxStoreDesktop::playTrackpadCue(HapticCue cue) { TrackpadHaptics::play(cue, true); }
 
-std::string LinuxStoreDesktop::prettyHostName(const std::string& text)
-{
+std::string LinuxStoreDesktop::prettyHostName(const std::string& text) {
     std::istringstream lines(text);
     std::string line;
     while (std::getline(lines, line)) {
         const std::string key = "PRETTY_HOSTNAME=";
-        if (line.rfind(key, 0) != 0)
-            continue;
+        if (line.rfind(key, 0) != 0) continue;
         std::string value = line.substr(key.size());
         if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
             value = value.substr(1, value.size() - 2);
@@ -111,43 +89,32 @@ std::string LinuxStoreDesktop::prettyHostName(const std::string& text)
     return {};
 }
 
-std::string LinuxStoreDesktop::localizedHostName() const
-{
+std::string LinuxStoreDesktop::localizedHostName() const {
     std::ifstream in(sources_.machineInfo);
-    if (!in)
-        return {};
+    if (!in) return {};
     std::stringstream text;
     text << in.rdbuf();
     return prettyHostName(text.str());
 }
 
-std::string LinuxStoreDesktop::processHostName() const
-{
-    return QSysInfo::machineHostName().toStdString();
-}
+std::string LinuxStoreDesktop::processHostName() const { return QSysInfo::machineHostName().toStdString(); }
 
-QIcon LinuxStoreDesktop::iconImage(const std::string& resourceName)
-{
+QIcon LinuxStoreDesktop::iconImage(const std::string& resourceName) {
     static const bool registered = (initIconResources(), true);
     (void)registered;
     QIcon icon;
     // A name is a folder of the resources, never a path of its own.
-    if (resourceName.empty() || resourceName.find_first_of("/.\\") != std::string::npos)
-        return icon;
+    if (resourceName.empty() || resourceName.find_first_of("/.\\") != std::string::npos) return icon;
     for (int size : kIconSizes) {
-        const QString path =
-            QStringLiteral(":/Icons/%1/%2.png").arg(QString::fromStdString(resourceName)).arg(size);
-        if (QFile::exists(path))
-            icon.addFile(path, QSize(size, size));
+        const QString path = QStringLiteral(":/Icons/%1/%2.png").arg(QString::fromStdString(resourceName)).arg(size);
+        if (QFile::exists(path)) icon.addFile(path, QSize(size, size));
     }
     return icon;
 }
 
-bool LinuxStoreDesktop::applyIconImage(const std::string& resourceName)
-{
+bool LinuxStoreDesktop::applyIconImage(const std::string& resourceName) {
     const QIcon icon = iconImage(resourceName);
-    if (icon.isNull())
-        return false;
+    if (icon.isNull()) return false;
     QGuiApplication::setWindowIcon(icon);
     return true;
 }

@@ -19,7 +19,7 @@ class FrontmostApplicationSource;
 class LinuxStoreDesktop final : public DesktopPort {
 public:
     struct Sources {
-        const ScreenSource* screens = nullptr;              // default: the system's
+        const ScreenSource* screens = nullptr; // default: the system's
         const FrontmostApplicationSource* frontmost = nullptr;
         WindowServer* windows = nullptr;
         const ProcessTable* processes = nullptr;

@@ -38,14 +38,15 @@ constexpr ActionName kActionNames[] = {
 
 std::vector<Menu> buildMainMenu(bool companionEnabled) {
     std::vector<Menu> menus;
-    menus.push_back({"Vivad Ozuv",
-                     {item("About Vivad Ozuv", MenuAction::showAbout), item("Check for Updates…", MenuAction::checkForUpdates),
-                      separator(), item("Open Studio", MenuAction::openStudio, "0"),
-                      item("Test Glow", MenuAction::testGlow, "t"), item("Dismiss Glow", MenuAction::dismissGlow),
-                      item(kPauseTitle, MenuAction::toggleEnabled), item("Setup Guide…", MenuAction::openSetupGuide),
-                      item("Reset to First Run…", MenuAction::confirmResetToFirstRun), separator(),
-                      item("Hide Vivad Ozuv", MenuAction::hide, "h"), separator(),
-                      item("Quit Vivad Ozuv", MenuAction::quit, "q")}});
+    menus.push_back(
+        {"Vivad Ozuv",
+         {item("About Vivad Ozuv", MenuAction::showAbout), item("Check for Updates…", MenuAction::checkForUpdates),
+          separator(), item("Open Studio", MenuAction::openStudio, "0"), item("Test Glow", MenuAction::testGlow, "t"),
+          item("Dismiss Glow", MenuAction::dismissGlow), item(kPauseTitle, MenuAction::toggleEnabled),
+          item("Setup Guide…", MenuAction::openSetupGuide),
+          item("Reset to First Run…", MenuAction::confirmResetToFirstRun), separator(),
+          item("Hide Vivad Ozuv", MenuAction::hide, "h"), separator(),
+          item("Quit Vivad Ozuv", MenuAction::quit, "q")}});
     menus.push_back({"Edit",
                      {item("Cut", MenuAction::cut, "x"), item("Copy", MenuAction::copy, "c"),
                       item("Paste", MenuAction::paste, "v"), item("Select All", MenuAction::selectAll, "a")}});
@@ -67,18 +68,13 @@ ItemValidation validateMenuItem(const MenuItem& item, const MenuState& state) {
     ItemValidation v;
     v.title = item.title;
     switch (item.action) {
-    case MenuAction::testGlow:
-        v.enabled = state.hasActiveSurfaces;
-        break;
+    case MenuAction::testGlow: v.enabled = state.hasActiveSurfaces; break;
     case MenuAction::dismissGlow:
         v.visible = state.isHoldingSignal;
         v.enabled = state.isHoldingSignal;
         break;
-    case MenuAction::toggleEnabled:
-        v.title = state.isEnabled ? kPauseTitle : kResumeTitle;
-        break;
-    default:
-        break;
+    case MenuAction::toggleEnabled: v.title = state.isEnabled ? kPauseTitle : kResumeTitle; break;
+    default: break;
     }
     return v;
 }
@@ -107,7 +103,8 @@ std::string menuActionName(MenuAction action) {
 }
 
 std::string aboutVersionLine(const std::string& shortVersion, const std::string& build) {
-    return (shortVersion.empty() ? std::string("1.0") : shortVersion) + " (" + (build.empty() ? std::string("1") : build) + ")";
+    return (shortVersion.empty() ? std::string("1.0") : shortVersion) + " (" +
+           (build.empty() ? std::string("1") : build) + ")";
 }
 
 } // namespace vo

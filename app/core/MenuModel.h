@@ -38,10 +38,10 @@ struct MenuState {
 };
 
 struct MenuItem {
-    std::string title;           // empty for a separator
+    std::string title; // empty for a separator
     MenuAction action = MenuAction::none;
-    std::string shortcut;        // a lower-case key used with Ctrl, or empty
-    std::string room;            // the room's raw value for View items
+    std::string shortcut; // a lower-case key used with Ctrl, or empty
+    std::string room;     // the room's raw value for View items
     bool separator = false;
 };
 
@@ -53,7 +53,7 @@ struct Menu {
 struct ItemValidation {
     bool enabled = true;
     bool visible = true;
-    std::string title;           // the title to show (changes for pause/resume)
+    std::string title; // the title to show (changes for pause/resume)
 };
 
 inline constexpr const char* kPauseTitle = "Pause Vivad Ozuv";

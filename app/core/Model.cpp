@@ -17,18 +17,16 @@ std::optional<Enum> lookupRaw(std::string_view text, const std::array<std::strin
     return std::nullopt;
 }
 
-constexpr std::array<std::string_view, 7> kStudioAgentRaw{"antigravity", "hermes", "claude", "codex",
+constexpr std::array<std::string_view, 7> kStudioAgentRaw{"antigravity", "hermes", "claude",  "codex",
                                                           "cursor",      "gemini", "opencode"};
 constexpr std::array<std::string_view, 3> kEventRaw{"done", "approval", "error"};
 constexpr std::array<std::string_view, 3> kCadenceRaw{"calm", "lively", "focusQuiet"};
 constexpr std::array<std::string_view, 2> kPairingRaw{"never", "granted"};
 constexpr std::array<std::string_view, 5> kIconFinishRaw{"hermesGlass", "titaniumHermes", "titaniumGold",
                                                          "antigravityGlass", "claudeGlass"};
-constexpr std::array<std::string_view, 5> kOutcomeRaw{"delivered", "deferred", "muted", "noSurface",
-                                                      "unavailable"};
+constexpr std::array<std::string_view, 5> kOutcomeRaw{"delivered", "deferred", "muted", "noSurface", "unavailable"};
 
-template <class Enum, std::size_t N>
-std::string_view raw(Enum value, const std::array<std::string_view, N>& raws) {
+template <class Enum, std::size_t N> std::string_view raw(Enum value, const std::array<std::string_view, N>& raws) {
     return raws[static_cast<std::size_t>(value)];
 }
 
@@ -43,10 +41,16 @@ std::string_view rawValue(DeliveryOutcome value) { return raw(value, kOutcomeRaw
 
 std::optional<StudioAgent> studioAgentFromRaw(std::string_view t) { return lookupRaw<StudioAgent>(t, kStudioAgentRaw); }
 std::optional<VeskEventKind> veskEventKindFromRaw(std::string_view t) { return lookupRaw<VeskEventKind>(t, kEventRaw); }
-std::optional<SignalCadence> signalCadenceFromRaw(std::string_view t) { return lookupRaw<SignalCadence>(t, kCadenceRaw); }
-std::optional<PairingIntent> pairingIntentFromRaw(std::string_view t) { return lookupRaw<PairingIntent>(t, kPairingRaw); }
+std::optional<SignalCadence> signalCadenceFromRaw(std::string_view t) {
+    return lookupRaw<SignalCadence>(t, kCadenceRaw);
+}
+std::optional<PairingIntent> pairingIntentFromRaw(std::string_view t) {
+    return lookupRaw<PairingIntent>(t, kPairingRaw);
+}
 std::optional<IconFinish> iconFinishFromRaw(std::string_view t) { return lookupRaw<IconFinish>(t, kIconFinishRaw); }
-std::optional<DeliveryOutcome> deliveryOutcomeFromRaw(std::string_view t) { return lookupRaw<DeliveryOutcome>(t, kOutcomeRaw); }
+std::optional<DeliveryOutcome> deliveryOutcomeFromRaw(std::string_view t) {
+    return lookupRaw<DeliveryOutcome>(t, kOutcomeRaw);
+}
 
 std::optional<VeskEventKind> parseVeskEventKind(std::string_view word) {
     struct Synonyms {
@@ -107,9 +111,9 @@ std::map<std::string, EventRule> EventRule::defaultRules(const SurfaceSet& surfa
 }
 
 const std::vector<std::string>& CustomAgent::symbolNames() {
-    static const std::vector<std::string> names{"terminal", "cpu",   "bolt",
-                                                "command",  "cube",  "flame",
-                                                "chevron.left.forwardslash.chevron.right", "wand.and.stars"};
+    static const std::vector<std::string> names{
+        "terminal",      "cpu", "bolt", "command", "cube", "flame", "chevron.left.forwardslash.chevron.right",
+        "wand.and.stars"};
     return names;
 }
 
@@ -133,9 +137,12 @@ CustomAgent CustomAgent::normalized() const {
     if (std::find(symbols.begin(), symbols.end(), symbolName) == symbols.end()) out.symbolName = "terminal";
 
     const std::string palette = trimmedLowercased(paletteID);
-    if (palette == "custom") out.paletteID = "custom";
-    else if (!palette.empty() && PaletteChoice::lookup(palette)) out.paletteID = palette;
-    else out.paletteID = "hermes";
+    if (palette == "custom")
+        out.paletteID = "custom";
+    else if (!palette.empty() && PaletteChoice::lookup(palette))
+        out.paletteID = palette;
+    else
+        out.paletteID = "hermes";
 
     return out;
 }

@@ -79,10 +79,9 @@ static_assert(int(ModelEnums::DisplayTarget::window) == int(vo::DisplayTarget::w
               int(ModelEnums::DisplayTarget::main) == int(vo::DisplayTarget::main) &&
               int(ModelEnums::DisplayTarget::cursor) == int(vo::DisplayTarget::cursor));
 
-inline constexpr std::array<StudioAgent, 7> kAllStudioAgents{StudioAgent::antigravity, StudioAgent::hermes,
-                                                             StudioAgent::claude,      StudioAgent::codex,
-                                                             StudioAgent::cursor,      StudioAgent::gemini,
-                                                             StudioAgent::opencode};
+inline constexpr std::array<StudioAgent, 7> kAllStudioAgents{
+    StudioAgent::antigravity, StudioAgent::hermes, StudioAgent::claude,  StudioAgent::codex,
+    StudioAgent::cursor,      StudioAgent::gemini, StudioAgent::opencode};
 inline constexpr std::array<VeskEventKind, 3> kAllVeskEventKinds{VeskEventKind::done, VeskEventKind::approval,
                                                                  VeskEventKind::error};
 inline constexpr std::array<SignalCadence, 3> kAllSignalCadences{SignalCadence::calm, SignalCadence::lively,
@@ -133,7 +132,7 @@ struct EventRule {
     Q_PROPERTY(bool holdUntilFocused MEMBER holdUntilFocused)
 
 public:
-    std::string id = "done";       // the event kind's raw value; equals the key the rule is stored under
+    std::string id = "done"; // the event kind's raw value; equals the key the rule is stored under
     bool enabled = true;
     SurfaceSet surfaces;
     std::string paletteID = "agent"; // "agent" or a palette id
@@ -156,8 +155,8 @@ public:
 
 // A harness the user added, or that announced itself by an unknown agent key in a signal URL.
 struct CustomAgent {
-    std::string id;          // slug: a-z, 0-9 and "-", at most 32 characters; the agent key its signals carry
-    std::string displayName; // 1 to 32 characters
+    std::string id;                   // slug: a-z, 0-9 and "-", at most 32 characters; the agent key its signals carry
+    std::string displayName;          // 1 to 32 characters
     std::string paletteID = "hermes"; // "custom" or a catalogue palette id, never "agent"
     std::vector<std::string> customColors{"#38BDF8", "#A855F7"}; // 2 to 6 "#RRGGBB", used with "custom"
     std::string symbolName = "terminal";
@@ -267,7 +266,4 @@ void to_json(nlohmann::json& j, const LastSignal& record);
 
 } // namespace vo
 
-template <>
-struct std::hash<vo::CustomAgent> {
-    std::size_t operator()(const vo::CustomAgent& agent) const noexcept;
-};
+template <> struct std::hash<vo::CustomAgent> { std::size_t operator()(const vo::CustomAgent& agent) const noexcept; };

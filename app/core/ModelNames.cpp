@@ -10,8 +10,7 @@
 namespace vo {
 
 namespace {
-std::string capitalizedWords(const std::string& text)
-{
+std::string capitalizedWords(const std::string& text) {
     // Words separated by white space: the first letter upper-cased, the others lower-cased (Unicode case mapping).
     QString out = QString::fromStdString(text);
     bool start = true;
@@ -21,8 +20,7 @@ std::string capitalizedWords(const std::string& text)
             start = true;
             continue;
         }
-        if (c.isLetter() && !c.isSurrogate())
-            out[i] = start ? c.toUpper() : c.toLower();
+        if (c.isLetter() && !c.isSurrogate()) out[i] = start ? c.toUpper() : c.toLower();
         start = false;
     }
     return out.toStdString();
@@ -30,8 +28,7 @@ std::string capitalizedWords(const std::string& text)
 
 } // namespace
 
-std::string eventWord(VeskEventKind event)
-{
+std::string eventWord(VeskEventKind event) {
     switch (event) {
     case VeskEventKind::done: return "Done";
     case VeskEventKind::approval: return "Approval";
@@ -40,8 +37,7 @@ std::string eventWord(VeskEventKind event)
     return "Done";
 }
 
-std::string surfaceName(AuraSurface surface)
-{
+std::string surfaceName(AuraSurface surface) {
     switch (surface) {
     case AuraSurface::bezel: return "Screen Edge";
     case AuraSurface::notch: return "Camera Notch";
@@ -51,8 +47,7 @@ std::string surfaceName(AuraSurface surface)
     return "Screen Edge";
 }
 
-std::string builtInAgentLabel(StudioAgent agent)
-{
+std::string builtInAgentLabel(StudioAgent agent) {
     switch (agent) {
     case StudioAgent::antigravity: return "Antigravity";
     case StudioAgent::hermes: return "Hermes";
@@ -65,8 +60,7 @@ std::string builtInAgentLabel(StudioAgent agent)
     return "Hermes";
 }
 
-std::string defaultAgentPalette(StudioAgent agent)
-{
+std::string defaultAgentPalette(StudioAgent agent) {
     switch (agent) {
     case StudioAgent::antigravity: return "antigravity";
     case StudioAgent::hermes: return "hermes";
@@ -79,8 +73,7 @@ std::string defaultAgentPalette(StudioAgent agent)
     return "hermes";
 }
 
-std::string iconResourceName(IconFinish finish)
-{
+std::string iconResourceName(IconFinish finish) {
     switch (finish) {
     case IconFinish::hermesGlass: return "hermes-glass";
     case IconFinish::titaniumHermes: return "titanium-hermes";
@@ -92,22 +85,18 @@ std::string iconResourceName(IconFinish finish)
 }
 
 std::string signalAgentLabel(const std::string& key, std::optional<StudioAgent> agent,
-                             const std::vector<CustomAgent>& customAgents)
-{
-    if (agent)
-        return builtInAgentLabel(*agent);
+                             const std::vector<CustomAgent>& customAgents) {
+    if (agent) return builtInAgentLabel(*agent);
     if (const std::string slug = agentSlug(key); !slug.empty()) {
         for (const auto& custom : customAgents) {
-            if (custom.id == slug)
-                return custom.displayName;
+            if (custom.id == slug) return custom.displayName;
         }
     }
     static const std::map<std::string, std::string> kCanonicalLabels{
-        {"antigravity", "Antigravity"}, {"hermes", "Hermes"},  {"claude", "Claude"},       {"codex", "Codex"},
-        {"gemini", "Gemini"},           {"grok", "Grok"},      {"approval", "Attention"}, {"error", "Error"}};
+        {"antigravity", "Antigravity"}, {"hermes", "Hermes"}, {"claude", "Claude"},      {"codex", "Codex"},
+        {"gemini", "Gemini"},           {"grok", "Grok"},     {"approval", "Attention"}, {"error", "Error"}};
     auto it = kCanonicalLabels.find(canonicalAgentID(key));
-    if (it != kCanonicalLabels.end())
-        return it->second;
+    if (it != kCanonicalLabels.end()) return it->second;
     return capitalizedWords(key);
 }
 

@@ -143,7 +143,8 @@ ProPreferences readPreferences(const json& o) {
     ProPreferences p = ProPreferences::defaultValue();
     p.isEnabled = strictBool(o, "isEnabled", p.isEnabled);
 
-    if (const json* v = present(o, "activeSurfaces")) p.activeSurfaces = surfaceWordList(*v).value_or(notchAndPointer());
+    if (const json* v = present(o, "activeSurfaces"))
+        p.activeSurfaces = surfaceWordList(*v).value_or(notchAndPointer());
 
     if (const json* v = present(o, "eventRules")) {
         try {

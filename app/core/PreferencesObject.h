@@ -28,7 +28,8 @@ class PreferencesObject : public QObject {
     Q_PROPERTY(QStringList verifiedAgentIDs READ verifiedAgentIDs NOTIFY verifiedAgentIDsChanged)
     Q_PROPERTY(QStringList wiredViaAskAgentIDs READ wiredViaAskAgentIDs NOTIFY wiredViaAskAgentIDsChanged)
     Q_PROPERTY(QStringList pendingRestartAgentIDs READ pendingRestartAgentIDs NOTIFY pendingRestartAgentIDsChanged)
-    Q_PROPERTY(QStringList legacyCLIWarningAgentIDs READ legacyCLIWarningAgentIDs NOTIFY legacyCLIWarningAgentIDsChanged)
+    Q_PROPERTY(
+        QStringList legacyCLIWarningAgentIDs READ legacyCLIWarningAgentIDs NOTIFY legacyCLIWarningAgentIDsChanged)
     Q_PROPERTY(bool hasCompletedOnboarding READ hasCompletedOnboarding NOTIFY hasCompletedOnboardingChanged)
     Q_PROPERTY(int onboardingStep READ onboardingStep NOTIFY onboardingStepChanged)
     Q_PROPERTY(bool hasConfiguredCadence READ hasConfiguredCadence NOTIFY hasConfiguredCadenceChanged)

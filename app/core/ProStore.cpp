@@ -19,29 +19,24 @@ using namespace store;
 // MARK: - Creation
 
 ProStore::ProStore(ProStoreDeps deps, const std::filesystem::path& baseFolder, QObject* parent)
-    : ProStore(std::move(deps), ProPreferences::fileURL(baseFolder), ProPreferences::legacyFileURL(baseFolder), parent)
-{
-}
+    : ProStore(std::move(deps), ProPreferences::fileURL(baseFolder), ProPreferences::legacyFileURL(baseFolder),
+               parent) {}
 
 namespace {
 // The preferences in a file, read tolerantly and normalised; none when the file cannot be read or is rejected.
-std::optional<ProPreferences> readPreferences(const std::filesystem::path& file)
-{
+std::optional<ProPreferences> readPreferences(const std::filesystem::path& file) {
     std::error_code ec;
     const auto bytes = readWholeFile(file, ec);
-    if (!bytes)
-        return std::nullopt;
+    if (!bytes) return std::nullopt;
     auto value = ProPreferences::decode(*bytes);
-    if (value)
-        value->normalize();
+    if (value) value->normalize();
     return value;
 }
 } // namespace
 
 ProStore::ProStore(ProStoreDeps deps, std::filesystem::path prefsURL, std::optional<std::filesystem::path> legacyURL,
                    QObject* parent)
-    : QObject(parent), deps_(std::move(deps)), tasks_(*deps_.scheduler)
-{
+    : QObject(parent), deps_(std::move(deps)), tasks_(*deps_.scheduler) {
     // Published initial values.
     screenCount_ = deps_.desktop->screenCount();
     hasNotchedDisplay_ = deps_.desktop->anyScreenHasNotch();
@@ -63,12 +58,11 @@ ProStore::ProStore(ProStoreDeps deps, std::filesystem::path prefsURL, std::optio
     lastSignal_ = loadLastSignal(lastSignalURL_, wallNow() - kReferenceDateOffset);
 
     if (!deps_.loginItem) {
-        ownLoginItem_ = std::make_unique<XdgAutostartLoginItem>(
-            std::filesystem::path(), QCoreApplication::applicationFilePath().toStdString());
+        ownLoginItem_ = std::make_unique<XdgAutostartLoginItem>(std::filesystem::path(),
+                                                                QCoreApplication::applicationFilePath().toStdString());
         deps_.loginItem = ownLoginItem_.get();
     }
-    if (!deps_.openURL)
-        deps_.openURL = [](const QUrl& url) { QDesktopServices::openUrl(url); };
+    if (!deps_.openURL) deps_.openURL = [](const QUrl& url) { QDesktopServices::openUrl(url); };
     launchAtLoginEnabled_ = loginItemEnabledNow();
 
     loadConnectedPaths();
@@ -89,8 +83,7 @@ ProStore::ProStore(ProStoreDeps deps, std::filesystem::path prefsURL, std::optio
         connect(this, changed, this, &ProStore::refreshViews);
 
     // Screens attached, detached, rearranged, resized or rescaled: the studio's picture of the machine follows.
-    if (!deps_.screenEvents)
-        deps_.screenEvents = &ScreenEvents::system();
+    if (!deps_.screenEvents) deps_.screenEvents = &ScreenEvents::system();
     screenObserver_ = deps_.screenEvents->addObserver([this] { displayParametersChanged(); });
 
     if (prefs_.pairingIntent == PairingIntent::granted && prefs_.mirrorToPhone && isCompanionEnabled()) {
@@ -100,8 +93,7 @@ ProStore::ProStore(ProStoreDeps deps, std::filesystem::path prefsURL, std::optio
     }
 }
 
-ProStore::~ProStore()
-{
+ProStore::~ProStore() {
     deps_.screenEvents->removeObserver(screenObserver_);
     flushPendingSave();
     tasks_.cancelAll();
@@ -113,38 +105,30 @@ ProStore::~ProStore()
     }
 }
 
-double ProStore::wallNow() const
-{
-    if (deps_.wallClock)
-        return deps_.wallClock();
+double ProStore::wallNow() const {
+    if (deps_.wallClock) return deps_.wallClock();
     using namespace std::chrono;
     return duration<double>(system_clock::now().time_since_epoch()).count();
 }
 
-void ProStore::loadConnectedPaths()
-{
+void ProStore::loadConnectedPaths() {
     std::map<std::string, std::string> paths;
     for (StudioAgent agent : kAllStudioAgents) {
-        if (!prefs_.connectedAgentIDs.count(raw(agent)))
-            continue;
-        if (auto path = deps_.hooks->configPath(agent))
-            paths[raw(agent)] = *path;
+        if (!prefs_.connectedAgentIDs.count(raw(agent))) continue;
+        if (auto path = deps_.hooks->configPath(agent)) paths[raw(agent)] = *path;
     }
     connectedPaths_ = std::move(paths);
     emit connectedPathsChanged();
 }
 
-void ProStore::ensureMacID()
-{
-    if (!trimmedWhitespace(prefs_.macID).empty())
-        return;
+void ProStore::ensureMacID() {
+    if (!trimmedWhitespace(prefs_.macID).empty()) return;
     prefs_.macID = newUUID();
     emit prefsChanged();
     savePrefsAsIs();
 }
 
-void ProStore::wireCompanionCallbacks()
-{
+void ProStore::wireCompanionCallbacks() {
     // The link may call back after the store is gone: each callback checks a guarded pointer first.
     QPointer<ProStore> self(this);
     deps_.companion->helloProvider = [self]() {
@@ -159,21 +143,17 @@ void ProStore::wireCompanionCallbacks()
         return self->helloFrame();
     };
     deps_.companion->onPhonePaired = [self](const PairedPhone& phone) {
-        if (self)
-            self->handlePhonePaired(phone);
+        if (self) self->handlePhonePaired(phone);
     };
     deps_.companion->onAcknowledged = [self](const std::string& id) {
-        if (self)
-            self->acknowledgedOnPhone(id);
+        if (self) self->acknowledgedOnPhone(id);
     };
     deps_.companion->onChanged = [self]() {
-        if (self)
-            emit self->companionStateChanged();
+        if (self) emit self->companionStateChanged();
     };
 }
 
-void ProStore::displayParametersChanged()
-{
+void ProStore::displayParametersChanged() {
     const int count = deps_.desktop->screenCount();
     const bool notch = deps_.desktop->anyScreenHasNotch();
     if (count != screenCount_) {
@@ -186,18 +166,11 @@ void ProStore::displayParametersChanged()
     }
 }
 
-void ProStore::checkForUpdates()
-{
-    updater_->checkForUpdates();
-}
+void ProStore::checkForUpdates() { updater_->checkForUpdates(); }
 
-void ProStore::startUpdaterIfPresent()
-{
-    updater_->start();
-}
+void ProStore::startUpdaterIfPresent() { updater_->start(); }
 
-void ProStore::refreshViews()
-{
+void ProStore::refreshViews() {
     preferencesObject_->update(prefs_);
     agentModel_->refresh();
     customAgentModel_->refresh();
@@ -205,110 +178,83 @@ void ProStore::refreshViews()
     emit agentStateChanged();
 }
 
-EventRule ProStore::eventRule(VeskEventKind event) const
-{
-    return eventRuleOf(prefs_, event);
-}
+EventRule ProStore::eventRule(VeskEventKind event) const { return eventRuleOf(prefs_, event); }
 
 // MARK: - Published setters
 
-QStringList ProStore::pulsingAgentList() const
-{
+QStringList ProStore::pulsingAgentList() const {
     QStringList out;
-    for (const auto& key : pulsingAgents_)
-        out << QString::fromStdString(key);
+    for (const auto& key : pulsingAgents_) out << QString::fromStdString(key);
     return out;
 }
 
 namespace {
-QVariant jsonToVariant(const nlohmann::json& j)
-{
+QVariant jsonToVariant(const nlohmann::json& j) {
     return QJsonDocument::fromJson(QByteArray::fromStdString(j.dump())).toVariant();
 }
 } // namespace
 
-QVariantMap ProStore::prefsMap() const
-{
-    return jsonToVariant(nlohmann::json(prefs_)).toMap();
-}
+QVariantMap ProStore::prefsMap() const { return jsonToVariant(nlohmann::json(prefs_)).toMap(); }
 
-QVariant ProStore::lastSignalValue() const
-{
-    if (!lastSignal_)
-        return {};
+QVariant ProStore::lastSignalValue() const {
+    if (!lastSignal_) return {};
     return jsonToVariant(nlohmann::json(*lastSignal_));
 }
 
-QVariant ProStore::roomRequestValue() const
-{
-    if (!roomRequest_)
-        return {};
+QVariant ProStore::roomRequestValue() const {
+    if (!roomRequest_) return {};
     return QVariantMap{{QStringLiteral("id"), QString::fromStdString(roomRequest_->id)},
                        {QStringLiteral("raw"), QString::fromStdString(roomRequest_->raw)}};
 }
 
-QVariantMap ProStore::connectedPathsMap() const
-{
+QVariantMap ProStore::connectedPathsMap() const {
     QVariantMap out;
     for (const auto& [key, path] : connectedPaths_)
         out.insert(QString::fromStdString(key), QString::fromStdString(path));
     return out;
 }
 
-QStringList ProStore::detectedAgentList() const
-{
+QStringList ProStore::detectedAgentList() const {
     QStringList out;
-    for (StudioAgent agent : detectedAgents_)
-        out << QString::fromStdString(raw(agent));
+    for (StudioAgent agent : detectedAgents_) out << QString::fromStdString(raw(agent));
     return out;
 }
 
-void ProStore::setLaunchedByURL(bool value)
-{
-    if (launchedByURL_ == value)
-        return;
+void ProStore::setLaunchedByURL(bool value) {
+    if (launchedByURL_ == value) return;
     launchedByURL_ = value;
     emit launchedByURLChanged();
 }
 
-void ProStore::setViewingCompanionRoom(bool value)
-{
-    if (isViewingCompanionRoom_ == value)
-        return;
+void ProStore::setViewingCompanionRoom(bool value) {
+    if (isViewingCompanionRoom_ == value) return;
     isViewingCompanionRoom_ = value;
     emit isViewingCompanionRoomChanged();
 }
 
-void ProStore::setHolding(bool value)
-{
-    if (isHoldingSignal_ == value)
-        return;
+void ProStore::setHolding(bool value) {
+    if (isHoldingSignal_ == value) return;
     isHoldingSignal_ = value;
     emit isHoldingSignalChanged();
 }
 
-void ProStore::setDemoHolding(bool value)
-{
-    if (isDemoHolding_ == value)
-        return;
+void ProStore::setDemoHolding(bool value) {
+    if (isDemoHolding_ == value) return;
     isDemoHolding_ = value;
     emit isDemoHoldingChanged();
 }
 
-void ProStore::setToast(std::optional<std::string> value)
-{
+void ProStore::setToast(std::optional<std::string> value) {
     toast_ = std::move(value);
     emit toastChanged();
 }
 
-void ProStore::showToast(const std::string& text)
-{
+void ProStore::showToast(const std::string& text) {
     const std::string token = newUUID();
     toastToken_ = token;
     setToast(text);
     tasks_.after(kToastSeconds, [this, token]() {
-        if (toastToken_ == token)
-            setToast(std::nullopt);
+        if (toastToken_ == token) setToast(std::nullopt);
     });
 }
 

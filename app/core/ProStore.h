@@ -106,11 +106,11 @@ struct ProStoreDeps {
     UpdaterPort* updater = nullptr;
     DesktopPort* desktop = nullptr;
     HookBridgePort* hooks = nullptr;
-    LoginItemService* loginItem = nullptr;  // default: the XDG autostart entry of this program
+    LoginItemService* loginItem = nullptr;    // default: the XDG autostart entry of this program
     std::function<void(const QUrl&)> openURL; // the desktop's opener; default: QDesktopServices
     TaskScheduler* scheduler = nullptr;
-    const MediaClock* clock = nullptr;      // monotonic: every interval of the store
-    std::function<double()> wallClock;      // seconds since 1970, for recorded dates and packets
+    const MediaClock* clock = nullptr;        // monotonic: every interval of the store
+    std::function<double()> wallClock;        // seconds since 1970, for recorded dates and packets
     std::function<Environment()> environment; // the process environment (its switches); default: this process
     AppInfo info;
     std::uint32_t ownProcessID = 0;
@@ -182,10 +182,8 @@ public:
     bool showLoginVictoryNudge() const { return showLoginVictoryNudge_; }
     const std::optional<StudioRoomRequest>& roomRequest() const { return roomRequest_; }
     // The studio window took the request.
-    void clearRoomRequest()
-    {
-        if (!roomRequest_)
-            return;
+    void clearRoomRequest() {
+        if (!roomRequest_) return;
         roomRequest_.reset();
         emit roomRequestChanged();
     }
@@ -301,7 +299,9 @@ public:
     Q_INVOKABLE QStringList resolvedCustomColors(const QString& customAgentID) const;
     Q_INVOKABLE QColor agentAccentColor(vo::StudioAgent agent) const;
     Q_INVOKABLE QColor paletteAccentColor(const QString& customAgentID) const;
-    Q_INVOKABLE QColor customAgentAccentColor(const QString& customAgentID) const { return paletteAccentColor(customAgentID); }
+    Q_INVOKABLE QColor customAgentAccentColor(const QString& customAgentID) const {
+        return paletteAccentColor(customAgentID);
+    }
     Q_INVOKABLE void selectPalette(const QString& paletteID);
     Q_INVOKABLE void setSelectedPaletteID(const QString& paletteID);
     // A colour well's value; published at once, written once the drag settles, previews at a steady pace.
@@ -407,8 +407,7 @@ public:
     Q_INVOKABLE void markGlowTested();
 
     // The studio window's number for window-surface glows of studio origin (0 or none when closed).
-    void setStudioWindowNumberProvider(std::function<std::optional<std::uint32_t>()> provider)
-    {
+    void setStudioWindowNumberProvider(std::function<std::optional<std::uint32_t>()> provider) {
         studioWindowNumber_ = std::move(provider);
     }
 
@@ -520,15 +519,15 @@ private:
     std::optional<HoldSignature> activeHoldSignature_;
     std::optional<std::string> activeDeliveryToken_;
     std::optional<std::string> holdPacketID_;
-    std::optional<double> lastiPhoneAckAt_;          // monotonic seconds
-    std::uint64_t ackPollToken_ = 0;                  // 0: no poll running
+    std::optional<double> lastiPhoneAckAt_; // monotonic seconds
+    std::uint64_t ackPollToken_ = 0;        // 0: no poll running
     std::uint64_t nextPollToken_ = 1;
     TaskScheduler::Handle ackPollTimer_ = 0;
-    std::optional<double> lastPresenceRefreshAt_;     // monotonic seconds
+    std::optional<double> lastPresenceRefreshAt_; // monotonic seconds
     bool asleep_ = false;
     bool locked_ = false;
     std::optional<PendingSignal> sleepDeferredSignal_;
-    std::optional<double> lastExternalDoneAt_;        // monotonic seconds
+    std::optional<double> lastExternalDoneAt_; // monotonic seconds
     std::function<std::optional<std::uint32_t>()> studioWindowNumber_;
     bool savePending_ = false;
     SurfaceList demoSurfaces_;
@@ -536,7 +535,7 @@ private:
     TaskScheduler::Handle demoTimer_ = 0;
     int previewsStarted_ = 0;
     std::function<void()> pendingPreview_;
-    std::optional<double> lastPreviewAt_;        // monotonic seconds
+    std::optional<double> lastPreviewAt_; // monotonic seconds
     TaskScheduler::Handle previewTimer_ = 0;
     std::unique_ptr<LoginItemService> ownLoginItem_;
     PreferencesObject* preferencesObject_ = nullptr;

@@ -27,14 +27,13 @@ std::string normalizedAgentID(std::string_view agentName) {
     std::string cleaned;
     cleaned.reserve(agentName.size());
     for (char c : agentName) {
-        if (c == ' ' || c == '-' || c == '_') continue;  // other white space (tabs, line breaks) stays
+        if (c == ' ' || c == '-' || c == '_') continue; // other white space (tabs, line breaks) stays
         cleaned.push_back(char(std::tolower(static_cast<unsigned char>(c))));
     }
     static const std::map<std::string, std::string> table = {
-        {"claudecode", "claude"}, {"claudecli", "claude"}, {"geminicli", "gemini"},
-        {"codexcli", "codex"},    {"openai", "codex"},     {"chatgpt", "codex"},
-        {"opencode", "opencode"}, {"agy", "antigravity"},  {"grokbuild", "grokbuild"},
-        {"grok", "grok"},         {"", "hermes"},
+        {"claudecode", "claude"},   {"claudecli", "claude"}, {"geminicli", "gemini"},  {"codexcli", "codex"},
+        {"openai", "codex"},        {"chatgpt", "codex"},    {"opencode", "opencode"}, {"agy", "antigravity"},
+        {"grokbuild", "grokbuild"}, {"grok", "grok"},        {"", "hermes"},
     };
     auto it = table.find(cleaned);
     return it == table.end() ? cleaned : it->second;

@@ -12,41 +12,31 @@ namespace vo {
 
 namespace {
 
-std::string decoded(const QByteArray& bytes)
-{
-    return QUrl::fromPercentEncoding(bytes).toStdString();
-}
+std::string decoded(const QByteArray& bytes) { return QUrl::fromPercentEncoding(bytes).toStdString(); }
 
 // Outside text that may be shown or stored: control and format characters removed, bounded.
-std::string cleaned(const std::string& text)
-{
+std::string cleaned(const std::string& text) {
     constexpr std::size_t kMaxCharacters = 64;
     constexpr std::size_t kMaxBytes = 256;
     return boundedText(trimmedWhitespace(withoutControlCharacters(text)), kMaxCharacters, kMaxBytes);
 }
 
 // An offending value as a note quotes it; a value of nothing printable shows as an ellipsis.
-std::string quoted(const std::string& raw)
-{
+std::string quoted(const std::string& raw) {
     const std::string prefix = quotedPrefix(raw);
     return prefix.empty() ? std::string("…") : prefix;
 }
 
-std::optional<std::string> trimmedValue(const std::optional<std::string>& value)
-{
-    if (!value)
-        return std::nullopt;
+std::optional<std::string> trimmedValue(const std::optional<std::string>& value) {
+    if (!value) return std::nullopt;
     std::string trimmed = trimmedWhitespace(*value);
-    if (trimmed.empty())
-        return std::nullopt;
+    if (trimmed.empty()) return std::nullopt;
     return trimmed;
 }
 
 // The whole text as a decimal floating-point number; anything else (surrounding spaces included) is unreadable.
-std::optional<double> readSeconds(const std::string& text)
-{
-    if (text.empty())
-        return std::nullopt;
+std::optional<double> readSeconds(const std::string& text) {
+    if (text.empty()) return std::nullopt;
     const char first = text.front();
     const char last = text.back();
     if (std::isspace(static_cast<unsigned char>(first)) || std::isspace(static_cast<unsigned char>(last)))
@@ -56,8 +46,7 @@ std::optional<double> readSeconds(const std::string& text)
     const char* end = text.data() + text.size();
     if (*begin == '+') {
         ++begin;
-        if (begin == end || *begin == '-' || *begin == '+')
-            return std::nullopt;
+        if (begin == end || *begin == '-' || *begin == '+') return std::nullopt;
     }
     double value = 0;
     const auto result = std::from_chars(begin, end, value, std::chars_format::general);
@@ -73,18 +62,15 @@ std::optional<double> readSeconds(const std::string& text)
         }
         return tiny ? 0.0 : (negative ? -HUGE_VAL : HUGE_VAL);
     }
-    if (result.ec != std::errc() || result.ptr != end)
-        return std::nullopt;
+    if (result.ec != std::errc() || result.ptr != end) return std::nullopt;
     return value;
 }
 
 } // namespace
 
-std::vector<QueryItem> urlQueryItems(const QUrl& url)
-{
+std::vector<QueryItem> urlQueryItems(const QUrl& url) {
     std::vector<QueryItem> items;
-    if (!url.isValid() || !url.hasQuery())
-        return items;
+    if (!url.isValid() || !url.hasQuery()) return items;
     const QByteArray query = url.query(QUrl::FullyEncoded).toLatin1();
     for (const QByteArray& piece : query.split('&')) {
         const int eq = piece.indexOf('=');
@@ -100,35 +86,26 @@ std::vector<QueryItem> urlQueryItems(const QUrl& url)
     return items;
 }
 
-std::optional<StudioAgent> studioAgentForKey(const std::string& key)
-{
+std::optional<StudioAgent> studioAgentForKey(const std::string& key) {
     const std::string k = trimmedLowercased(key);
-    if (k == "grokbuild" || k == "grok-build" || k == "grok_build" || k == "cursor")
-        return StudioAgent::cursor;
+    if (k == "grokbuild" || k == "grok-build" || k == "grok_build" || k == "cursor") return StudioAgent::cursor;
     return studioAgentFromRaw(k);
 }
 
-std::string agentMatchKey(const std::string& key)
-{
+std::string agentMatchKey(const std::string& key) {
     // The same identity delivery gives a key: only the built-in agents' own forms name them. A custom harness
     // matches by its own slug, never through the engine's aliases (a harness named "OpenAI" is not Codex).
-    if (const auto agent = studioAgentForKey(key))
-        return std::string(rawValue(*agent));
+    if (const auto agent = studioAgentForKey(key)) return std::string(rawValue(*agent));
     const std::string slug = agentSlug(key);
     return slug.empty() ? trimmedLowercased(key) : slug;
 }
 
-SignalURL parseSignalURL(const std::string& text)
-{
-    return parseSignalURL(QUrl(QString::fromStdString(text)));
-}
+SignalURL parseSignalURL(const std::string& text) { return parseSignalURL(QUrl(QString::fromStdString(text))); }
 
-SignalURL parseSignalURL(const QUrl& url)
-{
+SignalURL parseSignalURL(const QUrl& url) {
     SignalURL out;
     // A text that does not parse as a URL is no signal (its host would read as missing, that is "signal").
-    if (!url.isValid() || url.scheme().toLower() != QStringLiteral("vivadozuv"))
-        return out;
+    if (!url.isValid() || url.scheme().toLower() != QStringLiteral("vivadozuv")) return out;
     const std::string host = url.host().toLower().toStdString();
     const std::vector<QueryItem> items = urlQueryItems(url);
     auto value = [&](const char* name) { return queryValue(name, items); };
@@ -143,8 +120,7 @@ SignalURL parseSignalURL(const QUrl& url)
         out.clear.agent = agentQueryItem(items);
         return out;
     }
-    if (!host.empty() && host != "signal")
-        return out;
+    if (!host.empty() && host != "signal") return out;
 
     out.kind = SignalURL::Kind::signal;
     SignalRequest& s = out.signal;
@@ -152,19 +128,16 @@ SignalURL parseSignalURL(const QUrl& url)
     // Agent: trimmed, "hermes" when blank, lower-cased.
     {
         std::string key = cleaned(value("agent").value_or(std::string()));
-        if (key.empty())
-            key = "hermes";
+        if (key.empty()) key = "hermes";
         s.agentKey = lowercased(key);
         s.agent = studioAgentForKey(s.agentKey);
     }
     s.session = sanitizedIdentifier(value("session"));
     s.fromHook = fromHook;
     s.bundleIdentifier = trimmedValue(value("bundle"));
-    if (s.bundleIdentifier)
-        s.bundleIdentifier = cleaned(*s.bundleIdentifier);
+    if (s.bundleIdentifier) s.bundleIdentifier = cleaned(*s.bundleIdentifier);
     s.termProgram = trimmedValue(value("term"));
-    if (s.termProgram)
-        s.termProgram = cleaned(*s.termProgram);
+    if (s.termProgram) s.termProgram = cleaned(*s.termProgram);
 
     // Event: missing or blank is done; an unknown word rejects the signal.
     {
@@ -173,16 +146,14 @@ SignalURL parseSignalURL(const QUrl& url)
             s.event = VeskEventKind::done;
         } else {
             s.event = parseVeskEventKind(word);
-            if (!s.event)
-                s.rejectedEventWord = quoted(word);
+            if (!s.event) s.rejectedEventWord = quoted(word);
         }
     }
 
     // Surfaces: an unknown word (or no word) disregards the whole list.
     if (const auto raw = trimmedValue(value("surfaces"))) {
         s.surfaces = parseSurfaceList(*raw);
-        if (!s.surfaces)
-            s.unknownSurfaceValue = quoted(*raw);
+        if (!s.surfaces) s.unknownSurfaceValue = quoted(*raw);
     }
 
     s.colors = parseColors(value("colors"), value("color"));
@@ -200,8 +171,7 @@ SignalURL parseSignalURL(const QUrl& url)
     }
 
     if (const auto raw = value("duration")) {
-        if (const auto seconds = readSeconds(*raw))
-            s.durationMs = clampedDuration(*seconds);
+        if (const auto seconds = readSeconds(*raw)) s.durationMs = clampedDuration(*seconds);
     }
 
     s.delegated = queryFlag("subagent", items) || queryFlag("delegated", items);

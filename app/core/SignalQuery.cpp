@@ -39,8 +39,8 @@ std::optional<std::string> sanitizedIdentifier(const std::optional<std::string>&
     if (!value) return std::nullopt;
     std::string out;
     for (char c : trimmedWhitespace(*value)) {
-        const bool allowed = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-                             c == '_' || c == '.' || c == ':' || c == '-';
+        const bool allowed = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' ||
+                             c == '.' || c == ':' || c == '-';
         if (allowed) out.push_back(c);
         if (out.size() == 32) break;
     }

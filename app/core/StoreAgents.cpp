@@ -13,18 +13,15 @@ using namespace store;
 
 // MARK: - Names, rules, palettes
 
-std::string ProStore::agentLabel(const std::string& key, std::optional<StudioAgent> agent) const
-{
+std::string ProStore::agentLabel(const std::string& key, std::optional<StudioAgent> agent) const {
     return signalAgentLabel(key, agent, prefs_.customAgents);
 }
 
-std::string ProStore::rulePaletteID(VeskEventKind event, std::optional<StudioAgent> agent) const
-{
+std::string ProStore::rulePaletteID(VeskEventKind event, std::optional<StudioAgent> agent) const {
     return vo::rulePaletteID(prefs_, event, agent);
 }
 
-void ProStore::noteHookSignal(StudioAgent agent)
-{
+void ProStore::noteHookSignal(StudioAgent agent) {
     const std::string key = raw(agent);
     updatePrefs([&](ProPreferences& p) {
         p.connectedAgentIDs.insert(key);
@@ -33,29 +30,22 @@ void ProStore::noteHookSignal(StudioAgent agent)
     });
 }
 
-void ProStore::markGlowTested()
-{
-    if (prefs_.hasTestedGlow)
-        return;
+void ProStore::markGlowTested() {
+    if (prefs_.hasTestedGlow) return;
     updatePrefs([](ProPreferences& p) { p.hasTestedGlow = true; });
 }
 
-void ProStore::markAgentHeard(StudioAgent agent)
-{
+void ProStore::markAgentHeard(StudioAgent agent) {
     const bool firstVerified = prefs_.verifiedAgentIDs.empty();
     markAgentVerified(agent);
-    if (firstVerified && !prefs_.hasShownLoginNudge && !launchAtLoginEnabled_)
-        considerLoginNudge();
+    if (firstVerified && !prefs_.hasShownLoginNudge && !launchAtLoginEnabled_) considerLoginNudge();
 }
 
-void ProStore::markCustomAgentHeard(const std::string& key)
-{
+void ProStore::markCustomAgentHeard(const std::string& key) {
     const std::string slug = agentSlug(key);
-    if (slug.empty())
-        return;
+    if (slug.empty()) return;
     auto existing = customAgent(slug);
-    if (!existing)
-        return;
+    if (!existing) return;
     const bool wasLive = existing->isLive;
     CustomAgent agent = *existing;
     agent.isLive = true;
@@ -64,32 +54,25 @@ void ProStore::markCustomAgentHeard(const std::string& key)
     const bool saved = updatePrefs([&](ProPreferences& p) {
         auto it = std::find_if(p.customAgents.begin(), p.customAgents.end(),
                                [&](const CustomAgent& c) { return c.id == slug; });
-        if (it != p.customAgents.end())
-            *it = normalized;
+        if (it != p.customAgents.end()) *it = normalized;
     });
     if (!wasLive) {
         // A failed save keeps its error message on screen.
-        if (saved)
-            showToast(normalized.displayName + " connected and live.");
+        if (saved) showToast(normalized.displayName + " connected and live.");
         considerLoginNudge();
     }
 }
 
-void ProStore::pulseAgentCard(const std::string& key)
-{
-    if (key.empty())
-        return;
+void ProStore::pulseAgentCard(const std::string& key) {
+    if (key.empty()) return;
     const std::string token = newUUID();
     pulseTokens_[key] = token;
-    if (pulsingAgents_.insert(key).second)
-        emit pulsingAgentsChanged();
+    if (pulsingAgents_.insert(key).second) emit pulsingAgentsChanged();
     tasks_.after(kPulseSeconds, [this, key, token]() {
         auto it = pulseTokens_.find(key);
-        if (it == pulseTokens_.end() || it->second != token)
-            return;
+        if (it == pulseTokens_.end() || it->second != token) return;
         pulseTokens_.erase(it);
-        if (pulsingAgents_.erase(key))
-            emit pulsingAgentsChanged();
+        if (pulsingAgents_.erase(key)) emit pulsingAgentsChanged();
     });
 }
 

@@ -7,34 +7,28 @@ namespace vo {
 
 using namespace store;
 
-void ProStore::shutdownCompanion()
-{
+void ProStore::shutdownCompanion() {
     deps_.cloudMirror->publishPresence();
     deps_.cloudMirror->cancelPresenceHeartbeat();
     deps_.companion->stop();
 }
 
 
-void ProStore::startCompanionLink()
-{
+void ProStore::startCompanionLink() {
     deps_.companion->startBrowsing();
     deps_.cloudMirror->start();
     publishPresence();
 }
 
-void ProStore::grantPairing()
-{
+void ProStore::grantPairing() {
     updatePrefs([](ProPreferences& p) { p.pairingIntent = PairingIntent::granted; });
-    if (isCompanionEnabled())
-        startCompanionLink();
+    if (isCompanionEnabled()) startCompanionLink();
 }
 
-void ProStore::setMirrorToPhone(bool on)
-{
+void ProStore::setMirrorToPhone(bool on) {
     updatePrefs([&](ProPreferences& p) {
         p.mirrorToPhone = on;
-        if (on)
-            p.pairingIntent = PairingIntent::granted;
+        if (on) p.pairingIntent = PairingIntent::granted;
     });
     if (!on)
         restartCompanion();
@@ -42,8 +36,7 @@ void ProStore::setMirrorToPhone(bool on)
         startCompanionLink();
 }
 
-int ProStore::sendLinkTest()
-{
+int ProStore::sendLinkTest() {
     const int pinged = deps_.companion->sendTestPing();
     if (deps_.companion->readyChannelCount() > 0) {
         showToast(pinged == 1 ? std::string("Link test sent to your iPhone.")
@@ -60,24 +53,19 @@ int ProStore::sendLinkTest()
     return pinged;
 }
 
-void ProStore::companionRoomClosure(std::function<void(std::string, std::string)> done)
-{
-    if (prefs_.pairingIntent != PairingIntent::granted)
-        grantPairing();
+void ProStore::companionRoomClosure(std::function<void(std::string, std::string)> done) {
+    if (prefs_.pairingIntent != PairingIntent::granted) grantPairing();
     iPhoneLinkTestGlow(true);
     if (!deps_.companion->discoveredPhones().empty()) {
-        if (done)
-            done(wifiStatus(), iCloudStatus());
+        if (done) done(wifiStatus(), iCloudStatus());
         return;
     }
     tasks_.after(kPhoneTestWaitSeconds, [this, done = std::move(done)]() {
-        if (done)
-            done(wifiStatus(), iCloudStatus());
+        if (done) done(wifiStatus(), iCloudStatus());
     });
 }
 
-void ProStore::sendTestToPhone()
-{
+void ProStore::sendTestToPhone() {
     companionRoomClosure([this](std::string wifi, std::string iCloud) {
         emit sendTestToPhoneFinished(QString::fromStdString(wifi), QString::fromStdString(iCloud));
     });
@@ -85,16 +73,13 @@ void ProStore::sendTestToPhone()
 
 // MARK: - Companion
 
-std::vector<std::string> ProStore::activeSurfaceNames() const
-{
+std::vector<std::string> ProStore::activeSurfaceNames() const {
     std::vector<std::string> names;
-    for (AuraSurface s : requestedSurfaces(prefs_.activeSurfaces))
-        names.push_back(raw(s));
+    for (AuraSurface s : requestedSurfaces(prefs_.activeSurfaces)) names.push_back(raw(s));
     return names;
 }
 
-void ProStore::restartCompanion()
-{
+void ProStore::restartCompanion() {
     if (isCompanionEnabled() && prefs_.pairingIntent == PairingIntent::granted &&
         (prefs_.mirrorToPhone || isViewingCompanionRoom_)) {
         deps_.companion->startBrowsing();
@@ -104,22 +89,18 @@ void ProStore::restartCompanion()
     }
 }
 
-void ProStore::publishPresence()
-{
+void ProStore::publishPresence() {
     deps_.cloudMirror->updatePresence(prefs_.macID, macDisplayName(), deps_.info.version, deps_.info.build,
                                       static_cast<int>(prefs_.connectedAgentIDs.size()), activeSurfaceNames());
 }
 
-std::string ProStore::macDisplayName() const
-{
+std::string ProStore::macDisplayName() const {
     const std::string name = trimmedWhitespace(deps_.desktop->localizedHostName());
-    if (!name.empty())
-        return name;
+    if (!name.empty()) return name;
     return deps_.desktop->processHostName();
 }
 
-CompanionControlFrame ProStore::helloFrame() const
-{
+CompanionControlFrame ProStore::helloFrame() const {
     CompanionControlFrame frame;
     frame.v = 1;
     frame.kind = CompanionControlKind::hello;
@@ -134,20 +115,17 @@ CompanionControlFrame ProStore::helloFrame() const
     return frame;
 }
 
-void ProStore::handlePhonePaired(const PairedPhone& phone)
-{
+void ProStore::handlePhonePaired(const PairedPhone& phone) {
     if (!prefs_.hasEverPairedPhone) {
         const bool saved = updatePrefs([](ProPreferences& p) {
             p.hasEverPairedPhone = true;
             p.mirrorToPhone = true;
         });
-        if (isCompanionEnabled())
-            startCompanionLink();
+        if (isCompanionEnabled()) startCompanionLink();
         lastPresenceRefreshAt_ = now();
         deps_.cloudMirror->publishPresence();
         // A failed save keeps its error message on screen.
-        if (saved)
-            showToast("Paired with " + phone.name + " · Wi-Fi");
+        if (saved) showToast("Paired with " + phone.name + " · Wi-Fi");
         return;
     }
     if (!lastPresenceRefreshAt_ || now() - *lastPresenceRefreshAt_ >= kPresenceRefreshSeconds) {
@@ -160,39 +138,27 @@ void ProStore::handlePhonePaired(const PairedPhone& phone)
     }
 }
 
-QString ProStore::wifiStatusText() const
-{
-    return QString::fromStdString(wifiStatus());
-}
+QString ProStore::wifiStatusText() const { return QString::fromStdString(wifiStatus()); }
 
-std::string ProStore::wifiStatus() const
-{
+std::string ProStore::wifiStatus() const {
     const auto& c = *deps_.companion;
-    if (c.localNetworkDenied())
-        return "Wi-Fi: Local Network is off for Vivad Ozuv.";
+    if (c.localNetworkDenied()) return "Wi-Fi: Local Network is off for Vivad Ozuv.";
     const auto paired = c.pairedPhones();
     if (c.readyChannelCount() > 0) {
-        if (paired.empty())
-            return "Wi-Fi: link open — test pulse sent.";
+        if (paired.empty()) return "Wi-Fi: link open — test pulse sent.";
         std::string line = "Wi-Fi: delivered to " + paired.front().name;
-        if (paired.front().rttMs)
-            line += " · " + std::to_string(*paired.front().rttMs) + " ms";
+        if (paired.front().rttMs) line += " · " + std::to_string(*paired.front().rttMs) + " ms";
         return line;
     }
     const auto found = c.discoveredPhones();
-    if (found.empty())
-        return "Wi-Fi: no iPhone found — open Vivad Ozuv on your iPhone on the same Wi-Fi.";
+    if (found.empty()) return "Wi-Fi: no iPhone found — open Vivad Ozuv on your iPhone on the same Wi-Fi.";
     const std::string count = found.size() == 1 ? std::string("1 iPhone") : std::to_string(found.size()) + " iPhones";
     return "Wi-Fi: found " + count + " — open Vivad Ozuv on iPhone to finish the pair.";
 }
 
-QString ProStore::iCloudStatusText() const
-{
-    return QString::fromStdString(iCloudStatus());
-}
+QString ProStore::iCloudStatusText() const { return QString::fromStdString(iCloudStatus()); }
 
-std::string ProStore::iCloudStatus() const
-{
+std::string ProStore::iCloudStatus() const {
     switch (deps_.cloudMirror->state()) {
     case CloudMirrorState::ready: {
         const auto schema = deps_.cloudMirror->schemaState();

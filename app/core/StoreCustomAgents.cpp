@@ -16,11 +16,9 @@ namespace {
 // Harnesses a signal URL may create; beyond this a looping script would grow the preferences without end.
 constexpr std::size_t kMostCustomAgentsFromURLs = 64;
 
-QVariantMap customAgentMap(const CustomAgent& agent)
-{
+QVariantMap customAgentMap(const CustomAgent& agent) {
     QStringList colors;
-    for (const auto& c : agent.customColors)
-        colors << QString::fromStdString(c);
+    for (const auto& c : agent.customColors) colors << QString::fromStdString(c);
     return {{QStringLiteral("id"), QString::fromStdString(agent.id)},
             {QStringLiteral("displayName"), QString::fromStdString(agent.displayName)},
             {QStringLiteral("paletteID"), QString::fromStdString(agent.paletteID)},
@@ -30,8 +28,7 @@ QVariantMap customAgentMap(const CustomAgent& agent)
             {QStringLiteral("promptCopied"), agent.promptCopied}};
 }
 
-CustomAgent customAgentFromMap(const QVariantMap& map)
-{
+CustomAgent customAgentFromMap(const QVariantMap& map) {
     CustomAgent agent;
     agent.id = map.value(QStringLiteral("id")).toString().toStdString();
     agent.displayName = map.value(QStringLiteral("displayName")).toString().toStdString();
@@ -49,91 +46,71 @@ CustomAgent customAgentFromMap(const QVariantMap& map)
     return agent;
 }
 
-auto findByID(std::vector<CustomAgent>& agents, const std::string& id)
-{
+auto findByID(std::vector<CustomAgent>& agents, const std::string& id) {
     return std::find_if(agents.begin(), agents.end(), [&](const CustomAgent& c) { return c.id == id; });
 }
 
 } // namespace
 
-std::optional<CustomAgent> ProStore::customAgent(const std::string& id) const
-{
+std::optional<CustomAgent> ProStore::customAgent(const std::string& id) const {
     for (const auto& agent : prefs_.customAgents) {
-        if (agent.id == id)
-            return agent;
+        if (agent.id == id) return agent;
     }
     return std::nullopt;
 }
 
-bool ProStore::isCustomAgentLive(const CustomAgent& agent) const
-{
-    if (!prefs_.isEnabled || prefs_.activeSurfaces.empty() || !agent.isLive)
-        return false;
-    if (!lastSignal_ || lastSignal_->agent)
-        return true;
+bool ProStore::isCustomAgentLive(const CustomAgent& agent) const {
+    if (!prefs_.isEnabled || prefs_.activeSurfaces.empty() || !agent.isLive) return false;
+    if (!lastSignal_ || lastSignal_->agent) return true;
     if (QString::fromStdString(lastSignal_->agentLabel)
             .compare(QString::fromStdString(agent.displayName), Qt::CaseInsensitive) != 0)
         return true;
     return lastSignal_->outcome != DeliveryOutcome::noSurface && lastSignal_->outcome != DeliveryOutcome::unavailable;
 }
 
-bool ProStore::isCustomAgentLive(const QString& customAgentID) const
-{
+bool ProStore::isCustomAgentLive(const QString& customAgentID) const {
     const auto agent = customAgent(customAgentID.toStdString());
     return agent && isCustomAgentLive(*agent);
 }
 
-QVariantList ProStore::liveCustomAgents() const
-{
+QVariantList ProStore::liveCustomAgents() const {
     QVariantList out;
     for (const auto& agent : prefs_.customAgents) {
-        if (isCustomAgentLive(agent))
-            out << customAgentMap(agent);
+        if (isCustomAgentLive(agent)) out << customAgentMap(agent);
     }
     return out;
 }
 
-void ProStore::saveCustomAgent(const CustomAgent& agent)
-{
+void ProStore::saveCustomAgent(const CustomAgent& agent) {
     const CustomAgent n = agent.normalized();
-    if (n.id.empty() || studioAgentForKey(n.id))
-        return;
+    if (n.id.empty() || studioAgentForKey(n.id)) return;
     updatePrefs([&](ProPreferences& p) {
         auto it = findByID(p.customAgents, n.id);
         if (it == p.customAgents.end()) {
             p.customAgents.push_back(n);
             return;
         }
-        if (it->displayName.empty())
-            it->displayName = n.displayName;
+        if (it->displayName.empty()) it->displayName = n.displayName;
         it->isLive = it->isLive || n.isLive;
         it->promptCopied = n.promptCopied;
     });
-    if (n.isLive)
-        pulseAgentCard(n.id);
+    if (n.isLive) pulseAgentCard(n.id);
 }
 
-void ProStore::saveCustomAgent(const QVariantMap& agent)
-{
-    saveCustomAgent(customAgentFromMap(agent));
-}
+void ProStore::saveCustomAgent(const QVariantMap& agent) { saveCustomAgent(customAgentFromMap(agent)); }
 
 void ProStore::updateCustomAgent(const QString& id, const QString& displayName, const QString& symbolName,
-                                 const QString& paletteID, const QStringList& colors)
-{
+                                 const QString& paletteID, const QStringList& colors) {
     const std::string key = id.toStdString();
     std::vector<std::string> given;
-    for (const auto& c : colors)
-        given.push_back(c.toStdString());
+    for (const auto& c : colors) given.push_back(c.toStdString());
     // A harness's colour wells send a change per movement: written when the editing settles.
     updatePrefsSettling([&](ProPreferences& p) {
         auto it = findByID(p.customAgents, key);
-        if (it == p.customAgents.end())
-            return;
+        if (it == p.customAgents.end()) return;
         CustomAgent edited = *it;
         const std::string name = trimmedWhitespace(displayName.toStdString());
-        if (!name.empty())
-            edited.displayName = prefixCharacters(name, 32);
+        if (!name.empty()) edited.displayName = prefixCharacters(name, 32);
         const auto& symbols = CustomAgent::symbolNames();
         if (std::find(symbols.begin(), symbols.end(), symbolName.toStdString()) != symbols.end())
             edited.symbolName = symbolName.toStdString();
@@ -145,49 +122,39 @@ void ProStore::updateCustomAgent(const QString& id, const QString& displayName, 
     });
 }
 
-void ProStore::removeCustomAgent(const QString& id)
-{
+void ProStore::removeCustomAgent(const QString& id) {
     const std::string key = id.toStdString();
-    updatePrefs([&](ProPreferences& p) {
-        std::erase_if(p.customAgents, [&](const CustomAgent& c) { return c.id == key; });
-    });
+    updatePrefs(
+        [&](ProPreferences& p) { std::erase_if(p.customAgents, [&](const CustomAgent& c) { return c.id == key; }); });
     pulseTokens_.erase(key);
-    if (pulsingAgents_.erase(key))
-        emit pulsingAgentsChanged();
+    if (pulsingAgents_.erase(key)) emit pulsingAgentsChanged();
 }
 
-void ProStore::markCustomAgentPromptCopied(const QString& id)
-{
+void ProStore::markCustomAgentPromptCopied(const QString& id) {
     const std::string key = id.toStdString();
     updatePrefs([&](ProPreferences& p) {
-        if (auto it = findByID(p.customAgents, key); it != p.customAgents.end())
-            it->promptCopied = true;
+        if (auto it = findByID(p.customAgents, key); it != p.customAgents.end()) it->promptCopied = true;
     });
 }
 
 void ProStore::registerCustomAgentFromURL(const std::string& key, const std::optional<std::string>& name,
                                           const std::optional<std::string>& palette,
-                                          const std::optional<std::vector<std::string>>& colors, bool fromHook)
-{
+                                          const std::optional<std::vector<std::string>>& colors, bool fromHook) {
     const std::string slug = agentSlug(key);
-    if (slug.empty())
-        return;
+    if (slug.empty()) return;
     std::optional<CustomAgent> existing = customAgent(slug);
-    if (!name && !fromHook && !existing)
-        return;
+    if (!name && !fromHook && !existing) return;
     if (!existing && prefs_.customAgents.size() >= kMostCustomAgentsFromURLs) {
-        PulseLog::log("custom agent '" + slug + "' not added: already " +
-                      std::to_string(prefs_.customAgents.size()) + " custom agents");
+        PulseLog::log("custom agent '" + slug + "' not added: already " + std::to_string(prefs_.customAgents.size()) +
+                      " custom agents");
         return;
     }
 
     CustomAgent agent;
     if (existing) {
         agent = *existing;
-        if (fromHook)
-            agent.promptCopied = false;
-        if (agent.displayName.empty() && name)
-            agent.displayName = *name;
+        if (fromHook) agent.promptCopied = false;
+        if (agent.displayName.empty() && name) agent.displayName = *name;
     } else {
         agent.id = slug;
         agent.displayName = name ? *name : displayNameFromSlug(slug);

@@ -18,16 +18,14 @@ public:
     void setLaunchedByURL(bool value) override { store_.setLaunchedByURL(value); }
     void refreshLaunchAtLogin() override { store_.refreshLaunchAtLogin(); }
     bool hasCompletedOnboarding() const override { return store_.prefs().hasCompletedOnboarding; }
-    MenuState menuState() const override
-    {
+    MenuState menuState() const override {
         MenuState state;
         state.hasActiveSurfaces = !store_.prefs().activeSurfaces.empty();
         state.isHoldingSignal = store_.isHoldingSignal();
         state.isEnabled = store_.prefs().isEnabled;
         return state;
     }
-    std::vector<std::string> connectedAgentIDs() const override
-    {
+    std::vector<std::string> connectedAgentIDs() const override {
         const auto& ids = store_.prefs().connectedAgentIDs;
         return {ids.begin(), ids.end()};
     }

@@ -11,8 +11,7 @@ using namespace store;
 
 // MARK: - Acknowledgement
 
-void ProStore::cancelAckPoll()
-{
+void ProStore::cancelAckPoll() {
     ackPollToken_ = 0;
     if (ackPollTimer_) {
         tasks_.cancel(ackPollTimer_);
@@ -20,39 +19,32 @@ void ProStore::cancelAckPoll()
     }
 }
 
-void ProStore::startAckPoll(const std::string& packetID)
-{
+void ProStore::startAckPoll(const std::string& packetID) {
     cancelAckPoll();
-    if (!isCompanionEnabled() || !deps_.info.cloudEntitled)
-        return;
+    if (!isCompanionEnabled() || !deps_.info.cloudEntitled) return;
     const std::uint64_t token = nextPollToken_++;
     ackPollToken_ = token;
     ackPollTimer_ = tasks_.after(kAckFirstReadSeconds, [this, token, packetID]() { ackPollRead(token, packetID, 0); });
 }
 
-void ProStore::ackPollRead(std::uint64_t pollToken, const std::string& packetID, int counter)
-{
+void ProStore::ackPollRead(std::uint64_t pollToken, const std::string& packetID, int counter) {
     ackPollTimer_ = 0;
-    if (ackPollToken_ != pollToken)
-        return;
+    if (ackPollToken_ != pollToken) return;
     if (holdPacketID_ != packetID) {
         ackPollToken_ = 0;
         return;
     }
     // The mirror answers later, possibly after the store is gone.
     QPointer<ProStore> self(this);
-    deps_.cloudMirror->fetchAcknowledgedIDs({packetID}, [self, pollToken, packetID,
-                                                         counter](std::vector<std::string> acked) {
-        if (self)
-            self->ackPollAnswered(pollToken, packetID, counter, acked);
-    });
+    deps_.cloudMirror->fetchAcknowledgedIDs({packetID},
+                                            [self, pollToken, packetID, counter](std::vector<std::string> acked) {
+                                                if (self) self->ackPollAnswered(pollToken, packetID, counter, acked);
+                                            });
 }
 
 void ProStore::ackPollAnswered(std::uint64_t pollToken, const std::string& packetID, int counter,
-                               const std::vector<std::string>& acked)
-{
-    if (ackPollToken_ != pollToken)
-        return;
+                               const std::vector<std::string>& acked) {
+    if (ackPollToken_ != pollToken) return;
     if (!acked.empty()) {
         ackPollToken_ = 0;
         acknowledgedOnPhone(packetID);
@@ -67,11 +59,9 @@ void ProStore::ackPollAnswered(std::uint64_t pollToken, const std::string& packe
     });
 }
 
-void ProStore::acknowledgedOnPhone(const std::string& packetID)
-{
+void ProStore::acknowledgedOnPhone(const std::string& packetID) {
     lastiPhoneAckAt_ = now();
-    if (holdPacketID_ != packetID)
-        return;
+    if (holdPacketID_ != packetID) return;
     holdPacketID_.reset();
     cancelAckPoll();
     PulseLog::debug("hold: " + packetID + " acknowledged on the phone; the glow is dismissed");
@@ -80,8 +70,7 @@ void ProStore::acknowledgedOnPhone(const std::string& packetID)
 }
 
 
-void ProStore::dismissHold()
-{
+void ProStore::dismissHold() {
     holdToken_.reset();
     activeHoldSignature_.reset();
     setHolding(false);
@@ -92,8 +81,7 @@ void ProStore::dismissHold()
 }
 
 
-void ProStore::stopOnTerminate()
-{
+void ProStore::stopOnTerminate() {
     holdToken_.reset();
     activeHoldSignature_.reset();
     setHolding(false);

@@ -29,10 +29,7 @@ inline constexpr const char* kSaveFailed = "Could not save settings.";
 inline constexpr const char* kNoSurfaceToast = "Turn on at least one surface for this glow.";
 inline constexpr const char* kUnavailableToast = "Metal preview unavailable on this display.";
 
-inline std::string newUUID()
-{
-    return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper().toStdString();
-}
+inline std::string newUUID() { return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper().toStdString(); }
 
 inline std::string raw(StudioAgent agent) { return std::string(rawValue(agent)); }
 inline std::string raw(VeskEventKind event) { return std::string(rawValue(event)); }

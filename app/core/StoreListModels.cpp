@@ -8,16 +8,11 @@ namespace vo {
 
 namespace {
 
-QString qs(const std::string& text)
-{
-    return QString::fromStdString(text);
-}
+QString qs(const std::string& text) { return QString::fromStdString(text); }
 
-QStringList qsList(const std::vector<std::string>& texts)
-{
+QStringList qsList(const std::vector<std::string>& texts) {
     QStringList out;
-    for (const auto& t : texts)
-        out << qs(t);
+    for (const auto& t : texts) out << qs(t);
     return out;
 }
 
@@ -27,15 +22,12 @@ QStringList qsList(const std::vector<std::string>& texts)
 
 AgentListModel::AgentListModel(const ProStore& store, QObject* parent) : QAbstractListModel(parent), store_(store) {}
 
-int AgentListModel::rowCount(const QModelIndex& parent) const
-{
+int AgentListModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : static_cast<int>(kAllStudioAgents.size());
 }
 
-QVariant AgentListModel::data(const QModelIndex& index, int role) const
-{
-    if (!index.isValid() || index.row() < 0 || index.row() >= rowCount())
-        return {};
+QVariant AgentListModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() < 0 || index.row() >= rowCount()) return {};
     const StudioAgent agent = kAllStudioAgents[static_cast<std::size_t>(index.row())];
     switch (role) {
     case AgentRole: return QVariant::fromValue(agent);
@@ -61,8 +53,7 @@ QVariant AgentListModel::data(const QModelIndex& index, int role) const
     return {};
 }
 
-QHash<int, QByteArray> AgentListModel::roleNames() const
-{
+QHash<int, QByteArray> AgentListModel::roleNames() const {
     return {{AgentRole, "agent"},
             {KeyRole, "key"},
             {LabelRole, "label"},
@@ -80,32 +71,23 @@ QHash<int, QByteArray> AgentListModel::roleNames() const
             {AccentColorRole, "accentColor"}};
 }
 
-void AgentListModel::refresh()
-{
-    emit dataChanged(index(0), index(rowCount() - 1));
-}
+void AgentListModel::refresh() { emit dataChanged(index(0), index(rowCount() - 1)); }
 
 // MARK: - Custom agents
 
 CustomAgentListModel::CustomAgentListModel(const ProStore& store, QObject* parent)
-    : QAbstractListModel(parent), store_(store)
-{
-    for (const auto& agent : store_.prefs().customAgents)
-        ids_.push_back(agent.id);
+    : QAbstractListModel(parent), store_(store) {
+    for (const auto& agent : store_.prefs().customAgents) ids_.push_back(agent.id);
 }
 
-int CustomAgentListModel::rowCount(const QModelIndex& parent) const
-{
+int CustomAgentListModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : static_cast<int>(ids_.size());
 }
 
-QVariant CustomAgentListModel::data(const QModelIndex& index, int role) const
-{
-    if (!index.isValid() || index.row() < 0 || index.row() >= rowCount())
-        return {};
+QVariant CustomAgentListModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() < 0 || index.row() >= rowCount()) return {};
     const auto agent = store_.customAgent(ids_[static_cast<std::size_t>(index.row())]);
-    if (!agent)
-        return {};
+    if (!agent) return {};
     const QString id = qs(agent->id);
     switch (role) {
     case IdRole: return id;
@@ -124,8 +106,7 @@ QVariant CustomAgentListModel::data(const QModelIndex& index, int role) const
     return {};
 }
 
-QHash<int, QByteArray> CustomAgentListModel::roleNames() const
-{
+QHash<int, QByteArray> CustomAgentListModel::roleNames() const {
     return {{IdRole, "id"},
             {DisplayNameRole, "displayName"},
             {PaletteIDRole, "paletteID"},
@@ -139,36 +120,29 @@ QHash<int, QByteArray> CustomAgentListModel::roleNames() const
             {AccentColorRole, "accentColor"}};
 }
 
-void CustomAgentListModel::refresh()
-{
+void CustomAgentListModel::refresh() {
     std::vector<std::string> ids;
-    for (const auto& agent : store_.prefs().customAgents)
-        ids.push_back(agent.id);
+    for (const auto& agent : store_.prefs().customAgents) ids.push_back(agent.id);
     if (ids != ids_) {
         beginResetModel();
         ids_ = std::move(ids);
         endResetModel();
         return;
     }
-    if (!ids_.empty())
-        emit dataChanged(index(0), index(rowCount() - 1));
+    if (!ids_.empty()) emit dataChanged(index(0), index(rowCount() - 1));
 }
 
 // MARK: - Palettes
 
-PaletteListModel::PaletteListModel(const ProStore& store, QObject* parent) : QAbstractListModel(parent), store_(store)
-{
-}
+PaletteListModel::PaletteListModel(const ProStore& store, QObject* parent)
+    : QAbstractListModel(parent), store_(store) {}
 
-int PaletteListModel::rowCount(const QModelIndex& parent) const
-{
+int PaletteListModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : static_cast<int>(PaletteChoice::catalog().size());
 }
 
-QVariant PaletteListModel::data(const QModelIndex& index, int role) const
-{
-    if (!index.isValid() || index.row() < 0 || index.row() >= rowCount())
-        return {};
+QVariant PaletteListModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() < 0 || index.row() >= rowCount()) return {};
     const PaletteChoice& palette = PaletteChoice::catalog()[static_cast<std::size_t>(index.row())];
     switch (role) {
     case IdRole: return qs(palette.id);
@@ -186,15 +160,16 @@ QVariant PaletteListModel::data(const QModelIndex& index, int role) const
     return {};
 }
 
-QHash<int, QByteArray> PaletteListModel::roleNames() const
-{
-    return {{IdRole, "id"},       {NameRole, "name"},     {BlurbRole, "blurb"},        {ColorsRole, "colors"},
-            {ShowInTrayRole, "showInTray"}, {SwatchRole, "swatch"}, {IsSelectedRole, "isSelected"}};
+QHash<int, QByteArray> PaletteListModel::roleNames() const {
+    return {{IdRole, "id"},
+            {NameRole, "name"},
+            {BlurbRole, "blurb"},
+            {ColorsRole, "colors"},
+            {ShowInTrayRole, "showInTray"},
+            {SwatchRole, "swatch"},
+            {IsSelectedRole, "isSelected"}};
 }
 
-void PaletteListModel::refresh()
-{
-    emit dataChanged(index(0), index(rowCount() - 1), {IsSelectedRole});
-}
+void PaletteListModel::refresh() { emit dataChanged(index(0), index(rowCount() - 1), {IsSelectedRole}); }
 
 } // namespace vo

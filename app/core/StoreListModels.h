@@ -16,9 +16,21 @@ class AgentListModel : public QAbstractListModel {
     Q_OBJECT
 public:
     enum Role {
-        AgentRole = Qt::UserRole + 1, KeyRole, LabelRole, IsDetectedRole, IsConnectedRole, IsVerifiedRole,
-        IsLiveRole, IsPendingRestartRole, HasLegacyCLIWarningRole, IsWiredViaAskRole, ConfigPathRole,
-        IsPulsingRole, PaletteIDRole, ColorsRole, AccentColorRole
+        AgentRole = Qt::UserRole + 1,
+        KeyRole,
+        LabelRole,
+        IsDetectedRole,
+        IsConnectedRole,
+        IsVerifiedRole,
+        IsLiveRole,
+        IsPendingRestartRole,
+        HasLegacyCLIWarningRole,
+        IsWiredViaAskRole,
+        ConfigPathRole,
+        IsPulsingRole,
+        PaletteIDRole,
+        ColorsRole,
+        AccentColorRole
     };
     Q_ENUM(Role)
     explicit AgentListModel(const ProStore& store, QObject* parent = nullptr);
@@ -36,8 +48,17 @@ class CustomAgentListModel : public QAbstractListModel {
     Q_OBJECT
 public:
     enum Role {
-        IdRole = Qt::UserRole + 1, DisplayNameRole, PaletteIDRole, CustomColorsRole, SymbolNameRole,
-        IsLiveRole, PromptCopiedRole, IsLiveNowRole, IsPulsingRole, ColorsRole, AccentColorRole
+        IdRole = Qt::UserRole + 1,
+        DisplayNameRole,
+        PaletteIDRole,
+        CustomColorsRole,
+        SymbolNameRole,
+        IsLiveRole,
+        PromptCopiedRole,
+        IsLiveNowRole,
+        IsPulsingRole,
+        ColorsRole,
+        AccentColorRole
     };
     Q_ENUM(Role)
     explicit CustomAgentListModel(const ProStore& store, QObject* parent = nullptr);
@@ -56,7 +77,13 @@ class PaletteListModel : public QAbstractListModel {
     Q_OBJECT
 public:
     enum Role {
-        IdRole = Qt::UserRole + 1, NameRole, BlurbRole, ColorsRole, ShowInTrayRole, SwatchRole, IsSelectedRole
+        IdRole = Qt::UserRole + 1,
+        NameRole,
+        BlurbRole,
+        ColorsRole,
+        ShowInTrayRole,
+        SwatchRole,
+        IsSelectedRole
     };
     Q_ENUM(Role)
     explicit PaletteListModel(const ProStore& store, QObject* parent = nullptr);

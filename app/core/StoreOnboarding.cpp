@@ -10,14 +10,12 @@ using namespace store;
 
 // MARK: - Onboarding
 
-void ProStore::finishOnboarding(bool cadenceConfigured)
-{
+void ProStore::finishOnboarding(bool cadenceConfigured) {
     const SurfaceSet defaults = vo::defaultActiveSurfaces(deps_.desktop->anyScreenHasNotch());
     updatePrefs([&](ProPreferences& p) { completeOnboarding(p, defaults, cadenceConfigured); });
 }
 
-void ProStore::setOnboardingStep(int step)
-{
+void ProStore::setOnboardingStep(int step) {
     updatePrefs([&](ProPreferences& p) { p.onboardingStep = step; });
 }
 
@@ -28,21 +26,15 @@ namespace {
 constexpr const char* kApproveToast = "Approve Vivad Ozuv in your desktop's Autostart (Startup Applications) settings.";
 } // namespace
 
-void ProStore::setLaunchAtLoginEnabled(bool enabled)
-{
-    if (enabled == launchAtLoginEnabled_)
-        return;
+void ProStore::setLaunchAtLoginEnabled(bool enabled) {
+    if (enabled == launchAtLoginEnabled_) return;
     launchAtLoginEnabled_ = enabled;
     emit launchAtLoginEnabledChanged();
 }
 
-bool ProStore::loginItemEnabledNow() const
-{
-    return deps_.loginItem->status() == LoginItemStatus::enabled;
-}
+bool ProStore::loginItemEnabledNow() const { return deps_.loginItem->status() == LoginItemStatus::enabled; }
 
-void ProStore::applyOpenAtLogin(bool enable)
-{
+void ProStore::applyOpenAtLogin(bool enable) {
     auto& item = *deps_.loginItem;
     std::string error;
     const bool succeeded = enable ? item.registerItem(error) : item.unregisterItem(error);
@@ -60,25 +52,21 @@ void ProStore::applyOpenAtLogin(bool enable)
     switch (status) {
     case LoginItemStatus::enabled: return;
     case LoginItemStatus::notRegistered:
-        if (enable)
-            showToast("Open at Login did not stick — try again from the installed app.");
+        if (enable) showToast("Open at Login did not stick — try again from the installed app.");
         return;
     case LoginItemStatus::requiresApproval:
         item.openLoginItemsSettings();
         showToast(kApproveToast);
         return;
     case LoginItemStatus::notFound:
-        showToast(enable ? "Open at Login needs the installed app."
-                         : "Could not find the login item to remove.");
+        showToast(enable ? "Open at Login needs the installed app." : "Could not find the login item to remove.");
         return;
     }
     showToast(enable ? "Open at Login is not available right now." : "Could not change the login item.");
 }
 
-void ProStore::considerLoginNudge()
-{
-    if (!prefs_.hasCompletedOnboarding || prefs_.hasShownLoginNudge || launchAtLoginEnabled_)
-        return;
+void ProStore::considerLoginNudge() {
+    if (!prefs_.hasCompletedOnboarding || prefs_.hasShownLoginNudge || launchAtLoginEnabled_) return;
     tasks_.after(kLoginNudgeDelaySeconds, [this]() {
         // Registered meanwhile in the system's settings: seen here, and no offer.
         setLaunchAtLoginEnabled(loginItemEnabledNow());
@@ -90,8 +78,7 @@ void ProStore::considerLoginNudge()
     });
 }
 
-void ProStore::setOpenAtLogin(bool enable)
-{
+void ProStore::setOpenAtLogin(bool enable) {
     if (showLoginVictoryNudge_) {
         showLoginVictoryNudge_ = false;
         emit showLoginVictoryNudgeChanged();
@@ -99,17 +86,13 @@ void ProStore::setOpenAtLogin(bool enable)
     if (enable) {
         applyOpenAtLogin(true);
         // Not registered after all: the offer may come back with a later signal.
-        if (!launchAtLoginEnabled_)
-            return;
+        if (!launchAtLoginEnabled_) return;
     } else {
         setLaunchAtLoginEnabled(loginItemEnabledNow());
     }
     updatePrefs([](ProPreferences& p) { p.hasShownLoginNudge = true; });
 }
 
-void ProStore::refreshLaunchAtLogin()
-{
-    setLaunchAtLoginEnabled(loginItemEnabledNow());
-}
+void ProStore::refreshLaunchAtLogin() { setLaunchAtLoginEnabled(loginItemEnabledNow()); }
 
 } // namespace vo

@@ -14,28 +14,22 @@ using namespace store;
 
 namespace {
 
-QStringList toQStringList(const std::vector<std::string>& texts)
-{
+QStringList toQStringList(const std::vector<std::string>& texts) {
     QStringList out;
-    for (const auto& text : texts)
-        out << QString::fromStdString(text);
+    for (const auto& text : texts) out << QString::fromStdString(text);
     return out;
 }
 
-std::vector<std::string> toStdList(const QStringList& texts)
-{
+std::vector<std::string> toStdList(const QStringList& texts) {
     std::vector<std::string> out;
-    for (const auto& text : texts)
-        out.push_back(text.toStdString());
+    for (const auto& text : texts) out.push_back(text.toStdString());
     return out;
 }
 
 // A parsed "#RRGGBB" as a display colour; white when it does not parse.
-QColor displayColor(const std::string& hex)
-{
+QColor displayColor(const std::string& hex) {
     const auto parsed = RGB::fromHex(hex);
-    if (!parsed)
-        return QColor(Qt::white);
+    if (!parsed) return QColor(Qt::white);
     return QColor::fromRgbF(static_cast<float>(parsed->r()), static_cast<float>(parsed->g()),
                             static_cast<float>(parsed->b()), 1.0f);
 }
@@ -44,53 +38,44 @@ QColor displayColor(const std::string& hex)
 
 // MARK: - Reading
 
-QString ProStore::agentPaletteOverride(StudioAgent agent) const
-{
+QString ProStore::agentPaletteOverride(StudioAgent agent) const {
     return QString::fromStdString(vo::agentPaletteOverride(prefs_, agent));
 }
 
-QStringList ProStore::resolvedAgentColors(StudioAgent agent) const
-{
+QStringList ProStore::resolvedAgentColors(StudioAgent agent) const {
     return toQStringList(vo::resolvedAgentColors(prefs_, agent));
 }
 
-QStringList ProStore::resolvedCustomColors(const QString& customAgentID) const
-{
+QStringList ProStore::resolvedCustomColors(const QString& customAgentID) const {
     const auto custom = customAgent(customAgentID.toStdString());
     return custom ? toQStringList(vo::resolvedCustomColors(prefs_, *custom)) : QStringList();
 }
 
-QColor ProStore::agentAccentColor(StudioAgent agent) const
-{
+QColor ProStore::agentAccentColor(StudioAgent agent) const {
     return displayColor(accentColor(vo::resolvedAgentColors(prefs_, agent)));
 }
 
-QColor ProStore::paletteAccentColor(const QString& customAgentID) const
-{
+QColor ProStore::paletteAccentColor(const QString& customAgentID) const {
     const auto custom = customAgent(customAgentID.toStdString());
     return displayColor(accentColor(custom ? vo::resolvedCustomColors(prefs_, *custom) : std::vector<std::string>{}));
 }
 
 // MARK: - The studio-wide palette
 
-void ProStore::selectPalette(const QString& paletteID)
-{
+void ProStore::selectPalette(const QString& paletteID) {
     setSelectedPaletteID(paletteID);
     if (isDemoHolding_)
         refreshDemoHold();
     else
-        previewPaletteOnSurfaces(requestedSurfaces(prefs_.activeSurfaces), paletteID.toStdString(),
-                                 prefs_.durationMs);
+        previewPaletteOnSurfaces(requestedSurfaces(prefs_.activeSurfaces), paletteID.toStdString(), prefs_.durationMs);
 }
 
-void ProStore::setSelectedPaletteID(const QString& paletteID)
-{
+void ProStore::setSelectedPaletteID(const QString& paletteID) {
     const std::string id = paletteID.toStdString();
     updatePrefs([&](ProPreferences& p) { p.selectedPaletteID = id; });
 }
 
-void ProStore::setCustomColors(int index, const QColor& color)
-{
+void ProStore::setCustomColors(int index, const QColor& color) {
     // Converted to sRGB and clamped; a colour that cannot be converted is white.
     std::string hex = "#FFFFFF";
     if (color.isValid()) {
@@ -102,8 +87,7 @@ void ProStore::setCustomColors(int index, const QColor& color)
         if (index >= 0 && static_cast<std::size_t>(index) < p.customColors.size())
             p.customColors[static_cast<std::size_t>(index)] = hex;
     });
-    if (prefs_.selectedPaletteID != "custom")
-        return;
+    if (prefs_.selectedPaletteID != "custom") return;
     throttledPreview([this]() {
         if (isDemoHolding_)
             refreshDemoHold();
@@ -112,17 +96,14 @@ void ProStore::setCustomColors(int index, const QColor& color)
     });
 }
 
-void ProStore::addCustomColor()
-{
-    if (prefs_.customColors.size() > 5)
-        return;
+void ProStore::addCustomColor() {
+    if (prefs_.customColors.size() > 5) return;
     const auto last = prefs_.customColors.empty() ? std::nullopt : std::optional(prefs_.customColors.back());
     const std::string added = paleColorAfter(last);
     updatePrefs([&](ProPreferences& p) { p.customColors.push_back(added); });
 }
 
-void ProStore::removeCustomColor(int index)
-{
+void ProStore::removeCustomColor(int index) {
     if (prefs_.customColors.size() < 3 || index < 0 || static_cast<std::size_t>(index) >= prefs_.customColors.size())
         return;
     updatePrefs([&](ProPreferences& p) { p.customColors.erase(p.customColors.begin() + index); });
@@ -131,20 +112,17 @@ void ProStore::removeCustomColor(int index)
 // MARK: - Per agent
 
 void ProStore::setAgentPalette(StudioAgent agent, const std::optional<std::string>& paletteID,
-                               const std::optional<std::vector<std::string>>& colors)
-{
+                               const std::optional<std::vector<std::string>>& colors) {
     // The colour editor sends a change per picked colour: written when the picking settles.
     updatePrefsSettling([&](ProPreferences& p) { applyAgentPalette(p, agent, paletteID, colors); });
 }
 
-void ProStore::setAgentPalette(StudioAgent agent, const QVariant& paletteID, const QVariant& colors)
-{
+void ProStore::setAgentPalette(StudioAgent agent, const QVariant& paletteID, const QVariant& colors) {
     std::optional<std::string> id;
     if (paletteID.isValid() && !paletteID.isNull() && !paletteID.toString().isEmpty())
         id = paletteID.toString().toStdString();
     std::optional<std::vector<std::string>> list;
-    if (colors.isValid() && !colors.isNull())
-        list = toStdList(colors.toStringList());
+    if (colors.isValid() && !colors.isNull()) list = toStdList(colors.toStringList());
     setAgentPalette(agent, id, list);
 }
 

@@ -19,8 +19,7 @@ public:
     // Starts a glow; answers whether it started. When it did, exactly one of the two callbacks runs later, once,
     // on the main thread.
     virtual bool play(const GlowOptions& options, bool holdUntilFocused, bool interactionHold,
-                      std::function<void()> onComplete, std::function<void()> onUnavailable,
-                      double maxHoldSeconds) = 0;
+                      std::function<void()> onComplete, std::function<void()> onUnavailable, double maxHoldSeconds) = 0;
     virtual void dismissActive(bool fade) = 0;
     virtual void pauseForSleep() = 0;
     virtual void resumeAfterWake() = 0;
@@ -83,10 +82,8 @@ public:
     bool hasController() const override { return false; }
     bool canCheckForUpdates() const override { return false; }
     void start() override {}
-    void checkForUpdates() override
-    {
-        if (openReleasesPage_)
-            openReleasesPage_();
+    void checkForUpdates() override {
+        if (openReleasesPage_) openReleasesPage_();
     }
 
 private:

@@ -17,10 +17,8 @@ constexpr double kPreviewIntervalSeconds = 0.25;
 constexpr const char* kNoActiveSurfaceToast = "Turn on at least one surface above.";
 constexpr const char* kDemoStoppedToast = "Glow stopped — enable at least one surface in Surfaces.";
 
-AuraShape shapeOf(const SurfaceList& surfaces)
-{
-    if (surfaces.empty())
-        return AuraShape::bezel;
+AuraShape shapeOf(const SurfaceList& surfaces) {
+    if (surfaces.empty()) return AuraShape::bezel;
     switch (surfaces.front()) {
     case AuraSurface::notch: return AuraShape::notch;
     case AuraSurface::pointer: return AuraShape::pointer;
@@ -32,10 +30,8 @@ AuraShape shapeOf(const SurfaceList& surfaces)
 
 } // namespace
 
-GlowOptions ProStore::previewOptions(const SurfaceList& surfaces, const std::string& paletteID,
-                                     std::int64_t durationMs, bool hold, bool haptics,
-                                     const char* fallbackColor) const
-{
+GlowOptions ProStore::previewOptions(const SurfaceList& surfaces, const std::string& paletteID, std::int64_t durationMs,
+                                     bool hold, bool haptics, const char* fallbackColor) const {
     const std::vector<std::string> colors = paletteColors(paletteID, prefs_.customColors);
     return GlowOptions({
         .colorHex = colors.empty() ? std::string(fallbackColor) : colors.front(),
@@ -53,30 +49,23 @@ GlowOptions ProStore::previewOptions(const SurfaceList& surfaces, const std::str
     });
 }
 
-bool ProStore::playPreview(const GlowOptions& options)
-{
+bool ProStore::playPreview(const GlowOptions& options) {
     ++previewsStarted_;
     return deps_.playback->play(options, false, false, nullptr, nullptr, kPreviewHoldLimitSeconds);
 }
 
 void ProStore::previewPaletteOnSurfaces(const SurfaceList& surfaces, const std::string& paletteID,
-                                        std::int64_t durationMs)
-{
-    if (isDemoHolding_)
-        stopDemo();
+                                        std::int64_t durationMs) {
+    if (isDemoHolding_) stopDemo();
     SurfaceList shown;
     for (AuraSurface s : requestedSurfaces(surfaceSet(surfaces))) {
-        if (prefs_.activeSurfaces.count(s))
-            shown.push_back(s);
+        if (prefs_.activeSurfaces.count(s)) shown.push_back(s);
     }
-    if (shown.empty())
-        return;
-    if (playPreview(previewOptions(shown, paletteID, durationMs, false, false, kFallbackColor)))
-        markGlowTested();
+    if (shown.empty()) return;
+    if (playPreview(previewOptions(shown, paletteID, durationMs, false, false, kFallbackColor))) markGlowTested();
 }
 
-void ProStore::previewSurfaces()
-{
+void ProStore::previewSurfaces() {
     demoSurfaces_ = requestedSurfaces(prefs_.activeSurfaces);
     if (demoSurfaces_.empty()) {
         showToast(kNoActiveSurfaceToast);
@@ -94,8 +83,7 @@ void ProStore::previewSurfaces()
     showToast(kUnavailableToast);
 }
 
-bool ProStore::playDemoGlow()
-{
+bool ProStore::playDemoGlow() {
     const std::int64_t duration = std::max(prefs_.durationMs, kDemoLeastDurationMs);
     if (!playPreview(previewOptions(demoSurfaces_, demoPaletteID_, duration, true, false, kFallbackColor)))
         return false;
@@ -104,22 +92,18 @@ bool ProStore::playDemoGlow()
     return true;
 }
 
-void ProStore::scheduleDemoTimeout()
-{
+void ProStore::scheduleDemoTimeout() {
     const std::string token = newUUID();
     demoToken_ = token;
     tasks_.cancel(demoTimer_);
     demoTimer_ = tasks_.after(kDemoHoldSeconds, [this, token]() {
         demoTimer_ = 0;
-        if (demoToken_ == token && isDemoHolding_)
-            stopDemo();
+        if (demoToken_ == token && isDemoHolding_) stopDemo();
     });
 }
 
-void ProStore::refreshDemoHold()
-{
-    if (!isDemoHolding_)
-        return;
+void ProStore::refreshDemoHold() {
+    if (!isDemoHolding_) return;
     demoSurfaces_ = requestedSurfaces(prefs_.activeSurfaces);
     if (demoSurfaces_.empty()) {
         stopDemo();
@@ -133,21 +117,17 @@ void ProStore::refreshDemoHold()
         stopDemo();
 }
 
-void ProStore::stopDemo()
-{
+void ProStore::stopDemo() {
     demoToken_ = newUUID();
     tasks_.cancel(demoTimer_);
     demoTimer_ = 0;
-    if (!isDemoHolding_)
-        return;
+    if (!isDemoHolding_) return;
     setDemoHolding(false);
     deps_.playback->dismissActive(true);
 }
 
-void ProStore::previewWelcomeGlow()
-{
-    if (isDemoHolding_)
-        stopDemo();
+void ProStore::previewWelcomeGlow() {
+    if (isDemoHolding_) stopDemo();
     const SurfaceSet active = prefs_.activeSurfaces.empty()
                                   ? vo::defaultActiveSurfaces(deps_.desktop->anyScreenHasNotch())
                                   : prefs_.activeSurfaces;
@@ -155,12 +135,10 @@ void ProStore::previewWelcomeGlow()
     playPreview(previewOptions(surfaces, "hermes", prefs_.durationMs, false, prefs_.hapticsEnabled, "#38BDF8"));
 }
 
-void ProStore::throttledPreview(std::function<void()> preview)
-{
+void ProStore::throttledPreview(std::function<void()> preview) {
     // At most one preview per interval while a colour is dragged; the last change is always shown.
     pendingPreview_ = std::move(preview);
-    if (previewTimer_)
-        return;
+    if (previewTimer_) return;
     if (!lastPreviewAt_ || now() - *lastPreviewAt_ >= kPreviewIntervalSeconds) {
         runPendingPreview();
         return;
@@ -171,10 +149,8 @@ void ProStore::throttledPreview(std::function<void()> preview)
     });
 }
 
-void ProStore::runPendingPreview()
-{
-    if (!pendingPreview_)
-        return;
+void ProStore::runPendingPreview() {
+    if (!pendingPreview_) return;
     auto preview = std::move(pendingPreview_);
     pendingPreview_ = nullptr;
     lastPreviewAt_ = now();

@@ -8,14 +8,12 @@ using namespace store;
 
 // MARK: - Saving
 
-void ProStore::publishPrefs(ProPreferences value)
-{
+void ProStore::publishPrefs(ProPreferences value) {
     prefs_ = std::move(value);
     emit prefsChanged();
 }
 
-bool ProStore::savePrefsAsIs()
-{
+bool ProStore::savePrefsAsIs() {
     // A full write also settles any write a slider burst was waiting for.
     savePending_ = false;
     tasks_.cancel(saveTimer_);
@@ -23,14 +21,12 @@ bool ProStore::savePrefsAsIs()
     ++prefsWrites_;
     std::error_code ec;
     prefs_.save(prefsURL_, ec);
-    if (!ec)
-        return true;
+    if (!ec) return true;
     showToast(kSaveFailed);
     return false;
 }
 
-bool ProStore::updatePrefs(const std::function<void(ProPreferences&)>& change)
-{
+bool ProStore::updatePrefs(const std::function<void(ProPreferences&)>& change) {
     ProPreferences copy = prefs_;
     change(copy);
     copy.normalize();
@@ -38,8 +34,7 @@ bool ProStore::updatePrefs(const std::function<void(ProPreferences&)>& change)
     return savePrefsAsIs();
 }
 
-void ProStore::updatePrefsSettling(const std::function<void(ProPreferences&)>& change)
-{
+void ProStore::updatePrefsSettling(const std::function<void(ProPreferences&)>& change) {
     ProPreferences copy = prefs_;
     change(copy);
     copy.normalize();
@@ -53,18 +48,15 @@ void ProStore::updatePrefsSettling(const std::function<void(ProPreferences&)>& c
     });
 }
 
-bool ProStore::flushPendingSave()
-{
-    if (!savePending_)
-        return true;
+bool ProStore::flushPendingSave() {
+    if (!savePending_) return true;
     return savePrefsAsIs();
 }
 
 LastSignal ProStore::makeRecord(std::optional<StudioAgent> agent, const std::string& label, VeskEventKind event,
                                 const std::string& paletteName, std::vector<AuraSurface> surfaces,
                                 DeliveryOutcome outcome, const std::optional<std::string>& session,
-                                const std::optional<std::string>& note) const
-{
+                                const std::optional<std::string>& note) const {
     LastSignal record;
     record.id = QUuid::createUuid();
     record.agent = agent;
@@ -79,8 +71,7 @@ LastSignal ProStore::makeRecord(std::optional<StudioAgent> agent, const std::str
     return record;
 }
 
-void ProStore::recordLastSignal(LastSignal record)
-{
+void ProStore::recordLastSignal(LastSignal record) {
     lastSignal_ = std::move(record);
     emit lastSignalChanged();
     // Best effort: the record stays published even when it cannot be written.

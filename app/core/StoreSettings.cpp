@@ -13,18 +13,11 @@ using namespace store;
 
 // MARK: - Studio-wide settings
 
-QString ProStore::surfaceSummary() const
-{
-    return QString::fromStdString(vo::surfaceSummary(prefs_.activeSurfaces));
-}
+QString ProStore::surfaceSummary() const { return QString::fromStdString(vo::surfaceSummary(prefs_.activeSurfaces)); }
 
-bool ProStore::isAgentCardPulsing(StudioAgent agent) const
-{
-    return pulsingAgents_.count(raw(agent)) != 0;
-}
+bool ProStore::isAgentCardPulsing(StudioAgent agent) const { return pulsingAgents_.count(raw(agent)) != 0; }
 
-void ProStore::setCadence(SignalCadence cadence)
-{
+void ProStore::setCadence(SignalCadence cadence) {
     updatePrefs([&](ProPreferences& p) {
         p.cadence = cadence;
         p.hasConfiguredCadence = true;
@@ -38,18 +31,15 @@ void ProStore::setCadence(SignalCadence cadence)
     }
 }
 
-void ProStore::setDisplayTarget(DisplayTarget target)
-{
+void ProStore::setDisplayTarget(DisplayTarget target) {
     updatePrefs([&](ProPreferences& p) { p.displayTarget = target; });
 }
 
-void ProStore::setHapticsEnabled(bool enabled)
-{
+void ProStore::setHapticsEnabled(bool enabled) {
     updatePrefs([&](ProPreferences& p) { p.hapticsEnabled = enabled; });
 }
 
-void ProStore::setSurfaceOnCanvas(AuraSurface surface)
-{
+void ProStore::setSurfaceOnCanvas(AuraSurface surface) {
     const bool wasOn = prefs_.activeSurfaces.count(surface) != 0;
     updatePrefs([&](ProPreferences& p) { toggleActiveSurface(p, surface); });
     if (isDemoHolding_)
@@ -58,92 +48,73 @@ void ProStore::setSurfaceOnCanvas(AuraSurface surface)
         previewPaletteOnSurfaces({surface}, prefs_.selectedPaletteID, prefs_.durationMs);
 }
 
-bool ProStore::setSurfaceEnabled(AuraSurface surface)
-{
-    if (prefs_.activeSurfaces.count(surface))
-        return false;
+bool ProStore::setSurfaceEnabled(AuraSurface surface) {
+    if (prefs_.activeSurfaces.count(surface)) return false;
     const bool saved = updatePrefs([&](ProPreferences& p) { toggleActiveSurface(p, surface); });
     if (isDemoHolding_)
         refreshDemoHold();
     else
         previewPaletteOnSurfaces({surface}, prefs_.selectedPaletteID, prefs_.durationMs);
     // A failed save keeps its error on screen rather than a success message.
-    if (saved)
-        showToast("Enabled " + surfaceName(surface) + " in Surfaces");
+    if (saved) showToast("Enabled " + surfaceName(surface) + " in Surfaces");
     return true;
 }
 
 // MARK: - Event rules
 
-bool ProStore::updateEventRule(VeskEventKind event, const std::function<void(EventRule&)>& change)
-{
+bool ProStore::updateEventRule(VeskEventKind event, const std::function<void(EventRule&)>& change) {
     return updatePrefs([&](ProPreferences& p) { changeEventRule(p, event, change); });
 }
 
-void ProStore::updateEventRuleFlag(VeskEventKind event, bool value, bool EventRule::*flag)
-{
+void ProStore::updateEventRuleFlag(VeskEventKind event, bool value, bool EventRule::*flag) {
     updateEventRule(event, [&](EventRule& rule) { rule.*flag = value; });
 }
 
-void ProStore::setEventRuleEnabled(VeskEventKind event, bool enabled)
-{
+void ProStore::setEventRuleEnabled(VeskEventKind event, bool enabled) {
     updateEventRuleFlag(event, enabled, &EventRule::enabled);
 }
 
-void ProStore::setEventRuleHaptics(VeskEventKind event, bool enabled)
-{
+void ProStore::setEventRuleHaptics(VeskEventKind event, bool enabled) {
     updateEventRuleFlag(event, enabled, &EventRule::hapticsEnabled);
 }
 
-void ProStore::setEventRuleHold(VeskEventKind event, bool hold)
-{
+void ProStore::setEventRuleHold(VeskEventKind event, bool hold) {
     updateEventRuleFlag(event, hold, &EventRule::holdUntilFocused);
 }
 
-void ProStore::setEventRulePalette(VeskEventKind event, const QString& paletteID)
-{
+void ProStore::setEventRulePalette(VeskEventKind event, const QString& paletteID) {
     const std::string id = paletteID.toStdString();
     updateEventRule(event, [&](EventRule& rule) { rule.paletteID = id; });
 }
 
-void ProStore::setEventRuleDuration(VeskEventKind event, double seconds)
-{
+void ProStore::setEventRuleDuration(VeskEventKind event, double seconds) {
     // A slider that hands over no number changes nothing.
     const auto ms = durationFromSeconds(seconds);
-    if (!ms)
-        return;
-    updatePrefsSettling([&](ProPreferences& p) {
-        changeEventRule(p, event, [&](EventRule& rule) { rule.durationMs = *ms; });
-    });
+    if (!ms) return;
+    updatePrefsSettling(
+        [&](ProPreferences& p) { changeEventRule(p, event, [&](EventRule& rule) { rule.durationMs = *ms; }); });
 }
 
-void ProStore::toggleEventRuleSurface(VeskEventKind event, AuraSurface surface)
-{
+void ProStore::toggleEventRuleSurface(VeskEventKind event, AuraSurface surface) {
     updateEventRule(event, [&](EventRule& rule) {
-        if (!rule.surfaces.erase(surface))
-            rule.surfaces.insert(surface);
+        if (!rule.surfaces.erase(surface)) rule.surfaces.insert(surface);
     });
 }
 
 // MARK: - Icon and checklist
 
-void ProStore::setIconFinish(IconFinish finish)
-{
+void ProStore::setIconFinish(IconFinish finish) {
     updatePrefs([&](ProPreferences& p) { p.iconFinish = finish; });
     applyIconFinish();
 }
 
-void ProStore::setCadenceConfigured()
-{
-    if (prefs_.hasConfiguredCadence)
-        return;
+void ProStore::setCadenceConfigured() {
+    if (prefs_.hasConfiguredCadence) return;
     updatePrefs([](ProPreferences& p) { p.hasConfiguredCadence = true; });
 }
 
-void ProStore::dismissSetupChecklist()
-{
-    if (prefs_.hasDismissedSetupChecklist)
-        return;
+void ProStore::dismissSetupChecklist() {
+    if (prefs_.hasDismissedSetupChecklist) return;
     updatePrefs([](ProPreferences& p) { p.hasDismissedSetupChecklist = true; });
 }
 

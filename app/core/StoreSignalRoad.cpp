@@ -15,34 +15,27 @@ namespace vo {
 using namespace store;
 
 std::optional<std::string> ProStore::agentForBundle(const std::string& agentKey,
-                                                    const std::optional<std::string>& bundleIdentifier) const
-{
+                                                    const std::optional<std::string>& bundleIdentifier) const {
     return agentBundleIdentifier(agentKey, bundleIdentifier);
 }
 
-std::set<AuraSurface> ProStore::defaultActiveSurfaces() const
-{
+std::set<AuraSurface> ProStore::defaultActiveSurfaces() const {
     return vo::defaultActiveSurfaces(deps_.desktop->anyScreenHasNotch());
 }
 
-bool ProStore::isPresentingOrInMeeting() const
-{
+bool ProStore::isPresentingOrInMeeting() const {
     const Environment env = deps_.environment ? deps_.environment() : processEnvironment();
-    if (OverlayEtiquette::isPresenting(env, [this] { return deps_.desktop->isPresentingSystem(); }))
-        return true;
+    if (OverlayEtiquette::isPresenting(env, [this] { return deps_.desktop->isPresentingSystem(); })) return true;
     const auto bundle = deps_.desktop->frontmostBundleIdentifier();
     return bundle && isMeetingApplication(*bundle);
 }
 
-std::optional<std::uint32_t> ProStore::studioWindowTarget(const std::vector<AuraSurface>& surfaces,
-                                                          SignalOrigin origin,
+std::optional<std::uint32_t> ProStore::studioWindowTarget(const std::vector<AuraSurface>& surfaces, SignalOrigin origin,
                                                           const std::optional<std::string>& bundleIdentifier,
-                                                          const std::optional<std::string>& termProgram) const
-{
+                                                          const std::optional<std::string>& termProgram) const {
     if (containsSurface(surfaces, AuraSurface::window)) {
         if (origin == SignalOrigin::studio && studioWindowNumber_) {
-            if (auto number = studioWindowNumber_(); number && *number > 0)
-                return number;
+            if (auto number = studioWindowNumber_(); number && *number > 0) return number;
         }
         return deps_.desktop->chooseWindow(bundleIdentifier, termProgram, /*windowRequired=*/true).value_or(0u);
     }
@@ -53,16 +46,11 @@ std::optional<std::uint32_t> ProStore::studioWindowTarget(const std::vector<Aura
 
 // MARK: - Signal intake
 
-void ProStore::handleSignalURL(const std::string& url)
-{
-    handleSignalURL(QUrl(QString::fromStdString(url)));
-}
+void ProStore::handleSignalURL(const std::string& url) { handleSignalURL(QUrl(QString::fromStdString(url))); }
 
-void ProStore::handleSignalURL(const QUrl& url)
-{
+void ProStore::handleSignalURL(const QUrl& url) {
     const SignalURL parsed = parseSignalURL(url);
-    if (parsed.kind == SignalURL::Kind::ignored)
-        return;
+    if (parsed.kind == SignalURL::Kind::ignored) return;
     if (parsed.kind == SignalURL::Kind::clear) {
         clearSignals(parsed.clear);
         return;
@@ -79,8 +67,7 @@ void ProStore::handleSignalURL(const QUrl& url)
     const VeskEventKind event = *s.event;
 
     std::optional<std::string> surfaceNote;
-    if (s.unknownSurfaceValue)
-        surfaceNote = "Unknown surface '" + *s.unknownSurfaceValue + "' — used your defaults";
+    if (s.unknownSurfaceValue) surfaceNote = "Unknown surface '" + *s.unknownSurfaceValue + "' — used your defaults";
     std::optional<std::string> paletteNote;
     if (s.unknownPaletteValue) {
         paletteNote = "Unknown palette '" + *s.unknownPaletteValue + "' — used " +
@@ -88,8 +75,7 @@ void ProStore::handleSignalURL(const QUrl& url)
     }
 
     if (s.agent) {
-        if (s.fromHook)
-            noteHookSignal(*s.agent);
+        if (s.fromHook) noteHookSignal(*s.agent);
     } else {
         registerCustomAgentFromURL(s.agentKey, s.name, s.palette, s.colors, s.fromHook);
     }
@@ -112,8 +98,7 @@ void ProStore::handleSignalURL(const QUrl& url)
 }
 
 
-void ProStore::clearSignals(const ClearRequest& request)
-{
+void ProStore::clearSignals(const ClearRequest& request) {
     if (!request.fromHook) {
         pending_.reset();
         sleepDeferredSignal_.reset();
@@ -123,8 +108,8 @@ void ProStore::clearSignals(const ClearRequest& request)
     }
     // A hook only withdraws approval glows, of the agent it names (any agent when it names none). Keys are
     // compared by identity, so a hold stored under a raw key matches a request naming its slug or alias.
-    const std::optional<std::string> named = request.agent ? std::optional(agentMatchKey(*request.agent))
-                                                           : std::nullopt;
+    const std::optional<std::string> named =
+        request.agent ? std::optional(agentMatchKey(*request.agent)) : std::nullopt;
     auto matches = [&](const std::string& key) { return !named || *named == agentMatchKey(key); };
     if (pending_ && pending_->event == VeskEventKind::approval && matches(pending_->agentKey)) {
         pending_.reset();
@@ -142,8 +127,7 @@ void ProStore::clearSignals(const ClearRequest& request)
 
 // MARK: - Delivery policy
 
-void ProStore::deliverSignal(const SignalDelivery& in)
-{
+void ProStore::deliverSignal(const SignalDelivery& in) {
     // 1. The agent.
     const std::optional<StudioAgent> agent = studioAgentForKey(in.agentKey);
     std::string resolvedKey;
@@ -152,8 +136,7 @@ void ProStore::deliverSignal(const SignalDelivery& in)
         resolvedKey = raw(*agent);
     } else {
         const std::string slug = agentSlug(in.agentKey);
-        if (!slug.empty())
-            custom = customAgent(slug);
+        if (!slug.empty()) custom = customAgent(slug);
         resolvedKey = custom ? custom->id : trimmedLowercased(in.agentKey);
     }
 
@@ -164,17 +147,16 @@ void ProStore::deliverSignal(const SignalDelivery& in)
     // 3. Muting.
     if (!in.bypassPolicy) {
         if (auto mute = pauseOrRuleMute(prefs_, rule, in.event)) {
-            recordLastSignal(makeRecord(agent, label, in.event, paletteDisplayName(rulePaletteID(in.event, agent)),
-                                        {}, DeliveryOutcome::muted, in.session, joinNotes({in.urlNote, mute})));
+            recordLastSignal(makeRecord(agent, label, in.event, paletteDisplayName(rulePaletteID(in.event, agent)), {},
+                                        DeliveryOutcome::muted, in.session, joinNotes({in.urlNote, mute})));
             return;
         }
         if (in.origin == SignalOrigin::external && in.event == VeskEventKind::done) {
-            const auto sinceLastDone =
-                lastExternalDoneAt_ ? std::optional(now() - *lastExternalDoneAt_) : std::nullopt;
+            const auto sinceLastDone = lastExternalDoneAt_ ? std::optional(now() - *lastExternalDoneAt_) : std::nullopt;
             if (auto mute = cadenceMute(prefs_.cadence, in.delegated, sinceLastDone)) {
                 recordLastSignal(makeRecord(agent, label, VeskEventKind::done,
-                                            paletteDisplayName(prefs_.selectedPaletteID), {},
-                                            DeliveryOutcome::muted, in.session, mute));
+                                            paletteDisplayName(prefs_.selectedPaletteID), {}, DeliveryOutcome::muted,
+                                            in.session, mute));
                 return;
             }
         }
@@ -187,10 +169,9 @@ void ProStore::deliverSignal(const SignalDelivery& in)
     const auto& colors = palette.colors;
 
     // 5. Surfaces.
-    const SurfaceResolution resolved =
-        resolveSurfaces(requestedSurfaces(in.surfaces ? surfaceSet(*in.surfaces) : rule.surfaces),
-                        effectiveActiveSurfaces(prefs_, deps_.desktop->anyScreenHasNotch()),
-                        prefs_.hasCompletedOnboarding, in.event);
+    const SurfaceResolution resolved = resolveSurfaces(
+        requestedSurfaces(in.surfaces ? surfaceSet(*in.surfaces) : rule.surfaces),
+        effectiveActiveSurfaces(prefs_, deps_.desktop->anyScreenHasNotch()), prefs_.hasCompletedOnboarding, in.event);
     const SurfaceList& finalSurfaces = resolved.surfaces;
     const std::optional<std::string> note = joinNotes({in.urlNote, resolved.note});
 
@@ -199,10 +180,9 @@ void ProStore::deliverSignal(const SignalDelivery& in)
 
     // 7. Nothing to light.
     if (finalSurfaces.empty()) {
-        recordLastSignal(makeRecord(agent, label, in.event, paletteName, {}, DeliveryOutcome::noSurface, in.session,
-                                    note));
-        if (in.origin == SignalOrigin::studio)
-            showToast(kNoSurfaceToast);
+        recordLastSignal(
+            makeRecord(agent, label, in.event, paletteName, {}, DeliveryOutcome::noSurface, in.session, note));
+        if (in.origin == SignalOrigin::studio) showToast(kNoSurfaceToast);
         return;
     }
 
@@ -222,8 +202,9 @@ void ProStore::deliverSignal(const SignalDelivery& in)
     signal.origin = in.origin;
     signal.mirrorOverride = in.mirrorOverride;
     signal.awaitCompanionDiscovery = in.awaitCompanionDiscovery;
-    signal.holdUntilFocused = external && ((rule.holdUntilFocused && containsSurface(finalSurfaces, AuraSurface::window)) ||
-                                           containsSurface(finalSurfaces, AuraSurface::pointer));
+    signal.holdUntilFocused =
+        external && ((rule.holdUntilFocused && containsSurface(finalSurfaces, AuraSurface::window)) ||
+                     containsSurface(finalSurfaces, AuraSurface::pointer));
     signal.pointerHolds = external && containsSurface(finalSurfaces, AuraSurface::pointer);
     signal.session = in.session;
     signal.warningNote = note;
@@ -260,29 +241,24 @@ void ProStore::deliverSignal(const SignalDelivery& in)
 
 // MARK: - Deferral
 
-void ProStore::startFocusTimer()
-{
-    if (focusTimer_)
-        return;
-    focusTimer_ = tasks_.every(kFocusIntervalSeconds, [this]() { focusTick(); }, kFocusToleranceSeconds);
+void ProStore::startFocusTimer() {
+    if (focusTimer_) return;
+    focusTimer_ = tasks_.every(
+        kFocusIntervalSeconds, [this]() { focusTick(); }, kFocusToleranceSeconds);
 }
 
-void ProStore::stopFocusTimer()
-{
-    if (!focusTimer_)
-        return;
+void ProStore::stopFocusTimer() {
+    if (!focusTimer_) return;
     tasks_.cancel(focusTimer_);
     focusTimer_ = 0;
 }
 
-void ProStore::focusTick()
-{
+void ProStore::focusTick() {
     if (!pending_) {
         stopFocusTimer();
         return;
     }
-    if (isPresentingOrInMeeting())
-        return;
+    if (isPresentingOrInMeeting()) return;
     PendingSignal signal = std::move(*pending_);
     pending_.reset();
     stopFocusTimer();
@@ -291,24 +267,20 @@ void ProStore::focusTick()
 
 // MARK: - Play step
 
-void ProStore::playGlow(const PendingSignal& signal)
-{
+void ProStore::playGlow(const PendingSignal& signal) {
     const bool external = signal.origin == SignalOrigin::external;
-    if (external && isDemoHolding_)
-        stopDemo();
+    if (external && isDemoHolding_) stopDemo();
 
-    HoldSignature signature{signal.agentKey, signal.event,   signal.paletteID,
+    HoldSignature signature{signal.agentKey, signal.event,    signal.paletteID,
                             signal.colors,   signal.surfaces, prefs_.displayTarget};
 
     // An identical held "done" glow is refreshed instead of replayed.
     if (external && signal.event == VeskEventKind::done && signal.holdUntilFocused && isHoldingSignal_ &&
         deps_.playback->isActive() && activeHoldSignature_ && *activeHoldSignature_ == signature) {
         lastExternalDoneAt_ = now();
-        if (signal.fromHook)
-            confirmDelivery(signal);
+        if (signal.fromHook) confirmDelivery(signal);
         recordLastSignal(makeRecord(signal.agent, signal.agentLabel, VeskEventKind::done, signal.paletteName,
-                                    signal.surfaces, DeliveryOutcome::delivered, signal.session,
-                                    signal.warningNote));
+                                    signal.surfaces, DeliveryOutcome::delivered, signal.session, signal.warningNote));
         return;
     }
 
@@ -331,7 +303,7 @@ void ProStore::playGlow(const PendingSignal& signal)
                        : signal.event == VeskEventKind::error  ? AuraMotionStyle::error
                                                                : AuraMotionStyle::completion,
         .hapticsEnabled = signal.hapticsEnabled,
-        .shape = signal.surfaces.empty()                         ? AuraShape::bezel
+        .shape = signal.surfaces.empty()                           ? AuraShape::bezel
                  : signal.surfaces.front() == AuraSurface::notch   ? AuraShape::notch
                  : signal.surfaces.front() == AuraSurface::pointer ? AuraShape::pointer
                                                                    : AuraShape::bezel,
@@ -365,8 +337,7 @@ void ProStore::playGlow(const PendingSignal& signal)
     // The engine calls back later, possibly after the store is gone.
     QPointer<ProStore> self(this);
     auto onUnavailable = [self, signal, deliveryToken]() {
-        if (self)
-            self->glowUnavailable(signal, deliveryToken);
+        if (self) self->glowUnavailable(signal, deliveryToken);
     };
 
     bool started = false;
@@ -376,15 +347,13 @@ void ProStore::playGlow(const PendingSignal& signal)
         started = deps_.playback->play(
             options, true, signal.pointerHolds,
             [self, holdToken]() {
-                if (self)
-                    self->holdCompleted(holdToken);
+                if (self) self->holdCompleted(holdToken);
             },
             onUnavailable, signal.pointerHolds ? kInteractionHoldLimitSeconds : kFocusHoldLimitSeconds);
         if (started) {
             setHolding(true);
             activeHoldSignature_ = signature;
-            if (!signal.pointerHolds)
-                startAckPoll(packet.id);
+            if (!signal.pointerHolds) startAckPoll(packet.id);
         }
     } else {
         started = deps_.playback->play(options, false, false, nullptr, onUnavailable, kFocusHoldLimitSeconds);
@@ -401,8 +370,7 @@ void ProStore::playGlow(const PendingSignal& signal)
         return;
     }
 
-    if (external && signal.event == VeskEventKind::done)
-        lastExternalDoneAt_ = now();
+    if (external && signal.event == VeskEventKind::done) lastExternalDoneAt_ = now();
     if (signal.hapticsEnabled) {
         switch (signal.event) {
         case VeskEventKind::done: deps_.desktop->playDoneHaptic(); break;
@@ -411,8 +379,7 @@ void ProStore::playGlow(const PendingSignal& signal)
         }
     }
     tasks_.after(kConfirmDelaySeconds, [this, signal, deliveryToken]() {
-        if (activeDeliveryToken_ == deliveryToken)
-            confirmDelivery(signal);
+        if (activeDeliveryToken_ == deliveryToken) confirmDelivery(signal);
     });
     if (noPhone && signal.mirrorOverride) {
         showToast(signal.awaitCompanionDiscovery
@@ -421,16 +388,14 @@ void ProStore::playGlow(const PendingSignal& signal)
     }
 }
 
-void ProStore::confirmDelivery(const PendingSignal& signal)
-{
+void ProStore::confirmDelivery(const PendingSignal& signal) {
     if (signal.fromHook) {
         if (signal.agent)
             markAgentHeard(*signal.agent);
         else
             markCustomAgentHeard(signal.agentKey);
     }
-    if (signal.origin == SignalOrigin::external && signal.event == VeskEventKind::done)
-        lastExternalDoneAt_ = now();
+    if (signal.origin == SignalOrigin::external && signal.event == VeskEventKind::done) lastExternalDoneAt_ = now();
     markGlowTested();
     if (signal.agent)
         pulseAgentCard(raw(*signal.agent));
@@ -439,10 +404,8 @@ void ProStore::confirmDelivery(const PendingSignal& signal)
 }
 
 
-void ProStore::holdCompleted(const std::string& holdToken)
-{
-    if (holdToken_ != holdToken)
-        return;
+void ProStore::holdCompleted(const std::string& holdToken) {
+    if (holdToken_ != holdToken) return;
     holdToken_.reset();
     activeHoldSignature_.reset();
     setHolding(false);
@@ -450,10 +413,8 @@ void ProStore::holdCompleted(const std::string& holdToken)
     cancelAckPoll();
 }
 
-void ProStore::glowUnavailable(const PendingSignal& signal, const std::string& deliveryToken)
-{
-    if (activeDeliveryToken_ != deliveryToken)
-        return;
+void ProStore::glowUnavailable(const PendingSignal& signal, const std::string& deliveryToken) {
+    if (activeDeliveryToken_ != deliveryToken) return;
     activeDeliveryToken_.reset();
     holdToken_.reset();
     activeHoldSignature_.reset();
@@ -463,8 +424,7 @@ void ProStore::glowUnavailable(const PendingSignal& signal, const std::string& d
     lastExternalDoneAt_.reset();
     recordLastSignal(makeRecord(signal.agent, signal.agentLabel, signal.event, signal.paletteName, {},
                                 DeliveryOutcome::unavailable, signal.session, signal.warningNote));
-    if (signal.origin == SignalOrigin::studio)
-        showToast(kUnavailableToast);
+    if (signal.origin == SignalOrigin::studio) showToast(kUnavailableToast);
 }
 
 

@@ -8,46 +8,38 @@ using namespace store;
 
 // MARK: - Sleep, lock, wake
 
-void ProStore::systemWillSleep()
-{
+void ProStore::systemWillSleep() {
     asleep_ = true;
     enterQuiet();
 }
 
-void ProStore::screenDidLock()
-{
+void ProStore::screenDidLock() {
     locked_ = true;
     enterQuiet();
 }
 
-void ProStore::systemDidWake()
-{
+void ProStore::systemDidWake() {
     asleep_ = false;
     leaveQuiet();
 }
 
-void ProStore::screenDidUnlock()
-{
+void ProStore::screenDidUnlock() {
     locked_ = false;
     leaveQuiet();
 }
 
-void ProStore::enterQuiet()
-{
+void ProStore::enterQuiet() {
     stopDemo();
     cancelAckPoll();
     stopFocusTimer();
     deps_.playback->pauseForSleep();
 }
 
-void ProStore::leaveQuiet()
-{
+void ProStore::leaveQuiet() {
     // Still asleep or still locked: nothing comes back yet (never onto the lock screen).
-    if (asleep_ || locked_)
-        return;
+    if (asleep_ || locked_) return;
     deps_.playback->resumeAfterWake();
-    if (holdPacketID_ && isHoldingSignal_)
-        startAckPoll(*holdPacketID_);
+    if (holdPacketID_ && isHoldingSignal_) startAckPoll(*holdPacketID_);
 
     if (!sleepDeferredSignal_) {
         if (pending_) {

@@ -10,15 +10,13 @@ using namespace store;
 
 // MARK: - Menu and studio actions
 
-void ProStore::testGlowFromMenu()
-{
-    if (isDemoHolding_)
-        stopDemo();
+void ProStore::testGlowFromMenu() {
+    if (isDemoHolding_) stopDemo();
     const EventRule rule = eventRuleOf(prefs_, VeskEventKind::done);
-    const SurfaceResolution resolved = resolveSurfaces(
-        requestedSurfaces(prefs_.activeSurfaces.empty() ? rule.surfaces : prefs_.activeSurfaces),
-        effectiveActiveSurfaces(prefs_, deps_.desktop->anyScreenHasNotch()), prefs_.hasCompletedOnboarding,
-        VeskEventKind::done);
+    const SurfaceResolution resolved =
+        resolveSurfaces(requestedSurfaces(prefs_.activeSurfaces.empty() ? rule.surfaces : prefs_.activeSurfaces),
+                        effectiveActiveSurfaces(prefs_, deps_.desktop->anyScreenHasNotch()),
+                        prefs_.hasCompletedOnboarding, VeskEventKind::done);
     const SurfaceList& finalSurfaces = resolved.surfaces;
     const auto& note = resolved.note;
     const std::string paletteID = prefs_.selectedPaletteID;
@@ -46,8 +44,7 @@ void ProStore::testGlowFromMenu()
     playGlow(signal);
 }
 
-void ProStore::setEnabled(bool enabled)
-{
+void ProStore::setEnabled(bool enabled) {
     updatePrefs([&](ProPreferences& p) { p.isEnabled = enabled; });
     if (!enabled) {
         pending_.reset();
@@ -56,8 +53,7 @@ void ProStore::setEnabled(bool enabled)
     }
 }
 
-void ProStore::openSetupGuide()
-{
+void ProStore::openSetupGuide() {
     updatePrefs([](ProPreferences& p) {
         p.onboardingStep = 0;
         p.hasCompletedOnboarding = false;
@@ -65,15 +61,13 @@ void ProStore::openSetupGuide()
     emit openStudioRequested();
 }
 
-void ProStore::resetToFirstRun()
-{
+void ProStore::resetToFirstRun() {
     stopDemo();
     dismissHold();
     deps_.companion->stop();
     deps_.cloudMirror->cancelPresenceHeartbeat();
     setViewingCompanionRoom(false);
-    for (StudioAgent agent : kAllStudioAgents)
-        deps_.hooks->forgetAgentAccess(agent);
+    for (StudioAgent agent : kAllStudioAgents) deps_.hooks->forgetAgentAccess(agent);
     connectedPaths_.clear();
     emit connectedPathsChanged();
     lastSignal_.reset();
@@ -97,20 +91,15 @@ void ProStore::resetToFirstRun()
     ensureMacID();
     applyIconFinish();
     // A failed save keeps its error on screen rather than claiming success.
-    if (savePrefsAsIs())
-        showToast("Reset to first run.");
+    if (savePrefsAsIs()) showToast("Reset to first run.");
 }
 
-void ProStore::openStudioRoom(StudioRoom room)
-{
+void ProStore::openStudioRoom(StudioRoom room) {
     roomRequest_ = StudioRoomRequest{newUUID(), std::string(rawValue(room))};
     emit roomRequestChanged();
 }
 
-void ProStore::applyIconFinish()
-{
-    deps_.desktop->applyIconImage(iconResourceName(prefs_.iconFinish));
-}
+void ProStore::applyIconFinish() { deps_.desktop->applyIconImage(iconResourceName(prefs_.iconFinish)); }
 
 
 } // namespace vo

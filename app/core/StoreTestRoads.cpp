@@ -13,8 +13,7 @@ using namespace store;
 
 namespace {
 
-SignalDelivery studioTest(std::string agentKey, VeskEventKind event)
-{
+SignalDelivery studioTest(std::string agentKey, VeskEventKind event) {
     SignalDelivery d;
     d.agentKey = std::move(agentKey);
     d.event = event;
@@ -25,53 +24,40 @@ SignalDelivery studioTest(std::string agentKey, VeskEventKind event)
 
 } // namespace
 
-std::optional<SurfaceList> ProStore::activeSurfacesOrNone() const
-{
-    if (prefs_.activeSurfaces.empty())
-        return std::nullopt;
+std::optional<SurfaceList> ProStore::activeSurfacesOrNone() const {
+    if (prefs_.activeSurfaces.empty()) return std::nullopt;
     return requestedSurfaces(prefs_.activeSurfaces);
 }
 
-void ProStore::hookTestGlow(StudioAgent agent)
-{
-    if (isDemoHolding_)
-        stopDemo();
+void ProStore::hookTestGlow(StudioAgent agent) {
+    if (isDemoHolding_) stopDemo();
     SignalDelivery d = studioTest(raw(agent), VeskEventKind::done);
     d.surfaces = activeSurfacesOrNone();
     d.palette = vo::agentPaletteOverride(prefs_, agent);
-    if (*d.palette == "custom")
-        d.colors = vo::resolvedAgentColors(prefs_, agent);
+    if (*d.palette == "custom") d.colors = vo::resolvedAgentColors(prefs_, agent);
     d.useGlobalDefaults = true;
     deliverSignal(d);
 }
 
-void ProStore::customAgentTestGlow(const CustomAgent& agent)
-{
-    if (isDemoHolding_)
-        stopDemo();
+void ProStore::customAgentTestGlow(const CustomAgent& agent) {
+    if (isDemoHolding_) stopDemo();
     SignalDelivery d = studioTest(agent.id, VeskEventKind::done);
     d.surfaces = activeSurfacesOrNone();
     d.palette = agent.paletteID;
-    if (agent.paletteID == "custom")
-        d.colors = vo::resolvedCustomColors(prefs_, agent);
+    if (agent.paletteID == "custom") d.colors = vo::resolvedCustomColors(prefs_, agent);
     d.useGlobalDefaults = true;
     deliverSignal(d);
 }
 
-void ProStore::customAgentTestGlow(const QString& customAgentID)
-{
-    if (const auto agent = customAgent(customAgentID.toStdString()))
-        customAgentTestGlow(*agent);
+void ProStore::customAgentTestGlow(const QString& customAgentID) {
+    if (const auto agent = customAgent(customAgentID.toStdString())) customAgentTestGlow(*agent);
 }
 
-void ProStore::studioTestGlow(const QStringList& colors)
-{
+void ProStore::studioTestGlow(const QStringList& colors) {
     std::vector<std::string> given;
-    for (const auto& c : colors)
-        given.push_back(c.toStdString());
+    for (const auto& c : colors) given.push_back(c.toStdString());
     // Fewer than two usable colours: nothing at all happens.
-    if (normalizedHexColors(given).size() < 2)
-        return;
+    if (normalizedHexColors(given).size() < 2) return;
     SignalDelivery d = studioTest("hermes", VeskEventKind::done);
     d.surfaces = activeSurfacesOrNone();
     d.colors = std::move(given);
@@ -79,17 +65,13 @@ void ProStore::studioTestGlow(const QStringList& colors)
     deliverSignal(d);
 }
 
-void ProStore::eventRuleTestGlow(VeskEventKind event)
-{
-    if (isDemoHolding_)
-        stopDemo();
+void ProStore::eventRuleTestGlow(VeskEventKind event) {
+    if (isDemoHolding_) stopDemo();
     deliverSignal(studioTest("hermes", event));
 }
 
-void ProStore::iPhoneLinkTestGlow(bool awaitDiscovery)
-{
-    if (isDemoHolding_)
-        stopDemo();
+void ProStore::iPhoneLinkTestGlow(bool awaitDiscovery) {
+    if (isDemoHolding_) stopDemo();
     SignalDelivery d = studioTest("hermes", VeskEventKind::done);
     d.surfaces = requestedSurfaces(prefs_.activeSurfaces);
     d.palette = prefs_.selectedPaletteID;

@@ -69,7 +69,7 @@ std::string prefixCharacters(const std::string& text, std::size_t count) {
 }
 
 std::string withoutControlCharacters(const std::string& text) {
-    const QString q = toQ(text);  // invalid sequences become U+FFFD
+    const QString q = toQ(text); // invalid sequences become U+FFFD
     QString kept;
     kept.reserve(q.size());
     for (uint scalar : q.toUcs4()) {

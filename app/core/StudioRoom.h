@@ -10,9 +10,9 @@ namespace vo {
 // The studio's rooms, in the order the studio's rail and the View menu show them.
 enum class StudioRoom { surfaces, cadence, events, palettes, agents, iphone };
 
-inline constexpr std::array<StudioRoom, 6> kAllStudioRooms = {
-    StudioRoom::surfaces, StudioRoom::cadence, StudioRoom::events,
-    StudioRoom::palettes, StudioRoom::agents,  StudioRoom::iphone};
+inline constexpr std::array<StudioRoom, 6> kAllStudioRooms = {StudioRoom::surfaces, StudioRoom::cadence,
+                                                              StudioRoom::events,   StudioRoom::palettes,
+                                                              StudioRoom::agents,   StudioRoom::iphone};
 
 inline std::string_view rawValue(StudioRoom room) {
     switch (room) {

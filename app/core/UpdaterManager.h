@@ -25,8 +25,8 @@ public:
 
     // `framework`: the update framework's controller, when this build has one (may be null); used only when the
     // configuration is complete. `openURL` opens a page in the user's browser.
-    UpdaterManager(const Configuration& configuration, UpdaterPort* framework,
-                   std::function<void(const QUrl&)> openURL, QObject* parent = nullptr);
+    UpdaterManager(const Configuration& configuration, UpdaterPort* framework, std::function<void(const QUrl&)> openURL,
+                   QObject* parent = nullptr);
 
     // Both values present (trimmed) and neither begins with "YOUR_" (case-sensitive).
     static bool isConfigured(const std::string& feedURL, const std::string& publicKey);

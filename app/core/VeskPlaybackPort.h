@@ -10,9 +10,8 @@ public:
     explicit VeskPlaybackPort(VeskPlaybackController& controller) : controller_(controller) {}
 
     bool isActive() const override { return controller_.isActive(); }
-    bool play(const GlowOptions& options, bool holdUntilFocused, bool interactionHold,
-              std::function<void()> onComplete, std::function<void()> onUnavailable, double maxHoldSeconds) override
-    {
+    bool play(const GlowOptions& options, bool holdUntilFocused, bool interactionHold, std::function<void()> onComplete,
+              std::function<void()> onUnavailable, double maxHoldSeconds) override {
         return controller_.play(options, holdUntilFocused, interactionHold, std::move(onComplete),
                                 std::move(onUnavailable), maxHoldSeconds);
     }

@@ -45,14 +45,20 @@ int tomlBracketBalance(std::string_view line) {
         switch (state) {
         case State::outside:
             if (c == '#') return total;
-            if (c == '"') state = State::doubleQuoted;
-            else if (c == '\'') state = State::singleQuoted;
-            else if (c == '[') ++total;
-            else if (c == ']') --total;
+            if (c == '"')
+                state = State::doubleQuoted;
+            else if (c == '\'')
+                state = State::singleQuoted;
+            else if (c == '[')
+                ++total;
+            else if (c == ']')
+                --total;
             break;
         case State::doubleQuoted:
-            if (c == '\\') ++i;
-            else if (c == '"') state = State::outside;
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                state = State::outside;
             break;
         case State::singleQuoted:
             if (c == '\'') state = State::outside;
@@ -73,23 +79,33 @@ std::vector<bool> tomlStatementStarts(const std::vector<std::string>& lines) {
             const char c = line[i];
             switch (state) {
             case State::outside:
-                if (c == '#') i = line.size();
-                else if (line.compare(i, 3, "\"\"\"") == 0) state = State::multiBasic, i += 2;
-                else if (line.compare(i, 3, "'''") == 0) state = State::multiLiteral, i += 2;
-                else if (c == '"') state = State::basic;
-                else if (c == '\'') state = State::literal;
-                else if (c == '[' || c == '{') ++depth;
-                else if ((c == ']' || c == '}') && depth > 0) --depth;
+                if (c == '#')
+                    i = line.size();
+                else if (line.compare(i, 3, "\"\"\"") == 0)
+                    state = State::multiBasic, i += 2;
+                else if (line.compare(i, 3, "'''") == 0)
+                    state = State::multiLiteral, i += 2;
+                else if (c == '"')
+                    state = State::basic;
+                else if (c == '\'')
+                    state = State::literal;
+                else if (c == '[' || c == '{')
+                    ++depth;
+                else if ((c == ']' || c == '}') && depth > 0)
+                    --depth;
                 break;
             case State::basic:
-                if (c == '\\') ++i;
-                else if (c == '"') state = State::outside;
+                if (c == '\\')
+                    ++i;
+                else if (c == '"')
+                    state = State::outside;
                 break;
             case State::literal:
                 if (c == '\'') state = State::outside;
                 break;
             case State::multiBasic:
-                if (c == '\\') ++i;
+                if (c == '\\')
+                    ++i;
                 else if (line.compare(i, 3, "\"\"\"") == 0) {
                     // Up to two more quotes right before the closing three still belong to the string.
                     while (i + 3 < line.size() && line[i + 3] == '"') ++i;

@@ -344,8 +344,7 @@ ConfigFileEdit editConfigFile(const fs::path& file,
                 removeFile(file, &seen);
                 result.wrote = true;
                 break;
-            default:
-                break;
+            default: break;
             }
             return result;
         } catch (const ChangedOnDisk&) {

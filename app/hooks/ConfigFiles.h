@@ -76,14 +76,14 @@ bool isValidUTF8(const std::string& bytes);
 
 // What `editConfigFile` did.
 struct ConfigFileEdit {
-    HookEditResult outcome;               // the editor's answer for the text it finally worked on
-    std::optional<std::string> textRead;  // that text (none: no file)
-    bool wrote = false;                   // the file was replaced or removed
+    HookEditResult outcome;              // the editor's answer for the text it finally worked on
+    std::optional<std::string> textRead; // that text (none: no file)
+    bool wrote = false;                  // the file was replaced or removed
 };
 
 struct ConfigFileEditOptions {
-    bool allowDelete = false;          // act on `deleteFile` (else it is only reported)
-    bool backupBeforeDelete = true;    // back the file up before deleting it
+    bool allowDelete = false;       // act on `deleteFile` (else it is only reported)
+    bool backupBeforeDelete = true; // back the file up before deleting it
 };
 
 // Reads the file, asks `edit` for the new text and acts on it: `updated` backs the file up and writes it,

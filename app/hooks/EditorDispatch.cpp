@@ -26,7 +26,8 @@ HookEditResult applyHook(const std::optional<std::string>& text, StudioAgent age
     case StudioAgent::claude: return applyGroupedHooks(text, agent, claudeCodeEvents());
     case StudioAgent::codex: return applyCodexNotify(text, agent);
     case StudioAgent::cursor:
-        return isGrokBuildFile(file) ? applyGroupedHooks(text, agent, grokBuildEvents()) : applyCursorHooks(text, agent);
+        return isGrokBuildFile(file) ? applyGroupedHooks(text, agent, grokBuildEvents())
+                                     : applyCursorHooks(text, agent);
     case StudioAgent::gemini: return applyGroupedHooks(text, agent, geminiCLIEvents());
     case StudioAgent::opencode: return applyOpenCodePlugin(text, agent, openCodeAppBinary());
     }

@@ -13,13 +13,22 @@ char32_t decodeAt(std::string_view s, std::size_t i, std::size_t& length) {
         const auto b = static_cast<unsigned char>(s[i + k]);
         return (b & 0xC0) == 0x80 ? (b & 0x3F) : -1;
     };
-    if (b0 < 0x80) { length = 1; return b0; }
+    if (b0 < 0x80) {
+        length = 1;
+        return b0;
+    }
     if ((b0 & 0xE0) == 0xC0) {
         const int c1 = cont(1);
-        if (c1 >= 0) { length = 2; return (char32_t(b0 & 0x1F) << 6) | char32_t(c1); }
+        if (c1 >= 0) {
+            length = 2;
+            return (char32_t(b0 & 0x1F) << 6) | char32_t(c1);
+        }
     } else if ((b0 & 0xF0) == 0xE0) {
         const int c1 = cont(1), c2 = c1 >= 0 ? cont(2) : -1;
-        if (c2 >= 0) { length = 3; return (char32_t(b0 & 0x0F) << 12) | (char32_t(c1) << 6) | char32_t(c2); }
+        if (c2 >= 0) {
+            length = 3;
+            return (char32_t(b0 & 0x0F) << 12) | (char32_t(c1) << 6) | char32_t(c2);
+        }
     } else if ((b0 & 0xF8) == 0xF0) {
         const int c1 = cont(1), c2 = c1 >= 0 ? cont(2) : -1, c3 = c2 >= 0 ? cont(3) : -1;
         if (c3 >= 0) {
@@ -38,8 +47,7 @@ std::size_t lastScalarStart(std::string_view s, std::size_t end) {
     return start;
 }
 
-template <typename Pred>
-std::string trimWith(std::string_view text, Pred pred) {
+template <typename Pred> std::string trimWith(std::string_view text, Pred pred) {
     std::size_t begin = 0;
     while (begin < text.size()) {
         std::size_t len = 0;
@@ -101,12 +109,13 @@ std::string joinLines(const std::vector<std::string>& lines) {
 
 bool isBlankLine(std::string_view line) { return trimSpaces(line).empty(); }
 
-EditedLines::EditedLines(std::vector<std::string> lines)
-    : lines_(std::move(lines)), cutBefore_(lines_.size(), false) {}
+EditedLines::EditedLines(std::vector<std::string> lines) : lines_(std::move(lines)), cutBefore_(lines_.size(), false) {}
 
 void EditedLines::markCut(std::size_t index) {
-    if (index < cutBefore_.size()) cutBefore_[index] = true;
-    else cutAtEnd_ = true;
+    if (index < cutBefore_.size())
+        cutBefore_[index] = true;
+    else
+        cutAtEnd_ = true;
 }
 
 void EditedLines::erase(std::size_t index, std::size_t count) {

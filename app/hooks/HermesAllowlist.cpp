@@ -48,9 +48,7 @@ HookEditResult updatedWith(const json& value) {
     return HookEditResult::updated(*text);
 }
 
-std::string body(const std::string& input) {
-    return hooktext::trimSpacesAndNewlines(strippingLeadingBOM(input));
-}
+std::string body(const std::string& input) { return hooktext::trimSpacesAndNewlines(strippingLeadingBOM(input)); }
 
 } // namespace
 

@@ -46,8 +46,10 @@ HermesAllowlistUpdate updateHermesAllowlist(const fs::path& location, bool add) 
         const auto edit = editConfigFile(hermesAllowlistFile(location), [&](const std::optional<std::string>& text) {
             return add ? addAllowlistApprovals(text, hermesAllowlistCommands()) : removeAllowlistApprovals(text);
         });
-        if (edit.outcome.kind == HookEditResult::Kind::updated) flags.updated = edit.wrote;
-        else if (edit.outcome.kind != HookEditResult::Kind::unchanged) flags.failed = true;
+        if (edit.outcome.kind == HookEditResult::Kind::updated)
+            flags.updated = edit.wrote;
+        else if (edit.outcome.kind != HookEditResult::Kind::unchanged)
+            flags.failed = true;
     } catch (const HookFileError&) {
         flags.failed = true;
     } catch (const std::exception&) {
@@ -168,8 +170,8 @@ std::vector<std::string> unsyncedHermesProfiles(const HookBridgeContext& ctx) {
         bool needsApprovals = false;
         try {
             const auto text = readConfigText(hermesAllowlistFile(folder));
-            needsApprovals = !text || addAllowlistApprovals(text, hermesAllowlistCommands()).kind ==
-                                          HookEditResult::Kind::updated;
+            needsApprovals =
+                !text || addAllowlistApprovals(text, hermesAllowlistCommands()).kind == HookEditResult::Kind::updated;
         } catch (const std::exception&) {
             needsApprovals = false;
         }

@@ -38,7 +38,7 @@ namespace vo::AgentHookBridge {
 std::vector<std::string> unsyncedHermesProfiles(const HookBridgeContext& ctx);
 
 struct HermesProfilesSync {
-    std::vector<std::string> synced;  // names, in folder order
+    std::vector<std::string> synced; // names, in folder order
     int skipped = 0;
     bool operator==(const HermesProfilesSync&) const = default;
 };

@@ -134,19 +134,25 @@ std::string strippingYAMLComment(std::string_view text) {
         const char c = text[i];
         switch (state) {
         case State::outside:
-            if (c == '"') state = State::doubleQuoted;
-            else if (c == '\'') state = State::singleQuoted;
+            if (c == '"')
+                state = State::doubleQuoted;
+            else if (c == '\'')
+                state = State::singleQuoted;
             else if (c == '#' && (i == 0 || text[i - 1] == ' ' || text[i - 1] == '\t'))
                 return std::string(text.substr(0, i));
             break;
         case State::doubleQuoted:
-            if (c == '\\') ++i;
-            else if (c == '"') state = State::outside;
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                state = State::outside;
             break;
         case State::singleQuoted:
             if (c == '\'') {
-                if (i + 1 < text.size() && text[i + 1] == '\'') ++i;
-                else state = State::outside;
+                if (i + 1 < text.size() && text[i + 1] == '\'')
+                    ++i;
+                else
+                    state = State::outside;
             }
             break;
         }

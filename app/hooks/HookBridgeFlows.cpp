@@ -114,14 +114,13 @@ struct ConnectRun : std::enable_shared_from_this<ConnectRun> {
         auto self = shared_from_this();
         switch (edit.outcome.kind) {
         case HookEditResult::Kind::unchanged:
-        case HookEditResult::Kind::updated:
-            break;
+        case HookEditResult::Kind::updated: break;
         case HookEditResult::Kind::malformed:
             return refuse(HookBridgeResult::malformedFile(edit.outcome.text),
                           informational("Nothing was changed",
                                         edit.outcome.text +
-                                            "\n\nThe Ask Zovaz prompt is on your clipboard — paste it into " +
-                                            display + " to wire it by hand."));
+                                            "\n\nThe Ask Zovaz prompt is on your clipboard — paste it into " + display +
+                                            " to wire it by hand."));
         case HookEditResult::Kind::conflict:
             return refuse(HookBridgeResult::conflict(edit.outcome.text),
                           informational(display + " already has its own hook",
@@ -197,12 +196,13 @@ struct DisconnectRun : std::enable_shared_from_this<DisconnectRun> {
     void run(const fs::path& file, const fs::path& selection) {
         std::error_code ec;
         // A file that cannot even be looked at is read (and reported as unreadable), never taken for absent.
-        const bool present = fs::exists(file, ec) || (ec && ec != std::errc::no_such_file_or_directory &&
-                                                      ec != std::errc::not_a_directory);
+        const bool present = fs::exists(file, ec) ||
+                             (ec && ec != std::errc::no_such_file_or_directory && ec != std::errc::not_a_directory);
         if (present) {
             if (!ctx.editors) {
-                if (completion) completion(HookBridgeResult::failed("Vivad Ozuv could not remove the " +
-                                                                    hookAgentDisplayName(agent) + " hook."));
+                if (completion)
+                    completion(HookBridgeResult::failed("Vivad Ozuv could not remove the " +
+                                                        hookAgentDisplayName(agent) + " hook."));
                 return;
             }
             AgentHookEditors::ConfigFileEdit edit;
@@ -223,7 +223,8 @@ struct DisconnectRun : std::enable_shared_from_this<DisconnectRun> {
             if (edit.outcome.kind == HookEditResult::Kind::malformed ||
                 edit.outcome.kind == HookEditResult::Kind::conflict) {
                 const bool malformed = edit.outcome.kind == HookEditResult::Kind::malformed;
-                showAlert(ctx, informational(malformed ? "Nothing was changed" : "Nothing was removed", edit.outcome.text),
+                showAlert(ctx,
+                          informational(malformed ? "Nothing was changed" : "Nothing was removed", edit.outcome.text),
                           [](int) {});
                 return;
             }
@@ -239,8 +240,7 @@ struct DisconnectRun : std::enable_shared_from_this<DisconnectRun> {
 
 // Re-applies our hook to one file when it already carries one of our entries; answers whether the file held one
 // (read and decoded). Failures are swallowed.
-bool resyncFile(const fs::path& file,
-                const std::function<HookEditResult(const std::optional<std::string>&)>& apply) {
+bool resyncFile(const fs::path& file, const std::function<HookEditResult(const std::optional<std::string>&)>& apply) {
     std::error_code ec;
     if (!fs::exists(file, ec)) return false;
     bool carried = false;
@@ -341,7 +341,8 @@ void chooseAgentFolder(const HookBridgeContext& ctx, StudioAgent agent,
     request.prompt = "Allow & Connect";
     request.startFolder = candidateFolderURLs(ctx, tool).front();
     if (tool == StudioAgent::hermes) {
-        request.checkboxTitle = std::string("Also approve Vivad Ozuv in ") + kAllowlistFileName + " (for gateway sessions)";
+        request.checkboxTitle =
+            std::string("Also approve Vivad Ozuv in ") + kAllowlistFileName + " (for gateway sessions)";
         request.checkboxOn = true;
     }
     const HookBridgeContext context = ctx;
@@ -352,8 +353,10 @@ void chooseAgentFolder(const HookBridgeContext& ctx, StudioAgent agent,
         if (selection.kind == HookSelection::Kind::ready) {
             return completion(ChosenTarget{choice->folder, selection.fileURL, updateAllowlist});
         }
-        AlertRequest alert{AlertRequest::Style::warning, "That is not " + hookAgentDisplayName(tool) + "'s folder",
-                           selection.message, {"Choose Again", "Cancel"}};
+        AlertRequest alert{AlertRequest::Style::warning,
+                           "That is not " + hookAgentDisplayName(tool) + "'s folder",
+                           selection.message,
+                           {"Choose Again", "Cancel"}};
         showAlert(context, alert, [context, tool, completion](int button) {
             if (button == 0) return chooseAgentFolder(context, tool, completion);
             completion(std::nullopt);
@@ -366,7 +369,8 @@ void folderMissingAlert(const HookBridgeContext& ctx, StudioAgent agent, std::fu
     const std::string& display = hookAgentDisplayName(tool);
     showAlert(ctx,
               informational(display + " folder not found",
-                            "Vivad Ozuv did not find " + abbreviatedPath(ctx, candidateFolderURLs(ctx, tool).front().string()) +
+                            "Vivad Ozuv did not find " +
+                                abbreviatedPath(ctx, candidateFolderURLs(ctx, tool).front().string()) +
                                 " yet. Create it and install the hook anyway?",
                             {"Create & Connect", "Cancel"}),
               [completion](int button) { completion(button == 0); });

@@ -20,13 +20,13 @@ namespace vo {
 struct HookBridgeResult {
     enum class Kind { connected, disconnected, malformedFile, conflict, failed, cancelled };
     Kind kind = Kind::cancelled;
-    std::string path;              // connected, disconnected: the configuration file, as chosen (links kept)
-    bool changed = false;          // connected: the file (or, for Hermes, a profile's file) was rewritten
-    bool allowlistUpdated = false; // connected, Hermes: an allowlist was changed
+    std::string path;               // connected, disconnected: the configuration file, as chosen (links kept)
+    bool changed = false;           // connected: the file (or, for Hermes, a profile's file) was rewritten
+    bool allowlistUpdated = false;  // connected, Hermes: an allowlist was changed
     bool legacyCLIDetected = false; // connected: the file held a hook of the older command-line tool
-    bool allowlistFailed = false;  // connected, Hermes: writing an allowlist failed
-    int profilesSynced = 0;        // connected, Hermes: profiles that carry the hook now
-    std::string message;           // malformedFile, conflict, failed: shown to the user unchanged
+    bool allowlistFailed = false;   // connected, Hermes: writing an allowlist failed
+    int profilesSynced = 0;         // connected, Hermes: profiles that carry the hook now
+    std::string message;            // malformedFile, conflict, failed: shown to the user unchanged
 
     static HookBridgeResult connected(std::string path, bool changed, bool allowlistUpdated, bool legacyCLIDetected,
                                       bool allowlistFailed, int profilesSynced) {

@@ -22,16 +22,13 @@ std::filesystem::path applicationBinary() {
 } // namespace
 
 HookBridgeServices::HookBridgeServices()
-    : defaults_(makeSettingsUserDefaults()),
-      alerts_(makeQtAlertPresenter()),
-      folderPanel_(makeQtFolderPanel()),
-      clipboard_(makeQtClipboard()),
-      opener_(makeProcessBackgroundOpener(applicationBinary())) {
+    : defaults_(makeSettingsUserDefaults()), alerts_(makeQtAlertPresenter()), folderPanel_(makeQtFolderPanel()),
+      clipboard_(makeQtClipboard()), opener_(makeProcessBackgroundOpener(applicationBinary())) {
     context_.environment = processEnvironment();
     // The folders the agent tools read are under the home they see, $HOME; inside a sandbox $HOME may point into
     // the sandbox, and the real home comes from the user database.
     context_.home = AgentHookBridge::isSandboxed(context_.environment) ? realHomeDirectory()
-                                                                      : toolsHomeDirectory(context_.environment);
+                                                                       : toolsHomeDirectory(context_.environment);
     context_.defaults = defaults_.get();
     context_.alerts = alerts_.get();
     context_.folderPanel = folderPanel_.get();

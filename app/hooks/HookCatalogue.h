@@ -16,11 +16,11 @@ namespace vo {
 struct HookToolEntry {
     StudioAgent agent;
     std::string displayName;
-    std::vector<std::string> candidateFolders;  // in the order they are looked for
-    std::vector<std::string> configFileNames;   // names accepted when the user picks a file
+    std::vector<std::string> candidateFolders; // in the order they are looked for
+    std::vector<std::string> configFileNames;  // names accepted when the user picks a file
     // A picked folder ending in `first` holds the configuration file `second` (tried in order).
     std::vector<std::pair<std::string, std::string>> folderFiles;
-    std::string fileWord;                       // how refusal texts name the file
+    std::string fileWord; // how refusal texts name the file
 };
 
 const HookToolEntry& hookToolEntry(StudioAgent agent);

@@ -42,8 +42,8 @@ struct HermesAllowlistUpdate {
 
 // What wiring every Hermes profile reports.
 struct HermesProfilesApplied {
-    int synced = 0;   // profiles whose configuration now carries the hooks
-    int written = 0;  // profiles whose configuration was rewritten
+    int synced = 0;  // profiles whose configuration now carries the hooks
+    int written = 0; // profiles whose configuration was rewritten
     bool allowlistUpdated = false;
     bool allowlistFailed = false;
     bool operator==(const HermesProfilesApplied&) const = default;

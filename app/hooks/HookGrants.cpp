@@ -20,8 +20,8 @@ namespace {
 // The user's ordinary folders: a pick of one of these is a mistake, whatever the tool. (Videos and Templates are
 // the names the Linux desktop gives its own ordinary folders.)
 constexpr std::array<std::string_view, 11> kProtectedFolderNames = {
-    "Desktop", "Documents", "Downloads", "Movies",      "Music",     "Pictures",
-    "Public",  "Applications", "Library", "Videos", "Templates",
+    "Desktop", "Documents",    "Downloads", "Movies", "Music",     "Pictures",
+    "Public",  "Applications", "Library",   "Videos", "Templates",
 };
 
 bool isProtectedName(const std::string& name) {
@@ -90,9 +90,8 @@ HookSelection validateSelection(const fs::path& picked, StudioAgent agent, const
     HookToolEntry entry = hookToolEntry(AgentHookBridge::resolvedAgent(agent));
     if (const auto xdg = ctx ? AgentHookBridge::xdgConfigFolderURL(*ctx, agent) : std::nullopt) {
         // The tool's folder under XDG_CONFIG_HOME, matched by its whole path.
-        entry.folderFiles.insert(entry.folderFiles.begin(),
-                                 {{(*xdg / "plugins").string(), "vivad-ozuv-app.js"},
-                                  {xdg->string(), "plugins/vivad-ozuv-app.js"}});
+        entry.folderFiles.insert(entry.folderFiles.begin(), {{(*xdg / "plugins").string(), "vivad-ozuv-app.js"},
+                                                             {xdg->string(), "plugins/vivad-ozuv-app.js"}});
     }
     const fs::path url = picked.lexically_normal();
     const bool trailingSlash = url.has_relative_path() && url.filename().empty();
@@ -109,7 +108,8 @@ HookSelection validateSelection(const fs::path& picked, StudioAgent agent, const
     if (!trailingSlash && !isDirectory && namesConfigFile) {
         const fs::path parent = bare.parent_path();
         const std::string parentName = parent.filename().string();
-        if (isProtectedName(parentName)) return HookSelection::wrongFolder(protectedFolderMessage(parentName, agent, ctx));
+        if (isProtectedName(parentName))
+            return HookSelection::wrongFolder(protectedFolderMessage(parentName, agent, ctx));
         // A file passes only in the place where the tool reads it under that name.
         const std::vector<std::string> fileParts = components(bare);
         for (const auto& [suffix, file] : entry.folderFiles) {
@@ -143,9 +143,7 @@ HookSelection validateSelection(const fs::path& picked, StudioAgent agent, const
 namespace AgentHookBridge {
 
 std::string bookmarkKey(StudioAgent agent) { return "ZudadUvizIri.bookmark." + std::string(hookAgentKey(agent)); }
-std::string configPathKey(StudioAgent agent) {
-    return "ZudadUvizIri.configPath." + std::string(hookAgentKey(agent));
-}
+std::string configPathKey(StudioAgent agent) { return "ZudadUvizIri.configPath." + std::string(hookAgentKey(agent)); }
 
 std::optional<ChosenTarget> expectedConfigTarget(const HookBridgeContext& ctx, StudioAgent agent,
                                                  bool createIfMissing) {

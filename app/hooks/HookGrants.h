@@ -54,8 +54,7 @@ std::string bookmarkKey(StudioAgent agent);
 std::string configPathKey(StudioAgent agent);
 
 // The tool's folder on disk (created first when asked and missing) with its configuration file.
-std::optional<ChosenTarget> expectedConfigTarget(const HookBridgeContext& ctx, StudioAgent agent,
-                                                 bool createIfMissing);
+std::optional<ChosenTarget> expectedConfigTarget(const HookBridgeContext& ctx, StudioAgent agent, bool createIfMissing);
 std::optional<std::string> storedConfigPath(const HookBridgeContext& ctx, StudioAgent agent);
 void saveConfigPath(const HookBridgeContext& ctx, const std::filesystem::path& file, StudioAgent agent);
 

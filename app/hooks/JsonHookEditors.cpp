@@ -153,9 +153,7 @@ Json hookEntry(const std::string& command, const Json* existing, EntryStyle styl
         entry["command"] = command;
         entry["timeout"] = 5000;
         break;
-    case EntryStyle::cursor:
-        entry["command"] = command;
-        break;
+    case EntryStyle::cursor: entry["command"] = command; break;
     }
     return entry;
 }
@@ -252,11 +250,15 @@ static HookEditResult removeGroupedHooksText(const std::optional<std::string>& t
         const auto groups = dictionaryArray(member(hooks, row.key));
         if (!groups || !member(hooks, row.key)) continue;
         const auto rebuilt = removeOwnFromGroups(*groups);
-        if (rebuilt.empty()) hooks.erase(row.key);
-        else hooks[row.key] = arrayOf(rebuilt);
+        if (rebuilt.empty())
+            hooks.erase(row.key);
+        else
+            hooks[row.key] = arrayOf(rebuilt);
     }
-    if (hooks.empty()) root->erase("hooks");
-    else (*root)["hooks"] = hooks;
+    if (hooks.empty())
+        root->erase("hooks");
+    else
+        (*root)["hooks"] = hooks;
     return finish(input, oldRoot, *root, reserialiseMessage(agent, "settings.json"));
 }
 
@@ -275,8 +277,8 @@ static HookEditResult applyCursorHooksText(const std::optional<std::string>& tex
     }
     const auto stop = dictionaryArray(member(hooks, "stop"));
     if (!stop) return HookEditResult::malformed(shapeMessage(name, "stop"));
-    hooks["stop"] = arrayOf(mergeFlatEntries(*stop, hookdeps::hookCommand(agent, HookAgentEvent::done),
-                                             EntryStyle::cursor));
+    hooks["stop"] =
+        arrayOf(mergeFlatEntries(*stop, hookdeps::hookCommand(agent, HookAgentEvent::done), EntryStyle::cursor));
     (*root)["hooks"] = hooks;
     if (!root->contains("version")) (*root)["version"] = 1;
     return finish(input, oldRoot, *root, reserialiseMessage(agent, "hooks.json"));
@@ -298,10 +300,14 @@ static HookEditResult removeCursorHooksText(const std::optional<std::string>& te
         if (!isOwnEntry(entry)) kept.push_back(entry);
     if (kept.size() == stop->size()) return HookEditResult::unchanged(input);
     Json hooks = *present;
-    if (kept.empty()) hooks.erase("stop");
-    else hooks["stop"] = arrayOf(kept);
-    if (hooks.empty()) root->erase("hooks");
-    else (*root)["hooks"] = hooks;
+    if (kept.empty())
+        hooks.erase("stop");
+    else
+        hooks["stop"] = arrayOf(kept);
+    if (hooks.empty())
+        root->erase("hooks");
+    else
+        (*root)["hooks"] = hooks;
     return prettyUpdate(*root, reserialiseMessage(agent, "hooks.json"));
 }
 
@@ -320,8 +326,8 @@ static HookEditResult applyAntigravityHooksText(const std::optional<std::string>
     }
     const auto stop = dictionaryArray(member(block, "Stop"));
     if (!stop) return HookEditResult::malformed(shapeMessage("Antigravity", "Stop"));
-    block["Stop"] = arrayOf(mergeFlatEntries(*stop, hookdeps::hookCommand(agent, HookAgentEvent::done),
-                                             EntryStyle::antigravity));
+    block["Stop"] =
+        arrayOf(mergeFlatEntries(*stop, hookdeps::hookCommand(agent, HookAgentEvent::done), EntryStyle::antigravity));
     const auto groups = dictionaryArray(member(block, "PreToolUse"));
     std::optional<std::vector<Json>> merged;
     if (groups)
@@ -347,19 +353,25 @@ static HookEditResult removeAntigravityHooksText(const std::optional<std::string
             std::vector<Json> kept;
             for (const auto& entry : *stop)
                 if (!isOwnEntry(entry)) kept.push_back(entry);
-            if (kept.empty()) block.erase("Stop");
-            else if (kept.size() != stop->size()) block["Stop"] = arrayOf(kept);
+            if (kept.empty())
+                block.erase("Stop");
+            else if (kept.size() != stop->size())
+                block["Stop"] = arrayOf(kept);
         }
     }
     if (const Json* groupsValue = member(block, "PreToolUse")) {
         if (const auto groups = dictionaryArray(groupsValue)) {
             const auto rebuilt = removeOwnFromGroups(*groups);
-            if (rebuilt.empty()) block.erase("PreToolUse");
-            else block["PreToolUse"] = arrayOf(rebuilt);
+            if (rebuilt.empty())
+                block.erase("PreToolUse");
+            else
+                block["PreToolUse"] = arrayOf(rebuilt);
         }
     }
-    if (block.empty()) root->erase("vivad-ozuv");
-    else (*root)["vivad-ozuv"] = block;
+    if (block.empty())
+        root->erase("vivad-ozuv");
+    else
+        (*root)["vivad-ozuv"] = block;
     return finish(input, oldRoot, *root, reserialiseMessage(StudioAgent::antigravity, "hooks.json"));
 }
 

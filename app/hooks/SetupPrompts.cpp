@@ -22,12 +22,12 @@ std::string singleLine(const std::string& text) {
             out += ' ';
         } else if (c == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
                    static_cast<unsigned char>(text[i + 1]) <= 0x9F) {
-            out += ' ';  // C1 controls, NEL among them
+            out += ' '; // C1 controls, NEL among them
             ++i;
         } else if (c == 0xE2 && i + 2 < text.size() && static_cast<unsigned char>(text[i + 1]) == 0x80 &&
                    (static_cast<unsigned char>(text[i + 2]) == 0xA8 ||
                     static_cast<unsigned char>(text[i + 2]) == 0xA9)) {
-            out += ' ';  // line and paragraph separators
+            out += ' '; // line and paragraph separators
             i += 2;
         } else {
             out += text[i];
@@ -77,7 +77,8 @@ std::string askAgentPrompt(StudioAgent agent) {
                done +
                "\n2. In the same \"hooks\" object, add a \"Notification\" entry with matcher "
                "\"permission_prompt|elicitation_dialog\" whose hook is a command that runs:\n   " +
-               approval + "\n\nKeep every existing hook exactly as it is — add these two beside them, never replacing them.";
+               approval +
+               "\n\nKeep every existing hook exactly as it is — add these two beside them, never replacing them.";
         break;
     case StudioAgent::codex:
         text = "Add an Vivad Ozuv signal to my Codex config.\n\nFile: ~/.codex/config.toml\n\nAdd this top-level "
@@ -161,7 +162,8 @@ std::string namedHarnessPrompt(const std::string& name, const std::optional<std:
 }
 
 std::string templateSignalCommand(HookAgentEvent event, const std::string& suffix) {
-    std::string line = openerPrefix() + "vivadozuv://signal?agent=<your-slug>&name=<your-name>&event=" + eventWord(event);
+    std::string line =
+        openerPrefix() + "vivadozuv://signal?agent=<your-slug>&name=<your-name>&event=" + eventWord(event);
     if (event == HookAgentEvent::done) line += suffix;
     return line + kOrigin + "\"";
 }
@@ -176,9 +178,9 @@ std::string genericHarnessPrompt(const std::optional<std::string>& palette,
            "display name you want Vivad Ozuv to show (for example: Windsurf, or Roo%20Code if it has a space). "
            "Replace <your-slug> and <your-name> below with them.\n2. Run the matching command at each moment:\n   "
            "done: " +
-           templateSignalCommand(HookAgentEvent::done, suffix) + "\n   approval: " +
-           templateSignalCommand(HookAgentEvent::approval, suffix) + "\n   error: " +
-           templateSignalCommand(HookAgentEvent::error, suffix) +
+           templateSignalCommand(HookAgentEvent::done, suffix) +
+           "\n   approval: " + templateSignalCommand(HookAgentEvent::approval, suffix) +
+           "\n   error: " + templateSignalCommand(HookAgentEvent::error, suffix) +
            "\n3. Run the done command now, with your real slug and name, before you answer me. Vivad Ozuv adds you "
            "to its Agents room and lights you up Live on that first signal.\n\nIf your harness has a hook system, "
            "wire all three events into it. Otherwise one shell call at the end of each turn is enough.\n\n" +

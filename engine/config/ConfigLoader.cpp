@@ -50,14 +50,17 @@ std::string ConfigLoader::configPath(const Environment& environment) {
         if (path == "~" || path.rfind("~/", 0) == 0) path = homeFolder(environment) + path.substr(1);
         return QFileInfo(qpath(path)).absoluteFilePath().toStdString();
     }
-    return QDir(qpath(homeFolder(environment))).filePath(QStringLiteral(".config/vivad-ozuv/config.json")).toStdString();
+    return QDir(qpath(homeFolder(environment)))
+        .filePath(QStringLiteral(".config/vivad-ozuv/config.json"))
+        .toStdString();
 }
 
 ConfigLoader::LoadResult ConfigLoader::load(const std::string& path) {
     const PulseConfig defaults = PulseConfig::defaults();
     QFile file(qpath(path));
     if (!file.exists()) return LoadResult{defaults, std::nullopt, false};
-    if (!file.open(QIODevice::ReadOnly)) return LoadResult{defaults, invalidWarning(path, file.errorString().toStdString()), false};
+    if (!file.open(QIODevice::ReadOnly))
+        return LoadResult{defaults, invalidWarning(path, file.errorString().toStdString()), false};
     if (file.size() > maxFileBytes)
         return LoadResult{defaults, invalidWarning(path, "the file is larger than 1 MiB"), false};
     const QByteArray bytes = file.read(maxFileBytes + 1);

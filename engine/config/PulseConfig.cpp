@@ -156,8 +156,7 @@ PresetOverride readPreset(const std::string& key, const json& value) {
     return entry;
 }
 
-template <class T, class FromRaw>
-std::optional<T> readWord(const json& object, const char* key, FromRaw fromRaw) {
+template <class T, class FromRaw> std::optional<T> readWord(const json& object, const char* key, FromRaw fromRaw) {
     const json* value = member(object, key);
     if (!value || !value->is_string()) return std::nullopt;
     return fromRaw(value->get_ref<const std::string&>());
@@ -214,8 +213,7 @@ std::optional<PulseConfig> PulseConfig::fromJson(const json& document, std::stri
         return std::nullopt;
     }
     PulseConfig config;
-    if (const json* version = member(document, "version"))
-        config.version = asInteger(*version).value_or(1);
+    if (const json* version = member(document, "version")) config.version = asInteger(*version).value_or(1);
     try {
         if (const json* presets = member(document, "presets")) {
             if (!presets->is_object()) throw MalformedPresets("presets is not an object");

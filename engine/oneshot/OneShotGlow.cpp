@@ -144,7 +144,8 @@ private:
     bool renderAll() {
         const double now = clock_.now();
         const bool reduceMotion = env_->reduceMotion;
-        if (trackPointer_) MetalAuraLayout::updatePointerItems(items_, reduceMotion, now, pointerTracker_, env_->services);
+        if (trackPointer_)
+            MetalAuraLayout::updatePointerItems(items_, reduceMotion, now, pointerTracker_, env_->services);
         if (windowTracker_) MetalAuraLayout::updateWindowItems(items_, now, *windowTracker_, env_->services);
         rebuildIfNeeded(now);
         const OneShotTimeline::Frame frame = timeline_.frame(now, flag_.value());
@@ -152,10 +153,12 @@ private:
             greenlightTapped_ = true;
             if (env_->hapticsEnabled) TrackpadHaptics::perform(HapticCue::greenlight);
         }
-        const FrameContext context{env_->device,  timeline_.startTime(), timeline_.shaderDuration(), reduceMotion,
-                                   env_->lightMode, env_->motionStyle, paletteAt_};
+        const FrameContext context{env_->device, timeline_.startTime(), timeline_.shaderDuration(),
+                                   reduceMotion, env_->lightMode,       env_->motionStyle,
+                                   paletteAt_};
         for (auto& item : items_)
-            if (encodeItem(item, context, now, frame.morph, frame.opacity, frame.greenlightTime, [this] { ++presented_; }))
+            if (encodeItem(item, context, now, frame.morph, frame.opacity, frame.greenlightTime,
+                           [this] { ++presented_; }))
                 ++presented_;
         return frame.finished;
     }

@@ -21,7 +21,7 @@ public:
     struct Dependencies {
         std::function<RenderServices()> services = &RenderServices::system;
         CancelFlag* flag = &CancelFlag::shared();
-        const MediaClock* clock = nullptr;  // null: the monotonic media clock
+        const MediaClock* clock = nullptr; // null: the monotonic media clock
         // The software fallback; null: the aurora renderer.
         std::function<bool(const std::vector<RGB>&, const ScreenEdgeGlowActuator::Options&,
                            const std::optional<WindowLocator::TrackedWindow>&)>

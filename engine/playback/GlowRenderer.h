@@ -15,12 +15,12 @@ namespace vo {
 // The values one drawn frame of a glow takes from its playback session; everything else (palette, light mode,
 // motion style, the items' own values) belongs to the render side.
 struct GlowFrameValues {
-    double opacity = 1.0;        // window alpha of every item, 0...1
-    double now = 0;              // media time of the frame
-    double startTime = 0;        // the glow's start; the shader's time is now − startTime
-    float shaderDuration = 0;    // seconds, or −1 for a held glow
-    bool reducedMotion = false;  // read afresh for this frame
-    bool fading = false;         // the pointer ribbon does not move to another screen while fading
+    double opacity = 1.0;       // window alpha of every item, 0...1
+    double now = 0;             // media time of the frame
+    double startTime = 0;       // the glow's start; the shader's time is now − startTime
+    float shaderDuration = 0;   // seconds, or −1 for a held glow
+    bool reducedMotion = false; // read afresh for this frame
+    bool fading = false;        // the pointer ribbon does not move to another screen while fading
 };
 
 // The overlay windows of one glow (its render items).
@@ -49,9 +49,9 @@ public:
     virtual ~GlowEnvironment() = default;
     // The items for these surfaces on the display target's screens; the window halo follows `windowTarget`
     // (absent: the render side looks for the agent's window itself). Null or empty when nothing can be shown.
-    virtual std::unique_ptr<GlowOverlays> makeItems(DisplayTarget display, AuraShape shape,
-                                                    const std::optional<SurfaceList>& surfaces,
-                                                    const std::optional<WindowLocator::TrackedWindow>& windowTarget) = 0;
+    virtual std::unique_ptr<GlowOverlays>
+    makeItems(DisplayTarget display, AuraShape shape, const std::optional<SurfaceList>& surfaces,
+              const std::optional<WindowLocator::TrackedWindow>& windowTarget) = 0;
 };
 
 // The GPU renderer the playback session draws with.

@@ -63,7 +63,8 @@ std::shared_ptr<PlaybackSession> PlaybackSession::create(PlaybackPlatform& platf
     if (request.focusTarget && request.focusTarget->windowID != 0) s->focusTarget_ = request.focusTarget;
     s->interactionHold_ = request.interactionHold && s->options_.hold;
     s->startedAlreadyFocused_ = request.startedAlreadyFocused;
-    s->maxHoldSeconds_ = std::isfinite(request.maxHoldSeconds) ? std::clamp(request.maxHoldSeconds, 1.0, 3600.0) : 120.0;
+    s->maxHoldSeconds_ =
+        std::isfinite(request.maxHoldSeconds) ? std::clamp(request.maxHoldSeconds, 1.0, 3600.0) : 120.0;
     s->lastFocusCheckAt_ = now;
     s->onComplete_ = std::move(request.onComplete);
     s->onUnavailable_ = std::move(request.onUnavailable);
@@ -117,7 +118,7 @@ void PlaybackSession::startTimer() {
     if (!timer_) timer_ = platform_.timers.makeRepeatingTimer();
     timer_->stop();
     const int f = items_ ? items_->maxFramesPerSecond() : 0;
-    const double interval = steady_                   ? 1.0 / steadyFramesPerSecond
+    const double interval = steady_              ? 1.0 / steadyFramesPerSecond
                             : (items_ && f > 60) ? 1.0 / std::min(f, 120)
                                                  : 1.0 / 60.0;
     std::weak_ptr<PlaybackSession> weak = weak_from_this();
@@ -202,8 +203,10 @@ void PlaybackSession::tick(double now) {
         if (fadeStart_ || finished_) return;
     }
     if (!options_.hold && elapsed >= duration_) {
-        if (presentedFrames_ > 0) finish();
-        else finishUnavailable();
+        if (presentedFrames_ > 0)
+            finish();
+        else
+            finishUnavailable();
         return;
     }
     renderFrame(1.0, now);
@@ -285,14 +288,15 @@ double PlaybackSession::inputBase() const {
 
 bool PlaybackSession::targetFrontWindow() {
     auto sys = platform_.windowSystem();
-    return WindowLocator::isTargetFrontWindow(sys, focusTarget_->windowID, focusTarget_->pid, platform_.windows.frontmostPID());
+    return WindowLocator::isTargetFrontWindow(sys, focusTarget_->windowID, focusTarget_->pid,
+                                              platform_.windows.frontmostPID());
 }
 
 bool PlaybackSession::pointerOverTarget() {
     if (!focusTarget_) return false;
     auto sys = platform_.windowSystem();
     return WindowLocator::isPointOverTarget(sys, focusTarget_->pid, platform_.processes.ownPID(),
-                                           platform_.input.pointerLocation());
+                                            platform_.input.pointerLocation());
 }
 
 void PlaybackSession::checkFocus(double now) {

@@ -97,7 +97,7 @@ private:
     std::unique_ptr<GlowOverlays> items_;
     std::optional<TrackedWindow> windowTarget_;
     bool tracksPointer_ = false;
-    bool followsMotion_ = false;  // a pointer ribbon or a window halo: always at the screen's rate
+    bool followsMotion_ = false; // a pointer ribbon or a window halo: always at the screen's rate
     bool steady_ = false;
     double startTime_ = 0;
     double duration_ = minimumDurationSeconds;

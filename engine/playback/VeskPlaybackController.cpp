@@ -82,9 +82,8 @@ bool VeskPlaybackController::play(const ScreenEdgeGlowActuator::Options& options
     std::optional<TrackedWindow> windowTarget = hasWindowSurface ? target : std::nullopt;
 
     // 8. The session.
-    PlaybackSession::Request request{adjusted,         std::move(onComplete), std::move(onUnavailable),
-                                     windowTarget,     maxHoldSeconds,        focusTarget,
-                                     startedAlreadyFocused, interactionHold};
+    PlaybackSession::Request request{adjusted,       std::move(onComplete), std::move(onUnavailable), windowTarget,
+                                     maxHoldSeconds, focusTarget,           startedAlreadyFocused,    interactionHold};
     auto session = PlaybackSession::create(platform_, std::move(request));
     if (!session) return false;
 

@@ -42,7 +42,9 @@ public:
     static bool dropsAlreadyFocusedHold(bool hold, bool holdUntilFocused, bool interactionHold, bool alreadyFocused) {
         return hold && holdUntilFocused && !interactionHold && alreadyFocused;
     }
-    static bool startsAlreadyFocused(bool hasFocusTarget, bool alreadyFocused) { return !hasFocusTarget || alreadyFocused; }
+    static bool startsAlreadyFocused(bool hasFocusTarget, bool alreadyFocused) {
+        return !hasFocusTarget || alreadyFocused;
+    }
 
     // For inspection.
     const std::shared_ptr<PlaybackSession>& active() const { return active_; }

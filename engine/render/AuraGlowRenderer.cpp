@@ -59,8 +59,13 @@ public:
 private:
     int64_t draw(const GlowFrameValues& frame) {
         const Palette colors = palette_;
-        FrameContext ctx{env_->device,     frame.startTime,   frame.shaderDuration, frame.reducedMotion,
-                         env_->lightMode,  env_->motionStyle, [colors](float) { return colors; }};
+        FrameContext ctx{env_->device,
+                         frame.startTime,
+                         frame.shaderDuration,
+                         frame.reducedMotion,
+                         env_->lightMode,
+                         env_->motionStyle,
+                         [colors](float) { return colors; }};
         int64_t count = 0;
         for (auto& item : items_)
             if (encodeItem(item, ctx, frame.now, 0, frame.opacity, -1, onDeferredPresent_)) ++count;

@@ -18,13 +18,13 @@ struct Uniforms {
     float duration = 0;           // seconds; negative means held
     std::int32_t colorCount = 1;  // palette entries in use, 1…8
     std::int32_t reduceMotion = 0;
-    float edrHeadroom = 1;        // 1 on a standard-range surface; negative codes for a fading window halo
-    float cornerRadius = 0;       // pixels
-    Float4 notchRect{};           // geometry vector, meaning per kind of surface
+    float edrHeadroom = 1;  // 1 on a standard-range surface; negative codes for a fading window halo
+    float cornerRadius = 0; // pixels
+    Float4 notchRect{};     // geometry vector, meaning per kind of surface
     std::int32_t motionStyle = 0;
     std::int32_t lightMode = 0;
     float greenlightTime = -1;
-    float notchScale = 0;         // the kind of surface and its backing scale
+    float notchScale = 0; // the kind of surface and its backing scale
     std::array<Float4, 8> colors{};
 };
 

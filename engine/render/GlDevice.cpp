@@ -95,8 +95,10 @@ public:
                                 Qt::WindowDoesNotAcceptFocus | Qt::NoDropShadowWindowHint;
         // The status level (bezel, notch, pointer) bypasses the window manager; the window halo's floating level
         // stays managed, above normal windows.
-        if (overlaySpec.level >= 25) flags |= Qt::X11BypassWindowManagerHint;
-        else flags |= Qt::Tool;
+        if (overlaySpec.level >= 25)
+            flags |= Qt::X11BypassWindowManagerHint;
+        else
+            flags |= Qt::Tool;
         window_->setFlags(flags);
         window_->setTitle(QString::fromStdString(overlaySpec.title));
         window_->setObjectName(QString::fromStdString(overlaySpec.title));
@@ -259,7 +261,8 @@ std::optional<std::string> GlDevice::makePipeline(int pixelFormat) {
         QOpenGLShaderProgram& program = *programs_[k];
         if (!program.link()) return trimmedLog(program.log());
         const GLuint id = program.programId();
-        const GLuint blocks[2] = {f->glGetUniformBlockIndex(id, "Uniforms"), f->glGetUniformBlockIndex(id, "PointerTrail")};
+        const GLuint blocks[2] = {f->glGetUniformBlockIndex(id, "Uniforms"),
+                                  f->glGetUniformBlockIndex(id, "PointerTrail")};
         // A look that never reads the trail may have it optimised away; the uniform block must be there.
         if (blocks[0] == GL_INVALID_INDEX) return std::string("uniform block missing");
         f->glUniformBlockBinding(id, blocks[0], 0);
@@ -332,7 +335,8 @@ void GlDevice::drawBound(QSize sizePx, const MetalAuraLayout::Uniforms& uniforms
         const int x1 = any ? int(std::ceil((trail.boundsMax[0] * scale + rx * 0.5f) * sx)) + 2 : 0;
         const int y1 = any ? int(std::ceil((trail.boundsMax[1] * scale + ry * 0.5f) * sy)) + 2 : 0;
         f->glEnable(GL_SCISSOR_TEST);
-        f->glScissor(std::max(x0, 0), std::max(y0, 0), std::max(x1 - std::max(x0, 0), 0), std::max(y1 - std::max(y0, 0), 0));
+        f->glScissor(std::max(x0, 0), std::max(y0, 0), std::max(x1 - std::max(x0, 0), 0),
+                     std::max(y1 - std::max(y0, 0), 0));
     }
     f->glBindVertexArray(vao_);
     f->glDrawArrays(GL_TRIANGLES, 0, 3);
@@ -363,8 +367,8 @@ bool GlDevice::deferFrame(OverlayWindow& window, int /*pixelFormat*/, const Meta
     return true;
 }
 
-bool GlDevice::presentFrame(QWindow& window, const MetalAuraLayout::Uniforms& uniforms,
-                            const PointerTrailBuffer& trail, float windowAlpha) {
+bool GlDevice::presentFrame(QWindow& window, const MetalAuraLayout::Uniforms& uniforms, const PointerTrailBuffer& trail,
+                            float windowAlpha) {
     if (!linked_ || !vao_ || !window.isExposed() || !ctx_->makeCurrent(&window)) return false;
     const double dpr = window.devicePixelRatio();
     const QSize px(qMax(1, qRound(window.width() * dpr)), qMax(1, qRound(window.height() * dpr)));

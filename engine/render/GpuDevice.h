@@ -15,14 +15,14 @@ namespace vo {
 class OverlayWindow {
 public:
     virtual ~OverlayWindow() = default;
-    virtual std::uint64_t number() const = 0;   // the window system's id; 0 before it exists
-    virtual QRectF frame() const = 0;           // points, bottom-left global coordinates
+    virtual std::uint64_t number() const = 0; // the window system's id; 0 before it exists
+    virtual QRectF frame() const = 0;         // points, bottom-left global coordinates
     virtual std::string title() const = 0;
-    virtual int level() const = 0;              // 25 status (bezel, notch, pointer), 3 floating (window halo)
-    virtual double alpha() const = 0;           // the glow's opacity, multiplied into every pixel
+    virtual int level() const = 0;    // 25 status (bezel, notch, pointer), 3 floating (window halo)
+    virtual double alpha() const = 0; // the glow's opacity, multiplied into every pixel
     virtual void setAlpha(double alpha) = 0;
-    virtual QSizeF drawableSizePx() const = 0;  // the surface's pixel size
-    virtual bool isExposed() const = 0;         // mapped and visible, so a swap reaches the screen
+    virtual QSizeF drawableSizePx() const = 0; // the surface's pixel size
+    virtual bool isExposed() const = 0;        // mapped and visible, so a swap reaches the screen
     virtual bool isClosed() const = 0;
     // Alpha 0, hidden, destroyed. Safe to call twice.
     virtual void close() = 0;
@@ -30,12 +30,12 @@ public:
 
 // How an item's overlay window is made.
 struct OverlaySpec {
-    std::string title;        // "vivad-ozuv:" + kind + ":" + agent
-    QRectF frame;             // points, bottom-left global coordinates
-    double backingScale = 1;  // the screen's raw backing scale
-    int level = 25;           // 25 status, 3 floating
-    int sharingType = 0;      // 0 hidden from capture, 1 read-only (kept as a value: X11 has no equivalent)
-    QSizeF drawableSizePx;      // the surface size in pixels
+    std::string title;       // "vivad-ozuv:" + kind + ":" + agent
+    QRectF frame;            // points, bottom-left global coordinates
+    double backingScale = 1; // the screen's raw backing scale
+    int level = 25;          // 25 status, 3 floating
+    int sharingType = 0;     // 0 hidden from capture, 1 read-only (kept as a value: X11 has no equivalent)
+    QSizeF drawableSizePx;   // the surface size in pixels
 };
 
 class OverlayWindowFactory {

@@ -32,8 +32,8 @@ RenderServices RenderServices::system() {
     s.windowServer = &X11WindowServer::system();
     s.processes = &LinuxProcessTable::shared();
     s.makeDevice = []() -> std::shared_ptr<MetalBorderAura::GpuDevice> { return GlDevice::shared(); };
-    s.makeWindowFactory = [](const std::shared_ptr<MetalBorderAura::GpuDevice>& device)
-        -> std::shared_ptr<OverlayWindowFactory> {
+    s.makeWindowFactory =
+        [](const std::shared_ptr<MetalBorderAura::GpuDevice>& device) -> std::shared_ptr<OverlayWindowFactory> {
         return std::make_shared<GlOverlayWindowFactory>(std::dynamic_pointer_cast<GlDevice>(device));
     };
     return s;
@@ -126,9 +126,8 @@ double stepTime(double& previous, double now) {
 std::string RenderItem::debugDescription() const {
     const QRectF f = window ? window->frame() : QRectF();
     auto whole = [](double v) { return std::to_string(static_cast<long long>(std::isfinite(v) ? v : 0)); };
-    return std::string(MetalAuraLayout::uniformModeName(mode())) + "#" +
-           std::to_string(window ? window->number() : 0) + "@(" + whole(f.x()) + "," + whole(f.y()) + "," +
-           whole(f.width()) + "x" + whole(f.height()) + ")";
+    return std::string(MetalAuraLayout::uniformModeName(mode())) + "#" + std::to_string(window ? window->number() : 0) +
+           "@(" + whole(f.x()) + "," + whole(f.y()) + "," + whole(f.width()) + "x" + whole(f.height()) + ")";
 }
 
 void resetPipelineCache() { cacheSlot().reset(); }
@@ -152,8 +151,10 @@ std::shared_ptr<RenderEnvironment> makeEnvironment(const std::vector<RGB>& color
     // Transparent overlays need a compositing manager; without one every clear pixel would paint black over
     // the user's screen, so the glow is reported unavailable instead (before the GPU is even woken).
     if (services.compositor && !services.compositor->isCompositing()) {
-        PulseLog::log(std::string("glow: no compositing manager is running, and the glow needs one to draw transparent overlays "
-                                  "(a desktop with effects, or picom)") + kFallbackSuffix);
+        PulseLog::log(
+            std::string("glow: no compositing manager is running, and the glow needs one to draw transparent overlays "
+                        "(a desktop with effects, or picom)") +
+            kFallbackSuffix);
         return nullptr;
     }
     std::shared_ptr<GpuDevice> device = services.makeDevice ? services.makeDevice() : nullptr;
@@ -390,7 +391,8 @@ Palette palette(const std::vector<RGB>& colors) {
 }
 
 Palette greenlightPalette() {
-    static const char* hex[8] = {"#30D158", "#86EFAC", "#4ADE80", "#BBF7D0", "#5AF57A", "#A7F3B8", "#34E865", "#DCFCE7"};
+    static const char* hex[8] = {"#30D158", "#86EFAC", "#4ADE80", "#BBF7D0",
+                                 "#5AF57A", "#A7F3B8", "#34E865", "#DCFCE7"};
     Palette out;
     for (std::size_t k = 0; k < out.size(); ++k) {
         if (auto c = RGB::fromHex(hex[k]))
@@ -419,8 +421,8 @@ MetalAuraLayout::Uniforms frameUniforms(const RenderItem& item, const FrameConte
     u.duration = context.shaderDuration;
     u.colorCount = item.colorCount;
     u.reduceMotion = context.reduceMotion ? 1 : 0;
-    u.edrHeadroom = item.isWindow() ? MetalAuraLayout::windowHaloHeadroomCode(item.visibility, item.edrHeadroom)
-                                    : item.edrHeadroom;
+    u.edrHeadroom =
+        item.isWindow() ? MetalAuraLayout::windowHaloHeadroomCode(item.visibility, item.edrHeadroom) : item.edrHeadroom;
     u.cornerRadius = item.cornerRadiusPx;
     u.notchRect = item.notchVector;
     u.motionStyle = greenlightTime >= 0 ? rawValue(AuraMotionStyle::greenlight) : rawValue(context.motionStyle);
@@ -495,8 +497,10 @@ void updatePointerItems(std::vector<MetalBorderAura::RenderItem>& items, bool re
         tracker.history.reset(p);
         tracker.started = true;
     }
-    if (reduceMotion) tracker.history.reset(p);
-    else tracker.history.update(p, dt);
+    if (reduceMotion)
+        tracker.history.reset(p);
+    else
+        tracker.history.update(p, dt);
 
     const QPointF tip = tracker.history.smoothedCursor;
     const QPointF tail = tracker.history.oldestActivePoint();
@@ -518,8 +522,8 @@ void updateWindowItems(std::vector<MetalBorderAura::RenderItem>& items, double n
     const double dt = MetalBorderAura::stepTime(tracker.lastSampleTime, now);
     std::optional<QRectF> sample;
     if (services.windowServer && services.processes)
-        sample = WindowLocator::currentFrame(WindowSystem{*services.windowServer, *services.processes},
-                                             tracker.windowID);
+        sample =
+            WindowLocator::currentFrame(WindowSystem{*services.windowServer, *services.processes}, tracker.windowID);
     const std::optional<QRectF> frame = tracker.smoother.update(sample, dt);
     const float visibility = tracker.smoother.visibility;
     for (auto& item : items) {

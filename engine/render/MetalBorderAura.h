@@ -33,13 +33,13 @@ class ProcessTable;
 // The desktop the renderer draws on. `system()` is the real one; tests put in fakes.
 struct RenderServices {
     const ScreenSource* screens = nullptr;
-    std::function<QPointF()> pointerLocation;     // global points, origin bottom left
-    std::function<Environment()> environment;     // the process environment of the moment
-    const CompositorProbe* compositor = nullptr;  // null: transparency assumed
+    std::function<QPointF()> pointerLocation;    // global points, origin bottom left
+    std::function<Environment()> environment;    // the process environment of the moment
+    const CompositorProbe* compositor = nullptr; // null: transparency assumed
     const LowPowerMode* lowPower = nullptr;
     const DesktopSettings* desktop = nullptr;
-    WindowServer* windowServer = nullptr;         // null: no window list (the window halo finds nothing)
-    const ProcessTable* processes = nullptr;      // also names this application, whose windows never get a halo
+    WindowServer* windowServer = nullptr;    // null: no window list (the window halo finds nothing)
+    const ProcessTable* processes = nullptr; // also names this application, whose windows never get a halo
     std::function<std::shared_ptr<MetalBorderAura::GpuDevice>()> makeDevice;
     std::function<std::shared_ptr<OverlayWindowFactory>(const std::shared_ptr<MetalBorderAura::GpuDevice>&)>
         makeWindowFactory;
@@ -69,7 +69,7 @@ using Palette = std::array<Float4, 8>;
 // One glow's GPU set-up and flags, shared by its items and its frame driver. All fields but `edrPipeline` are
 // fixed at creation.
 struct RenderEnvironment {
-    std::shared_ptr<GpuDevice> device;  // also the queue every frame is submitted to
+    std::shared_ptr<GpuDevice> device; // also the queue every frame is submitted to
     int sdrPipeline = pixelFormatBGRA8Unorm;
     int sharingType = 0;
     bool reduceMotion = false;
@@ -79,7 +79,7 @@ struct RenderEnvironment {
     bool lightMode = false;
     bool hapticsEnabled = false;
     std::string agent;
-    std::optional<int> edrPipeline;     // absent until built or adopted (never on Linux)
+    std::optional<int> edrPipeline; // absent until built or adopted (never on Linux)
     RenderServices services;
     std::shared_ptr<OverlayWindowFactory> windows;
 };

@@ -7,7 +7,7 @@ namespace vo {
 
 namespace {
 bool validStep(double dt) { return dt > 0 && std::isfinite(dt); }
-}
+} // namespace
 
 namespace WindowSurfaceLayout {
 

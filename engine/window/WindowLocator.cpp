@@ -119,8 +119,7 @@ std::optional<int32_t> windowPIDFromEnvironment(const Environment& environment) 
     return value;
 }
 
-std::optional<TrackedWindow> locate(const WindowSystem& sys, const Environment& environment,
-                                    const LocateInputs& in) {
+std::optional<TrackedWindow> locate(const WindowSystem& sys, const Environment& environment, const LocateInputs& in) {
     const auto candidates = in.candidates ? *in.candidates : windowCandidates(sys, false);
     const auto h = in.mainScreenHeight ? (heightUsable(in.mainScreenHeight) ? in.mainScreenHeight : std::nullopt)
                                        : mainScreenHeight(sys);
@@ -151,8 +150,8 @@ std::optional<TrackedWindow> locate(const WindowSystem& sys, const Environment& 
     if (in.ancestors) {
         ancestors = *in.ancestors;
     } else {
-        ParentLookup parentOf = in.parentLookup ? in.parentLookup
-                                                : ParentLookup([&](int32_t p) { return parentPID(sys, p); });
+        ParentLookup parentOf =
+            in.parentLookup ? in.parentLookup : ParentLookup([&](int32_t p) { return parentPID(sys, p); });
         ancestors = ancestorPIDs(self, maxAncestorDepth, parentOf);
     }
     for (auto pid : ancestors)
@@ -256,14 +255,10 @@ std::optional<std::string> bundleIdentifierForTerminal(const std::optional<std::
     const std::string word = lowered(trimmed(*termProgram, kWhitespaceAndNewlines));
     if (word.empty()) return std::nullopt;
     static const std::pair<const char*, const char*> table[] = {
-        {"apple_terminal", "com.apple.Terminal"},
-        {"iterm.app", "com.googlecode.iterm2"},
-        {"ghostty", "com.mitchellh.ghostty"},
-        {"wezterm", "com.github.wez.wezterm"},
-        {"warpterminal", "dev.warp.Warp-Terminal"},
-        {"vscode", "com.microsoft.VSCode"},
-        {"cursor", "com.todesktop.230313mzl4w4u92"},
-        {"antigravity", "com.google.antigravity"},
+        {"apple_terminal", "com.apple.Terminal"},    {"iterm.app", "com.googlecode.iterm2"},
+        {"ghostty", "com.mitchellh.ghostty"},        {"wezterm", "com.github.wez.wezterm"},
+        {"warpterminal", "dev.warp.Warp-Terminal"},  {"vscode", "com.microsoft.VSCode"},
+        {"cursor", "com.todesktop.230313mzl4w4u92"}, {"antigravity", "com.google.antigravity"},
     };
     for (const auto& [key, id] : table)
         if (word == key) return std::string(id);
@@ -335,8 +330,8 @@ std::optional<TrackedWindow> chooseWindow(const WindowSystem& sys, const ChooseI
                                        : mainScreenHeight(sys);
     if (!h) return std::nullopt;
 
-    std::optional<std::vector<WindowCandidate>> everyWindow;  // read once, only when a largest pass needs it
-    std::map<int32_t, std::string> identities;                // window owners named so far in this call
+    std::optional<std::vector<WindowCandidate>> everyWindow; // read once, only when a largest pass needs it
+    std::map<int32_t, std::string> identities;               // window owners named so far in this call
     auto ownerIdentity = [&](int32_t pid) -> const std::string& {
         auto it = identities.find(pid);
         if (it == identities.end()) {

@@ -28,7 +28,7 @@ namespace WindowLocator {
 struct TrackedWindow {
     uint32_t windowID = 0;
     int32_t pid = 0;
-    QRectF frameAppKit;  // bottom-left screen coordinates
+    QRectF frameAppKit; // bottom-left screen coordinates
 
     friend bool operator==(const TrackedWindow&, const TrackedWindow&) = default;
 };
@@ -57,10 +57,10 @@ std::vector<int32_t> ancestorPIDs(const WindowSystem& sys, int32_t pid, int maxD
 std::optional<int32_t> windowPIDFromEnvironment(const Environment& environment);
 
 struct LocateInputs {
-    std::optional<std::vector<WindowCandidate>> candidates;  // default: the on-screen list
-    std::optional<double> mainScreenHeight;                  // default: the window server's
-    std::optional<std::vector<int32_t>> ancestors;           // default: this process and its ancestors
-    ParentLookup parentLookup;                               // default: the process table's
+    std::optional<std::vector<WindowCandidate>> candidates; // default: the on-screen list
+    std::optional<double> mainScreenHeight;                 // default: the window server's
+    std::optional<std::vector<int32_t>> ancestors;          // default: this process and its ancestors
+    ParentLookup parentLookup;                              // default: the process table's
     std::optional<uint32_t> preferredWindowID;
     bool fallbackToFrontmost = false;
 };
@@ -110,10 +110,10 @@ struct ChooseInputs {
     std::optional<std::string> bundleIdentifier;
     std::optional<std::string> termProgram;
     int32_t excludingPID = 0;
-    std::optional<std::vector<WindowCandidate>> candidates;  // default: the on-screen list
+    std::optional<std::vector<WindowCandidate>> candidates; // default: the on-screen list
     std::optional<double> mainScreenHeight;
     bool fallbackToFrontmost = false;
-    ProcessLookup processLookup;                             // default: no processes
+    ProcessLookup processLookup; // default: no processes
     // In place of `processLookup`: names each window's owner by its process alone. Only the owners of listed
     // windows are looked at, each once per call, so a choice never walks the whole process table.
     IdentityLookup identityOf;

@@ -25,8 +25,8 @@ public:
     bool hasDevice() const override { return device; }
 
     void perform(HapticPattern pattern, HapticPerformanceTime time) override {
-        const bool main = QCoreApplication::instance() &&
-                          QThread::currentThread() == QCoreApplication::instance()->thread();
+        const bool main =
+            QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread();
         std::lock_guard lock(mutex_);
         taps_.push_back({pattern, time, main, MonotonicClock::shared().now()});
     }

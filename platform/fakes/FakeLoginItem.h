@@ -19,8 +19,7 @@ public:
     int settingsOpened = 0;
 
     LoginItemStatus status() const override { return current; }
-    bool registerItem(std::string& error) override
-    {
+    bool registerItem(std::string& error) override {
         ++registers;
         current = afterRegister.value_or(failWith ? current : LoginItemStatus::enabled);
         if (failWith) {
@@ -29,8 +28,7 @@ public:
         }
         return true;
     }
-    bool unregisterItem(std::string& error) override
-    {
+    bool unregisterItem(std::string& error) override {
         ++unregisters;
         current = afterUnregister.value_or(failWith ? current : LoginItemStatus::notRegistered);
         if (failWith) {

@@ -13,8 +13,7 @@ public:
     public:
         explicit Browser(FakeServiceDiscovery& owner) : owner_(owner) {}
         ~Browser() override { std::erase(owner_.live_, this); }
-        void start(const std::string& t, const std::string& d) override
-        {
+        void start(const std::string& t, const std::string& d) override {
             type = t;
             domain = d;
             started = true;
@@ -22,18 +21,13 @@ public:
         void cancel() override { state_ = State::cancelled; }
         State state() const override { return state_; }
 
-        void setState(State s, Error e = Error::none)
-        {
-            if (state_ == State::cancelled)
-                return;
+        void setState(State s, Error e = Error::none) {
+            if (state_ == State::cancelled) return;
             state_ = s;
-            if (onState)
-                onState(s, e);
+            if (onState) onState(s, e);
         }
-        void setResults(const std::vector<DiscoveredService>& results)
-        {
-            if (state_ != State::cancelled && onResults)
-                onResults(results);
+        void setResults(const std::vector<DiscoveredService>& results) {
+            if (state_ != State::cancelled && onResults) onResults(results);
         }
 
         std::string type, domain;
@@ -44,8 +38,7 @@ public:
         State state_ = State::setup;
     };
 
-    std::unique_ptr<ServiceBrowser> makeBrowser() override
-    {
+    std::unique_ptr<ServiceBrowser> makeBrowser() override {
         auto browser = std::make_unique<Browser>(*this);
         live_.push_back(browser.get());
         ++made;

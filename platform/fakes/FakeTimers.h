@@ -15,9 +15,7 @@ class FakeTimerFactory final : public TimerFactory {
 public:
     explicit FakeTimerFactory(FakeClock& clock) : clock_(clock), state_(std::make_shared<State>()) {}
 
-    std::unique_ptr<RepeatingTimer> makeRepeatingTimer() override {
-        return std::make_unique<Timer>(state_, clock_);
-    }
+    std::unique_ptr<RepeatingTimer> makeRepeatingTimer() override { return std::make_unique<Timer>(state_, clock_); }
 
     // Moves the clock forward by `seconds`, firing every due tick on the way.
     void advance(double seconds) {
@@ -29,7 +27,7 @@ public:
             if (!next) break;
             clock_.set(std::max(clock_.now(), next->due));
             next->due += next->interval;
-            auto tick = next->tick;  // may stop or destroy the timer
+            auto tick = next->tick; // may stop or destroy the timer
             tick();
         }
         clock_.set(std::max(clock_.now(), end));

@@ -10,11 +10,11 @@ namespace vo {
 class FakeWindowServer final : public WindowServer {
 public:
     bool available = true;
-    std::vector<WindowCandidate> windows;   // front to back
+    std::vector<WindowCandidate> windows; // front to back
     std::optional<double> screenHeight = 800.0;
     std::optional<int32_t> frontmost;
-    int listQueries = 0;                    // how often the whole list was read
-    int windowQueries = 0;                  // how often one window was read
+    int listQueries = 0;   // how often the whole list was read
+    int windowQueries = 0; // how often one window was read
 
     bool isAvailable() override { return available; }
 

@@ -19,8 +19,7 @@ struct Broadcaster : CompanionFixture {
     std::vector<std::string> acks;
     int changes = 0;
 
-    Broadcaster()
-    {
+    Broadcaster() {
         env.discovery = &discovery;
         companion = std::make_unique<CompanionBroadcaster>(env);
         companion->helloProvider = providedHello;
@@ -29,26 +28,21 @@ struct Broadcaster : CompanionFixture {
         companion->onChanged = [this] { ++changes; };
     }
 
-    FakeServiceDiscovery::Browser& browse()
-    {
+    FakeServiceDiscovery::Browser& browse() {
         companion->startBrowsing();
         discovery.current()->setState(State::ready);
         return *discovery.current();
     }
-    void show(std::vector<std::pair<std::string, TcpEndpoint>> services)
-    {
+    void show(std::vector<std::pair<std::string, TcpEndpoint>> services) {
         std::vector<DiscoveredService> results;
-        for (auto& [name, endpoint] : services)
-            results.push_back({name, endpoint});
+        for (auto& [name, endpoint] : services) results.push_back({name, endpoint});
         discovery.current()->setResults(results);
     }
-    bool pairedCount(std::size_t n)
-    {
+    bool pairedCount(std::size_t n) {
         return waitUntil([&] { return companion->pairedPhones().size() == n; });
     }
     // An endpoint nobody listens on.
-    static TcpEndpoint refused()
-    {
+    static TcpEndpoint refused() {
         FakePhone gone;
         auto endpoint = gone.endpoint();
         gone.stopListening();
@@ -58,8 +52,7 @@ struct Broadcaster : CompanionFixture {
 
 } // namespace
 
-TEST_F(Broadcaster, DiscoveryListsTrimmedUniqueNames)
-{
+TEST_F(Broadcaster, DiscoveryListsTrimmedUniqueNames) {
     companion->helloProvider = nullptr;
     auto& browser = browse();
     EXPECT_EQ(browser.type, "_vivadozuv._tcp");
@@ -76,8 +69,7 @@ TEST_F(Broadcaster, DiscoveryListsTrimmedUniqueNames)
     EXPECT_GE(changes, before);
 }
 
-TEST_F(Broadcaster, BrowserStatesAndReplacementOfAFailedBrowser)
-{
+TEST_F(Broadcaster, BrowserStatesAndReplacementOfAFailedBrowser) {
     companion->startBrowsing();
     companion->startBrowsing();
     EXPECT_EQ(discovery.made, 1);
@@ -103,8 +95,7 @@ TEST_F(Broadcaster, BrowserStatesAndReplacementOfAFailedBrowser)
     EXPECT_FALSE(companion->hasBrowser());
 }
 
-TEST_F(Broadcaster, PairedPhonesAreListedByNameAndLeaveWithTheirService)
-{
+TEST_F(Broadcaster, PairedPhonesAreListedByNameAndLeaveWithTheirService) {
     FakePhone ana, bob;
     ana.phoneName = "ana";
     bob.phoneName = "Bob";
@@ -130,8 +121,7 @@ TEST_F(Broadcaster, PairedPhonesAreListedByNameAndLeaveWithTheirService)
     ASSERT_TRUE(waitUntil([&] { return bob.link(0).closedByDesktop; }));
 }
 
-TEST_F(Broadcaster, TestPingCountsReadyLinks)
-{
+TEST_F(Broadcaster, TestPingCountsReadyLinks) {
     EXPECT_EQ(companion->sendTestPing(), 0);
     EXPECT_EQ(companion->lastDeliveryNote(), "No live iPhone link on Wi-Fi");
     FakePhone a, b;
@@ -145,8 +135,7 @@ TEST_F(Broadcaster, TestPingCountsReadyLinks)
     EXPECT_TRUE(pairedReports.back().rttMs.has_value());
 }
 
-TEST_F(Broadcaster, GivenUpPhoneIsQuarantinedThenRetried)
-{
+TEST_F(Broadcaster, GivenUpPhoneIsQuarantinedThenRetried) {
     browse();
     const TcpEndpoint dead = refused();
     show({{"gone", dead}});
@@ -178,13 +167,11 @@ TEST_F(Broadcaster, GivenUpPhoneIsQuarantinedThenRetried)
     EXPECT_EQ(companion->channels().size(), 1u);
 }
 
-TEST_F(Broadcaster, OneRoundOpensAtMostEightLinks)
-{
+TEST_F(Broadcaster, OneRoundOpensAtMostEightLinks) {
     browse();
     FakePhone phone;
     std::vector<std::pair<std::string, TcpEndpoint>> many;
-    for (int i = 0; i < 10; ++i)
-        many.push_back({"phone " + std::to_string(i), phone.endpoint()});
+    for (int i = 0; i < 10; ++i) many.push_back({"phone " + std::to_string(i), phone.endpoint()});
     show(many);
     EXPECT_EQ(companion->channels().size(), 8u);
     EXPECT_EQ(companion->discoveredPhones().size(), 10u);
@@ -192,8 +179,7 @@ TEST_F(Broadcaster, OneRoundOpensAtMostEightLinks)
     EXPECT_EQ(companion->channels().size(), 10u);
 }
 
-TEST_F(Broadcaster, BroadcastOverAReadyLinkIsDeliveredOnceWritten)
-{
+TEST_F(Broadcaster, BroadcastOverAReadyLinkIsDeliveredOnceWritten) {
     FakePhone linked, unlinked;
     unlinked.answerHello = false;
     browse();
@@ -209,8 +195,7 @@ TEST_F(Broadcaster, BroadcastOverAReadyLinkIsDeliveredOnceWritten)
     EXPECT_EQ(companion->lastDeliveryNote(), kDelivered) << "the verdict came first";
 }
 
-TEST_F(Broadcaster, TransientConnectionCarriesOneFrameToAPhoneWithoutALink)
-{
+TEST_F(Broadcaster, TransientConnectionCarriesOneFrameToAPhoneWithoutALink) {
     FakePhone phone;
     browse();
     companion->helloProvider = nullptr; // no link is opened: every send is a one-frame connection
@@ -224,8 +209,7 @@ TEST_F(Broadcaster, TransientConnectionCarriesOneFrameToAPhoneWithoutALink)
     EXPECT_TRUE(phone.controls(CompanionControlKind::hello, 0).empty());
 }
 
-TEST_F(Broadcaster, NoAnswerVerdictsBelongToTheirBatch)
-{
+TEST_F(Broadcaster, NoAnswerVerdictsBelongToTheirBatch) {
     browse();
     show({{"gone", refused()}});
     companion->broadcast(makePacket(kID1), 0);
@@ -242,8 +226,7 @@ TEST_F(Broadcaster, NoAnswerVerdictsBelongToTheirBatch)
     }));
 }
 
-TEST_F(Broadcaster, PacketWaitsForDiscovery)
-{
+TEST_F(Broadcaster, PacketWaitsForDiscovery) {
     browse();
     EXPECT_EQ(companion->broadcast(makePacket(kID1), 0), 0);
     EXPECT_EQ(companion->lastDeliveryNote(), "No iPhone answered on Wi-Fi");
@@ -262,8 +245,7 @@ TEST_F(Broadcaster, PacketWaitsForDiscovery)
     EXPECT_EQ(companion->heldPacketCount(), 0u);
     ASSERT_TRUE(waitUntil([&] { return phone.packets().size() == 2; }));
     std::vector<std::string> events;
-    for (const auto& p : phone.packets())
-        events.push_back(p.id);
+    for (const auto& p : phone.packets()) events.push_back(p.id);
     std::sort(events.begin(), events.end());
     EXPECT_EQ(events, (std::vector<std::string>{kID1, kID2}));
     ASSERT_TRUE(waitUntil([&] { return companion->lastDeliveryNote() == kDelivered; }));
@@ -271,8 +253,7 @@ TEST_F(Broadcaster, PacketWaitsForDiscovery)
     EXPECT_EQ(companion->lastDeliveryNote(), kDelivered) << "the held waits ended without a note";
 }
 
-TEST_F(Broadcaster, HeldPacketIsDroppedWhenNoPhoneAppears)
-{
+TEST_F(Broadcaster, HeldPacketIsDroppedWhenNoPhoneAppears) {
     browse();
     companion->broadcast(makePacket(kID1), 2.2);
     advance(2.19);
@@ -289,8 +270,7 @@ TEST_F(Broadcaster, HeldPacketIsDroppedWhenNoPhoneAppears)
     EXPECT_EQ(companion->lastDeliveryNote(), "Looking for your iPhone on Wi-Fi\u2026");
 }
 
-TEST_F(Broadcaster, AcknowledgementsCountOnlyForPacketsSentToThatPhone)
-{
+TEST_F(Broadcaster, AcknowledgementsCountOnlyForPacketsSentToThatPhone) {
     FakePhone phone;
     browse();
     show({{"phone", phone.endpoint()}});
@@ -304,8 +284,7 @@ TEST_F(Broadcaster, AcknowledgementsCountOnlyForPacketsSentToThatPhone)
     EXPECT_EQ(acks, std::vector<std::string>{kID1});
 }
 
-TEST_F(Broadcaster, PairingClearsOnlyTheNoAnswerNoteAndStopKeepsTheDeliveryNote)
-{
+TEST_F(Broadcaster, PairingClearsOnlyTheNoAnswerNoteAndStopKeepsTheDeliveryNote) {
     browse();
     show({{"gone", refused()}});
     companion->broadcast(makePacket(kID1), 0);
@@ -327,8 +306,7 @@ TEST_F(Broadcaster, PairingClearsOnlyTheNoAnswerNoteAndStopKeepsTheDeliveryNote)
     ASSERT_TRUE(waitUntil([&] { return phone.link(0).closedByDesktop; }));
 }
 
-TEST_F(Broadcaster, UnwritablePacketIsNotSentOrHeld)
-{
+TEST_F(Broadcaster, UnwritablePacketIsNotSentOrHeld) {
     browse();
     auto packet = makePacket(kID1);
     packet.senderMacName = std::string(70000, 'x');

@@ -15,8 +15,7 @@ struct Channel : CompanionFixture {
     std::vector<std::string> closedNames;
     int sendFailures = 0;
 
-    void open(TcpEndpoint endpoint)
-    {
+    void open(TcpEndpoint endpoint) {
         channel = std::make_shared<CompanionChannel>("Ana Phone", endpoint, env, providedHello);
         channel->onPaired = [this](const PairedPhone& p) { paired.push_back(p); };
         channel->onAcknowledged = [this](const std::string& id) { acks.push_back(id); };
@@ -27,20 +26,17 @@ struct Channel : CompanionFixture {
     void openToPhone() { open(phone.endpoint()); }
 
     // Waits for the phone's link `link` to have sent `count` frames of `kind`.
-    bool phoneGot(CompanionControlKind kind, std::size_t count, std::size_t link = 0)
-    {
+    bool phoneGot(CompanionControlKind kind, std::size_t count, std::size_t link = 0) {
         return waitUntil([&] { return phone.linkCount() > link && phone.controls(kind, link).size() >= count; });
     }
-    bool readyAndPaired()
-    {
+    bool readyAndPaired() {
         return waitUntil([&] { return channel->ready() && !paired.empty(); });
     }
 };
 
 } // namespace
 
-TEST_F(Channel, ReadyLinkSendsOneFreshHelloAndMeasuresTheRoundTrip)
-{
+TEST_F(Channel, ReadyLinkSendsOneFreshHelloAndMeasuresTheRoundTrip) {
     phone.answerHello = false;
     openToPhone();
     ASSERT_TRUE(phoneGot(CompanionControlKind::hello, 1));
@@ -71,16 +67,14 @@ TEST_F(Channel, ReadyLinkSendsOneFreshHelloAndMeasuresTheRoundTrip)
     EXPECT_EQ(paired[1].name, "Ana's iPhone");
 }
 
-TEST_F(Channel, HelloAckWithoutMatchingNoncePairsWithoutRoundTrip)
-{
+TEST_F(Channel, HelloAckWithoutMatchingNoncePairsWithoutRoundTrip) {
     phone.echoHelloNonce = false;
     openToPhone();
     ASSERT_TRUE(readyAndPaired());
     EXPECT_FALSE(paired[0].rttMs);
 }
 
-TEST_F(Channel, HeartbeatPingsTwiceThenReconnectsWhenNoPongComes)
-{
+TEST_F(Channel, HeartbeatPingsTwiceThenReconnectsWhenNoPongComes) {
     phone.answerPings = false;
     openToPhone();
     ASSERT_TRUE(readyAndPaired());
@@ -99,8 +93,7 @@ TEST_F(Channel, HeartbeatPingsTwiceThenReconnectsWhenNoPongComes)
     EXPECT_EQ(phone.controls(CompanionControlKind::ping, 0).size(), 2u);
 }
 
-TEST_F(Channel, PongsKeepTheLinkAndMeasureTheRoundTrip)
-{
+TEST_F(Channel, PongsKeepTheLinkAndMeasureTheRoundTrip) {
     phone.answerPings = false;
     openToPhone();
     ASSERT_TRUE(readyAndPaired());
@@ -114,8 +107,7 @@ TEST_F(Channel, PongsKeepTheLinkAndMeasureTheRoundTrip)
 
     // Nine pings without an answer: the ninth empties the table first, so an answer to the first measures nothing
     // but still clears the missed count.
-    for (int i = 0; i < 9; ++i)
-        channel->sendPing();
+    for (int i = 0; i < 9; ++i) channel->sendPing();
     ASSERT_TRUE(phoneGot(CompanionControlKind::ping, 10));
     const auto first = phone.controls(CompanionControlKind::ping, 0)[1].nonce;
     advance(25.0);
@@ -127,8 +119,7 @@ TEST_F(Channel, PongsKeepTheLinkAndMeasureTheRoundTrip)
     EXPECT_EQ(channel->missedPongs(), 0);
 }
 
-TEST_F(Channel, AnswersThePhonesPingsWithTheSameNonce)
-{
+TEST_F(Channel, AnswersThePhonesPingsWithTheSameNonce) {
     openToPhone();
     ASSERT_TRUE(readyAndPaired());
     phone.sendControl(0, CompanionControlKind::ping, std::string("P-7"));
@@ -139,8 +130,7 @@ TEST_F(Channel, AnswersThePhonesPingsWithTheSameNonce)
     EXPECT_FALSE(pongs[1].nonce);
 }
 
-TEST_F(Channel, AcknowledgementsComeInOrderOnlyFromAPairedLink)
-{
+TEST_F(Channel, AcknowledgementsComeInOrderOnlyFromAPairedLink) {
     phone.answerHello = false;
     openToPhone();
     ASSERT_TRUE(phoneGot(CompanionControlKind::hello, 1));
@@ -157,8 +147,7 @@ TEST_F(Channel, AcknowledgementsComeInOrderOnlyFromAPairedLink)
     EXPECT_EQ(acks, (std::vector<std::string>{kID1, kID2, kID3}));
 }
 
-TEST_F(Channel, ByeClosesForGood)
-{
+TEST_F(Channel, ByeClosesForGood) {
     openToPhone();
     ASSERT_TRUE(readyAndPaired());
     phone.sendControl(0, CompanionControlKind::bye);
@@ -170,8 +159,7 @@ TEST_F(Channel, ByeClosesForGood)
     EXPECT_EQ(scheduler.pendingCount(), 0u);
 }
 
-TEST_F(Channel, RefusedLinkBacksOffThreeTimesThenGivesUp)
-{
+TEST_F(Channel, RefusedLinkBacksOffThreeTimesThenGivesUp) {
     const TcpEndpoint endpoint = phone.endpoint();
     phone.stopListening();
     open(endpoint);
@@ -192,8 +180,7 @@ TEST_F(Channel, RefusedLinkBacksOffThreeTimesThenGivesUp)
     EXPECT_EQ(closedNames.size(), 1u);
 }
 
-TEST_F(Channel, DroppedLinkReconnectsOnceAndCloseCancelsAPendingRetry)
-{
+TEST_F(Channel, DroppedLinkReconnectsOnceAndCloseCancelsAPendingRetry) {
     openToPhone();
     ASSERT_TRUE(readyAndPaired());
     phone.drop(0);
@@ -210,8 +197,7 @@ TEST_F(Channel, DroppedLinkReconnectsOnceAndCloseCancelsAPendingRetry)
     EXPECT_TRUE(closedNames.empty());
 }
 
-TEST_F(Channel, LateFramesOfAReplacedLinkDoNotReachItsSuccessor)
-{
+TEST_F(Channel, LateFramesOfAReplacedLinkDoNotReachItsSuccessor) {
     phone.answerHello = false;
     phone.answerPings = false;
     openToPhone();
@@ -230,8 +216,7 @@ TEST_F(Channel, LateFramesOfAReplacedLinkDoNotReachItsSuccessor)
     EXPECT_FALSE(channel->paired());
 }
 
-TEST_F(Channel, MisbehavingPhone)
-{
+TEST_F(Channel, MisbehavingPhone) {
     openToPhone();
     ASSERT_TRUE(readyAndPaired());
     // A frame in three pieces, a non-JSON frame, an unknown kind and a signal packet sent to the desktop: the
@@ -261,8 +246,7 @@ TEST_F(Channel, MisbehavingPhone)
     ASSERT_TRUE(waitUntil([&] { return phone.linkCount() == 2 && channel->ready(); }));
 }
 
-TEST_F(Channel, PacketsGoOutOnTheLinkAndReportWhenWritten)
-{
+TEST_F(Channel, PacketsGoOutOnTheLinkAndReportWhenWritten) {
     openToPhone();
     ASSERT_TRUE(readyAndPaired());
     int written = 0;

@@ -19,8 +19,7 @@ struct CompanionFixture : ::testing::Test {
     double wall = 1765000000.0;
     CompanionEnvironment env;
 
-    CompanionFixture()
-    {
+    CompanionFixture() {
         env.network = &network;
         env.scheduler = &scheduler;
         env.clock = &clock;
@@ -32,8 +31,7 @@ struct CompanionFixture : ::testing::Test {
     ~CompanionFixture() { QCoreApplication::sendPostedEvents(); }
 
     // Moves time on and lets the events it caused arrive.
-    void advance(double seconds)
-    {
+    void advance(double seconds) {
         scheduler.advance(seconds);
         QCoreApplication::processEvents();
     }
@@ -43,8 +41,7 @@ inline constexpr const char* kID1 = "11111111-1111-1111-1111-111111111111";
 inline constexpr const char* kID2 = "22222222-2222-2222-2222-222222222222";
 inline constexpr const char* kID3 = "33333333-3333-3333-3333-333333333333";
 
-inline CompanionControlFrame providedHello()
-{
+inline CompanionControlFrame providedHello() {
     CompanionControlFrame f;
     f.macID = "MAC-1";
     f.macName = "Studio";
@@ -52,8 +49,7 @@ inline CompanionControlFrame providedHello()
     return f;
 }
 
-inline CompanionSignalPacket makePacket(const std::string& id, const std::string& event = "done")
-{
+inline CompanionSignalPacket makePacket(const std::string& id, const std::string& event = "done") {
     CompanionSignalPacket p;
     p.id = id;
     p.agent = "claude";

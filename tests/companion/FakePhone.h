@@ -32,16 +32,14 @@ public:
 
     FakePhone() { listen(); }
 
-    bool listen(std::uint16_t port = 0)
-    {
+    bool listen(std::uint16_t port = 0) {
         QObject::connect(&server_, &QTcpServer::newConnection, &server_, [this] { accept(); });
         const bool ok = server_.listen(QHostAddress::LocalHost, port);
         port_ = server_.serverPort();
         return ok;
     }
     // Refuses connections from now on (the port stays reserved for listen(port()) again).
-    void stopListening()
-    {
+    void stopListening() {
         QObject::disconnect(&server_, nullptr, nullptr, nullptr);
         server_.close();
     }
@@ -54,47 +52,38 @@ public:
     Link& lastLink() { return *links_.back(); }
 
     // Every frame received on any connection, in arrival order per connection.
-    std::vector<CompanionFrame> allFrames() const
-    {
+    std::vector<CompanionFrame> allFrames() const {
         std::vector<CompanionFrame> out;
-        for (const auto& l : links_)
-            out.insert(out.end(), l->frames.begin(), l->frames.end());
+        for (const auto& l : links_) out.insert(out.end(), l->frames.begin(), l->frames.end());
         return out;
     }
-    std::vector<CompanionSignalPacket> packets() const
-    {
+    std::vector<CompanionSignalPacket> packets() const {
         std::vector<CompanionSignalPacket> out;
         for (const auto& f : allFrames())
-            if (f.signalPacket())
-                out.push_back(*f.signalPacket());
+            if (f.signalPacket()) out.push_back(*f.signalPacket());
         return out;
     }
-    std::vector<CompanionControlFrame> controls(CompanionControlKind kind, std::size_t link) const
-    {
+    std::vector<CompanionControlFrame> controls(CompanionControlKind kind, std::size_t link) const {
         std::vector<CompanionControlFrame> out;
         for (const auto& f : links_.at(link)->frames)
-            if (f.controlFrame() && f.controlFrame()->kind == kind)
-                out.push_back(*f.controlFrame());
+            if (f.controlFrame() && f.controlFrame()->kind == kind) out.push_back(*f.controlFrame());
         return out;
     }
 
-    void sendBytes(std::size_t link, const std::string& bytes)
-    {
+    void sendBytes(std::size_t link, const std::string& bytes) {
         links_.at(link)->socket->write(bytes.data(), qint64(bytes.size()));
         links_.at(link)->socket->flush();
     }
     void sendControl(std::size_t link, const CompanionControlFrame& frame) { sendBytes(link, *frame.framed()); }
     void sendControl(std::size_t link, CompanionControlKind kind, std::optional<std::string> nonce = std::nullopt,
-                     std::optional<std::vector<std::string>> ids = std::nullopt)
-    {
+                     std::optional<std::vector<std::string>> ids = std::nullopt) {
         CompanionControlFrame f;
         f.kind = kind;
         f.nonce = std::move(nonce);
         f.ids = std::move(ids);
         sendControl(link, f);
     }
-    void helloAck(std::size_t link, std::optional<std::string> nonce)
-    {
+    void helloAck(std::size_t link, std::optional<std::string> nonce) {
         CompanionControlFrame f;
         f.kind = CompanionControlKind::helloAck;
         f.phoneID = phoneID;
@@ -108,8 +97,7 @@ public:
     std::function<void(std::size_t link, const CompanionControlFrame&)> onControl;
 
 private:
-    void accept()
-    {
+    void accept() {
         while (QTcpSocket* socket = server_.nextPendingConnection()) {
             auto l = std::make_unique<Link>();
             l->socket = socket;
@@ -120,22 +108,19 @@ private:
                 const QByteArray data = raw->socket->readAll();
                 for (auto& frame : raw->decoder.append(std::string_view(data.constData(), size_t(data.size())))) {
                     raw->frames.push_back(frame);
-                    if (const auto* c = frame.controlFrame())
-                        react(index, *c);
+                    if (const auto* c = frame.controlFrame()) react(index, *c);
                 }
             });
             QObject::connect(socket, &QTcpSocket::disconnected, socket, [raw] { raw->closedByDesktop = true; });
         }
     }
 
-    void react(std::size_t link, const CompanionControlFrame& frame)
-    {
+    void react(std::size_t link, const CompanionControlFrame& frame) {
         if (frame.kind == CompanionControlKind::hello && answerHello)
             helloAck(link, echoHelloNonce ? frame.nonce : std::nullopt);
         if (frame.kind == CompanionControlKind::ping && answerPings)
             sendControl(link, CompanionControlKind::pong, frame.nonce);
-        if (onControl)
-            onControl(link, frame);
+        if (onControl) onControl(link, frame);
     }
 
     QTcpServer server_;

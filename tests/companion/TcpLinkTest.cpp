@@ -17,11 +17,9 @@ namespace {
 struct Server {
     QTcpServer server;
     std::vector<QTcpSocket*> sockets;
-    Server()
-    {
+    Server() {
         QObject::connect(&server, &QTcpServer::newConnection, &server, [this] {
-            while (auto* s = server.nextPendingConnection())
-                sockets.push_back(s);
+            while (auto* s = server.nextPendingConnection()) sockets.push_back(s);
         });
         server.listen(QHostAddress::LocalHost);
     }
@@ -30,8 +28,7 @@ struct Server {
 
 } // namespace
 
-TEST(TcpLink, ReceivesInBoundedChunksOnlyWhenAsked)
-{
+TEST(TcpLink, ReceivesInBoundedChunksOnlyWhenAsked) {
     NetworkThread network;
     Server server;
     TcpLink::Options options;
@@ -70,8 +67,7 @@ TEST(TcpLink, ReceivesInBoundedChunksOnlyWhenAsked)
     EXPECT_EQ(states.front(), TcpLink::State::preparing);
 }
 
-TEST(TcpLink, RefusedConnectionFailsAndCancelledLinkIsSilent)
-{
+TEST(TcpLink, RefusedConnectionFailsAndCancelledLinkIsSilent) {
     NetworkThread network;
     TcpEndpoint refused;
     {
@@ -100,8 +96,7 @@ TEST(TcpLink, RefusedConnectionFailsAndCancelledLinkIsSilent)
     EXPECT_EQ(quiet.state(), TcpLink::State::cancelled);
 }
 
-TEST(TcpLink, SendReportsWhenTheBytesReachedTheSocket)
-{
+TEST(TcpLink, SendReportsWhenTheBytesReachedTheSocket) {
     NetworkThread network;
     Server server;
     TcpLink link(network, server.endpoint(), {});
@@ -119,8 +114,7 @@ TEST(TcpLink, SendReportsWhenTheBytesReachedTheSocket)
     }));
 }
 
-TEST(AttachedNetwork, OnlyDirectlyAttachedAddressesAreFollowed)
-{
+TEST(AttachedNetwork, OnlyDirectlyAttachedAddressesAreFollowed) {
     EXPECT_TRUE(isOnAttachedNetwork("127.0.0.1"));
     EXPECT_TRUE(isOnAttachedNetwork("::1"));
     EXPECT_TRUE(isOnAttachedNetwork("fe80::1"));

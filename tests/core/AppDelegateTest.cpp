@@ -16,7 +16,10 @@ struct FakeUi : DelegateUi {
     explicit FakeUi(std::vector<std::string>* l) : log(l) {}
     void installMainMenu(const std::vector<Menu>&) override { log->push_back("menu"); }
     bool studioWindowExists() const override { return studioShown > 0; }
-    void showStudioWindow() override { ++studioShown; log->push_back("studio"); }
+    void showStudioWindow() override {
+        ++studioShown;
+        log->push_back("studio");
+    }
     void activateApplication() override {}
     void showAbout() override { log->push_back("about"); }
     void confirmReset(std::function<void(bool)> answer) override { answer(resetAnswer); }
@@ -82,10 +85,10 @@ TEST(AppDelegate, HostsOpenAndStudioNeverMarkTheLaunchAsUrlDriven) {
         l.delegate.handleGetURL(url);
         EXPECT_FALSE(l.store.launched) << url;
         l.delegate.finishLaunching();
-        EXPECT_EQ(l.ui.studioShown, 1) << url;  // the buffered URL opened it
+        EXPECT_EQ(l.ui.studioShown, 1) << url; // the buffered URL opened it
         EXPECT_TRUE(l.delegate.hasPendingLaunchDecision());
         l.pass(AppDelegate::kStudioDelayAfterOnboardingMs);
-        EXPECT_EQ(l.ui.studioShown, 2) << url;  // and the delayed opening raises it again
+        EXPECT_EQ(l.ui.studioShown, 2) << url; // and the delayed opening raises it again
         EXPECT_TRUE(l.store.signalURLs.empty());
     }
 }
@@ -108,7 +111,7 @@ TEST(AppDelegate, SignalAfterHumanActivationDoesNotMarkOrCancel) {
     l.delegate.appDidBecomeActive();
     l.delegate.handleGetURL("vivadozuv://signal?agent=claude&event=done");
     EXPECT_FALSE(l.store.launched);
-    EXPECT_EQ(l.store.signalURLs.size(), 1u);  // routed at once: launch has finished
+    EXPECT_EQ(l.store.signalURLs.size(), 1u); // routed at once: launch has finished
     EXPECT_TRUE(l.delegate.hasPendingLaunchDecision());
 }
 
@@ -129,8 +132,7 @@ TEST(AppDelegate, TerminationSavesStopsAndReportsAFailedSave) {
     l.store.saveOK = false;
     l.delegate.willTerminate();
     // The studio's frame is kept too, however the application ends.
-    EXPECT_EQ(l.store.calls,
-              (std::vector<std::string>{"saveFrame", "save", "stopOnTerminate", "shutdownCompanion"}));
+    EXPECT_EQ(l.store.calls, (std::vector<std::string>{"saveFrame", "save", "stopOnTerminate", "shutdownCompanion"}));
     EXPECT_EQ(l.store.toasts, (std::vector<std::string>{"Could not save settings."}));
     l.delegate.handleGetURL("vivadozuv://signal?agent=claude");
     EXPECT_TRUE(l.store.signalURLs.empty());
@@ -192,12 +194,11 @@ TEST(AppDelegate, RestoredFrameMustShowEnoughOfTheWindowOnSomeScreen) {
         QRect frame;
         bool visible;
     } cases[] = {
-        {QRect(100, 100, 880, 620), true},
-        {QRect(1300, 50, 880, 620), true},
-        {QRect(5000, 5000, 880, 620), false},         // a display that is gone
-        {QRect(1280 - 119, 0, 880, 620), true},       // straddles two screens; the right one shows plenty
-        {QRect(-870, 100, 880, 620), false},          // 10 points left on screen
-        {QRect(100, 721, 880, 80), false},            // only 79 rows on screen
+        {QRect(100, 100, 880, 620), true},      {QRect(1300, 50, 880, 620), true},
+        {QRect(5000, 5000, 880, 620), false},   // a display that is gone
+        {QRect(1280 - 119, 0, 880, 620), true}, // straddles two screens; the right one shows plenty
+        {QRect(-870, 100, 880, 620), false},    // 10 points left on screen
+        {QRect(100, 721, 880, 80), false},      // only 79 rows on screen
         {QRect(100, 720, 880, 80), true},
     };
     for (const auto& c : cases)

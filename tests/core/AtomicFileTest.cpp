@@ -155,9 +155,9 @@ TEST(AtomicFile, StaleTemporaryFilesOfInterruptedWritesAreRemoved) {
     };
     make(".preferences.json.k3j9x0aa.tmp", true);
     make(".last-signal.json.0000zzzz.tmp", true);
-    make(".preferences.json.abcd1234.tmp", false);   // a write that may be under way
+    make(".preferences.json.abcd1234.tmp", false); // a write that may be under way
     make("preferences.json", true);
-    make(".preferences.json.ABCD1234.tmp", true);    // not a name we make
+    make(".preferences.json.ABCD1234.tmp", true); // not a name we make
     make("notes.tmp", true);
     make(".x.short.tmp", true);
     fs::create_directory(dir / ".folder.abcdefgh.tmp");

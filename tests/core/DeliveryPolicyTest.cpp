@@ -21,54 +21,114 @@ struct OutcomeCase {
     int plays;
 };
 
-TEST_F(DeliveryPolicy, OutcomesAndTheirRecords)
-{
+TEST_F(DeliveryPolicy, OutcomesAndTheirRecords) {
     const OutcomeCase cases[] = {
         {"delivered", {}, {}, "vivadozuv://signal?agent=codex&event=done", DeliveryOutcome::delivered, "", 1},
-        {"paused", [](ProPreferences& p) { p.isEnabled = false; }, {}, "vivadozuv://signal?agent=codex",
-         DeliveryOutcome::muted, "Vesk is paused", 0},
+        {"paused",
+         [](ProPreferences& p) { p.isEnabled = false; },
+         {},
+         "vivadozuv://signal?agent=codex",
+         DeliveryOutcome::muted,
+         "Vesk is paused",
+         0},
         {"paused wins over rule off, URL note first",
          [](ProPreferences& p) {
              p.isEnabled = false;
              p.eventRules["error"].enabled = false;
          },
-         {}, "vivadozuv://signal?agent=codex&event=error&surfaces=nope", DeliveryOutcome::muted,
-         "Unknown surface 'nope' — used your defaults Vesk is paused", 0},
-        {"rule off", [](ProPreferences& p) { p.eventRules["approval"].enabled = false; }, {},
-         "vivadozuv://signal?agent=codex&event=approval", DeliveryOutcome::muted,
-         "Approval signals are off in Events", 0},
-        {"delegated in calm", {}, {}, "vivadozuv://signal?agent=codex&subagent=1", DeliveryOutcome::muted,
-         "Calm kept a delegated helper quiet", 0},
-        {"delegated in focusQuiet", [](ProPreferences& p) { p.cadence = SignalCadence::focusQuiet; }, {},
-         "vivadozuv://signal?agent=codex&delegated=true", DeliveryOutcome::muted,
-         "Quiet kept a delegated helper quiet", 0},
-        {"delegated in lively plays", [](ProPreferences& p) { p.cadence = SignalCadence::lively; }, {},
-         "vivadozuv://signal?agent=codex&subagent=1", DeliveryOutcome::delivered, "", 1},
-        {"delegated approval plays", {}, {}, "vivadozuv://signal?agent=codex&event=approval&subagent=1",
-         DeliveryOutcome::delivered, "", 1},
-        {"window surface switched off", {}, {}, "vivadozuv://signal?agent=codex&surfaces=window",
-         DeliveryOutcome::noSurface, "Active Window is off in Surfaces", 0},
-        {"two surfaces switched off", [](ProPreferences& p) { p.activeSurfaces = {AuraSurface::notch}; }, {},
-         "vivadozuv://signal?agent=codex&surfaces=pointer,bezel", DeliveryOutcome::noSurface,
-         "Screen Edge, Cursor Ribbon are off in Surfaces", 0},
-        {"rule without surfaces", [](ProPreferences& p) { p.eventRules["done"].surfaces.clear(); }, {},
-         "vivadozuv://signal?agent=codex", DeliveryOutcome::noSurface, "No surfaces selected for Done in Events", 0},
-        {"asleep", {}, [](DeliveryPolicy& t) { t.store->systemWillSleep(); }, "vivadozuv://signal?agent=codex",
-         DeliveryOutcome::deferred, "Held while Mac is asleep or locked", 0},
-        {"locked", {}, [](DeliveryPolicy& t) { t.store->screenDidLock(); }, "vivadozuv://signal?agent=codex",
-         DeliveryOutcome::deferred, "Held while Mac is asleep or locked", 0},
+         {},
+         "vivadozuv://signal?agent=codex&event=error&surfaces=nope",
+         DeliveryOutcome::muted,
+         "Unknown surface 'nope' — used your defaults Vesk is paused",
+         0},
+        {"rule off",
+         [](ProPreferences& p) { p.eventRules["approval"].enabled = false; },
+         {},
+         "vivadozuv://signal?agent=codex&event=approval",
+         DeliveryOutcome::muted,
+         "Approval signals are off in Events",
+         0},
+        {"delegated in calm",
+         {},
+         {},
+         "vivadozuv://signal?agent=codex&subagent=1",
+         DeliveryOutcome::muted,
+         "Calm kept a delegated helper quiet",
+         0},
+        {"delegated in focusQuiet",
+         [](ProPreferences& p) { p.cadence = SignalCadence::focusQuiet; },
+         {},
+         "vivadozuv://signal?agent=codex&delegated=true",
+         DeliveryOutcome::muted,
+         "Quiet kept a delegated helper quiet",
+         0},
+        {"delegated in lively plays",
+         [](ProPreferences& p) { p.cadence = SignalCadence::lively; },
+         {},
+         "vivadozuv://signal?agent=codex&subagent=1",
+         DeliveryOutcome::delivered,
+         "",
+         1},
+        {"delegated approval plays",
+         {},
+         {},
+         "vivadozuv://signal?agent=codex&event=approval&subagent=1",
+         DeliveryOutcome::delivered,
+         "",
+         1},
+        {"window surface switched off",
+         {},
+         {},
+         "vivadozuv://signal?agent=codex&surfaces=window",
+         DeliveryOutcome::noSurface,
+         "Active Window is off in Surfaces",
+         0},
+        {"two surfaces switched off",
+         [](ProPreferences& p) { p.activeSurfaces = {AuraSurface::notch}; },
+         {},
+         "vivadozuv://signal?agent=codex&surfaces=pointer,bezel",
+         DeliveryOutcome::noSurface,
+         "Screen Edge, Cursor Ribbon are off in Surfaces",
+         0},
+        {"rule without surfaces",
+         [](ProPreferences& p) { p.eventRules["done"].surfaces.clear(); },
+         {},
+         "vivadozuv://signal?agent=codex",
+         DeliveryOutcome::noSurface,
+         "No surfaces selected for Done in Events",
+         0},
+        {"asleep",
+         {},
+         [](DeliveryPolicy& t) { t.store->systemWillSleep(); },
+         "vivadozuv://signal?agent=codex",
+         DeliveryOutcome::deferred,
+         "Held while Mac is asleep or locked",
+         0},
+        {"locked",
+         {},
+         [](DeliveryPolicy& t) { t.store->screenDidLock(); },
+         "vivadozuv://signal?agent=codex",
+         DeliveryOutcome::deferred,
+         "Held while Mac is asleep or locked",
+         0},
         {"presentation in focusQuiet", [](ProPreferences& p) { p.cadence = SignalCadence::focusQuiet; },
          [](DeliveryPolicy& t) { t.desktop.presenting = true; }, "vivadozuv://signal?agent=codex&surfaces=zzz",
          DeliveryOutcome::deferred, "Unknown surface 'zzz' — used your defaults", 0},
         {"meeting in focusQuiet", [](ProPreferences& p) { p.cadence = SignalCadence::focusQuiet; },
          [](DeliveryPolicy& t) { t.desktop.frontmost = "US.Zoom.xos"; }, "vivadozuv://signal?agent=codex",
          DeliveryOutcome::deferred, "", 0},
-        {"meeting in calm plays", {}, [](DeliveryPolicy& t) { t.desktop.frontmost = "us.zoom.xos"; },
-         "vivadozuv://signal?agent=codex", DeliveryOutcome::delivered, "", 1},
+        {"meeting in calm plays",
+         {},
+         [](DeliveryPolicy& t) { t.desktop.frontmost = "us.zoom.xos"; },
+         "vivadozuv://signal?agent=codex",
+         DeliveryOutcome::delivered,
+         "",
+         1},
         {"presentation switch on in focusQuiet", [](ProPreferences& p) { p.cadence = SignalCadence::focusQuiet; },
          [](DeliveryPolicy& t) { t.environment["VIVAD_OZUV_PRESENTATION"] = " Yes "; },
          "vivadozuv://signal?agent=codex", DeliveryOutcome::deferred, "", 0},
-        {"presentation switch off wins over the system", [](ProPreferences& p) { p.cadence = SignalCadence::focusQuiet; },
+        {"presentation switch off wins over the system",
+         [](ProPreferences& p) { p.cadence = SignalCadence::focusQuiet; },
          [](DeliveryPolicy& t) {
              t.environment["VIVAD_OZUV_PRESENTATION"] = "off";
              t.desktop.presenting = true;
@@ -81,15 +141,13 @@ TEST_F(DeliveryPolicy, OutcomesAndTheirRecords)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         initialPrefs = setUpPrefs();
-        if (c.prefs)
-            c.prefs(*initialPrefs);
+        if (c.prefs) c.prefs(*initialPrefs);
         playback = FakePlayback();
         desktop = FakeDesktop();
         environment.clear();
         std::filesystem::remove(lastSignalPath());
         makeStore();
-        if (c.before)
-            c.before(*this);
+        if (c.before) c.before(*this);
         store->handleSignalURL(std::string(c.url));
         ASSERT_TRUE(store->lastSignal());
         EXPECT_EQ(last().outcome, c.outcome);
@@ -105,8 +163,7 @@ TEST_F(DeliveryPolicy, OutcomesAndTheirRecords)
     }
 }
 
-TEST_F(DeliveryPolicy, MutedRecordsNameTheRightPalette)
-{
+TEST_F(DeliveryPolicy, MutedRecordsNameTheRightPalette) {
     initialPrefs->isEnabled = false;
     initialPrefs->selectedPaletteID = "gemini";
     makeStore();
@@ -117,8 +174,7 @@ TEST_F(DeliveryPolicy, MutedRecordsNameTheRightPalette)
     EXPECT_EQ(last().paletteName, paletteDisplayName("claude")); // the done rule says "agent"
 }
 
-TEST_F(DeliveryPolicy, CalmCooldownIsMeasuredOnTheMonotonicClock)
-{
+TEST_F(DeliveryPolicy, CalmCooldownIsMeasuredOnTheMonotonicClock) {
     makeStore();
     store->handleSignalURL(std::string("vivadozuv://signal?agent=codex"));
     ASSERT_EQ(playback.plays.size(), 1u);
@@ -139,8 +195,7 @@ TEST_F(DeliveryPolicy, CalmCooldownIsMeasuredOnTheMonotonicClock)
     EXPECT_EQ(playback.plays.size(), 3u);
 }
 
-TEST_F(DeliveryPolicy, LivelyCadencePlaysBackToBackDones)
-{
+TEST_F(DeliveryPolicy, LivelyCadencePlaysBackToBackDones) {
     initialPrefs->cadence = SignalCadence::lively;
     makeStore();
     store->handleSignalURL(std::string("vivadozuv://signal?agent=codex"));
@@ -149,8 +204,7 @@ TEST_F(DeliveryPolicy, LivelyCadencePlaysBackToBackDones)
     EXPECT_EQ(playback.plays.size(), 2u);
 }
 
-TEST_F(DeliveryPolicy, PaletteAndColourResolution)
-{
+TEST_F(DeliveryPolicy, PaletteAndColourResolution) {
     struct Case {
         const char* url;
         const char* paletteID;
@@ -160,7 +214,8 @@ TEST_F(DeliveryPolicy, PaletteAndColourResolution)
     const Case cases[] = {
         {"vivadozuv://signal?agent=codex&palette=gemini&colors=f00,0f0", "custom", {"#FF0000", "#00FF00"}},
         {"vivadozuv://signal?agent=codex&palette=gemini&colors=f00", "gemini", paletteColors("gemini", {})},
-        {"vivadozuv://signal?agent=codex&colors=111,222,333,444,555,666,777,888", "custom",
+        {"vivadozuv://signal?agent=codex&colors=111,222,333,444,555,666,777,888",
+         "custom",
          {"#111111", "#222222", "#333333", "#444444", "#555555", "#666666"}},
         {"vivadozuv://signal?agent=codex", "codex", paletteColors("codex", {})},
         {"vivadozuv://signal?agent=codex&event=error", "error", paletteColors("error", {})},
@@ -181,8 +236,7 @@ TEST_F(DeliveryPolicy, PaletteAndColourResolution)
     }
 }
 
-TEST_F(DeliveryPolicy, AgentWithoutSlugKeepsItsKeyAndCapitalisedLabel)
-{
+TEST_F(DeliveryPolicy, AgentWithoutSlugKeepsItsKeyAndCapitalisedLabel) {
     makeStore();
     store->handleSignalURL(std::string("vivadozuv://signal?agent=%21%21%21"));
     EXPECT_EQ(playback.plays.back().options.agent, "!!!");
@@ -193,14 +247,14 @@ TEST_F(DeliveryPolicy, AgentWithoutSlugKeepsItsKeyAndCapitalisedLabel)
     EXPECT_EQ(last().agentLabel, "Big Tool");
     advance(3);
     store->handleSignalURL(std::string("vivadozuv://signal?agent=%C3%A9CLAIR%20bOT&event=error"));
-    EXPECT_EQ(last().agentLabel, "\xC3\x89" "clair Bot");
+    EXPECT_EQ(last().agentLabel, "\xC3\x89"
+                                 "clair Bot");
     advance(3);
     store->handleSignalURL(std::string("vivadozuv://signal?agent=anthropic&event=error"));
     EXPECT_EQ(last().agentLabel, "Claude");
 }
 
-TEST_F(DeliveryPolicy, SurfacesBeforeOnboardingFollowTheDisplays)
-{
+TEST_F(DeliveryPolicy, SurfacesBeforeOnboardingFollowTheDisplays) {
     initialPrefs = ProPreferences::initialValue(); // no active surface, onboarding not done
     initialPrefs->cadence = SignalCadence::lively;
     desktop.notch = true;
@@ -213,8 +267,7 @@ TEST_F(DeliveryPolicy, SurfacesBeforeOnboardingFollowTheDisplays)
     EXPECT_EQ(lastNote(), ""); // no "switched off" note before onboarding
 }
 
-TEST_F(DeliveryPolicy, HoldsOnlyForExternalPointerOrFocusWindow)
-{
+TEST_F(DeliveryPolicy, HoldsOnlyForExternalPointerOrFocusWindow) {
     struct Case {
         const char* url;
         bool hold;
@@ -242,8 +295,7 @@ TEST_F(DeliveryPolicy, HoldsOnlyForExternalPointerOrFocusWindow)
     }
 }
 
-TEST_F(DeliveryPolicy, DurationAndHapticsComeFromTheRule)
-{
+TEST_F(DeliveryPolicy, DurationAndHapticsComeFromTheRule) {
     initialPrefs->eventRules["error"].durationMs = 4000;
     initialPrefs->eventRules["error"].hapticsEnabled = true;
     initialPrefs->eventRules["approval"].hapticsEnabled = false;
@@ -258,8 +310,7 @@ TEST_F(DeliveryPolicy, DurationAndHapticsComeFromTheRule)
     EXPECT_EQ(desktop.doneHaptics, 0); // the done rule has haptics off
 }
 
-TEST_F(DeliveryPolicy, SleepDeferralKeepsOnlyTheNewest)
-{
+TEST_F(DeliveryPolicy, SleepDeferralKeepsOnlyTheNewest) {
     makeStore();
     store->screenDidLock();
     store->handleSignalURL(std::string("vivadozuv://signal?agent=codex"));

@@ -19,7 +19,10 @@ struct FakeStore : DelegateStore {
     bool companion = false;
     std::vector<std::string> toasts;
 
-    void handleSignalURL(const QUrl& url) override { signalURLs.push_back(url.toString()); calls.push_back("signal"); }
+    void handleSignalURL(const QUrl& url) override {
+        signalURLs.push_back(url.toString());
+        calls.push_back("signal");
+    }
     void systemWillSleep() override { calls.push_back("sleep"); }
     void systemDidWake() override { calls.push_back("wake"); }
     void screenDidLock() override { calls.push_back("lock"); }
@@ -30,7 +33,10 @@ struct FakeStore : DelegateStore {
     bool hasCompletedOnboarding() const override { return onboarded; }
     MenuState menuState() const override { return state; }
     std::vector<std::string> connectedAgentIDs() const override { return {"claude"}; }
-    bool savePreferences() override { calls.push_back("save"); return saveOK; }
+    bool savePreferences() override {
+        calls.push_back("save");
+        return saveOK;
+    }
     void showToast(const std::string& t) override { toasts.push_back(t); }
     void applyIconFinish() override { calls.push_back("icon"); }
     void testGlowFromMenu() override { calls.push_back("testGlow"); }

@@ -26,8 +26,7 @@ protected:
     FakeProcessTable processes;
     std::unique_ptr<LinuxStoreDesktop> desktop;
 
-    void make()
-    {
+    void make() {
         LinuxStoreDesktop::Sources s;
         s.screens = &screens;
         s.frontmost = &frontmost;
@@ -38,8 +37,7 @@ protected:
     }
 };
 
-TEST_F(LinuxDesktop, FrontmostApplicationAndHostNames)
-{
+TEST_F(LinuxDesktop, FrontmostApplicationAndHostNames) {
     make();
     EXPECT_EQ(desktop->frontmostBundleIdentifier(), std::nullopt);
     frontmost.app = RunningApplication{77, ""};
@@ -54,8 +52,7 @@ TEST_F(LinuxDesktop, FrontmostApplicationAndHostNames)
     EXPECT_FALSE(desktop->processHostName().empty());
 }
 
-TEST_F(LinuxDesktop, AgentWindowByTerminalProcess)
-{
+TEST_F(LinuxDesktop, AgentWindowByTerminalProcess) {
     processes.addProcess(500, "ghostty");
     WindowCandidate w;
     w.pid = 500;
@@ -69,12 +66,10 @@ TEST_F(LinuxDesktop, AgentWindowByTerminalProcess)
     EXPECT_FALSE(desktop->applyIconImage("no-such-finish"));
 }
 
-TEST_F(LinuxDesktop, ChoosingTheAgentWindowNamesOnlyWindowOwners)
-{
+TEST_F(LinuxDesktop, ChoosingTheAgentWindowNamesOnlyWindowOwners) {
     // 270 processes, two of which own windows: a choice (three identifiers tried) never walks the table and
     // names each window owner at most once.
-    for (int32_t pid = 1000; pid < 1270; ++pid)
-        processes.addProcess(pid, "proc" + std::to_string(pid));
+    for (int32_t pid = 1000; pid < 1270; ++pid) processes.addProcess(pid, "proc" + std::to_string(pid));
     processes.addProcess(500, "xterm");
     processes.addProcess(501, "ghostty");
     WindowCandidate a, b;
@@ -88,8 +83,7 @@ TEST_F(LinuxDesktop, ChoosingTheAgentWindowNamesOnlyWindowOwners)
     EXPECT_LE(processes.namesCalls, 2);
 }
 
-TEST_F(LinuxDesktop, EveryIconFinishHasItsImagesInEverySize)
-{
+TEST_F(LinuxDesktop, EveryIconFinishHasItsImagesInEverySize) {
     make();
     for (IconFinish finish : kAllIconFinishes) {
         const std::string name = iconResourceName(finish);
@@ -116,8 +110,7 @@ TEST_F(LinuxDesktop, EveryIconFinishHasItsImagesInEverySize)
         EXPECT_TRUE(LinuxStoreDesktop::iconImage(bad).isNull()) << bad;
 }
 
-TEST_F(StoreFixture, DelegateBridgeReflectsTheStore)
-{
+TEST_F(StoreFixture, DelegateBridgeReflectsTheStore) {
     initialPrefs = setUpPrefs();
     initialPrefs->connectedAgentIDs = {"codex", "claude"};
     makeStore();

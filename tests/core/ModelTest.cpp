@@ -39,17 +39,28 @@ TEST(Model, EventWordSynonyms) {
         std::optional<VeskEventKind> kind;
     };
     const Case cases[] = {
-        {"done", VeskEventKind::done},         {"finish", VeskEventKind::done},
-        {"finished", VeskEventKind::done},     {"Complete", VeskEventKind::done},
-        {"COMPLETED", VeskEventKind::done},    {"success", VeskEventKind::done},
-        {"approval", VeskEventKind::approval}, {"approve", VeskEventKind::approval},
-        {"attention", VeskEventKind::approval}, {"waiting", VeskEventKind::approval},
-        {"input", VeskEventKind::approval},    {"  Needs-Input\n", VeskEventKind::approval},
-        {"error", VeskEventKind::error},       {"fail", VeskEventKind::error},
-        {"failed", VeskEventKind::error},      {"failure", VeskEventKind::error},
-        {"\tBLOCKED ", VeskEventKind::error},  {"errors", std::nullopt},
-        {"", std::nullopt},                    {"   ", std::nullopt},
-        {"needs input", std::nullopt},         {"clear", std::nullopt},
+        {"done", VeskEventKind::done},
+        {"finish", VeskEventKind::done},
+        {"finished", VeskEventKind::done},
+        {"Complete", VeskEventKind::done},
+        {"COMPLETED", VeskEventKind::done},
+        {"success", VeskEventKind::done},
+        {"approval", VeskEventKind::approval},
+        {"approve", VeskEventKind::approval},
+        {"attention", VeskEventKind::approval},
+        {"waiting", VeskEventKind::approval},
+        {"input", VeskEventKind::approval},
+        {"  Needs-Input\n", VeskEventKind::approval},
+        {"error", VeskEventKind::error},
+        {"fail", VeskEventKind::error},
+        {"failed", VeskEventKind::error},
+        {"failure", VeskEventKind::error},
+        {"\tBLOCKED ", VeskEventKind::error},
+        {"errors", std::nullopt},
+        {"", std::nullopt},
+        {"   ", std::nullopt},
+        {"needs input", std::nullopt},
+        {"clear", std::nullopt},
     };
     for (const auto& c : cases) EXPECT_EQ(parseVeskEventKind(c.word), c.kind) << "word: '" << c.word << "'";
 }
@@ -142,15 +153,17 @@ TEST(Model, CustomAgentRepair) {
         return a;
     };
     const Case cases[] = {
-        {"empty id takes the slug of the name; the name is trimmed, not slugged",
-         agent("", "  Night Owl!  "), "night-owl", "Night Owl!"},
+        {"empty id takes the slug of the name; the name is trimmed, not slugged", agent("", "  Night Owl!  "),
+         "night-owl", "Night Owl!"},
         {"underscores around a letter", agent("__x__", "X"), "x", "X"},
         {"both slug to nothing", agent("!!", "%%"), "", "%%"},
         {"blank name comes from the id", agent("night-owl", "   "), "night-owl", "Night Owl"},
         {"nothing at all", agent("", ""), "", "Custom Zovaz"},
         {"long name is cut to 32 characters", agent("a", std::string(40, 'n')), "a", std::string(32, 'n')},
         {"a cut never splits a character",
-         agent("a", std::string(31, 'n') + "e\xCC\x81" "x"), "a", std::string(31, 'n') + "e\xCC\x81"},
+         agent("a", std::string(31, 'n') + "e\xCC\x81"
+                                           "x"),
+         "a", std::string(31, 'n') + "e\xCC\x81"},
     };
     for (const auto& c : cases) {
         const auto out = c.in.normalized();
@@ -173,8 +186,8 @@ TEST(Model, CustomAgentRepairOfColoursSymbolAndPalette) {
         const char* in;
         const char* out;
     };
-    for (auto s : {Symbol{"Terminal", "terminal"}, Symbol{"wand.and.stars", "wand.and.stars"},
-                   Symbol{"cpu", "cpu"}, Symbol{"", "terminal"}}) {
+    for (auto s : {Symbol{"Terminal", "terminal"}, Symbol{"wand.and.stars", "wand.and.stars"}, Symbol{"cpu", "cpu"},
+                   Symbol{"", "terminal"}}) {
         a.symbolName = s.in;
         EXPECT_EQ(a.normalized().symbolName, s.out) << s.in;
     }

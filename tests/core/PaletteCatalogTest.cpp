@@ -14,10 +14,10 @@ TEST(PaletteCatalog, CatalogueAndTray) {
     std::vector<std::string> ids, tray;
     for (const auto& e : catalog) ids.push_back(e.id);
     for (const auto& e : PaletteChoice::trayPalettes()) tray.push_back(e.id);
-    EXPECT_EQ(ids, (std::vector<std::string>{"hermes", "antigravity", "gemini", "claude", "codex", "grok",
-                                             "approval", "error", "custom"}));
-    EXPECT_EQ(tray, (std::vector<std::string>{"hermes", "antigravity", "claude", "codex", "grok", "approval",
-                                              "custom"}));
+    EXPECT_EQ(ids, (std::vector<std::string>{"hermes", "antigravity", "gemini", "claude", "codex", "grok", "approval",
+                                             "error", "custom"}));
+    EXPECT_EQ(tray,
+              (std::vector<std::string>{"hermes", "antigravity", "claude", "codex", "grok", "approval", "custom"}));
     EXPECT_EQ(catalog[0].name, "Zedaro Duz");
     EXPECT_EQ(catalog[0].colors, Preset::agentDefaultColors());
     EXPECT_EQ(catalog[3].name, "Claude Warm");
@@ -48,7 +48,7 @@ TEST(PaletteCatalog, PaletteColors) {
         {"agent", mine, Preset::agentDefaultColors()},
         {"custom", mine, {"#FF0000", "#00FF00"}},
         {"custom", {"nope", ""}, Preset::defaultCustomColors()},
-        {"custom", {"#123456"}, {"#123456"}}, // a single colour is kept
+        {"custom", {"#123456"}, {"#123456"}},   // a single colour is kept
         {"custom", {"#12345678"}, {"#123456"}}, // the engine's parser drops an alpha byte
         {"gemini", {}, Preset::antigravityColors()},
         {"antigravity", {}, Preset::antigravityColors()},
@@ -69,11 +69,18 @@ TEST(PaletteCatalog, DisplayNames) {
         const char* name;
     };
     const Case cases[] = {
-        {"agent", "Zovaz Default"}, {"custom", "Custom"},      {"codex", "Codex Violet"},
-        {"grok", "Grok Chrome"},    {"error", "Error Crimson"}, {"claude-code", "Zedaro Duz"},
-        {"nothing", "Zedaro Duz"},  {"", "Zedaro Duz"},
+        {"agent", "Zovaz Default"},
+        {"custom", "Custom"},
+        {"codex", "Codex Violet"},
+        {"grok", "Grok Chrome"},
+        {"error", "Error Crimson"},
+        {"claude-code", "Zedaro Duz"},
+        {"nothing", "Zedaro Duz"},
+        {"", "Zedaro Duz"},
         // named after the palette it glows, whatever the case or padding of the stored id
-        {" Claude\n", "Claude Warm"}, {"APPROVAL", "Solar Gold"}, {"Agent", "Zovaz Default"},
+        {" Claude\n", "Claude Warm"},
+        {"APPROVAL", "Solar Gold"},
+        {"Agent", "Zovaz Default"},
     };
     for (const auto& c : cases) EXPECT_EQ(paletteDisplayName(c.id), c.name) << "id: '" << c.id << "'";
 }

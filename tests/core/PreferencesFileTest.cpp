@@ -163,7 +163,8 @@ TEST_F(PreferencesFileTest, TolerantReadingTable) {
          [](const ProPreferences& p) { EXPECT_EQ(p, ProPreferences::defaultValue()); }},
         {"unknown keys are ignored", R"({"futureKey": {"x": [1, 2]}, "isEnabled": false})",
          [](const ProPreferences& p) { EXPECT_FALSE(p.isEnabled); }},
-        {"short duration clamped", R"({"durationMs": 100})", [](const ProPreferences& p) { EXPECT_EQ(p.durationMs, 300); }},
+        {"short duration clamped", R"({"durationMs": 100})",
+         [](const ProPreferences& p) { EXPECT_EQ(p.durationMs, 300); }},
         {"long duration clamped", R"({"durationMs": 20000})",
          [](const ProPreferences& p) { EXPECT_EQ(p.durationMs, 15000); }},
         {"integral float is an integer", R"({"durationMs": 2500.0})",
@@ -212,7 +213,9 @@ TEST_F(PreferencesFileTest, TolerantReadingTable) {
          [](const ProPreferences& p) { EXPECT_EQ(p.selectedPaletteID, " Claude-Code"); }},
         {"palette of the wrong type", R"({"selectedPaletteID": 4})", nullptr},
         {"custom colours parsed", R"({"customColors": ["#fff", "0xabc", "nope", "12345678"]})",
-         [](const ProPreferences& p) { EXPECT_EQ(p.customColors, (Colors{"#FFFFFF", "#AABBCC", "#123456"})); }},
+         [](const ProPreferences& p) {
+             EXPECT_EQ(p.customColors, (Colors{"#FFFFFF", "#AABBCC", "#123456"}));
+         }},
         {"one custom colour is not enough", R"({"customColors": ["#123456", "nope"]})",
          [](const ProPreferences& p) { EXPECT_EQ(p.customColors, Preset::defaultCustomColors()); }},
         {"custom colours not a list", R"({"customColors": "#fff,#000"})", nullptr},

@@ -9,11 +9,9 @@
 using namespace vo;
 using namespace vo::test;
 
-TEST_F(StoreFixture, SessionLockAndLockedHintReachTheStore)
-{
+TEST_F(StoreFixture, SessionLockAndLockedHintReachTheStore) {
     PrivateBus bus;
-    if (!bus.ok())
-        GTEST_SKIP() << "dbus-daemon could not start";
+    if (!bus.ok()) GTEST_SKIP() << "dbus-daemon could not start";
     FakeLogindSession session;
     FakeLogind logind(bus);
     ASSERT_TRUE(logind.start(&session));
@@ -26,7 +24,7 @@ TEST_F(StoreFixture, SessionLockAndLockedHintReachTheStore)
     QObject context;
     DBusSessionEvents events(bus.connect("system"), bus.connect("session"));
     followSessionEvents(events, bridge, &context);
-    test::spinFor(300);  // the session's object is asked for asynchronously
+    test::spinFor(300); // the session's object is asked for asynchronously
 
     // A locker that sets the hint: locked, then unlocked without any Unlock from logind.
     session.hint = true;

@@ -11,10 +11,23 @@ TEST(ShortcutsAction, NormalizesAgentNames) {
         const char* name;
         const char* id;
     } cases[] = {
-        {"Claude Code", "claude"}, {"Gemini CLI", "gemini"}, {"Grok Build", "grokbuild"}, {"Grok-Build", "grokbuild"},
-        {"grok_build", "grokbuild"}, {"GROK BUILD", "grokbuild"}, {"Grok", "grok"}, {"OpenCode", "opencode"},
-        {"Cursor", "cursor"}, {"Hermes", "hermes"}, {"Antigravity", "antigravity"}, {"agy", "antigravity"},
-        {"Codex CLI", "codex"}, {"ChatGPT", "codex"}, {"", "hermes"}, {" - _ ", "hermes"}, {"my\tagent", "my\tagent"},
+        {"Claude Code", "claude"},
+        {"Gemini CLI", "gemini"},
+        {"Grok Build", "grokbuild"},
+        {"Grok-Build", "grokbuild"},
+        {"grok_build", "grokbuild"},
+        {"GROK BUILD", "grokbuild"},
+        {"Grok", "grok"},
+        {"OpenCode", "opencode"},
+        {"Cursor", "cursor"},
+        {"Hermes", "hermes"},
+        {"Antigravity", "antigravity"},
+        {"agy", "antigravity"},
+        {"Codex CLI", "codex"},
+        {"ChatGPT", "codex"},
+        {"", "hermes"},
+        {" - _ ", "hermes"},
+        {"my\tagent", "my\tagent"},
     };
     for (const auto& c : cases) EXPECT_EQ(normalizedAgentID(c.name), c.id) << '"' << c.name << '"';
 }
@@ -39,7 +52,10 @@ TEST(ShortcutsAction, AHostileNameCannotInjectQueryItems) {
 
 TEST(ShortcutsAction, ReportsWhetherTheApplicationTookTheSignal) {
     std::string opened;
-    auto ok = [&](const std::string& link) { opened = link; return true; };
+    auto ok = [&](const std::string& link) {
+        opened = link;
+        return true;
+    };
     EXPECT_EQ(performTrigger("Claude Code", VeskEventAppEnum::approval, ok), kTriggerSentDialog);
     EXPECT_EQ(opened, "vivadozuv://signal?agent=claude&event=approval");
     EXPECT_EQ(performTrigger("claude", VeskEventAppEnum::done, [](const std::string&) { return false; }),

@@ -11,8 +11,7 @@ namespace {
 using Surfaces = std::vector<AuraSurface>;
 using Colors = std::vector<std::string>;
 
-TEST(SignalIntake, HostsAndSchemes)
-{
+TEST(SignalIntake, HostsAndSchemes) {
     struct Case {
         const char* url;
         SignalURL::Kind kind;
@@ -42,8 +41,7 @@ TEST(SignalIntake, HostsAndSchemes)
     EXPECT_EQ(empty.event, VeskEventKind::approval);
 }
 
-TEST(SignalIntake, AgentKeyAndBuiltInAgents)
-{
+TEST(SignalIntake, AgentKeyAndBuiltInAgents) {
     struct Case {
         const char* url;
         const char* key;
@@ -69,8 +67,7 @@ TEST(SignalIntake, AgentKeyAndBuiltInAgents)
     }
 }
 
-TEST(SignalIntake, EventWords)
-{
+TEST(SignalIntake, EventWords) {
     struct Case {
         const char* value;
         std::optional<VeskEventKind> event;
@@ -95,8 +92,7 @@ TEST(SignalIntake, EventWords)
     EXPECT_EQ(parseSignalURL(std::string("vivadozuv://signal")).signal.event, VeskEventKind::done);
 }
 
-TEST(SignalIntake, Surfaces)
-{
+TEST(SignalIntake, Surfaces) {
     struct Case {
         const char* value;
         std::optional<Surfaces> surfaces;
@@ -118,8 +114,7 @@ TEST(SignalIntake, Surfaces)
     }
 }
 
-TEST(SignalIntake, Colours)
-{
+TEST(SignalIntake, Colours) {
     struct Case {
         const char* query;
         std::optional<Colors> colors;
@@ -141,8 +136,7 @@ TEST(SignalIntake, Colours)
     }
 }
 
-TEST(SignalIntake, Palettes)
-{
+TEST(SignalIntake, Palettes) {
     struct Case {
         const char* query;
         std::optional<std::string> palette;
@@ -167,17 +161,29 @@ TEST(SignalIntake, Palettes)
     }
 }
 
-TEST(SignalIntake, Durations)
-{
+TEST(SignalIntake, Durations) {
     struct Case {
         const char* value;
         std::optional<int> ms;
     };
     const Case cases[] = {
-        {"0.1", 300},      {"2.5", 2500},       {"999", 15000},   {"-3", 300},       {"0", 300},
-        {"14.9996", 15000}, {"+4", 4000},       {"1e1", 10000},   {"abc", std::nullopt},
-        {"nan", std::nullopt}, {"inf", std::nullopt}, {"%202", std::nullopt}, {"2%20", std::nullopt},
-        {"0x10", std::nullopt}, {"", std::nullopt}, {"1e999", std::nullopt}, {"1,5", std::nullopt},
+        {"0.1", 300},
+        {"2.5", 2500},
+        {"999", 15000},
+        {"-3", 300},
+        {"0", 300},
+        {"14.9996", 15000},
+        {"+4", 4000},
+        {"1e1", 10000},
+        {"abc", std::nullopt},
+        {"nan", std::nullopt},
+        {"inf", std::nullopt},
+        {"%202", std::nullopt},
+        {"2%20", std::nullopt},
+        {"0x10", std::nullopt},
+        {"", std::nullopt},
+        {"1e999", std::nullopt},
+        {"1,5", std::nullopt},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value);
@@ -185,8 +191,7 @@ TEST(SignalIntake, Durations)
     }
 }
 
-TEST(SignalIntake, SessionNameOriginAndDelegation)
-{
+TEST(SignalIntake, SessionNameOriginAndDelegation) {
     auto s = parseSignalURL(std::string("vivadozuv://signal?session=%20run%2042/a%20&name=Build%09Bot&src=%20HOOK%20"
                                         "&bundle=%20com.mitchellh.ghostty%20&term=%20&subagent=%20Yes%20"))
                  .signal;
@@ -205,8 +210,12 @@ TEST(SignalIntake, SessionNameOriginAndDelegation)
         const char* query;
         bool delegated;
     };
-    const Flag flags[] = {{"delegated=YES", true}, {"subagent=1", true},  {"delegate=1", false},
-                          {"subagent=on", false},  {"subagent=0", false}, {"subagent", false},
+    const Flag flags[] = {{"delegated=YES", true},
+                          {"subagent=1", true},
+                          {"delegate=1", false},
+                          {"subagent=on", false},
+                          {"subagent=0", false},
+                          {"subagent", false},
                           {"subagent=0&delegated=true", true}};
     for (const auto& f : flags) {
         SCOPED_TRACE(f.query);
@@ -214,8 +223,7 @@ TEST(SignalIntake, SessionNameOriginAndDelegation)
     }
 }
 
-TEST(SignalIntake, ClearRequests)
-{
+TEST(SignalIntake, ClearRequests) {
     struct Case {
         const char* url;
         bool fromHook;
@@ -238,8 +246,7 @@ TEST(SignalIntake, ClearRequests)
     }
 }
 
-TEST(SignalIntake, AgentMatchKeysAgreeAcrossForms)
-{
+TEST(SignalIntake, AgentMatchKeysAgreeAcrossForms) {
     EXPECT_EQ(agentMatchKey("my harness"), agentMatchKey("my-harness"));
     EXPECT_EQ(agentMatchKey("Grok_Build"), agentMatchKey("cursor"));
     EXPECT_EQ(agentMatchKey(" CODEX "), agentMatchKey("codex"));

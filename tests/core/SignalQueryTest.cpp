@@ -25,8 +25,8 @@ TEST(SignalQuery, QueryFlag) {
         std::optional<std::string> value;
         bool flag;
     };
-    const Case cases[] = {{" Yes ", true}, {"1", true},    {"TRUE", true}, {"on", false},
-                          {"0", false},    {"", false},    {"yess", false}, {std::nullopt, false}};
+    const Case cases[] = {{" Yes ", true}, {"1", true}, {"TRUE", true},  {"on", false},
+                          {"0", false},    {"", false}, {"yess", false}, {std::nullopt, false}};
     for (const auto& c : cases)
         EXPECT_EQ(queryFlag("subagent", Items{{"subagent", c.value}}), c.flag) << c.value.value_or("<none>");
     EXPECT_FALSE(queryFlag("subagent", Items{}));
@@ -38,9 +38,18 @@ TEST(SignalQuery, ClampedDuration) {
         std::optional<std::int64_t> ms;
     };
     const Case cases[] = {
-        {0, 300},       {0.25, 300},      {2.5, 2500},   {14.9996, 15000}, {61, 15000}, {-1, 300},
-        {1e300, 15000}, {0.3004, 300},    {0.3006, 301}, {7.2345, 7235},   // halves away from zero
-        {std::nan(""), std::nullopt},     {std::numeric_limits<double>::infinity(), std::nullopt},
+        {0, 300},
+        {0.25, 300},
+        {2.5, 2500},
+        {14.9996, 15000},
+        {61, 15000},
+        {-1, 300},
+        {1e300, 15000},
+        {0.3004, 300},
+        {0.3006, 301},
+        {7.2345, 7235}, // halves away from zero
+        {std::nan(""), std::nullopt},
+        {std::numeric_limits<double>::infinity(), std::nullopt},
         {-std::numeric_limits<double>::infinity(), std::nullopt},
     };
     for (const auto& c : cases) EXPECT_EQ(clampedDuration(c.seconds), c.ms) << c.seconds;
@@ -98,7 +107,9 @@ TEST(SignalQuery, SignalName) {
         {" \n ", std::nullopt},
         {std::nullopt, std::nullopt},
         {std::string(40, 'n'), std::string(32, 'n')},
-        {"evil\xE2\x80\xAE" "gnp.exe", "evilgnp.exe"}, // a right-to-left override is cut out
+        {"evil\xE2\x80\xAE"
+         "gnp.exe",
+         "evilgnp.exe"}, // a right-to-left override is cut out
         {"Caf\xC3\xA9 \xF0\x9F\xA6\x89", "Caf\xC3\xA9 \xF0\x9F\xA6\x89"},
     };
     for (const auto& c : cases) EXPECT_EQ(signalName(c.in), c.out) << c.in.value_or("<none>");

@@ -15,8 +15,7 @@ protected:
     ProPreferences saved() const { return ProPreferences::decode(readFile(prefsPath())).value_or(ProPreferences{}); }
 
     // connected, verified, wired via ask, pending restart, legacy warning
-    std::string sets(StudioAgent agent) const
-    {
+    std::string sets(StudioAgent agent) const {
         const std::string key(rawValue(agent));
         const auto& p = store->prefs();
         std::string out;
@@ -27,8 +26,7 @@ protected:
     }
 };
 
-TEST_F(StoreAgents, BuiltInLifecycle)
-{
+TEST_F(StoreAgents, BuiltInLifecycle) {
     hooks.detected = {StudioAgent::codex};
     makeStore();
     struct Step {
@@ -40,10 +38,10 @@ TEST_F(StoreAgents, BuiltInLifecycle)
     const Step steps[] = {
         {"prompt copied", [](ProStore& s, StudioAgent a) { s.markAgentWiredViaAsk(a); }, "00100", "00100"},
         {"connected, legacy hook seen",
-         [](ProStore& s, StudioAgent a) { s.markAgentConnected(a, QStringLiteral("/home/ada/x.json"), true); },
-         "10111", "10101"},
-        {"connected again, legacy gone",
-         [](ProStore& s, StudioAgent a) { s.markAgentConnected(a, QString(), false); }, "10110", "10100"},
+         [](ProStore& s, StudioAgent a) { s.markAgentConnected(a, QStringLiteral("/home/ada/x.json"), true); }, "10111",
+         "10101"},
+        {"connected again, legacy gone", [](ProStore& s, StudioAgent a) { s.markAgentConnected(a, QString(), false); },
+         "10110", "10100"},
         {"hook signal", [](ProStore& s, StudioAgent a) { s.noteHookSignal(a); }, "10000", "10000"},
         {"verified", [](ProStore& s, StudioAgent a) { s.markAgentVerified(a); }, "11000", "11000"},
         {"prompt copied later", [](ProStore& s, StudioAgent a) { s.markAgentWiredViaAsk(a); }, "11100", "11100"},
@@ -59,8 +57,7 @@ TEST_F(StoreAgents, BuiltInLifecycle)
     EXPECT_EQ(saved().connectedAgentIDs, std::set<std::string>{});
 }
 
-TEST_F(StoreAgents, PathsDetectionAndHints)
-{
+TEST_F(StoreAgents, PathsDetectionAndHints) {
     makeStore();
     QSignalSpy detected(store.get(), &ProStore::detectedAgentsChanged);
     hooks.detected = {StudioAgent::gemini};
@@ -82,8 +79,7 @@ TEST_F(StoreAgents, PathsDetectionAndHints)
     EXPECT_FALSE(store->connectedPaths().count("gemini"));
 }
 
-TEST_F(StoreAgents, WiredViaAskOnlyWhileNotConnectedOrLive)
-{
+TEST_F(StoreAgents, WiredViaAskOnlyWhileNotConnectedOrLive) {
     makeStore();
     store->markAgentWiredViaAsk(StudioAgent::codex);
     EXPECT_TRUE(store->isAgentPromptCopied(StudioAgent::codex));
@@ -91,8 +87,7 @@ TEST_F(StoreAgents, WiredViaAskOnlyWhileNotConnectedOrLive)
     EXPECT_FALSE(store->isAgentWiredViaAsk(StudioAgent::codex));
 }
 
-TEST_F(StoreAgents, Liveness)
-{
+TEST_F(StoreAgents, Liveness) {
     struct Case {
         const char* name;
         std::function<void(ProPreferences&)> prefs;
@@ -112,19 +107,16 @@ TEST_F(StoreAgents, Liveness)
         SCOPED_TRACE(c.name);
         initialPrefs = setUpPrefs();
         initialPrefs->verifiedAgentIDs = {"codex"};
-        if (c.prefs)
-            c.prefs(*initialPrefs);
+        if (c.prefs) c.prefs(*initialPrefs);
         makeStore();
-        if (c.lastURL)
-            store->handleSignalURL(c.lastURL);
+        if (c.lastURL) store->handleSignalURL(c.lastURL);
         EXPECT_EQ(store->isAgentLive(StudioAgent::codex), c.live);
         store.reset();
         std::filesystem::remove(lastSignalPath());
     }
 }
 
-TEST_F(StoreAgents, SetupProgressAndChecklist)
-{
+TEST_F(StoreAgents, SetupProgressAndChecklist) {
     CustomAgent live;
     live.id = "bot";
     live.displayName = "Bot";
@@ -143,8 +135,7 @@ TEST_F(StoreAgents, SetupProgressAndChecklist)
     EXPECT_FALSE(store->property("shouldShowSetupChecklist").toBool());
 }
 
-TEST_F(StoreAgents, CustomAgentsFromTheSheet)
-{
+TEST_F(StoreAgents, CustomAgentsFromTheSheet) {
     makeStore();
     for (const char* name : {"Claude", "Grok Build", "  "}) {
         store->saveCustomAgent(QVariantMap{{"displayName", name}});
@@ -187,8 +178,7 @@ TEST_F(StoreAgents, CustomAgentsFromTheSheet)
     EXPECT_TRUE(saved().customAgents.empty());
 }
 
-TEST_F(StoreAgents, CustomAgentsFromSignalURLs)
-{
+TEST_F(StoreAgents, CustomAgentsFromSignalURLs) {
     makeStore();
     store->handleSignalURL("vivadozuv://signal?agent=my-bot");
     EXPECT_TRUE(store->prefs().customAgents.empty());
@@ -210,8 +200,7 @@ TEST_F(StoreAgents, CustomAgentsFromSignalURLs)
     EXPECT_TRUE(store->customAgent(std::string("grok-build")));
 }
 
-TEST_F(StoreAgents, SignalURLsCannotGrowTheListWithoutEnd)
-{
+TEST_F(StoreAgents, SignalURLsCannotGrowTheListWithoutEnd) {
     makeStore();
     std::string log = captureStderr([&] {
         for (int i = 0; i < 70; ++i)
@@ -226,8 +215,7 @@ TEST_F(StoreAgents, SignalURLsCannotGrowTheListWithoutEnd)
     EXPECT_EQ(store->prefs().customAgents.size(), 65u);
 }
 
-TEST_F(StoreAgents, CustomAgentLiveness)
-{
+TEST_F(StoreAgents, CustomAgentLiveness) {
     const auto harness = [](const char* id, const char* name) {
         CustomAgent agent;
         agent.id = id;

@@ -8,16 +8,14 @@ namespace {
 
 class StoreHolds : public StoreFixture {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         initialPrefs = setUpPrefs();
         initialPrefs->activeSurfaces = {AuraSurface::bezel, AuraSurface::pointer, AuraSurface::window};
     }
     void url(const std::string& text) { store->handleSignalURL(text); }
 };
 
-TEST_F(StoreHolds, FocusTimerRetriesAMeetingDeferredSignal)
-{
+TEST_F(StoreHolds, FocusTimerRetriesAMeetingDeferredSignal) {
     initialPrefs->cadence = SignalCadence::focusQuiet;
     makeStore();
     desktop.frontmost = "com.microsoft.teams2";
@@ -43,8 +41,7 @@ TEST_F(StoreHolds, FocusTimerRetriesAMeetingDeferredSignal)
     EXPECT_FALSE(store->hasFocusTimer());
 }
 
-TEST_F(StoreHolds, PausingDropsAPendingSignalButKeepsASleepDeferredOne)
-{
+TEST_F(StoreHolds, PausingDropsAPendingSignalButKeepsASleepDeferredOne) {
     initialPrefs->cadence = SignalCadence::focusQuiet;
     makeStore();
     desktop.presenting = true;
@@ -65,8 +62,7 @@ TEST_F(StoreHolds, PausingDropsAPendingSignalButKeepsASleepDeferredOne)
     EXPECT_EQ(playback.plays.size(), 1u);
 }
 
-TEST_F(StoreHolds, WakePlaysAPendingSignalAtOnceWhenNothingIsInFront)
-{
+TEST_F(StoreHolds, WakePlaysAPendingSignalAtOnceWhenNothingIsInFront) {
     initialPrefs->cadence = SignalCadence::focusQuiet;
     makeStore();
     desktop.presenting = true;
@@ -80,8 +76,7 @@ TEST_F(StoreHolds, WakePlaysAPendingSignalAtOnceWhenNothingIsInFront)
     EXPECT_FALSE(store->hasFocusTimer());
 }
 
-TEST_F(StoreHolds, TickWithNothingPendingStopsTheTimer)
-{
+TEST_F(StoreHolds, TickWithNothingPendingStopsTheTimer) {
     makeStore();
     store->startFocusTimer();
     ASSERT_TRUE(store->hasFocusTimer());
@@ -90,8 +85,7 @@ TEST_F(StoreHolds, TickWithNothingPendingStopsTheTimer)
     EXPECT_TRUE(playback.plays.empty());
 }
 
-TEST_F(StoreHolds, SignalWhileLockedPlaysOnlyWhenAwakeAndUnlocked)
-{
+TEST_F(StoreHolds, SignalWhileLockedPlaysOnlyWhenAwakeAndUnlocked) {
     makeStore();
     store->systemWillSleep();
     store->screenDidLock();
@@ -112,8 +106,7 @@ TEST_F(StoreHolds, SignalWhileLockedPlaysOnlyWhenAwakeAndUnlocked)
     EXPECT_FALSE(store->sleepDeferredSignal());
 }
 
-TEST_F(StoreHolds, UnlockDuringAPresentationInFocusQuietDefersAgain)
-{
+TEST_F(StoreHolds, UnlockDuringAPresentationInFocusQuietDefersAgain) {
     initialPrefs->cadence = SignalCadence::focusQuiet;
     makeStore();
     store->screenDidLock();
@@ -128,8 +121,7 @@ TEST_F(StoreHolds, UnlockDuringAPresentationInFocusQuietDefersAgain)
     EXPECT_EQ(playback.plays.size(), 1u);
 }
 
-TEST_F(StoreHolds, HeldApprovalSurvivesSleepAndItsPollRestarts)
-{
+TEST_F(StoreHolds, HeldApprovalSurvivesSleepAndItsPollRestarts) {
     info.companionEnabled = true;
     info.cloudEntitled = true;
     makeStore();
@@ -146,8 +138,7 @@ TEST_F(StoreHolds, HeldApprovalSurvivesSleepAndItsPollRestarts)
     EXPECT_TRUE(store->isAckPollRunning());
 }
 
-TEST_F(StoreHolds, IdenticalHeldDoneRefreshesInsteadOfReplaying)
-{
+TEST_F(StoreHolds, IdenticalHeldDoneRefreshesInsteadOfReplaying) {
     initialPrefs->mirrorToPhone = true;
     info.companionEnabled = true;
     makeStore();
@@ -178,8 +169,7 @@ TEST_F(StoreHolds, IdenticalHeldDoneRefreshesInsteadOfReplaying)
     EXPECT_EQ(companion.broadcasts.size(), 2u);
 }
 
-TEST_F(StoreHolds, StudioTestDuringAnExternalHoldReplaysPlainly)
-{
+TEST_F(StoreHolds, StudioTestDuringAnExternalHoldReplaysPlainly) {
     initialPrefs->selectedPaletteID = "hermes";
     makeStore();
     url("vivadozuv://signal?agent=hermes&surfaces=pointer");
@@ -190,8 +180,7 @@ TEST_F(StoreHolds, StudioTestDuringAnExternalHoldReplaysPlainly)
     EXPECT_FALSE(store->isHoldingSignal());
 }
 
-TEST_F(StoreHolds, InteractionHoldHasNoPacketAndNoPoll)
-{
+TEST_F(StoreHolds, InteractionHoldHasNoPacketAndNoPoll) {
     info.companionEnabled = true;
     info.cloudEntitled = true;
     makeStore();
@@ -202,8 +191,7 @@ TEST_F(StoreHolds, InteractionHoldHasNoPacketAndNoPoll)
     EXPECT_FALSE(store->isAckPollRunning());
 }
 
-TEST_F(StoreHolds, AcknowledgementPollReadsAtMost24TimesThenStops)
-{
+TEST_F(StoreHolds, AcknowledgementPollReadsAtMost24TimesThenStops) {
     info.companionEnabled = true;
     info.cloudEntitled = true;
     makeStore();
@@ -217,12 +205,10 @@ TEST_F(StoreHolds, AcknowledgementPollReadsAtMost24TimesThenStops)
     EXPECT_EQ(cloud.fetches.size(), 24u);
     EXPECT_FALSE(store->isAckPollRunning());
     EXPECT_TRUE(store->isHoldingSignal()); // the hold ends by its own limit
-    for (const auto& f : cloud.fetches)
-        EXPECT_EQ(f, id);
+    for (const auto& f : cloud.fetches) EXPECT_EQ(f, id);
 }
 
-TEST_F(StoreHolds, AcknowledgementEndsOnlyTheHeldPacket)
-{
+TEST_F(StoreHolds, AcknowledgementEndsOnlyTheHeldPacket) {
     info.companionEnabled = true;
     info.cloudEntitled = true;
     makeStore();
@@ -243,8 +229,7 @@ TEST_F(StoreHolds, AcknowledgementEndsOnlyTheHeldPacket)
     EXPECT_EQ(cloud.fetches.size(), reads);
 }
 
-TEST_F(StoreHolds, NoPollWithoutEntitlementOrCompanion)
-{
+TEST_F(StoreHolds, NoPollWithoutEntitlementOrCompanion) {
     info.companionEnabled = true;
     info.cloudEntitled = false;
     makeStore();
@@ -253,8 +238,7 @@ TEST_F(StoreHolds, NoPollWithoutEntitlementOrCompanion)
     EXPECT_FALSE(store->isAckPollRunning());
 }
 
-TEST_F(StoreHolds, EngineEndsTheHold)
-{
+TEST_F(StoreHolds, EngineEndsTheHold) {
     makeStore();
     url("vivadozuv://signal?agent=codex&event=approval&surfaces=window");
     ASSERT_TRUE(store->isHoldingSignal());
@@ -266,8 +250,7 @@ TEST_F(StoreHolds, EngineEndsTheHold)
     EXPECT_EQ(playback.plays.size(), 2u);
 }
 
-TEST_F(StoreHolds, LateCompletionOfAnOlderHoldIsIgnored)
-{
+TEST_F(StoreHolds, LateCompletionOfAnOlderHoldIsIgnored) {
     makeStore();
     url("vivadozuv://signal?agent=codex&event=approval&surfaces=window");
     auto olderComplete = playback.plays.back().onComplete;
@@ -277,8 +260,7 @@ TEST_F(StoreHolds, LateCompletionOfAnOlderHoldIsIgnored)
     EXPECT_TRUE(store->isHoldingSignal());
 }
 
-TEST_F(StoreHolds, EngineRefusalAndLateUnavailability)
-{
+TEST_F(StoreHolds, EngineRefusalAndLateUnavailability) {
     makeStore();
     playback.answer = false;
     url("vivadozuv://signal?agent=codex&event=approval&surfaces=window");
@@ -305,8 +287,7 @@ TEST_F(StoreHolds, EngineRefusalAndLateUnavailability)
     EXPECT_EQ(last().outcome, DeliveryOutcome::delivered);
 }
 
-TEST_F(StoreHolds, ConfirmationAndPulseBelongToTheNewestGlow)
-{
+TEST_F(StoreHolds, ConfirmationAndPulseBelongToTheNewestGlow) {
     initialPrefs->cadence = SignalCadence::lively;
     makeStore();
     url("vivadozuv://signal?agent=codex&src=hook");
@@ -323,8 +304,7 @@ TEST_F(StoreHolds, ConfirmationAndPulseBelongToTheNewestGlow)
     EXPECT_TRUE(store->pulsingAgents().empty());
 }
 
-TEST_F(StoreHolds, FirstHookSignalOfAHarnessAnnouncesItOnce)
-{
+TEST_F(StoreHolds, FirstHookSignalOfAHarnessAnnouncesItOnce) {
     initialPrefs->cadence = SignalCadence::lively;
     makeStore();
     url("vivadozuv://signal?agent=Build%20Bot&src=hook");
@@ -339,8 +319,7 @@ TEST_F(StoreHolds, FirstHookSignalOfAHarnessAnnouncesItOnce)
     EXPECT_FALSE(store->toast());
 }
 
-TEST_F(StoreHolds, LoginNudgeAfterTheFirstVerifiedAgent)
-{
+TEST_F(StoreHolds, LoginNudgeAfterTheFirstVerifiedAgent) {
     initialPrefs->cadence = SignalCadence::lively;
     makeStore();
     url("vivadozuv://signal?agent=codex&src=hook");
@@ -350,8 +329,7 @@ TEST_F(StoreHolds, LoginNudgeAfterTheFirstVerifiedAgent)
     EXPECT_TRUE(store->showLoginVictoryNudge());
 }
 
-TEST_F(StoreHolds, GlowRequestFields)
-{
+TEST_F(StoreHolds, GlowRequestFields) {
     initialPrefs->displayTarget = DisplayTarget::main;
     desktop.window = 77;
     makeStore();
@@ -381,8 +359,7 @@ TEST_F(StoreHolds, GlowRequestFields)
     EXPECT_EQ(playback.plays.back().options.shape, AuraShape::pointer);
 }
 
-TEST_F(StoreHolds, WindowTargetRules)
-{
+TEST_F(StoreHolds, WindowTargetRules) {
     makeStore();
     const std::vector<AuraSurface> window{AuraSurface::window};
     const std::vector<AuraSurface> pointer{AuraSurface::pointer};
@@ -400,8 +377,7 @@ TEST_F(StoreHolds, WindowTargetRules)
     EXPECT_EQ(store->studioWindowTarget(window, SignalOrigin::studio, std::nullopt, std::nullopt), 9001u);
 }
 
-TEST_F(StoreHolds, LinkTestMirrorWithoutAPhoneSaysSo)
-{
+TEST_F(StoreHolds, LinkTestMirrorWithoutAPhoneSaysSo) {
     info.companionEnabled = true;
     makeStore();
     store->iPhoneLinkTestGlow(false);
@@ -418,8 +394,7 @@ TEST_F(StoreHolds, LinkTestMirrorWithoutAPhoneSaysSo)
     EXPECT_EQ(companion.broadcasts.size(), 2u);
 }
 
-TEST_F(StoreHolds, PacketCarriesTheSignal)
-{
+TEST_F(StoreHolds, PacketCarriesTheSignal) {
     initialPrefs->mirrorToPhone = true;
     info.companionEnabled = true;
     makeStore();
@@ -441,8 +416,7 @@ TEST_F(StoreHolds, PacketCarriesTheSignal)
 
 namespace {
 
-TEST_F(StoreHolds, DismissedHoldIsReplayedNotRefreshed)
-{
+TEST_F(StoreHolds, DismissedHoldIsReplayedNotRefreshed) {
     initialPrefs->cadence = SignalCadence::lively;
     info.companionEnabled = true;
     info.cloudEntitled = true;

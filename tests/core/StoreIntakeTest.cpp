@@ -8,8 +8,7 @@ namespace {
 
 class StoreIntake : public StoreFixture {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         initialPrefs = setUpPrefs();
         initialPrefs->cadence = SignalCadence::lively;
         initialPrefs->activeSurfaces = {AuraSurface::bezel, AuraSurface::pointer, AuraSurface::window};
@@ -18,8 +17,7 @@ protected:
     void url(const std::string& text) { store->handleSignalURL(text); }
 };
 
-TEST_F(StoreIntake, BareSignalDeliversADoneForHermes)
-{
+TEST_F(StoreIntake, BareSignalDeliversADoneForHermes) {
     url("vivadozuv://signal");
     ASSERT_EQ(playback.plays.size(), 1u);
     EXPECT_EQ(playback.plays[0].options.agent, "hermes");
@@ -31,10 +29,9 @@ TEST_F(StoreIntake, BareSignalDeliversADoneForHermes)
     EXPECT_EQ(last().surfaces, std::vector<AuraSurface>{AuraSurface::bezel});
 }
 
-TEST_F(StoreIntake, IgnoredURLsLeaveNoTrace)
-{
-    for (const char* text : {"vivadozuv://open", "vivadozuv://studio", "vivadozuv://whatever?agent=x",
-                             "other://signal?agent=codex"}) {
+TEST_F(StoreIntake, IgnoredURLsLeaveNoTrace) {
+    for (const char* text :
+         {"vivadozuv://open", "vivadozuv://studio", "vivadozuv://whatever?agent=x", "other://signal?agent=codex"}) {
         url(text);
     }
     EXPECT_TRUE(playback.plays.empty());
@@ -42,8 +39,7 @@ TEST_F(StoreIntake, IgnoredURLsLeaveNoTrace)
     EXPECT_FALSE(store->toast());
 }
 
-TEST_F(StoreIntake, UnknownEventIsRecordedAsUnavailableAndRegistersNothing)
-{
+TEST_F(StoreIntake, UnknownEventIsRecordedAsUnavailableAndRegistersNothing) {
     url("vivadozuv://signal?agent=Brand%20New&event=banana&src=hook&session=s1");
     EXPECT_TRUE(playback.plays.empty());
     EXPECT_EQ(last().outcome, DeliveryOutcome::unavailable);
@@ -57,8 +53,7 @@ TEST_F(StoreIntake, UnknownEventIsRecordedAsUnavailableAndRegistersNothing)
     EXPECT_TRUE(loadLastSignal(lastSignalPath(), 0));
 }
 
-TEST_F(StoreIntake, NotesTravelWithTheSignalInOrder)
-{
+TEST_F(StoreIntake, NotesTravelWithTheSignalInOrder) {
     url("vivadozuv://signal?agent=codex&palette=zzz&surfaces=bezel,foo&session=%20run%2042/a%20");
     ASSERT_EQ(playback.plays.size(), 1u);
     EXPECT_EQ(lastNote(), "Unknown surface 'bezel,foo' — used your defaults Unknown palette 'zzz' — used " +
@@ -67,8 +62,7 @@ TEST_F(StoreIntake, NotesTravelWithTheSignalInOrder)
     EXPECT_EQ(last().surfaces, std::vector<AuraSurface>{AuraSurface::bezel});
 }
 
-TEST_F(StoreIntake, TextsFromTheURLAreCleanedAndBoundedBeforeTheyAreShownOrStored)
-{
+TEST_F(StoreIntake, TextsFromTheURLAreCleanedAndBoundedBeforeTheyAreShownOrStored) {
     // An unregistered agent key with a bidirectional override, NUL, a line break and an escape.
     url("vivadozuv://signal?agent=%E2%80%AEtxt.exe%00%0A%1B");
     EXPECT_EQ(last().agentLabel, "Txt.exe");
@@ -88,8 +82,7 @@ TEST_F(StoreIntake, TextsFromTheURLAreCleanedAndBoundedBeforeTheyAreShownOrStore
     EXPECT_FALSE(store->prefs().customAgents[0].displayName.empty());
 }
 
-TEST_F(StoreIntake, PaletteNoteNamesTheRulePaletteForThisAgent)
-{
+TEST_F(StoreIntake, PaletteNoteNamesTheRulePaletteForThisAgent) {
     url("vivadozuv://signal?agent=unknownthing&palette=zzz&event=error");
     EXPECT_EQ(lastNote(), "Unknown palette 'zzz' — used " + paletteDisplayName("error"));
     url("vivadozuv://signal?agent=unknownthing&palette=zzz");
@@ -99,8 +92,7 @@ TEST_F(StoreIntake, PaletteNoteNamesTheRulePaletteForThisAgent)
     EXPECT_EQ(playback.plays.back().options.colors, (std::vector<std::string>{"#FF0000", "#FF8C8C"}));
 }
 
-TEST_F(StoreIntake, HookSignalOfABuiltInAgentMarksItConnected)
-{
+TEST_F(StoreIntake, HookSignalOfABuiltInAgentMarksItConnected) {
     ProPreferences p = store->prefs();
     store.reset();
     p.pendingRestartAgentIDs = {"claude", "codex"};
@@ -118,8 +110,7 @@ TEST_F(StoreIntake, HookSignalOfABuiltInAgentMarksItConnected)
     EXPECT_FALSE(store->prefs().connectedAgentIDs.count("codex"));
 }
 
-TEST_F(StoreIntake, CustomAgentRegistration)
-{
+TEST_F(StoreIntake, CustomAgentRegistration) {
     url("vivadozuv://signal?agent=My%20Harness&src=hook");
     ASSERT_EQ(store->prefs().customAgents.size(), 1u);
     const CustomAgent a = store->prefs().customAgents[0];
@@ -165,15 +156,13 @@ TEST_F(StoreIntake, CustomAgentRegistration)
 // A held approval glow of `agent`, ready to be cleared.
 class Clearing : public StoreIntake {
 protected:
-    void holdApproval(const std::string& agent)
-    {
+    void holdApproval(const std::string& agent) {
         url("vivadozuv://signal?event=approval&surfaces=pointer&agent=" + agent);
         ASSERT_TRUE(store->isHoldingSignal());
     }
 };
 
-TEST_F(Clearing, HookDismissTouchesOnlyApprovalsOfTheNamedAgent)
-{
+TEST_F(Clearing, HookDismissTouchesOnlyApprovalsOfTheNamedAgent) {
     struct Case {
         const char* held;
         const char* event;
@@ -214,8 +203,7 @@ TEST_F(Clearing, HookDismissTouchesOnlyApprovalsOfTheNamedAgent)
     }
 }
 
-TEST_F(Clearing, ClearWithoutHookDropsBothDeferredSignals)
-{
+TEST_F(Clearing, ClearWithoutHookDropsBothDeferredSignals) {
     store.reset();
     initialPrefs->cadence = SignalCadence::focusQuiet;
     makeStore();
@@ -232,8 +220,7 @@ TEST_F(Clearing, ClearWithoutHookDropsBothDeferredSignals)
     EXPECT_FALSE(store->hasFocusTimer());
 }
 
-TEST_F(Clearing, HookClearDropsOnlyMatchingDeferredApprovals)
-{
+TEST_F(Clearing, HookClearDropsOnlyMatchingDeferredApprovals) {
     store.reset();
     initialPrefs->cadence = SignalCadence::focusQuiet;
     makeStore();
@@ -261,14 +248,13 @@ namespace {
 
 // Thousands of URLs assembled from the grammar's pieces (and hostile values), with time passing and the machine
 // sleeping, locking and waking in between: the store must keep its promises after each one.
-TEST_F(StoreIntake, SoakOfGeneratedURLsKeepsTheStoreConsistent)
-{
+TEST_F(StoreIntake, SoakOfGeneratedURLsKeepsTheStoreConsistent) {
     const std::vector<std::string> hosts{"signal", "", "clear", "dismiss", "open", "SIGNAL", "nope"};
-    const std::vector<std::string> agents{"", "codex", "Claude", "grok-build", "My%20Harness", "%21%21", "x%00y",
-                                          "%F0%9F%98%80", "claude-code", std::string(80, 'a'),
-                                          "%E2%80%AEtxt.exe%1B%0A", "OpenAI"};
-    const std::vector<std::string> events{"", "done", "waiting", "FAILED", "banana", "%20input%20",
-                                          std::string(2000, 'e') + "%00"};
+    const std::vector<std::string> agents{
+        "",      "codex",        "Claude",      "grok-build",         "My%20Harness",           "%21%21",
+        "x%00y", "%F0%9F%98%80", "claude-code", std::string(80, 'a'), "%E2%80%AEtxt.exe%1B%0A", "OpenAI"};
+    const std::vector<std::string> events{
+        "", "done", "waiting", "FAILED", "banana", "%20input%20", std::string(2000, 'e') + "%00"};
     const std::vector<std::string> surfaces{"", "bezel", "pointer,window", "notch,notch", "foo", ",", "window"};
     const std::vector<std::string> extras{"",
                                           "&src=hook",
@@ -298,9 +284,8 @@ TEST_F(StoreIntake, SoakOfGeneratedURLsKeepsTheStoreConsistent)
     };
     for (int i = 0; i < 800; ++i) {
         std::string text = "vivadozuv://" + hosts[next(hosts.size())] + "?agent=" + agents[next(agents.size())] +
-                           "&event=" + events[next(events.size())] +
-                           "&surfaces=" + surfaces[next(surfaces.size())] + extras[next(extras.size())] +
-                           extras[next(extras.size())];
+                           "&event=" + events[next(events.size())] + "&surfaces=" + surfaces[next(surfaces.size())] +
+                           extras[next(extras.size())] + extras[next(extras.size())];
         SCOPED_TRACE(text);
         switch (next(12)) {
         case 0: store->systemWillSleep(); break;

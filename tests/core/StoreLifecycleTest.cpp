@@ -8,8 +8,7 @@ namespace {
 
 using StoreLifecycle = StoreFixture;
 
-TEST_F(StoreLifecycle, FirstLaunchMakesAndSavesAMachineIdentifier)
-{
+TEST_F(StoreLifecycle, FirstLaunchMakesAndSavesAMachineIdentifier) {
     makeStore();
     const std::string id = store->prefs().macID;
     EXPECT_EQ(id.size(), 36u);
@@ -19,8 +18,7 @@ TEST_F(StoreLifecycle, FirstLaunchMakesAndSavesAMachineIdentifier)
     EXPECT_EQ(store->prefs().activeSurfaces, ProPreferences::initialValue().activeSurfaces);
 }
 
-TEST_F(StoreLifecycle, BrokenPreferencesFallBackToTheLegacyCopy)
-{
+TEST_F(StoreLifecycle, BrokenPreferencesFallBackToTheLegacyCopy) {
     ProPreferences legacy = setUpPrefs();
     legacy.selectedPaletteID = "gemini";
     std::error_code ec;
@@ -33,8 +31,7 @@ TEST_F(StoreLifecycle, BrokenPreferencesFallBackToTheLegacyCopy)
     EXPECT_EQ(readFile(prefsPath()), "{ not json");
 }
 
-TEST_F(StoreLifecycle, UndecodableLastSignalIsMovedAside)
-{
+TEST_F(StoreLifecycle, UndecodableLastSignalIsMovedAside) {
     writeFile(lastSignalPath(), "[1,2");
     makeStore();
     EXPECT_FALSE(store->lastSignal());
@@ -42,8 +39,7 @@ TEST_F(StoreLifecycle, UndecodableLastSignalIsMovedAside)
     EXPECT_TRUE(std::filesystem::exists(lastSignalPath().string() + ".corrupt"));
 }
 
-TEST_F(StoreLifecycle, LastSignalSurvivesARestart)
-{
+TEST_F(StoreLifecycle, LastSignalSurvivesARestart) {
     initialPrefs = setUpPrefs();
     makeStore();
     store->handleSignalURL(std::string("vivadozuv://signal?agent=codex&event=error"));
@@ -56,8 +52,7 @@ TEST_F(StoreLifecycle, LastSignalSurvivesARestart)
     EXPECT_EQ(store->lastSignal()->outcome, DeliveryOutcome::delivered);
 }
 
-TEST_F(StoreLifecycle, ANewerToastGetsItsFullTime)
-{
+TEST_F(StoreLifecycle, ANewerToastGetsItsFullTime) {
     makeStore();
     store->showToast("one");
     advance(2);
@@ -68,15 +63,12 @@ TEST_F(StoreLifecycle, ANewerToastGetsItsFullTime)
     EXPECT_FALSE(store->toast());
 }
 
-TEST_F(StoreLifecycle, CompanionStartsOnlyWhenGrantedMirroredAndEnabled)
-{
+TEST_F(StoreLifecycle, CompanionStartsOnlyWhenGrantedMirroredAndEnabled) {
     struct Case {
         bool granted, mirror, enabled, starts;
     };
-    const Case cases[] = {{true, true, true, true},
-                          {true, true, false, false},
-                          {false, true, true, false},
-                          {true, false, true, false}};
+    const Case cases[] = {
+        {true, true, true, true}, {true, true, false, false}, {false, true, true, false}, {true, false, true, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.granted << c.mirror << c.enabled);
         initialPrefs = setUpPrefs();
@@ -93,8 +85,7 @@ TEST_F(StoreLifecycle, CompanionStartsOnlyWhenGrantedMirroredAndEnabled)
     }
 }
 
-TEST_F(StoreLifecycle, StartUpReadsScreensPathsDetectionAndLogin)
-{
+TEST_F(StoreLifecycle, StartUpReadsScreensPathsDetectionAndLogin) {
     initialPrefs = setUpPrefs();
     initialPrefs->connectedAgentIDs = {"claude", "codex"};
     hooks.paths[StudioAgent::claude] = "/home/u/.claude/settings.json";
@@ -128,8 +119,7 @@ TEST_F(StoreLifecycle, StartUpReadsScreensPathsDetectionAndLogin)
     EXPECT_EQ(screenEvents.observerCount(), 0u);
 }
 
-TEST_F(StoreLifecycle, HelloFrameAndPresence)
-{
+TEST_F(StoreLifecycle, HelloFrameAndPresence) {
     initialPrefs = setUpPrefs();
     initialPrefs->activeSurfaces = {AuraSurface::pointer, AuraSurface::window, AuraSurface::notch};
     initialPrefs->connectedAgentIDs = {"claude", "codex", "gemini"};
@@ -160,8 +150,7 @@ TEST_F(StoreLifecycle, HelloFrameAndPresence)
     EXPECT_FALSE(companion.helloProvider);
 }
 
-TEST_F(StoreLifecycle, PairingTheFirstPhoneAndLaterOnes)
-{
+TEST_F(StoreLifecycle, PairingTheFirstPhoneAndLaterOnes) {
     initialPrefs = setUpPrefs();
     info.companionEnabled = true;
     makeStore();
@@ -186,12 +175,10 @@ TEST_F(StoreLifecycle, PairingTheFirstPhoneAndLaterOnes)
     EXPECT_EQ(cloud.presencePublishes, 2);
 }
 
-TEST_F(StoreLifecycle, MenuTestGlowSkipsThePolicyAndNeverHolds)
-{
+TEST_F(StoreLifecycle, MenuTestGlowSkipsThePolicyAndNeverHolds) {
     initialPrefs = setUpPrefs();
     initialPrefs->isEnabled = false;
-    initialPrefs->activeSurfaces = {AuraSurface::pointer, AuraSurface::bezel, AuraSurface::window,
-                                    AuraSurface::notch};
+    initialPrefs->activeSurfaces = {AuraSurface::pointer, AuraSurface::bezel, AuraSurface::window, AuraSurface::notch};
     initialPrefs->eventRules["done"].holdUntilFocused = true;
     initialPrefs->eventRules["done"].hapticsEnabled = false;
     initialPrefs->eventRules["done"].durationMs = 3300;
@@ -214,8 +201,7 @@ TEST_F(StoreLifecycle, MenuTestGlowSkipsThePolicyAndNeverHolds)
     EXPECT_EQ(last().paletteName, paletteDisplayName(initialPrefs->selectedPaletteID));
 }
 
-TEST_F(StoreLifecycle, MenuTestGlowWithoutSurfaces)
-{
+TEST_F(StoreLifecycle, MenuTestGlowWithoutSurfaces) {
     initialPrefs = setUpPrefs();
     initialPrefs->activeSurfaces.clear();
     makeStore();
@@ -225,8 +211,7 @@ TEST_F(StoreLifecycle, MenuTestGlowWithoutSurfaces)
     EXPECT_EQ(store->toast(), "Turn on at least one surface for this glow.");
 }
 
-TEST_F(StoreLifecycle, PausingEndsTheHoldAndDropsThePendingSignal)
-{
+TEST_F(StoreLifecycle, PausingEndsTheHoldAndDropsThePendingSignal) {
     initialPrefs = setUpPrefs();
     makeStore();
     store->handleSignalURL(std::string("vivadozuv://signal?agent=codex&event=approval&surfaces=pointer"));
@@ -238,8 +223,7 @@ TEST_F(StoreLifecycle, PausingEndsTheHoldAndDropsThePendingSignal)
     EXPECT_FALSE(loadPreferences(dir.path()).value.isEnabled);
 }
 
-TEST_F(StoreLifecycle, ResetToFirstRun)
-{
+TEST_F(StoreLifecycle, ResetToFirstRun) {
     initialPrefs = setUpPrefs();
     initialPrefs->connectedAgentIDs = {"claude"};
     initialPrefs->iconFinish = IconFinish::titaniumGold;
@@ -264,8 +248,7 @@ TEST_F(StoreLifecycle, ResetToFirstRun)
     EXPECT_EQ(loadPreferences(dir.path()).value.macID, store->prefs().macID);
 }
 
-TEST_F(StoreLifecycle, FailedSavesNeverShowSuccess)
-{
+TEST_F(StoreLifecycle, FailedSavesNeverShowSuccess) {
     initialPrefs = setUpPrefs();
     info.companionEnabled = true;
     makeStore();
@@ -290,8 +273,7 @@ TEST_F(StoreLifecycle, FailedSavesNeverShowSuccess)
     EXPECT_FALSE(store->prefs().isEnabled);
 }
 
-TEST_F(StoreLifecycle, RoomRequestsAreAlwaysNew)
-{
+TEST_F(StoreLifecycle, RoomRequestsAreAlwaysNew) {
     makeStore();
     store->openStudioRoom(StudioRoom::palettes);
     const auto first = *store->roomRequest();
@@ -300,8 +282,7 @@ TEST_F(StoreLifecycle, RoomRequestsAreAlwaysNew)
     EXPECT_NE(*store->roomRequest(), first);
 }
 
-TEST_F(StoreLifecycle, SetupGuideRestartsOnboarding)
-{
+TEST_F(StoreLifecycle, SetupGuideRestartsOnboarding) {
     initialPrefs = setUpPrefs();
     initialPrefs->onboardingStep = 3;
     makeStore();
@@ -313,8 +294,7 @@ TEST_F(StoreLifecycle, SetupGuideRestartsOnboarding)
     EXPECT_EQ(store->prefs().onboardingStep, 0);
 }
 
-TEST_F(StoreLifecycle, LinkTestToasts)
-{
+TEST_F(StoreLifecycle, LinkTestToasts) {
     struct Case {
         int pinged, ready;
         CloudMirrorState state;
@@ -342,8 +322,7 @@ TEST_F(StoreLifecycle, LinkTestToasts)
     }
 }
 
-TEST_F(StoreLifecycle, PhoneTestOfTheIPhoneRoom)
-{
+TEST_F(StoreLifecycle, PhoneTestOfTheIPhoneRoom) {
     initialPrefs = setUpPrefs();
     info.companionEnabled = true;
     makeStore();
@@ -364,8 +343,7 @@ TEST_F(StoreLifecycle, PhoneTestOfTheIPhoneRoom)
     EXPECT_EQ(lines->first, "Wi-Fi: found 3 iPhones — open Vivad Ozuv on iPhone to finish the pair.");
 }
 
-TEST_F(StoreLifecycle, ShutdownPublishesPresenceBeforeStopping)
-{
+TEST_F(StoreLifecycle, ShutdownPublishesPresenceBeforeStopping) {
     makeStore();
     companion.calls.clear();
     cloud.log = &companion.calls;
@@ -374,8 +352,7 @@ TEST_F(StoreLifecycle, ShutdownPublishesPresenceBeforeStopping)
     EXPECT_EQ(companion.calls, (std::vector<std::string>{"publishPresence", "stop"}));
 }
 
-TEST_F(StoreLifecycle, StopOnTerminateEndsTheGlowAtOnce)
-{
+TEST_F(StoreLifecycle, StopOnTerminateEndsTheGlowAtOnce) {
     initialPrefs = setUpPrefs();
     makeStore();
     store->handleSignalURL(std::string("vivadozuv://signal?agent=codex&event=approval&surfaces=pointer"));
@@ -384,8 +361,7 @@ TEST_F(StoreLifecycle, StopOnTerminateEndsTheGlowAtOnce)
     EXPECT_EQ(playback.immediateDismissals, 1);
 }
 
-TEST_F(StoreLifecycle, WakeRefreshesTheCompanion)
-{
+TEST_F(StoreLifecycle, WakeRefreshesTheCompanion) {
     initialPrefs = setUpPrefs();
     initialPrefs->pairingIntent = PairingIntent::granted;
     initialPrefs->mirrorToPhone = true;
@@ -402,8 +378,7 @@ TEST_F(StoreLifecycle, WakeRefreshesTheCompanion)
 
 namespace {
 
-TEST_F(StoreLifecycle, PairingAndMirroringSwitches)
-{
+TEST_F(StoreLifecycle, PairingAndMirroringSwitches) {
     initialPrefs = setUpPrefs();
     info.companionEnabled = true;
     makeStore();
@@ -427,8 +402,7 @@ TEST_F(StoreLifecycle, PairingAndMirroringSwitches)
     EXPECT_FALSE(loadPreferences(dir.path()).value.mirrorToPhone);
 }
 
-TEST_F(StoreLifecycle, MirroringOnGrantsPairingButStartsNothingWhenTheCompanionIsOff)
-{
+TEST_F(StoreLifecycle, MirroringOnGrantsPairingButStartsNothingWhenTheCompanionIsOff) {
     initialPrefs = setUpPrefs();
     makeStore();
     store->setMirrorToPhone(true);
@@ -442,8 +416,7 @@ TEST_F(StoreLifecycle, MirroringOnGrantsPairingButStartsNothingWhenTheCompanionI
 
 namespace {
 
-TEST_F(StoreLifecycle, PublishedStateIsReadableAsProperties)
-{
+TEST_F(StoreLifecycle, PublishedStateIsReadableAsProperties) {
     initialPrefs = setUpPrefs();
     initialPrefs->connectedAgentIDs = {"claude"};
     hooks.paths[StudioAgent::claude] = "/home/u/.claude/settings.json";

@@ -14,8 +14,7 @@ protected:
     ProPreferences saved() const { return ProPreferences::decode(readFile(prefsPath())).value_or(ProPreferences{}); }
 };
 
-TEST_F(StoreOnboarding, FinishingLeavesActiveSurfacesAndFittingRules)
-{
+TEST_F(StoreOnboarding, FinishingLeavesActiveSurfacesAndFittingRules) {
     initialPrefs = ProPreferences::initialValue();
     initialPrefs->activeSurfaces.clear();
     makeStore();
@@ -24,8 +23,7 @@ TEST_F(StoreOnboarding, FinishingLeavesActiveSurfacesAndFittingRules)
     EXPECT_TRUE(saved().hasCompletedOnboarding);
     EXPECT_FALSE(saved().hasConfiguredCadence);
     for (const auto& [key, rule] : saved().eventRules) {
-        for (AuraSurface s : rule.surfaces)
-            EXPECT_TRUE(saved().activeSurfaces.count(s)) << key;
+        for (AuraSurface s : rule.surfaces) EXPECT_TRUE(saved().activeSurfaces.count(s)) << key;
     }
     store->finishOnboarding(true);
     EXPECT_TRUE(saved().hasConfiguredCadence);
@@ -36,8 +34,7 @@ TEST_F(StoreOnboarding, FinishingLeavesActiveSurfacesAndFittingRules)
     }
 }
 
-TEST_F(StoreOnboarding, OpenAtLoginStatusAgainstEachAnswer)
-{
+TEST_F(StoreOnboarding, OpenAtLoginStatusAgainstEachAnswer) {
     struct Case {
         const char* name;
         bool enable;
@@ -52,17 +49,41 @@ TEST_F(StoreOnboarding, OpenAtLoginStatusAgainstEachAnswer)
     const Case cases[] = {
         {"on", true, LoginItemStatus::enabled, {}, {}, true, "", 0},
         {"off", false, LoginItemStatus::notRegistered, {}, {}, false, "", 0},
-        {"on does not stick", true, LoginItemStatus::notRegistered, {}, {}, false,
-         "Open at Login did not stick — try again from the installed app.", 0},
+        {"on does not stick",
+         true,
+         LoginItemStatus::notRegistered,
+         {},
+         {},
+         false,
+         "Open at Login did not stick — try again from the installed app.",
+         0},
         {"on needs approval", true, LoginItemStatus::requiresApproval, {}, {}, false, approve, 1},
         {"off needs approval", false, LoginItemStatus::requiresApproval, {}, {}, false, approve, 1},
         {"on not found", true, LoginItemStatus::notFound, {}, {}, false, "Open at Login needs the installed app.", 0},
-        {"off not found", false, LoginItemStatus::notFound, {}, {}, false, "Could not find the login item to remove.",
+        {"off not found",
+         false,
+         LoginItemStatus::notFound,
+         {},
+         {},
+         false,
+         "Could not find the login item to remove.",
          0},
-        {"on fails", true, {}, "the disk is full", LoginItemStatus::notRegistered, false,
-         "Open at Login: the disk is full", 0},
+        {"on fails",
+         true,
+         {},
+         "the disk is full",
+         LoginItemStatus::notRegistered,
+         false,
+         "Open at Login: the disk is full",
+         0},
         {"on fails awaiting approval", true, {}, "pending", LoginItemStatus::requiresApproval, false, approve, 1},
-        {"off fails while enabled", false, {}, "not ours", LoginItemStatus::enabled, true, "Open at Login: not ours",
+        {"off fails while enabled",
+         false,
+         {},
+         "not ours",
+         LoginItemStatus::enabled,
+         true,
+         "Open at Login: not ours",
          0},
     };
     initialPrefs = setUpPrefs();
@@ -83,8 +104,7 @@ TEST_F(StoreOnboarding, OpenAtLoginStatusAgainstEachAnswer)
     }
 }
 
-TEST_F(StoreOnboarding, TheOfferAfterTheFirstLiveSignal)
-{
+TEST_F(StoreOnboarding, TheOfferAfterTheFirstLiveSignal) {
     initialPrefs = setUpPrefs();
     makeStore();
     store->handleSignalURL("vivadozuv://signal?agent=codex&src=hook");
@@ -106,8 +126,7 @@ TEST_F(StoreOnboarding, TheOfferAfterTheFirstLiveSignal)
     EXPECT_TRUE(saved().hasShownLoginNudge);
 }
 
-TEST_F(StoreOnboarding, AcceptingTheOfferRegisters)
-{
+TEST_F(StoreOnboarding, AcceptingTheOfferRegisters) {
     initialPrefs = setUpPrefs();
     makeStore();
     store->setOpenAtLogin(true);
@@ -116,8 +135,7 @@ TEST_F(StoreOnboarding, AcceptingTheOfferRegisters)
     EXPECT_TRUE(saved().hasShownLoginNudge);
 }
 
-TEST_F(StoreOnboarding, NoOfferBeforeOnboardingOrOnceEnabledMeanwhile)
-{
+TEST_F(StoreOnboarding, NoOfferBeforeOnboardingOrOnceEnabledMeanwhile) {
     initialPrefs = ProPreferences::initialValue();
     makeStore();
     store->handleSignalURL("vivadozuv://signal?agent=codex&src=hook");
@@ -135,8 +153,7 @@ TEST_F(StoreOnboarding, NoOfferBeforeOnboardingOrOnceEnabledMeanwhile)
     EXPECT_TRUE(store->launchAtLoginEnabled());
 }
 
-TEST_F(StoreOnboarding, TheRealAutostartEntryInATemporaryConfigFolder)
-{
+TEST_F(StoreOnboarding, TheRealAutostartEntryInATemporaryConfigFolder) {
     TempDir config;
     const std::string saved = qEnvironmentVariable("XDG_CONFIG_HOME").toStdString();
     const bool had = qEnvironmentVariableIsSet("XDG_CONFIG_HOME");

@@ -22,16 +22,22 @@ public:
     FakeTimerFactory timers{clock};
     ScreenEventsBase screenEvents;
     FakeGlowRenderer renderer;
-    PlaybackPlatform platform{clock,        windows,  processes, input, timers, screenEvents,
-                              renderer,     [] { return Environment{}; }, [] { return false; }};
+    PlaybackPlatform platform{clock,
+                              windows,
+                              processes,
+                              input,
+                              timers,
+                              screenEvents,
+                              renderer,
+                              [] { return Environment{}; },
+                              [] { return false; }};
     std::unique_ptr<VeskPlaybackController> controller;
     std::unique_ptr<VeskPlaybackPort> port;
 
     static constexpr std::int32_t kAgentPid = 50;
     static constexpr std::uint32_t kAgentWindow = 10;
 
-    void SetUp() override
-    {
+    void SetUp() override {
         processes.self = 4242;
         windows.windows = {FakeWindowServer::normal(20, 60, QRectF(0, 0, 900, 700)),
                            FakeWindowServer::normal(kAgentWindow, kAgentPid, QRectF(100, 100, 600, 400))};
@@ -44,8 +50,7 @@ public:
     }
     void makeStoreOverEngine() { makeStore(port.get()); }
     // Both fake time sources share the clock: move them forward in small alternating steps.
-    void run(double seconds)
-    {
+    void run(double seconds) {
         for (double t = 0; t < seconds; t += 0.01) {
             timers.advance(0.005);
             scheduler.advance(0.005);
@@ -53,8 +58,7 @@ public:
     }
 };
 
-TEST_F(StorePlayback, FocusHoldEndsWhenTheAgentWindowIsFocused)
-{
+TEST_F(StorePlayback, FocusHoldEndsWhenTheAgentWindowIsFocused) {
     makeStoreOverEngine();
     store->handleSignalURL(std::string("vivadozuv://signal?agent=codex&event=approval&surfaces=window"));
     ASSERT_TRUE(store->isHoldingSignal());
@@ -68,8 +72,7 @@ TEST_F(StorePlayback, FocusHoldEndsWhenTheAgentWindowIsFocused)
     EXPECT_FALSE(controller->isActive());
 }
 
-TEST_F(StorePlayback, DismissURLFadesTheHoldOut)
-{
+TEST_F(StorePlayback, DismissURLFadesTheHoldOut) {
     makeStoreOverEngine();
     store->handleSignalURL(std::string("vivadozuv://signal?agent=codex&event=approval&surfaces=pointer"));
     ASSERT_TRUE(store->isHoldingSignal());
@@ -81,8 +84,7 @@ TEST_F(StorePlayback, DismissURLFadesTheHoldOut)
     EXPECT_TRUE(controller->dissolving().empty());
 }
 
-TEST_F(StorePlayback, SleepPausesTheHoldAndWakeResumesIt)
-{
+TEST_F(StorePlayback, SleepPausesTheHoldAndWakeResumesIt) {
     makeStoreOverEngine();
     store->handleSignalURL(std::string("vivadozuv://signal?agent=codex&event=approval&surfaces=window"));
     ASSERT_TRUE(store->isHoldingSignal());
@@ -97,8 +99,7 @@ TEST_F(StorePlayback, SleepPausesTheHoldAndWakeResumesIt)
     EXPECT_FALSE(store->isHoldingSignal());
 }
 
-TEST_F(StorePlayback, RefusedAndUnseenGlowsAreUnavailable)
-{
+TEST_F(StorePlayback, RefusedAndUnseenGlowsAreUnavailable) {
     makeStoreOverEngine();
     renderer.environmentFails = true;
     store->handleSignalURL(std::string("vivadozuv://signal?agent=codex&event=error"));

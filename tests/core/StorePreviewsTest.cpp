@@ -15,8 +15,7 @@ protected:
     ProPreferences saved() const { return ProPreferences::decode(readFile(prefsPath())).value_or(ProPreferences{}); }
 };
 
-TEST_F(StorePreviews, ChoosingAPalettePreviewsIt)
-{
+TEST_F(StorePreviews, ChoosingAPalettePreviewsIt) {
     initialPrefs->hasTestedGlow = false;
     makeStore();
     store->selectPalette(QStringLiteral("claude"));
@@ -32,8 +31,7 @@ TEST_F(StorePreviews, ChoosingAPalettePreviewsIt)
     EXPECT_EQ(playback.plays.size(), 2u);
 }
 
-TEST_F(StorePreviews, NoActiveSurfaceNoPreview)
-{
+TEST_F(StorePreviews, NoActiveSurfaceNoPreview) {
     initialPrefs->activeSurfaces.clear();
     initialPrefs->hasTestedGlow = false;
     makeStore();
@@ -45,8 +43,7 @@ TEST_F(StorePreviews, NoActiveSurfaceNoPreview)
     EXPECT_FALSE(store->prefs().hasTestedGlow);
 }
 
-TEST_F(StorePreviews, CustomColourEdits)
-{
+TEST_F(StorePreviews, CustomColourEdits) {
     initialPrefs->selectedPaletteID = "custom";
     initialPrefs->customColors = {"#FFFFFF", "#0A84FF", "#000000"};
     makeStore();
@@ -65,8 +62,7 @@ TEST_F(StorePreviews, CustomColourEdits)
 
     store->addCustomColor();
     EXPECT_EQ(store->prefs().customColors.back(), "#595959");
-    while (store->prefs().customColors.size() < 6)
-        store->addCustomColor();
+    while (store->prefs().customColors.size() < 6) store->addCustomColor();
     const int writes = store->prefsWriteCount();
     store->addCustomColor();
     EXPECT_EQ(store->prefs().customColors.size(), 6u);
@@ -77,14 +73,12 @@ TEST_F(StorePreviews, CustomColourEdits)
     EXPECT_EQ(store->prefs().customColors.size(), 6u);
     store->removeCustomColor(0);
     EXPECT_EQ(store->prefs().customColors.size(), 5u);
-    while (store->prefs().customColors.size() > 2)
-        store->removeCustomColor(0);
+    while (store->prefs().customColors.size() > 2) store->removeCustomColor(0);
     store->removeCustomColor(0);
     EXPECT_EQ(store->prefs().customColors.size(), 2u);
 }
 
-TEST_F(StorePreviews, AColourDragPreviewsAtASteadyPaceAndShowsTheLastColour)
-{
+TEST_F(StorePreviews, AColourDragPreviewsAtASteadyPaceAndShowsTheLastColour) {
     initialPrefs->selectedPaletteID = "custom";
     makeStore();
     for (int tick = 0; tick < 60; ++tick) {
@@ -97,16 +91,14 @@ TEST_F(StorePreviews, AColourDragPreviewsAtASteadyPaceAndShowsTheLastColour)
     EXPECT_EQ(playback.plays.back().options.colors.front(), "#EC0000"); // the last colour dragged to
 }
 
-TEST_F(StorePreviews, OtherSelectedPaletteEditsWithoutPreview)
-{
+TEST_F(StorePreviews, OtherSelectedPaletteEditsWithoutPreview) {
     makeStore();
     store->setCustomColors(0, QColor(1, 2, 3));
     advance(1);
     EXPECT_TRUE(playback.plays.empty());
 }
 
-TEST_F(StorePreviews, AgentPalettes)
-{
+TEST_F(StorePreviews, AgentPalettes) {
     makeStore();
     store->setAgentPalette(StudioAgent::claude, QStringLiteral("custom"), QStringList{"#112233", "#445566"});
     EXPECT_EQ(store->agentPaletteOverride(StudioAgent::claude), QStringLiteral("custom"));
@@ -121,8 +113,7 @@ TEST_F(StorePreviews, AgentPalettes)
     EXPECT_TRUE(playback.plays.empty()); // no preview here
 }
 
-TEST_F(StorePreviews, HeldPreviewTimeline)
-{
+TEST_F(StorePreviews, HeldPreviewTimeline) {
     initialPrefs->durationMs = 2000;
     makeStore();
     store->previewSurfaces(); // t = 0
@@ -145,8 +136,7 @@ TEST_F(StorePreviews, HeldPreviewTimeline)
     EXPECT_EQ(playback.fadedDismissals, 1);
 }
 
-TEST_F(StorePreviews, SecondPressEndsTheHoldAndTheOldTimeoutStaysVoid)
-{
+TEST_F(StorePreviews, SecondPressEndsTheHoldAndTheOldTimeoutStaysVoid) {
     makeStore();
     store->previewSurfaces();
     advance(5);
@@ -159,8 +149,7 @@ TEST_F(StorePreviews, SecondPressEndsTheHoldAndTheOldTimeoutStaysVoid)
     EXPECT_FALSE(store->isDemoHolding());
 }
 
-TEST_F(StorePreviews, HeldPreviewWithoutSurfacesOrEngine)
-{
+TEST_F(StorePreviews, HeldPreviewWithoutSurfacesOrEngine) {
     initialPrefs->activeSurfaces.clear();
     makeStore();
     store->previewSurfaces();
@@ -180,8 +169,7 @@ TEST_F(StorePreviews, HeldPreviewWithoutSurfacesOrEngine)
     EXPECT_EQ(store->toast(), "Glow stopped — enable at least one surface in Surfaces.");
 }
 
-TEST_F(StorePreviews, ShortPreviewEndsTheHeldOne)
-{
+TEST_F(StorePreviews, ShortPreviewEndsTheHeldOne) {
     makeStore();
     store->previewSurfaces();
     store->previewPaletteOnSurfaces({AuraSurface::bezel}, "claude", 2200);
@@ -189,8 +177,7 @@ TEST_F(StorePreviews, ShortPreviewEndsTheHeldOne)
     EXPECT_FALSE(playback.plays.back().options.hold);
 }
 
-TEST_F(StorePreviews, WelcomeGlow)
-{
+TEST_F(StorePreviews, WelcomeGlow) {
     initialPrefs = ProPreferences::initialValue();
     initialPrefs->activeSurfaces.clear();
     initialPrefs->hapticsEnabled = true;

@@ -16,21 +16,18 @@ class StoreSettings : public StoreFixture {
 protected:
     void SetUp() override { initialPrefs = setUpPrefs(); }
 
-    ProPreferences saved() const
-    {
+    ProPreferences saved() const {
         auto value = ProPreferences::decode(readFile(prefsPath()));
         return value ? *value : ProPreferences{};
     }
     // Makes the preferences file impossible to replace: its folder becomes a file.
-    void breakSaving()
-    {
+    void breakSaving() {
         std::filesystem::remove_all(prefsPath().parent_path());
         writeFile(prefsPath().parent_path(), "not a folder");
     }
 };
 
-TEST_F(StoreSettings, RuleDurationsFromTheSlider)
-{
+TEST_F(StoreSettings, RuleDurationsFromTheSlider) {
     makeStore();
     struct Case {
         double seconds;
@@ -52,8 +49,7 @@ TEST_F(StoreSettings, RuleDurationsFromTheSlider)
     EXPECT_EQ(store->prefsWriteCount(), writes);
 }
 
-TEST_F(StoreSettings, ASliderBurstWritesOnceAndAlwaysBeforeTheEnd)
-{
+TEST_F(StoreSettings, ASliderBurstWritesOnceAndAlwaysBeforeTheEnd) {
     makeStore();
     const int before = store->prefsWriteCount();
     for (int tick = 0; tick < 60; ++tick) {
@@ -70,8 +66,7 @@ TEST_F(StoreSettings, ASliderBurstWritesOnceAndAlwaysBeforeTheEnd)
     EXPECT_EQ(saved().eventRules.at("error").durationMs, 2000);
 }
 
-TEST_F(StoreSettings, AnImmediateSaveAlsoSettlesAWaitingWrite)
-{
+TEST_F(StoreSettings, AnImmediateSaveAlsoSettlesAWaitingWrite) {
     makeStore();
     store->setEventRuleDuration(VeskEventKind::error, 4);
     store->setHapticsEnabled(false);
@@ -81,8 +76,7 @@ TEST_F(StoreSettings, AnImmediateSaveAlsoSettlesAWaitingWrite)
     EXPECT_EQ(store->prefsWriteCount(), writes);
 }
 
-TEST_F(StoreSettings, RuleSetters)
-{
+TEST_F(StoreSettings, RuleSetters) {
     makeStore();
     store->setEventRuleEnabled(VeskEventKind::error, false);
     store->setEventRuleHaptics(VeskEventKind::done, true);
@@ -106,8 +100,7 @@ TEST_F(StoreSettings, RuleSetters)
     EXPECT_FALSE(saved().hapticsEnabled);
 }
 
-TEST_F(StoreSettings, CanvasTogglesAndPreviews)
-{
+TEST_F(StoreSettings, CanvasTogglesAndPreviews) {
     makeStore();
     store->setSurfaceOnCanvas(AuraSurface::notch); // turned on: a preview on the notch alone, notch shape
     ASSERT_EQ(playback.plays.size(), 1u);
@@ -135,8 +128,7 @@ TEST_F(StoreSettings, CanvasTogglesAndPreviews)
     EXPECT_EQ(playback.plays.back().options.surfaces->size(), 4u);
 }
 
-TEST_F(StoreSettings, EnablingASurfaceFromAnEventCard)
-{
+TEST_F(StoreSettings, EnablingASurfaceFromAnEventCard) {
     initialPrefs->hasTestedGlow = true;
     makeStore();
     EXPECT_FALSE(store->setSurfaceEnabled(AuraSurface::bezel));
@@ -154,8 +146,7 @@ TEST_F(StoreSettings, EnablingASurfaceFromAnEventCard)
     EXPECT_TRUE(store->prefs().activeSurfaces.count(AuraSurface::window));
 }
 
-TEST_F(StoreSettings, CadenceDropsOrKeepsTheMeetingSignal)
-{
+TEST_F(StoreSettings, CadenceDropsOrKeepsTheMeetingSignal) {
     initialPrefs->cadence = SignalCadence::focusQuiet;
     makeStore();
     desktop.frontmost = "us.zoom.xos";
@@ -173,8 +164,7 @@ TEST_F(StoreSettings, CadenceDropsOrKeepsTheMeetingSignal)
     EXPECT_TRUE(saved().hasConfiguredCadence);
 }
 
-TEST_F(StoreSettings, OnceOnlyFlagsAndTheIconFinish)
-{
+TEST_F(StoreSettings, OnceOnlyFlagsAndTheIconFinish) {
     makeStore();
     store->setCadenceConfigured();
     const int writes = store->prefsWriteCount();
@@ -192,8 +182,7 @@ TEST_F(StoreSettings, OnceOnlyFlagsAndTheIconFinish)
     EXPECT_FALSE(store->toast());
 }
 
-TEST_F(StoreSettings, CardPulse)
-{
+TEST_F(StoreSettings, CardPulse) {
     makeStore();
     store->pulseAgentCard("codex");
     EXPECT_TRUE(store->isAgentCardPulsing(StudioAgent::codex));

@@ -9,8 +9,7 @@ namespace {
 
 class StoreTestRoads : public StoreFixture {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         initialPrefs = setUpPrefs();
         CustomAgent bot;
         bot.id = "bot";
@@ -29,14 +28,16 @@ struct Road {
     std::optional<StudioAgent> agent;
 };
 
-const std::vector<Road>& roads()
-{
+const std::vector<Road>& roads() {
     static const std::vector<Road> all = {
         {"hook test", [](ProStore& s) { s.hookTestGlow(StudioAgent::codex); }, "Codex", StudioAgent::codex},
         {"custom agent test", [](ProStore& s) { s.customAgentTestGlow(QStringLiteral("bot")); }, "Night Bot",
          std::nullopt},
-        {"colour preview", [](ProStore& s) { s.studioTestGlow({"#FF0000", "#00FF00"}); }, "Hermes",
-         StudioAgent::hermes},
+        {"colour preview",
+         [](ProStore& s) {
+             s.studioTestGlow({"#FF0000", "#00FF00"});
+         },
+         "Hermes", StudioAgent::hermes},
         {"event rule", [](ProStore& s) { s.eventRuleTestGlow(VeskEventKind::approval); }, "Hermes",
          StudioAgent::hermes},
         {"phone link", [](ProStore& s) { s.iPhoneLinkTestGlow(true); }, "Hermes", StudioAgent::hermes},
@@ -44,8 +45,7 @@ const std::vector<Road>& roads()
     return all;
 }
 
-TEST_F(StoreTestRoads, EachPlaysAtOnceAndNeverHolds)
-{
+TEST_F(StoreTestRoads, EachPlaysAtOnceAndNeverHolds) {
     const std::vector<std::pair<const char*, std::function<void(StoreTestRoads&)>>> states = {
         {"paused", [](StoreTestRoads& f) { f.store->setEnabled(false); }},
         {"locked", [](StoreTestRoads& f) { f.store->screenDidLock(); }},
@@ -78,8 +78,7 @@ TEST_F(StoreTestRoads, EachPlaysAtOnceAndNeverHolds)
     }
 }
 
-TEST_F(StoreTestRoads, InputsOfEachMember)
-{
+TEST_F(StoreTestRoads, InputsOfEachMember) {
     initialPrefs->durationMs = 4000;
     initialPrefs->hapticsEnabled = true;
     initialPrefs->eventRules["approval"].durationMs = 2600;
@@ -113,8 +112,7 @@ TEST_F(StoreTestRoads, InputsOfEachMember)
     EXPECT_EQ(companion.broadcasts[0].first.paletteID, initialPrefs->selectedPaletteID);
 }
 
-TEST_F(StoreTestRoads, ColourPreviewNeedsTwoColoursAndUsesSix)
-{
+TEST_F(StoreTestRoads, ColourPreviewNeedsTwoColoursAndUsesSix) {
     makeStore();
     store->studioTestGlow({"#FF0000", "nope"});
     EXPECT_TRUE(playback.plays.empty());
@@ -126,8 +124,7 @@ TEST_F(StoreTestRoads, ColourPreviewNeedsTwoColoursAndUsesSix)
     EXPECT_EQ(last().paletteName, "Custom");
 }
 
-TEST_F(StoreTestRoads, WithoutSurfacesEachIsRefusedWithTheToast)
-{
+TEST_F(StoreTestRoads, WithoutSurfacesEachIsRefusedWithTheToast) {
     initialPrefs->activeSurfaces.clear();
     makeStore();
     for (const auto& road : roads()) {
@@ -140,8 +137,7 @@ TEST_F(StoreTestRoads, WithoutSurfacesEachIsRefusedWithTheToast)
     }
 }
 
-TEST_F(StoreTestRoads, BeforeOnboardingOnlyThePhoneLinkIsRefused)
-{
+TEST_F(StoreTestRoads, BeforeOnboardingOnlyThePhoneLinkIsRefused) {
     initialPrefs = ProPreferences::initialValue();
     initialPrefs->activeSurfaces.clear();
     makeStore();
@@ -153,8 +149,7 @@ TEST_F(StoreTestRoads, BeforeOnboardingOnlyThePhoneLinkIsRefused)
     EXPECT_EQ(playback.plays[0].options.surfaces, (SurfaceList{AuraSurface::bezel, AuraSurface::pointer}));
 }
 
-TEST_F(StoreTestRoads, EachButTheColourPreviewEndsTheDemoFirst)
-{
+TEST_F(StoreTestRoads, EachButTheColourPreviewEndsTheDemoFirst) {
     makeStore();
     for (const auto& road : roads()) {
         SCOPED_TRACE(road.name);

@@ -36,41 +36,34 @@ public:
     int resumes = 0;
 
     bool isActive() const override { return active; }
-    bool play(const GlowOptions& options, bool holdUntilFocused, bool interactionHold,
-              std::function<void()> onComplete, std::function<void()> onUnavailable, double maxHoldSeconds) override
-    {
+    bool play(const GlowOptions& options, bool holdUntilFocused, bool interactionHold, std::function<void()> onComplete,
+              std::function<void()> onUnavailable, double maxHoldSeconds) override {
         plays.push_back({options, holdUntilFocused, interactionHold, std::move(onComplete), std::move(onUnavailable),
                          maxHoldSeconds});
         active = answer;
         paused = false;
         return answer;
     }
-    void dismissActive(bool fade) override
-    {
-        if (!active)
-            return;
+    void dismissActive(bool fade) override {
+        if (!active) return;
         (fade ? fadedDismissals : immediateDismissals)++;
         active = false;
     }
-    void pauseForSleep() override
-    {
+    void pauseForSleep() override {
         ++pauses;
         if (active && !plays.empty() && plays.back().options.hold)
             paused = true;
         else
             active = false;
     }
-    void resumeAfterWake() override
-    {
+    void resumeAfterWake() override {
         ++resumes;
         paused = false;
     }
     // The engine ends the latest glow by itself (fade-out finished, focus, interaction or the limit).
-    void completeLatest()
-    {
+    void completeLatest() {
         active = false;
-        if (!plays.empty() && plays.back().onComplete)
-            plays.back().onComplete();
+        if (!plays.empty() && plays.back().onComplete) plays.back().onComplete();
     }
 };
 
@@ -100,8 +93,7 @@ public:
     std::optional<std::string> frontmostBundleIdentifier() const override { return frontmost; }
     std::optional<std::uint32_t> chooseWindow(const std::optional<std::string>& bundleIdentifier,
                                               const std::optional<std::string>& termProgram,
-                                              bool windowRequired) const override
-    {
+                                              bool windowRequired) const override {
         windowQueries.push_back({bundleIdentifier, termProgram, windowRequired});
         return window;
     }
@@ -109,10 +101,8 @@ public:
     void playTrackpadCue(HapticCue cue) override { cues.push_back(cue); }
     std::string localizedHostName() const override { return localizedName; }
     std::string processHostName() const override { return hostName; }
-    bool applyIconImage(const std::string& resourceName) override
-    {
-        if (!iconExists)
-            return false;
+    bool applyIconImage(const std::string& resourceName) override {
+        if (!iconExists) return false;
         icons.push_back(resourceName);
         return true;
     }
@@ -124,23 +114,18 @@ public:
     std::map<StudioAgent, std::string> paths;
     std::vector<StudioAgent> forgotten;
     std::vector<StudioAgent> detectInstalledAgents() override { return detected; }
-    std::optional<std::string> configPath(StudioAgent agent) const override
-    {
+    std::optional<std::string> configPath(StudioAgent agent) const override {
         auto it = paths.find(agent);
-        if (it == paths.end())
-            return std::nullopt;
+        if (it == paths.end()) return std::nullopt;
         return it->second;
     }
-    void forgetAgentAccess(StudioAgent agent) override
-    {
+    void forgetAgentAccess(StudioAgent agent) override {
         forgotten.push_back(agent);
         paths.erase(agent);
     }
     std::string home = "/home/ada";
-    std::string abbreviatedPath(const std::string& path) const override
-    {
-        if (path.rfind(home + "/", 0) == 0)
-            return "~" + path.substr(home.size());
+    std::string abbreviatedPath(const std::string& path) const override {
+        if (path.rfind(home + "/", 0) == 0) return "~" + path.substr(home.size());
         return path;
     }
 };
@@ -158,19 +143,16 @@ public:
     int ready = 0;
     std::vector<std::string> calls;
 
-    void startBrowsing() override
-    {
+    void startBrowsing() override {
         ++browsingStarts;
         calls.push_back("startBrowsing");
     }
-    void stop() override
-    {
+    void stop() override {
         ++stops;
         calls.push_back("stop");
     }
     int sendTestPing() override { return pingAnswer; }
-    int broadcast(const CompanionSignalPacket& packet, double wait) override
-    {
+    int broadcast(const CompanionSignalPacket& packet, double wait) override {
         broadcasts.emplace_back(packet, wait);
         return reach;
     }
@@ -202,26 +184,21 @@ public:
     void start() override { ++starts; }
     void publish(const CompanionSignalPacket& packet) override { published.push_back(packet); }
     void updatePresence(const std::string& macID, const std::string& macName, const std::string& version,
-                        const std::string& build, int agents, const std::vector<std::string>& surfaces) override
-    {
+                        const std::string& build, int agents, const std::vector<std::string>& surfaces) override {
         ++presenceUpdates;
         lastPresence = Presence{macID, macName, version, build, agents, surfaces};
     }
-    void publishPresence() override
-    {
+    void publishPresence() override {
         ++presencePublishes;
-        if (log)
-            log->push_back("publishPresence");
+        if (log) log->push_back("publishPresence");
     }
     void cancelPresenceHeartbeat() override { ++heartbeatCancels; }
     void fetchAcknowledgedIDs(const std::vector<std::string>& ids,
-                              std::function<void(std::vector<std::string>)> done) override
-    {
+                              std::function<void(std::vector<std::string>)> done) override {
         std::vector<std::string> answer;
         for (const auto& id : ids) {
             fetches.push_back(id);
-            if (acked.count(id))
-                answer.push_back(id);
+            if (acked.count(id)) answer.push_back(id);
         }
         done(answer);
     }
@@ -257,20 +234,17 @@ public:
     std::filesystem::path lastSignalPath() const { return dir / "Vivad Ozuv" / "last-signal.json"; }
 
     // Preferences of a set-up user: onboarding done, bezel and pointer active.
-    static ProPreferences setUpPrefs()
-    {
+    static ProPreferences setUpPrefs() {
         ProPreferences p = ProPreferences::initialValue();
         p.hasCompletedOnboarding = true;
         p.activeSurfaces = {AuraSurface::bezel, AuraSurface::pointer};
         p.macID = "11111111-2222-3333-4444-555555555555";
-        for (auto& [key, rule] : p.eventRules)
-            rule.surfaces = {AuraSurface::bezel};
+        for (auto& [key, rule] : p.eventRules) rule.surfaces = {AuraSurface::bezel};
         return p;
     }
 
     // The fixture's fakes as the store's services.
-    ProStoreDeps storeDeps(GlowPlaybackPort* playbackPort = nullptr)
-    {
+    ProStoreDeps storeDeps(GlowPlaybackPort* playbackPort = nullptr) {
         ProStoreDeps deps;
         deps.playback = playbackPort ? playbackPort : &playback;
         deps.companion = &companion;
@@ -291,8 +265,7 @@ public:
     }
 
     // The store over the fixture's fake playback, or over `playbackPort` when one is given.
-    void makeStore(GlowPlaybackPort* playbackPort = nullptr)
-    {
+    void makeStore(GlowPlaybackPort* playbackPort = nullptr) {
         if (initialPrefs) {
             std::error_code ec;
             initialPrefs->save(prefsPath(), ec);
@@ -301,14 +274,12 @@ public:
         store = std::make_unique<ProStore>(storeDeps(playbackPort), dir.path());
     }
 
-    void advance(double seconds)
-    {
+    void advance(double seconds) {
         scheduler.advance(seconds);
         wall += seconds;
     }
 
-    const LastSignal& last() const
-    {
+    const LastSignal& last() const {
         static LastSignal none;
         return store->lastSignal() ? *store->lastSignal() : none;
     }

@@ -14,8 +14,7 @@ protected:
     void SetUp() override { initialPrefs = setUpPrefs(); }
 };
 
-TEST_F(StoreViews, PreferencesSignalOnlyTheFieldsThatChanged)
-{
+TEST_F(StoreViews, PreferencesSignalOnlyTheFieldsThatChanged) {
     makeStore();
     PreferencesObject* prefs = store->preferences();
     QSignalSpy cadence(prefs, &PreferencesObject::cadenceChanged);
@@ -33,8 +32,7 @@ TEST_F(StoreViews, PreferencesSignalOnlyTheFieldsThatChanged)
     EXPECT_EQ(prefs->property("selectedPaletteID").toString(), QStringLiteral("hermes"));
 }
 
-TEST_F(StoreViews, AgentAndPaletteLists)
-{
+TEST_F(StoreViews, AgentAndPaletteLists) {
     initialPrefs->verifiedAgentIDs = {"codex"};
     CustomAgent bot;
     bot.id = "bot";
@@ -72,8 +70,7 @@ TEST_F(StoreViews, AgentAndPaletteLists)
     EXPECT_FALSE(palettes->index(0).data(roleOf(palettes, "isSelected")).toBool());
 }
 
-TEST(UpdaterManager, ConfigurationTable)
-{
+TEST(UpdaterManager, ConfigurationTable) {
     struct Case {
         const char* name;
         const char* feed;
@@ -90,8 +87,7 @@ TEST(UpdaterManager, ConfigurationTable)
         {"missing key", "https://example.org/a.xml", "", false},
         {"blank feed", "   ", "abc=", false},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(UpdaterManager::isConfigured(c.feed, c.key), c.configured) << c.name;
+    for (const auto& c : cases) EXPECT_EQ(UpdaterManager::isConfigured(c.feed, c.key), c.configured) << c.name;
     EXPECT_EQ(UpdaterManager::releasesPage(" https://example.org/releases "), QUrl("https://example.org/releases"));
     EXPECT_EQ(UpdaterManager::releasesPage(""), QUrl("https://vivadozuv.app/download"));
     EXPECT_EQ(UpdaterManager::releasesPage("not a url at all"), QUrl("https://vivadozuv.app/download"));
@@ -107,8 +103,7 @@ public:
     void checkForUpdates() override { ++checks; }
 };
 
-TEST(UpdaterManager, TheCommand)
-{
+TEST(UpdaterManager, TheCommand) {
     std::vector<QUrl> opened;
     const auto open = [&](const QUrl& url) { opened.push_back(url); };
     FakeFramework framework;
@@ -130,8 +125,7 @@ TEST(UpdaterManager, TheCommand)
     EXPECT_EQ(opened.size(), 1u);
 }
 
-TEST_F(StoreViews, CheckForUpdatesOpensTheReleasesPageWithoutAnUpdater)
-{
+TEST_F(StoreViews, CheckForUpdatesOpensTheReleasesPageWithoutAnUpdater) {
     info.releasesURL = "https://example.org/releases";
     makeStore();
     EXPECT_TRUE(store->updater()->canCheckForUpdates());
@@ -139,8 +133,7 @@ TEST_F(StoreViews, CheckForUpdatesOpensTheReleasesPageWithoutAnUpdater)
     EXPECT_EQ(openedURLs, std::vector<QUrl>{QUrl("https://example.org/releases")});
 }
 
-TEST_F(StoreViews, PhoneStatusTexts)
-{
+TEST_F(StoreViews, PhoneStatusTexts) {
     makeStore();
     PairedPhone ada{"svc", "Ada's iPhone", "p1", std::nullopt, 0};
     struct WifiCase {
@@ -158,10 +151,18 @@ TEST_F(StoreViews, PhoneStatusTexts)
         {"ready, nobody paired", false, 1, {}, {}, "Wi-Fi: link open — test pulse sent."},
         {"ready, paired without a time", false, 1, {ada}, {}, "Wi-Fi: delivered to Ada's iPhone"},
         {"ready, paired with a time", false, 2, {timed}, {}, "Wi-Fi: delivered to Ada's iPhone · 42 ms"},
-        {"nothing found", false, 0, {ada}, {},
+        {"nothing found",
+         false,
+         0,
+         {ada},
+         {},
          "Wi-Fi: no iPhone found — open Vivad Ozuv on your iPhone on the same Wi-Fi."},
         {"one found", false, 0, {}, {"a"}, "Wi-Fi: found 1 iPhone — open Vivad Ozuv on iPhone to finish the pair."},
-        {"three found", false, 0, {}, {"a", "b", "c"},
+        {"three found",
+         false,
+         0,
+         {},
+         {"a", "b", "c"},
          "Wi-Fi: found 3 iPhones — open Vivad Ozuv on iPhone to finish the pair."},
     };
     for (const auto& c : wifi) {
@@ -177,7 +178,8 @@ TEST_F(StoreViews, PhoneStatusTexts)
         const char* text;
     };
     const CloudCase cloudCases[] = {
-        {CloudMirrorState::ready, CloudSchemaState::recordTypeMissing, "iCloud: needs one CloudKit Console schema deploy."},
+        {CloudMirrorState::ready, CloudSchemaState::recordTypeMissing,
+         "iCloud: needs one CloudKit Console schema deploy."},
         {CloudMirrorState::ready, CloudSchemaState::indexMissing, "iCloud: needs one CloudKit Console schema deploy."},
         {CloudMirrorState::ready, CloudSchemaState::transient, "iCloud: active — away-from-desk delivery works."},
         {CloudMirrorState::unavailableUnsigned, CloudSchemaState::ready, "iCloud: needs a Developer-signed build."},
@@ -193,8 +195,7 @@ TEST_F(StoreViews, PhoneStatusTexts)
     }
 }
 
-TEST_F(StoreViews, SendTestToPhoneAnswersWithBothTexts)
-{
+TEST_F(StoreViews, SendTestToPhoneAnswersWithBothTexts) {
     makeStore();
     QSignalSpy finished(store.get(), &ProStore::sendTestToPhoneFinished);
     store->sendTestToPhone();

@@ -18,15 +18,15 @@ TEST(StringHelpers, AgentSlug) {
     const Case cases[] = {
         {"Claude Code", "claude-code"},
         {"  --My__Agent--  ", "my-agent"},
-        {"Caf\xC3\xA9 Bot", "caf-bot"},          // precomposed é is dropped whole
-        {"Cafe\xCC\x81 Bot", "cafe-bot"},        // e + combining acute keeps the e
-        {"Zovaz 2.0", "zovaz-20"},               // the dot is dropped, not turned into a dash
+        {"Caf\xC3\xA9 Bot", "caf-bot"},   // precomposed é is dropped whole
+        {"Cafe\xCC\x81 Bot", "cafe-bot"}, // e + combining acute keeps the e
+        {"Zovaz 2.0", "zovaz-20"},        // the dot is dropped, not turned into a dash
         {"!!!", ""},
         {"", ""},
-        {"a\tb/c.d", "abcd"},                    // tabs, slashes and dots are dropped
-        {"a - _ b", "a-b"},                      // a run of separators ends as one dash
-        {"\xF0\x9F\x98\x80 Robot", "robot"},     // emoji dropped, the dash it left is trimmed
-        {"\xD0\x91\xD0\xBE\xD1\x82", ""},        // non-Latin letters give nothing
+        {"a\tb/c.d", "abcd"},                // tabs, slashes and dots are dropped
+        {"a - _ b", "a-b"},                  // a run of separators ends as one dash
+        {"\xF0\x9F\x98\x80 Robot", "robot"}, // emoji dropped, the dash it left is trimmed
+        {"\xD0\x91\xD0\xBE\xD1\x82", ""},    // non-Latin letters give nothing
         {"_a_", "a"},
         {std::string(40, 'a'), std::string(32, 'a')},
         {std::string(32, 'a'), std::string(32, 'a')},
@@ -109,10 +109,18 @@ TEST(StringHelpers, LightenedHexColor) {
 }
 
 TEST(StringHelpers, TrimmingAndCharacters) {
-    EXPECT_EQ(uppercasedText("stra\xC3\x9F" "e"), "STRASSE");
+    EXPECT_EQ(uppercasedText("stra\xC3\x9F"
+                             "e"),
+              "STRASSE");
     // a base letter with a combining accent is one character
-    EXPECT_EQ(characterCount("e\xCC\x81" "a"), 2u);
-    EXPECT_EQ(prefixCharacters("e\xCC\x81" "abc", 2), "e\xCC\x81" "a");
+    EXPECT_EQ(characterCount("e\xCC\x81"
+                             "a"),
+              2u);
+    EXPECT_EQ(prefixCharacters("e\xCC\x81"
+                               "abc",
+                               2),
+              "e\xCC\x81"
+              "a");
     EXPECT_EQ(prefixCharacters("ab", 5), "ab");
     EXPECT_EQ(prefixCharacters("ab", 0), "");
 }
@@ -125,7 +133,10 @@ namespace vo {
 TEST(StringHelpers, OutsideTextIsCleanedAndBoundedInBytes) {
     // Bidirectional overrides, NUL, line breaks, escapes and zero-width marks go wherever they stand.
     EXPECT_EQ(withoutControlCharacters("\xE2\x80\xAEtxt.exe"), "txt.exe");
-    EXPECT_EQ(withoutControlCharacters(std::string("a\0b\nc\x1B[31md\xE2\x80\x8B" "e", 15)), "abc[31mde");
+    EXPECT_EQ(withoutControlCharacters(std::string("a\0b\nc\x1B[31md\xE2\x80\x8B"
+                                                   "e",
+                                                   15)),
+              "abc[31mde");
     EXPECT_EQ(withoutControlCharacters("caf\xC3\xA9 \xF0\x9F\x98\x80"), "caf\xC3\xA9 \xF0\x9F\x98\x80");
     EXPECT_EQ(withoutControlCharacters("ok\xFF\xFE"), "ok");
 
@@ -138,7 +149,7 @@ TEST(StringHelpers, OutsideTextIsCleanedAndBoundedInBytes) {
     const std::string cut = boundedText(zalgo, 32, 128);
     EXPECT_LE(cut.size(), 128u);
     EXPECT_EQ(cut.substr(0, 3), "a\xCC\x81");
-    EXPECT_EQ(withoutControlCharacters(cut), cut);  // still whole code points
+    EXPECT_EQ(withoutControlCharacters(cut), cut); // still whole code points
     EXPECT_EQ(boundedText("ab" + zalgo, 32, 128), "ab");
 
     EXPECT_EQ(quotedPrefix("  turbo\n"), "turbo");

@@ -16,8 +16,7 @@ namespace {
 
 using S = AuraSurface;
 
-TEST(StudioRules, SurfaceResolution)
-{
+TEST(StudioRules, SurfaceResolution) {
     struct Case {
         const char* name;
         SurfaceList requested;
@@ -29,8 +28,12 @@ TEST(StudioRules, SurfaceResolution)
     const Case cases[] = {
         {"all active", {S::bezel, S::pointer}, {S::bezel, S::pointer}, true, {S::bezel, S::pointer}, ""},
         {"one off is named", {S::notch, S::bezel}, {S::bezel}, true, {S::bezel}, "Camera Notch is off in Surfaces"},
-        {"two off are named in order", {S::notch, S::window, S::pointer}, {S::bezel, S::pointer}, true,
-         {S::pointer}, "Camera Notch, Active Window are off in Surfaces"},
+        {"two off are named in order",
+         {S::notch, S::window, S::pointer},
+         {S::bezel, S::pointer},
+         true,
+         {S::pointer},
+         "Camera Notch, Active Window are off in Surfaces"},
         {"before onboarding nothing is named", {S::notch}, {S::bezel}, false, {}, ""},
         {"a rule without surfaces", {}, {S::bezel}, true, {}, "No surfaces selected for Done in Events"},
         {"nothing active: no note", {S::bezel}, {}, true, {}, ""},
@@ -45,8 +48,7 @@ TEST(StudioRules, SurfaceResolution)
               (SurfaceList{S::notch, S::bezel, S::window, S::pointer}));
 }
 
-TEST(StudioRules, ActiveSurfacesBeforeOnboardingFollowTheDisplays)
-{
+TEST(StudioRules, ActiveSurfacesBeforeOnboardingFollowTheDisplays) {
     ProPreferences p = ProPreferences::initialValue();
     p.activeSurfaces.clear();
     EXPECT_EQ(effectiveActiveSurfaces(p, true), (SurfaceSet{S::notch, S::pointer}));
@@ -55,8 +57,7 @@ TEST(StudioRules, ActiveSurfacesBeforeOnboardingFollowTheDisplays)
     EXPECT_EQ(effectiveActiveSurfaces(p, false), SurfaceSet{});
 }
 
-TEST(StudioRules, Mutes)
-{
+TEST(StudioRules, Mutes) {
     ProPreferences p = ProPreferences::initialValue();
     EventRule rule = EventRule::defaultRule(VeskEventKind::error, {});
     EXPECT_EQ(pauseOrRuleMute(p, rule, VeskEventKind::error), std::nullopt);
@@ -80,12 +81,10 @@ TEST(StudioRules, Mutes)
         {SignalCadence::focusQuiet, false, 0.1, ""},
         {SignalCadence::calm, false, std::nullopt, ""},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(cadenceMute(c.cadence, c.delegated, c.since).value_or(""), c.note);
+    for (const auto& c : cases) EXPECT_EQ(cadenceMute(c.cadence, c.delegated, c.since).value_or(""), c.note);
 }
 
-TEST(StudioRules, BundleIdentifiersAndMeetings)
-{
+TEST(StudioRules, BundleIdentifiersAndMeetings) {
     EXPECT_EQ(agentBundleIdentifier("hermes", std::nullopt), "com.nousresearch.hermes");
     EXPECT_EQ(agentBundleIdentifier(" Antigravity ", std::nullopt), "com.google.antigravity");
     EXPECT_EQ(agentBundleIdentifier("cursor", std::nullopt), "com.todesktop.230313mzl4w4u92");
@@ -96,8 +95,7 @@ TEST(StudioRules, BundleIdentifiersAndMeetings)
     EXPECT_FALSE(isMeetingApplication("org.gnome.Terminal"));
 }
 
-TEST(StudioRules, AgentPaletteResolution)
-{
+TEST(StudioRules, AgentPaletteResolution) {
     ProPreferences p = ProPreferences::initialValue();
     const auto colorsOf = [](const char* id) { return paletteColors(id, {}); };
     EXPECT_EQ(agentPaletteOverride(p, StudioAgent::codex), "codex");
@@ -126,8 +124,7 @@ TEST(StudioRules, AgentPaletteResolution)
     EXPECT_EQ(rulePaletteID(p, VeskEventKind::done, std::nullopt), "hermes");
 }
 
-TEST(StudioRules, SignalPaletteOrder)
-{
+TEST(StudioRules, SignalPaletteOrder) {
     ProPreferences p = ProPreferences::initialValue();
     p.agentPaletteOverrides["gemini"] = "custom";
     p.agentCustomColors["gemini"] = {"#010203", "#040506"};
@@ -149,19 +146,61 @@ TEST(StudioRules, SignalPaletteOrder)
         PaletteResolution expected;
     };
     const Case cases[] = {
-        {"two given colours win", agentRule, Colors({"#abc", "#DEF", "x"}), "claude", StudioAgent::codex,
-         std::nullopt, "codex", {"custom", Colors({"#AABBCC", "#DDEEFF"})}},
-        {"one given colour does not", agentRule, Colors({"#abc"}), "claude", std::nullopt, std::nullopt, "x",
+        {"two given colours win",
+         agentRule,
+         Colors({"#abc", "#DEF", "x"}),
+         "claude",
+         StudioAgent::codex,
+         std::nullopt,
+         "codex",
+         {"custom", Colors({"#AABBCC", "#DDEEFF"})}},
+        {"one given colour does not",
+         agentRule,
+         Colors({"#abc"}),
+         "claude",
+         std::nullopt,
+         std::nullopt,
+         "x",
          {"claude", std::nullopt}},
-        {"the rule's own palette", namedRule, std::nullopt, std::nullopt, StudioAgent::codex, std::nullopt, "codex",
+        {"the rule's own palette",
+         namedRule,
+         std::nullopt,
+         std::nullopt,
+         StudioAgent::codex,
+         std::nullopt,
+         "codex",
          {"error", std::nullopt}},
-        {"the agent's override with its colours", agentRule, std::nullopt, std::nullopt, StudioAgent::gemini,
-         std::nullopt, "gemini", {"custom", Colors({"#010203", "#040506"})}},
-        {"the harness's palette", agentRule, std::nullopt, std::nullopt, std::nullopt, bot, "bot",
+        {"the agent's override with its colours",
+         agentRule,
+         std::nullopt,
+         std::nullopt,
+         StudioAgent::gemini,
+         std::nullopt,
+         "gemini",
+         {"custom", Colors({"#010203", "#040506"})}},
+        {"the harness's palette",
+         agentRule,
+         std::nullopt,
+         std::nullopt,
+         std::nullopt,
+         bot,
+         "bot",
          {"codex", std::nullopt}},
-        {"a key named like a palette", agentRule, std::nullopt, std::nullopt, std::nullopt, std::nullopt, "Grok",
+        {"a key named like a palette",
+         agentRule,
+         std::nullopt,
+         std::nullopt,
+         std::nullopt,
+         std::nullopt,
+         "Grok",
          {"grok", std::nullopt}},
-        {"anything else", agentRule, std::nullopt, std::nullopt, std::nullopt, std::nullopt, "mystery",
+        {"anything else",
+         agentRule,
+         std::nullopt,
+         std::nullopt,
+         std::nullopt,
+         std::nullopt,
+         "mystery",
          {"hermes", std::nullopt}},
     };
     for (const auto& c : cases) {
@@ -170,8 +209,7 @@ TEST(StudioRules, SignalPaletteOrder)
     }
 }
 
-TEST(StudioRules, ColourListsAndAgentOverrides)
-{
+TEST(StudioRules, ColourListsAndAgentOverrides) {
     EXPECT_EQ(paleColorAfter(std::string("#0A84FF")), "#60AFFF");
     EXPECT_EQ(paleColorAfter(std::string("#000000")), "#595959"); // 255 × 0.35 = 89.25
     EXPECT_EQ(paleColorAfter(std::nullopt), "#FFFFFF");
@@ -209,8 +247,7 @@ TEST(StudioRules, ColourListsAndAgentOverrides)
     }
 }
 
-TEST(StudioRules, SurfaceSummary)
-{
+TEST(StudioRules, SurfaceSummary) {
     EXPECT_EQ(surfaceSummary({}), "No surface selected");
     EXPECT_EQ(surfaceSummary({S::bezel}), "Screen Edge");
     EXPECT_EQ(surfaceSummary({S::pointer, S::notch}), "Camera Notch + Cursor Ribbon");
@@ -218,8 +255,7 @@ TEST(StudioRules, SurfaceSummary)
     EXPECT_EQ(surfaceSummary({S::pointer, S::window, S::bezel, S::notch}), "All four surfaces");
 }
 
-TEST(StudioRules, CanvasTogglesRepairTheRules)
-{
+TEST(StudioRules, CanvasTogglesRepairTheRules) {
     ProPreferences p = ProPreferences::initialValue();
     p.activeSurfaces = {S::bezel, S::pointer};
     p.eventRules["done"].surfaces = {S::bezel};
@@ -233,31 +269,32 @@ TEST(StudioRules, CanvasTogglesRepairTheRules)
 
     toggleActiveSurface(p, S::pointer); // the last one: rules are left empty
     EXPECT_TRUE(p.activeSurfaces.empty());
-    for (const auto& [key, rule] : p.eventRules)
-        EXPECT_TRUE(rule.surfaces.empty()) << key;
+    for (const auto& [key, rule] : p.eventRules) EXPECT_TRUE(rule.surfaces.empty()) << key;
 
     toggleActiveSurface(p, S::notch); // on again: every empty rule takes the new set
-    for (const auto& [key, rule] : p.eventRules)
-        EXPECT_EQ(rule.surfaces, SurfaceSet{S::notch}) << key;
+    for (const auto& [key, rule] : p.eventRules) EXPECT_EQ(rule.surfaces, SurfaceSet{S::notch}) << key;
 
     toggleActiveSurface(p, S::window); // rules that have surfaces keep them
     EXPECT_EQ(p.eventRules["done"].surfaces, SurfaceSet{S::notch});
 }
 
-TEST(StudioRules, DurationsFromASlider)
-{
+TEST(StudioRules, DurationsFromASlider) {
     struct Case {
         double seconds;
         std::optional<std::int64_t> stored; // after normalisation
     };
-    const Case cases[] = {{1.25, 1250}, {0.1, 300}, {20, 15000}, {2.0005, 2001}, {-1, 300},
-                          {std::nan(""), std::nullopt}, {std::numeric_limits<double>::infinity(), std::nullopt}};
+    const Case cases[] = {{1.25, 1250},
+                          {0.1, 300},
+                          {20, 15000},
+                          {2.0005, 2001},
+                          {-1, 300},
+                          {std::nan(""), std::nullopt},
+                          {std::numeric_limits<double>::infinity(), std::nullopt}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.seconds);
         const auto ms = durationFromSeconds(c.seconds);
         ASSERT_EQ(ms.has_value(), c.stored.has_value());
-        if (!ms)
-            continue;
+        if (!ms) continue;
         ProPreferences p = ProPreferences::initialValue();
         changeEventRule(p, VeskEventKind::error, [&](EventRule& r) { r.durationMs = *ms; });
         p.normalize();
@@ -265,8 +302,7 @@ TEST(StudioRules, DurationsFromASlider)
     }
 }
 
-TEST(StudioRules, OnboardingCompletionIntersectsTheRules)
-{
+TEST(StudioRules, OnboardingCompletionIntersectsTheRules) {
     ProPreferences p = ProPreferences::initialValue();
     p.activeSurfaces.clear();
     completeOnboarding(p, {S::bezel, S::pointer}, false);

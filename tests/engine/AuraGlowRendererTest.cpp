@@ -93,8 +93,8 @@ TEST(AuraGlowRenderer, TheSearchSkipsOurOwnWindowsButAGivenNumberIsUsed) {
     auto env = renderer.makeEnvironment({RGB::clamped(1, 0, 0)}, FakeDesktop::options());
 
     // No window given: the search finds the terminal among our ancestors, never our own window.
-    auto overlays = env->makeItems(DisplayTarget::window, AuraShape::bezel, SurfaceList{AuraSurface::window},
-                                   std::nullopt);
+    auto overlays =
+        env->makeItems(DisplayTarget::window, AuraShape::bezel, SurfaceList{AuraSurface::window}, std::nullopt);
     ASSERT_TRUE(overlays);
     overlays->renderFrame(frameAt(101));
     EXPECT_FLOAT_EQ(d.gpu->lastUniforms.notchRect[2], 600.0f) << "the terminal, half its width at scale 2";
@@ -158,6 +158,7 @@ TEST(AuraGlowRenderer, TrackersCarryOnAcrossARebuild) {
         EXPECT_EQ(got[i].trail.count, expected[i].trail.count) << "item " << i;
         EXPECT_GT(expected[i].uniforms.notchScale <= -100 ? 2 : expected[i].trail.count, 1) << "a trail, item " << i;
         for (int k = 0; k < 4; ++k)
-            EXPECT_FLOAT_EQ(got[i].uniforms.notchRect[k], expected[i].uniforms.notchRect[k]) << "item " << i << "." << k;
+            EXPECT_FLOAT_EQ(got[i].uniforms.notchRect[k], expected[i].uniforms.notchRect[k])
+                << "item " << i << "." << k;
     }
 }

@@ -18,12 +18,18 @@ TEST(AuraLayout, UniformBlockOffsetsMatchTheShaderLayout) {
         std::size_t expected;
     };
     const Field fields[] = {
-        {"resolution", offsetof(Uniforms, resolution), 0},   {"time", offsetof(Uniforms, time), 8},
-        {"duration", offsetof(Uniforms, duration), 12},      {"colorCount", offsetof(Uniforms, colorCount), 16},
-        {"reduceMotion", offsetof(Uniforms, reduceMotion), 20}, {"edrHeadroom", offsetof(Uniforms, edrHeadroom), 24},
-        {"cornerRadius", offsetof(Uniforms, cornerRadius), 28}, {"notchRect", offsetof(Uniforms, notchRect), 32},
-        {"motionStyle", offsetof(Uniforms, motionStyle), 48}, {"lightMode", offsetof(Uniforms, lightMode), 52},
-        {"greenlightTime", offsetof(Uniforms, greenlightTime), 56}, {"notchScale", offsetof(Uniforms, notchScale), 60},
+        {"resolution", offsetof(Uniforms, resolution), 0},
+        {"time", offsetof(Uniforms, time), 8},
+        {"duration", offsetof(Uniforms, duration), 12},
+        {"colorCount", offsetof(Uniforms, colorCount), 16},
+        {"reduceMotion", offsetof(Uniforms, reduceMotion), 20},
+        {"edrHeadroom", offsetof(Uniforms, edrHeadroom), 24},
+        {"cornerRadius", offsetof(Uniforms, cornerRadius), 28},
+        {"notchRect", offsetof(Uniforms, notchRect), 32},
+        {"motionStyle", offsetof(Uniforms, motionStyle), 48},
+        {"lightMode", offsetof(Uniforms, lightMode), 52},
+        {"greenlightTime", offsetof(Uniforms, greenlightTime), 56},
+        {"notchScale", offsetof(Uniforms, notchScale), 60},
         {"colors", offsetof(Uniforms, colors), 64},
     };
     for (const auto& f : fields) EXPECT_EQ(f.offset, f.expected) << f.name;

@@ -42,18 +42,31 @@ TEST(DisplayProfile, NotchGeometryIsRejectedWhenImplausible) {
         const char* what;
         void (*change)(DisplayProfile::Inputs&);
     } cases[] = {
-        {"no auxiliary areas", [](auto& in) { in.auxiliaryTopLeftArea.reset(); in.auxiliaryTopRightArea.reset(); }},
+        {"no auxiliary areas",
+         [](auto& in) {
+             in.auxiliaryTopLeftArea.reset();
+             in.auxiliaryTopRightArea.reset();
+         }},
         {"only one auxiliary area", [](auto& in) { in.auxiliaryTopRightArea.reset(); }},
         {"areas 3 points apart", [](auto& in) { in.auxiliaryTopRightArea = QRectF(657, 950, 855, 32); }},
-        {"gap of half the width", [](auto& in) { in.auxiliaryTopLeftArea = QRectF(0, 950, 378, 32);
-                                                 in.auxiliaryTopRightArea = QRectF(1134, 950, 378, 32); }},
-        {"housing taller than a fifth", [](auto& in) { in.safeAreaTopInset = 200;
-                                                       in.auxiliaryTopLeftArea->setHeight(200);
-                                                       in.auxiliaryTopRightArea->setHeight(200); }},
+        {"gap of half the width",
+         [](auto& in) {
+             in.auxiliaryTopLeftArea = QRectF(0, 950, 378, 32);
+             in.auxiliaryTopRightArea = QRectF(1134, 950, 378, 32);
+         }},
+        {"housing taller than a fifth",
+         [](auto& in) {
+             in.safeAreaTopInset = 200;
+             in.auxiliaryTopLeftArea->setHeight(200);
+             in.auxiliaryTopRightArea->setHeight(200);
+         }},
         {"inset of 4 points", [](auto& in) { in.safeAreaTopInset = 4; }},
         {"inset not a number", [](auto& in) { in.safeAreaTopInset = NAN; }},
-        {"centre left of the frame", [](auto& in) { in.auxiliaryTopLeftArea = QRectF(-400, 950, 200, 32);
-                                                    in.auxiliaryTopRightArea = QRectF(-100, 950, 200, 32); }},
+        {"centre left of the frame",
+         [](auto& in) {
+             in.auxiliaryTopLeftArea = QRectF(-400, 950, 200, 32);
+             in.auxiliaryTopRightArea = QRectF(-100, 950, 200, 32);
+         }},
     };
     for (const auto& c : cases) {
         auto in = notchedPanel();
@@ -86,9 +99,14 @@ TEST(DisplayProfile, GlassCornerRadius) {
 }
 
 TEST(DisplayProfile, ExtendedRangeHeadroom) {
-    struct Case { double reported; bool lowPower; bool forceSDR; float expected; } cases[] = {
-        {16, false, false, 1.75f}, {1.5, false, false, 1.5f}, {1.01, false, false, 1}, {1.0, false, false, 1},
-        {NAN, false, false, 1},    {INFINITY, false, false, 1}, {16, true, false, 1},  {16, false, true, 1},
+    struct Case {
+        double reported;
+        bool lowPower;
+        bool forceSDR;
+        float expected;
+    } cases[] = {
+        {16, false, false, 1.75f}, {1.5, false, false, 1.5f},   {1.01, false, false, 1}, {1.0, false, false, 1},
+        {NAN, false, false, 1},    {INFINITY, false, false, 1}, {16, true, false, 1},    {16, false, true, 1},
     };
     for (const auto& c : cases) {
         auto in = notchedPanel();
@@ -100,9 +118,13 @@ TEST(DisplayProfile, ExtendedRangeHeadroom) {
 }
 
 TEST(DisplayProfile, FrameRateCap) {
-    struct Case { std::int64_t reported; bool lowPower; std::int64_t expected; } cases[] = {
-        {0, false, 60}, {-5, false, 60}, {24, false, 30}, {120, false, 120}, {500, false, 240},
-        {120, true, 60}, {24, true, 30}, {0, true, 60},
+    struct Case {
+        std::int64_t reported;
+        bool lowPower;
+        std::int64_t expected;
+    } cases[] = {
+        {0, false, 60},    {-5, false, 60}, {24, false, 30}, {120, false, 120},
+        {500, false, 240}, {120, true, 60}, {24, true, 30},  {0, true, 60},
     };
     for (const auto& c : cases) {
         auto in = notchedPanel();
@@ -211,7 +233,7 @@ TEST(DisplayProfile, SignedDistanceToTheGlass) {
     // With a housing at the top centre, its inside is carved out of the glass.
     auto notched = DisplayProfile::measure(notchedPanel());
     const float top = float(notched.resolutionPx.height() / 2);
-    EXPECT_GT(notched.signedDistance(0, top - 10), 0);             // inside the housing
-    EXPECT_LT(notched.signedDistance(0, top - 100), 0);            // below it, on the glass
-    EXPECT_LT(notched.signedDistance(400, top - 10), 0);           // beside it, on the glass
+    EXPECT_GT(notched.signedDistance(0, top - 10), 0);   // inside the housing
+    EXPECT_LT(notched.signedDistance(0, top - 100), 0);  // below it, on the glass
+    EXPECT_LT(notched.signedDistance(400, top - 10), 0); // beside it, on the glass
 }

@@ -13,21 +13,21 @@ class FakeGlowRenderer final : public GlowRenderer {
 public:
     struct Overlays {
         std::vector<GlowFrameValues> frames;
-        std::vector<double> alphas;   // every alpha the windows were given, frame by frame
+        std::vector<double> alphas; // every alpha the windows were given, frame by frame
         bool closed = false;
         std::optional<WindowLocator::TrackedWindow> windowTarget;
-        int generation = 0;           // 0 at start, counted up by each rebuild
-        std::function<void()> onDeferredPresent;  // what the session runs when a kept frame reaches the screen
+        int generation = 0;                      // 0 at start, counted up by each rebuild
+        std::function<void()> onDeferredPresent; // what the session runs when a kept frame reaches the screen
     };
 
     bool environmentFails = false;
     bool itemsEmpty = false;
     bool rebuildEmpty = false;
-    bool presents = true;             // frames reach the screen
+    bool presents = true; // frames reach the screen
     int framesPerSecond = 60;
     // Taken up during the next frame, as when the pointer ribbon moves to a screen with another rate.
     std::optional<int> framesPerSecondFromNextFrame;
-    std::vector<std::shared_ptr<Overlays>> made;  // in creation order, rebuilds included
+    std::vector<std::shared_ptr<Overlays>> made; // in creation order, rebuilds included
     int environments = 0;
 
     std::unique_ptr<GlowEnvironment> makeEnvironment(const std::vector<RGB>& colors,

@@ -51,7 +51,7 @@ TEST_F(OneShotGlowTest, APlainGlowRunsToItsEndAndClosesItsWindows) {
 }
 
 TEST_F(OneShotGlowTest, AHeldGlowEndsOnCancelAndAnEarlierCancelDoesNotEndIt) {
-    flag.cancel();  // left over from an earlier glow
+    flag.cancel(); // left over from an earlier glow
     bool runningAfterAWhile = false;
     QTimer::singleShot(150, [&] {
         runningAfterAWhile = !desktop.windows->made.empty() && !desktop.windows->made.front()->isClosed();

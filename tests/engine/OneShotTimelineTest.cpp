@@ -12,7 +12,7 @@ constexpr auto cancelled = CancelFlag::cancelled;
 constexpr auto approved = CancelFlag::approved;
 
 TEST(OneShotTimeline, PlainGlowRunsItsDurationAndFadesFastOnAnyFlag) {
-    OneShotTimeline plain(10.0, 100, false);  // raised to 0.3 s
+    OneShotTimeline plain(10.0, 100, false); // raised to 0.3 s
     EXPECT_FLOAT_EQ(plain.shaderDuration(), 0.3f);
     EXPECT_DOUBLE_EQ(plain.loopDuration(), 0.34);
     EXPECT_FALSE(plain.frame(10.2, idle).finished);
@@ -20,7 +20,7 @@ TEST(OneShotTimeline, PlainGlowRunsItsDurationAndFadesFastOnAnyFlag) {
 
     OneShotTimeline cancelledGlow(0, 2000, false);
     EXPECT_EQ(cancelledGlow.frame(0.5, idle).opacity, 1);
-    const auto first = cancelledGlow.frame(1.0, approved);  // approval ends a plain glow like a cancel
+    const auto first = cancelledGlow.frame(1.0, approved); // approval ends a plain glow like a cancel
     EXPECT_FALSE(first.finished);
     EXPECT_EQ(first.opacity, 1);
     EXPECT_EQ(first.greenlightTime, -1);
@@ -39,14 +39,14 @@ TEST(OneShotTimeline, HeldGlowEndsByFlagOrAfterThreeMinutes) {
 
     held.frame(120, cancelled);
     EXPECT_TRUE(held.isEnding());
-    EXPECT_NEAR(held.frame(120.14, idle).opacity, 0.5, 1e-9);  // the flag is read only when the ending starts
+    EXPECT_NEAR(held.frame(120.14, idle).opacity, 0.5, 1e-9); // the flag is read only when the ending starts
     EXPECT_TRUE(held.frame(120.29, idle).finished);
 
     OneShotTimeline timedOut(0, 2000, true);
     EXPECT_FALSE(timedOut.frame(180, idle).finished);
     EXPECT_TRUE(timedOut.isEnding());
     EXPECT_TRUE(timedOut.frame(180.29, idle).finished);
-    EXPECT_TRUE(OneShotTimeline(0, 2000, true).frame(181.5, idle).finished);  // hard stop
+    EXPECT_TRUE(OneShotTimeline(0, 2000, true).frame(181.5, idle).finished); // hard stop
 }
 
 TEST(OneShotTimeline, ApprovalPlaysTheGreenMorph) {

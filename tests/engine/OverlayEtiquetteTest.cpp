@@ -21,17 +21,21 @@ Environment envWith(const char* key, std::optional<std::string> value) {
 
 // "1" and "0" are the only values that count, exactly as written.
 TEST(OverlayEtiquette, ExactOnOffSwitches) {
-    struct Case { std::optional<std::string> value; std::optional<bool> forced; } cases[] = {
-        {std::nullopt, std::nullopt}, {"1", true}, {"0", false}, {"", std::nullopt}, {" 1", std::nullopt},
-        {"1 ", std::nullopt}, {"0\n", std::nullopt}, {"true", std::nullopt}, {"01", std::nullopt},
-        {"yes", std::nullopt},
+    struct Case {
+        std::optional<std::string> value;
+        std::optional<bool> forced;
+    } cases[] = {
+        {std::nullopt, std::nullopt}, {"1", true},           {"0", false},          {"", std::nullopt},
+        {" 1", std::nullopt},         {"1 ", std::nullopt},  {"0\n", std::nullopt}, {"true", std::nullopt},
+        {"01", std::nullopt},         {"yes", std::nullopt},
     };
     for (const auto& c : cases) {
         for (bool system : {false, true}) {
             const bool expected = c.forced.value_or(system);
             const auto shown = c.value.value_or("(absent)");
             EXPECT_EQ(OE::isLowPower(system, envWith("VIVAD_OZUV_LOW_POWER", c.value)), expected) << shown;
-            EXPECT_EQ(OE::prefersReducedMotion(system, envWith("VIVAD_OZUV_REDUCE_MOTION", c.value)), expected) << shown;
+            EXPECT_EQ(OE::prefersReducedMotion(system, envWith("VIVAD_OZUV_REDUCE_MOTION", c.value)), expected)
+                << shown;
             // The live forms ask the platform through the seams.
             EXPECT_EQ(OE::isLowPowerNow(envWith("VIVAD_OZUV_LOW_POWER", c.value), FakeLowPowerMode(system)), expected);
             FakeDesktopSettings settings;
@@ -44,9 +48,19 @@ TEST(OverlayEtiquette, ExactOnOffSwitches) {
 
 // Word switches are trimmed of spaces and tabs (not line breaks) and compared in any case.
 TEST(OverlayEtiquette, AppearanceSwitch) {
-    struct Case { std::optional<std::string> value; std::optional<bool> light; } cases[] = {
-        {std::nullopt, std::nullopt}, {"light", true}, {" Light", true}, {"\tAQUA ", true}, {"dark", false},
-        {" DaRk\t", false}, {"light\n", std::nullopt}, {"dim", std::nullopt}, {"", std::nullopt},
+    struct Case {
+        std::optional<std::string> value;
+        std::optional<bool> light;
+    } cases[] = {
+        {std::nullopt, std::nullopt},
+        {"light", true},
+        {" Light", true},
+        {"\tAQUA ", true},
+        {"dark", false},
+        {" DaRk\t", false},
+        {"light\n", std::nullopt},
+        {"dim", std::nullopt},
+        {"", std::nullopt},
         {"1", std::nullopt},
     };
     for (const auto& c : cases) {
@@ -69,10 +83,23 @@ TEST(OverlayEtiquette, SystemAppearanceIsLightUnlessTheDesktopAsksForDark) {
 }
 
 TEST(OverlayEtiquette, PresentationSwitch) {
-    struct Case { std::optional<std::string> value; std::optional<bool> presenting; } cases[] = {
-        {std::nullopt, std::nullopt}, {"1", true}, {"true", true}, {" YES", true}, {"ON", true},
-        {"0", false}, {"False", false}, {"no\t", false}, {" off ", false}, {"maybe", std::nullopt},
-        {"1\n", std::nullopt}, {"", std::nullopt}, {"enabled", std::nullopt},
+    struct Case {
+        std::optional<std::string> value;
+        std::optional<bool> presenting;
+    } cases[] = {
+        {std::nullopt, std::nullopt},
+        {"1", true},
+        {"true", true},
+        {" YES", true},
+        {"ON", true},
+        {"0", false},
+        {"False", false},
+        {"no\t", false},
+        {" off ", false},
+        {"maybe", std::nullopt},
+        {"1\n", std::nullopt},
+        {"", std::nullopt},
+        {"enabled", std::nullopt},
     };
     for (const auto& c : cases) {
         for (bool system : {false, true}) {
@@ -92,11 +119,11 @@ TEST(OverlayEtiquette, CoversScreen) {
     const std::vector<QRectF> screens{QRectF(0, 0, 1000, 1000), QRectF(1000, 0, 500, 500)};
     EXPECT_TRUE(OE::coversScreen(screens, QRectF(0, 0, 1000, 950), 0.95));
     EXPECT_FALSE(OE::coversScreen(screens, QRectF(0, 0, 1000, 940), 0.95));
-    EXPECT_TRUE(OE::coversScreen(screens, QRectF(1000, 0, 500, 500), 1.0));  // the second screen
-    EXPECT_FALSE(OE::coversScreen(screens, QRectF(0, 0, 999, 1000), 2.0));   // fraction clamped to 1
-    EXPECT_TRUE(OE::coversScreen(screens, QRectF(990, 990, 5, 5), -1));      // any overlap at fraction 0
-    EXPECT_FALSE(OE::coversScreen(screens, QRectF(2000, 0, 500, 500), 0));   // no overlap at all
-    EXPECT_FALSE(OE::coversScreen(screens, QRectF(0, 0, 1, 1000), 0));       // a sliver never covers
+    EXPECT_TRUE(OE::coversScreen(screens, QRectF(1000, 0, 500, 500), 1.0)); // the second screen
+    EXPECT_FALSE(OE::coversScreen(screens, QRectF(0, 0, 999, 1000), 2.0));  // fraction clamped to 1
+    EXPECT_TRUE(OE::coversScreen(screens, QRectF(990, 990, 5, 5), -1));     // any overlap at fraction 0
+    EXPECT_FALSE(OE::coversScreen(screens, QRectF(2000, 0, 500, 500), 0));  // no overlap at all
+    EXPECT_FALSE(OE::coversScreen(screens, QRectF(0, 0, 1, 1000), 0));      // a sliver never covers
     EXPECT_FALSE(OE::coversScreen({}, QRectF(0, 0, 1000, 1000), 0.5));
 }
 

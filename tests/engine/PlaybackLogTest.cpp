@@ -28,18 +28,31 @@ struct PlaybackLog : ::testing::Test {
     FakeTimerFactory timers{clock};
     ScreenEventsBase screens;
     test::FakeGlowRenderer renderer;
-    PlaybackPlatform platform{clock, windows, processes, input, timers, screens, renderer,
-                              [] { return Environment{}; }, [] { return false; }};
+    PlaybackPlatform platform{clock,
+                              windows,
+                              processes,
+                              input,
+                              timers,
+                              screens,
+                              renderer,
+                              [] { return Environment{}; },
+                              [] { return false; }};
     VeskPlaybackController controller{platform};
     bool wasVerbose = PulseLog::isVerbose();
 
     ~PlaybackLog() override { PulseLog::setVerbose(wasVerbose); }
 
     static ScreenEdgeGlowActuator::Options glow() {
-        return ScreenEdgeGlowActuator::Options({.colorHex = "#FF8800", .colors = std::nullopt, .durationMs = 1000,
-                                                .cornerRadius = 18, .display = DisplayTarget::all, .hold = false,
-                                                .agent = "claude", .motionStyle = AuraMotionStyle::completion,
-                                                .hapticsEnabled = false, .shape = AuraShape::bezel,
+        return ScreenEdgeGlowActuator::Options({.colorHex = "#FF8800",
+                                                .colors = std::nullopt,
+                                                .durationMs = 1000,
+                                                .cornerRadius = 18,
+                                                .display = DisplayTarget::all,
+                                                .hold = false,
+                                                .agent = "claude",
+                                                .motionStyle = AuraMotionStyle::completion,
+                                                .hapticsEnabled = false,
+                                                .shape = AuraShape::bezel,
                                                 .surfaces = SurfaceList{AuraSurface::bezel},
                                                 .targetWindowID = std::nullopt});
     }
@@ -88,7 +101,8 @@ TEST_F(PlaybackLog, AFrameThatReachedTheScreenOnlyAtExposeKeepsTheGlowAvailable)
     // reach the screen: the glow runs its course and completes instead of being reported unavailable.
     renderer.presents = false;
     int completed = 0, unavailable = 0;
-    ASSERT_TRUE(controller.play(glow(), false, false, [&] { ++completed; }, [&] { ++unavailable; }, 120));
+    ASSERT_TRUE(controller.play(
+        glow(), false, false, [&] { ++completed; }, [&] { ++unavailable; }, 120));
     renderer.made.back()->onDeferredPresent();
     timers.advance(0.7);
     EXPECT_EQ(unavailable, 0);

@@ -25,11 +25,18 @@ ScreenEdgeGlowActuator::Options glow(int64_t durationMs = 1000, bool hold = fals
                                      std::optional<SurfaceList> surfaces = SurfaceList{AuraSurface::bezel},
                                      std::optional<uint32_t> targetWindowID = std::nullopt,
                                      std::string color = "#FF8800") {
-    return ScreenEdgeGlowActuator::Options({.colorHex = color, .colors = std::nullopt, .durationMs = durationMs,
-                                            .cornerRadius = 18, .display = DisplayTarget::all, .hold = hold,
-                                            .agent = "claude", .motionStyle = AuraMotionStyle::completion,
-                                            .hapticsEnabled = false, .shape = AuraShape::bezel,
-                                            .surfaces = std::move(surfaces), .targetWindowID = targetWindowID});
+    return ScreenEdgeGlowActuator::Options({.colorHex = color,
+                                            .colors = std::nullopt,
+                                            .durationMs = durationMs,
+                                            .cornerRadius = 18,
+                                            .display = DisplayTarget::all,
+                                            .hold = hold,
+                                            .agent = "claude",
+                                            .motionStyle = AuraMotionStyle::completion,
+                                            .hapticsEnabled = false,
+                                            .shape = AuraShape::bezel,
+                                            .surfaces = std::move(surfaces),
+                                            .targetWindowID = targetWindowID});
 }
 
 // How a request ended.
@@ -48,8 +55,15 @@ struct PlaybackFixture : ::testing::Test {
     FakeTimerFactory timers{clock};
     ScreenEventsBase screens;
     FakeGlowRenderer renderer;
-    PlaybackPlatform platform{clock, windows, processes, input, timers, screens, renderer,
-                              [] { return Environment{}; }, [] { return false; }};
+    PlaybackPlatform platform{clock,
+                              windows,
+                              processes,
+                              input,
+                              timers,
+                              screens,
+                              renderer,
+                              [] { return Environment{}; },
+                              [] { return false; }};
     std::unique_ptr<VeskPlaybackController> controller = std::make_unique<VeskPlaybackController>(platform);
 
     static constexpr int32_t kAgentPid = 50;
@@ -67,8 +81,15 @@ struct PlaybackFixture : ::testing::Test {
               bool interactionHold = false, double maxHold = 120) {
         return controller->play(
             o, holdUntilFocused, interactionHold,
-            [&out, this] { ++out.completed; out.endedAt = clock.now(); },
-            [&out, this] { ++out.unavailable; out.endedAt = clock.now(); }, maxHold);
+            [&out, this] {
+                ++out.completed;
+                out.endedAt = clock.now();
+            },
+            [&out, this] {
+                ++out.unavailable;
+                out.endedAt = clock.now();
+            },
+            maxHold);
     }
     double started() const { return controller->active() ? controller->active()->startTime() : kNaN; }
 };
@@ -157,7 +178,8 @@ TEST_F(PlaybackFixture, PlayFailsWithoutColourGpuOrOverlayAndLeavesTheOldGlowFad
         const char* name;
         std::string color;
         bool environmentFails, itemsEmpty;
-    } cases[] = {{"no colour", "zzz", false, false}, {"no GPU", "#00FF00", true, false}, {"no overlay", "#00FF00", false, true}};
+    } cases[] = {
+        {"no colour", "zzz", false, false}, {"no GPU", "#00FF00", true, false}, {"no overlay", "#00FF00", false, true}};
     for (const auto& c : cases) {
         renderer.environmentFails = renderer.itemsEmpty = false;
         Outcome old, failed;
@@ -223,7 +245,7 @@ TEST_F(PlaybackFixture, DismissWithAndWithoutFade) {
     EXPECT_EQ(b.total(), 0);
     timers.advance(0.15);
     EXPECT_EQ(b.completed, 1);
-    controller->dismissActive(true);  // idle: nothing happens
+    controller->dismissActive(true); // idle: nothing happens
 }
 
 // --- sleep and wake ---
@@ -308,7 +330,7 @@ TEST_F(PlaybackFixture, FocusHoldEndsWhenTheAgentWindowIsFocused) {
     EXPECT_FALSE(session->isFading());
 
     windows.raise(kAgentWindow);
-    windows.activate(kAgentPid);  // the activation observer checks at once
+    windows.activate(kAgentPid); // the activation observer checks at once
     EXPECT_TRUE(session->isFading());
     timers.advance(0.15);
     EXPECT_EQ(out.completed, 1);
@@ -320,7 +342,7 @@ TEST_F(PlaybackFixture, FocusHoldNoticedByThePeriodicCheck) {
     ASSERT_TRUE(play(glow(1000, true, SurfaceList{AuraSurface::bezel}, kAgentWindow), out, true, false));
     timers.advance(0.5);
     windows.raise(kAgentWindow);
-    windows.frontmost = kAgentPid;  // no activation notice: the 0.12 s check finds it
+    windows.frontmost = kAgentPid; // no activation notice: the 0.12 s check finds it
     timers.advance(0.13);
     EXPECT_TRUE(controller->active() == nullptr || controller->active()->isFading());
     timers.advance(0.15);
@@ -366,8 +388,8 @@ TEST_F(PlaybackFixture, InteractionHoldWithoutAWindowEndsOnInput) {
     struct Case {
         const char* name;
         InputKind kind;
-        double at;         // seconds after the start the input happens
-        double noticedAt;  // seconds after the start it is noticed
+        double at;        // seconds after the start the input happens
+        double noticedAt; // seconds after the start it is noticed
         bool ends;
     } cases[] = {
         {"key at 0.5", InputKind::key, 0.5, 0.6, true},
@@ -443,7 +465,7 @@ TEST_F(PlaybackFixture, InteractionHoldWithATargetCountsInputOnlyWhileTheAgentIs
         const char* name;
         InputKind kind;
         double age;
-        QPointF pointer;  // bottom-left coordinates; the agent's window covers x 100...700, y 300...700
+        QPointF pointer; // bottom-left coordinates; the agent's window covers x 100...700, y 300...700
         bool ends;
     } cases[] = {
         {"key", InputKind::key, 0.01, {10, 10}, true},
@@ -526,10 +548,13 @@ TEST_F(PlaybackFixture, WithoutANumberTheAgentProcessWindowIsFound) {
 TEST_F(PlaybackFixture, CallbackMayStartANewGlowOrReleaseTheController) {
     Outcome second;
     int first = 0;
-    ASSERT_TRUE(controller->play(glow(500), false, false, [&] {
-        ++first;
-        EXPECT_TRUE(play(glow(500), second));
-    }, nullptr, 120));
+    ASSERT_TRUE(controller->play(
+        glow(500), false, false,
+        [&] {
+            ++first;
+            EXPECT_TRUE(play(glow(500), second));
+        },
+        nullptr, 120));
     timers.advance(0.52);
     EXPECT_EQ(first, 1);
     EXPECT_TRUE(controller->isActive());
@@ -537,10 +562,13 @@ TEST_F(PlaybackFixture, CallbackMayStartANewGlowOrReleaseTheController) {
     EXPECT_EQ(second.completed, 1);
 
     int released = 0;
-    ASSERT_TRUE(controller->play(glow(500), false, false, [&] {
-        ++released;
-        controller.reset();
-    }, nullptr, 120));
+    ASSERT_TRUE(controller->play(
+        glow(500), false, false,
+        [&] {
+            ++released;
+            controller.reset();
+        },
+        nullptr, 120));
     timers.advance(0.6);
     EXPECT_EQ(released, 1);
     EXPECT_EQ(renderer.openCount(), 0);
@@ -550,10 +578,13 @@ TEST_F(PlaybackFixture, GlowStartedFromTheReplacedGlowsCallbackStillEndsOnce) {
     // A paused glow cannot fade: replacing it finishes it at once, inside `play`, and its completion plays again.
     Outcome fromCallback, newest;
     int paused = 0;
-    ASSERT_TRUE(controller->play(glow(1000, true), false, false, [&] {
-        ++paused;
-        EXPECT_TRUE(play(glow(5000), fromCallback));
-    }, nullptr, 120));
+    ASSERT_TRUE(controller->play(
+        glow(1000, true), false, false,
+        [&] {
+            ++paused;
+            EXPECT_TRUE(play(glow(5000), fromCallback));
+        },
+        nullptr, 120));
     controller->pauseForSleep();
     controller->resumeAfterWake();
     controller->pauseForSleep();
@@ -638,7 +669,7 @@ TEST_F(PlaybackFixture, AClickDuringAnInteractionHoldWithATargetCountsOnlyOnThat
         ASSERT_TRUE(play(glow(1000, true, SurfaceList{AuraSurface::window}, kAgentWindow), out, true, true));
         auto session = controller->active();
         timers.advance(0.5);
-        windows.frontmost = c.frontmost;  // no activation notice: only the click is looked at
+        windows.frontmost = c.frontmost; // no activation notice: only the click is looked at
         input.pointer = c.pointer;
         input.click();
         EXPECT_EQ(session->isFading(), c.ends) << c.name;
@@ -692,7 +723,7 @@ TEST_F(PlaybackFixture, TheFrameTimerRestartsWhenThePointerRibbonMovesToAFasterS
         ASSERT_TRUE(play(glow(5000, false, SurfaceList{pointer ? AuraSurface::pointer : AuraSurface::bezel}), out));
         EXPECT_NEAR(timers.activeInterval(), 1.0 / 60, 1e-12);
         timers.advance(0.1);
-        renderer.framesPerSecondFromNextFrame = 120;  // the ribbon's items move to a 120 Hz screen
+        renderer.framesPerSecondFromNextFrame = 120; // the ribbon's items move to a 120 Hz screen
         timers.advance(0.05);
         EXPECT_NEAR(timers.activeInterval(), pointer ? 1.0 / 120 : 1.0 / 60, 1e-12) << (pointer ? "pointer" : "bezel");
         controller->dismissActive(false);
@@ -753,9 +784,9 @@ TEST(FocusDismissPolicy, Rules) {
         double elapsed, age;
         bool dismiss;
     } keys[] = {
-        {false, false, 1.0, 0.5, true},  {false, false, 1.0, 0.7, false}, {false, false, 0.3, 0.0, false},
-        {false, false, 2.0, 1.0, true},  {false, false, 2.0, 1.01, false}, {false, false, 2.0, -0.1, false},
-        {false, false, kNaN, 0.1, false}, {true, false, 2.0, 0.1, false},  {true, true, 2.0, 0.1, true},
+        {false, false, 1.0, 0.5, true},   {false, false, 1.0, 0.7, false},  {false, false, 0.3, 0.0, false},
+        {false, false, 2.0, 1.0, true},   {false, false, 2.0, 1.01, false}, {false, false, 2.0, -0.1, false},
+        {false, false, kNaN, 0.1, false}, {true, false, 2.0, 0.1, false},   {true, true, 2.0, 0.1, true},
         {false, false, 2.0, kInf, false},
     };
     for (const auto& k : keys)

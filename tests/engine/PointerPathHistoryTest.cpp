@@ -68,7 +68,7 @@ TEST(PointerPathHistory, TrailClampsCountAgesAndWidths) {
     PointerPathHistory h({0, 0});
     h.count = 30;
     h.storage[1] = PointerPathNode({10, 0}, 0.2, 1);
-    h.storage[1].speed = 2;   // a value that bypassed the node's own clamp
+    h.storage[1].speed = 2; // a value that bypassed the node's own clamp
     h.storage[2].age = 0.5;
     h.storage[3].age = NAN;
     h.storage[4].point = QPointF(INFINITY, 5);
@@ -88,7 +88,10 @@ TEST(PointerPathHistory, TrailClampsCountAgesAndWidths) {
 
 TEST(PointerPathHistory, NodesAddedPerFrameFollowTheDistanceTravelled) {
     // With a 0.1 s step the smoothing all but reaches the target, so the distance is the pointer's move.
-    struct Case { double move; int added; } cases[] = {{26, 2}, {90, 4}, {8, 1}, {24, 1}, {200, 4}, {0.005, 0}};
+    struct Case {
+        double move;
+        int added;
+    } cases[] = {{26, 2}, {90, 4}, {8, 1}, {24, 1}, {200, 4}, {0.005, 0}};
     for (const auto& c : cases) {
         PointerPathHistory h({100, 100});
         h.update({100 + c.move, 100}, 0.1);

@@ -12,13 +12,27 @@ TEST(CanonicalAgentID, TrimsLowerCasesAndMapsAliases) {
         const char* input;
         const char* canonical;
     } const cases[] = {
-        {" Claude-Code\n", "claude"}, {"anthropic", "claude"},   {"CURSOR", "grok"},
-        {"grok-build", "grok"},       {"xAI", "grok"},           {"agy", "antigravity"},
-        {"ChatGPT", "codex"},         {"openai", "codex"},       {"google", "gemini"},
-        {"Gemini-CLI", "gemini"},     {"attention", "approval"}, {"Waiting", "approval"},
-        {"\tinput ", "approval"},     {"Hermes", "hermes"},      {"done", "done"},
-        {"error", "error"},           {"custom", "custom"},      {"claude code", "claude code"},
-        {"", ""},                     {"  \n", ""},              {"OpenCode", "opencode"},
+        {" Claude-Code\n", "claude"},
+        {"anthropic", "claude"},
+        {"CURSOR", "grok"},
+        {"grok-build", "grok"},
+        {"xAI", "grok"},
+        {"agy", "antigravity"},
+        {"ChatGPT", "codex"},
+        {"openai", "codex"},
+        {"google", "gemini"},
+        {"Gemini-CLI", "gemini"},
+        {"attention", "approval"},
+        {"Waiting", "approval"},
+        {"\tinput ", "approval"},
+        {"Hermes", "hermes"},
+        {"done", "done"},
+        {"error", "error"},
+        {"custom", "custom"},
+        {"claude code", "claude code"},
+        {"", ""},
+        {"  \n", ""},
+        {"OpenCode", "opencode"},
         {"cursor-agent", "cursor-agent"}, // only whole words are aliases
     };
     for (const auto& c : cases) {
@@ -38,8 +52,8 @@ TEST(Preset, ConstructorFillsPaletteAndClampsDuration) {
 
     struct Case {
         std::int64_t given, stored;
-    } const durations[] = {{0, 300}, {-5, 300}, {299, 300}, {300, 300}, {15000, 15000}, {15001, 15000},
-                           {20000, 15000}, {2200, 2200}};
+    } const durations[] = {{0, 300},       {-5, 300},      {299, 300},     {300, 300},
+                           {15000, 15000}, {15001, 15000}, {20000, 15000}, {2200, 2200}};
     for (const auto& c : durations) {
         SCOPED_TRACE(c.given);
         EXPECT_EQ(Preset("x", "#fff", std::nullopt, c.given).durationMs, c.stored);

@@ -97,11 +97,11 @@ TEST(PulseConfig, ReadsEachMemberTolerantly) {
 }
 
 TEST(PulseConfig, MalformedPresetsOrANonObjectFailTheWholeDocument) {
-    for (const char* text : {R"([])", R"("text")", R"({"presets": []})", R"({"presets": {"claude": 1}})",
-                             R"({"presets": {"claude": {"color": 5}}})", R"({"presets": {"claude": {"colors": "#fff"}}})",
-                             R"({"presets": {"claude": {"colors": ["#fff", 2]}}})",
-                             R"({"presets": {"claude": {"durationMs": "5000"}}})",
-                             R"({"presets": {"claude": {"durationMs": 1.5}}})"}) {
+    for (const char* text :
+         {R"([])", R"("text")", R"({"presets": []})", R"({"presets": {"claude": 1}})",
+          R"({"presets": {"claude": {"color": 5}}})", R"({"presets": {"claude": {"colors": "#fff"}}})",
+          R"({"presets": {"claude": {"colors": ["#fff", 2]}}})", R"({"presets": {"claude": {"durationMs": "5000"}}})",
+          R"({"presets": {"claude": {"durationMs": 1.5}}})"}) {
         SCOPED_TRACE(text);
         std::string error;
         EXPECT_FALSE(PulseConfig::fromJson(json::parse(text), &error).has_value());
@@ -123,8 +123,7 @@ TEST(PulseConfig, MergesOverTheDefaults) {
     EXPECT_FALSE(duration.presets.count("Claude-Code"));
 
     const PulseConfig colors = mergedOverDefaults(R"({"presets": {"claude": {"colors": ["#010203"]}}})");
-    EXPECT_EQ(colors.presets.at("claude"),
-              (PresetOverride{std::nullopt, std::vector<std::string>{"#010203"}, 2200}));
+    EXPECT_EQ(colors.presets.at("claude"), (PresetOverride{std::nullopt, std::vector<std::string>{"#010203"}, 2200}));
 
     const PulseConfig custom = mergedOverDefaults(R"({"presets": {"  Foo ": {"color": "#123"}}})");
     EXPECT_EQ(custom.presets.at("foo").color, "#123");
@@ -183,9 +182,8 @@ TEST(PulseConfig, WritesSortedJsonWithOnlyPresentMembers) {
     config.presets["claude"] = PresetOverride{std::nullopt, std::vector<std::string>{"#FFFFFF"}, std::nullopt};
     config.awake = AwakeConfig{std::nullopt, 30};
     config.eventSurfaces = std::map<std::string, SurfaceList>{{"done", {AuraSurface::notch}}};
-    EXPECT_EQ(config.toJson().dump(),
-              R"({"awake":{"minBatteryPercent":30},"eventSurfaces":{"done":["notch"]},)"
-              R"("presets":{"claude":{"colors":["#FFFFFF"]}},"version":1})");
+    EXPECT_EQ(config.toJson().dump(), R"({"awake":{"minBatteryPercent":30},"eventSurfaces":{"done":["notch"]},)"
+                                      R"("presets":{"claude":{"colors":["#FFFFFF"]}},"version":1})");
     const PulseConfig defaults = PulseConfig::defaults();
     EXPECT_EQ(PulseConfig::fromJson(defaults.toJson()), defaults);
 }
@@ -209,10 +207,21 @@ TEST(PresetOverride, MergesColoursTogetherAndAppliesOnlyValidValues) {
     const Case cases[] = {
         {"colour only", {"#abc", std::nullopt, std::nullopt}, "#AABBCC", {"#AABBCC"}, 2000},
         {"bad colour", {"nope", std::nullopt, std::nullopt}, "#000000", {"#000000", "#010101"}, 2000},
-        {"bad colour, good list", {"nope", std::vector<std::string>{"#ff0000"}, std::nullopt}, "#000000", {"#FF0000"}, 2000},
-        {"list only", {std::nullopt, std::vector<std::string>{"zz", "#00ff00", "#0000ff"}, std::nullopt}, "#00FF00",
-         {"#00FF00", "#0000FF"}, 2000},
-        {"empty list", {std::nullopt, std::vector<std::string>{}, std::nullopt}, "#000000", {"#000000", "#010101"}, 2000},
+        {"bad colour, good list",
+         {"nope", std::vector<std::string>{"#ff0000"}, std::nullopt},
+         "#000000",
+         {"#FF0000"},
+         2000},
+        {"list only",
+         {std::nullopt, std::vector<std::string>{"zz", "#00ff00", "#0000ff"}, std::nullopt},
+         "#00FF00",
+         {"#00FF00", "#0000FF"},
+         2000},
+        {"empty list",
+         {std::nullopt, std::vector<std::string>{}, std::nullopt},
+         "#000000",
+         {"#000000", "#010101"},
+         2000},
         {"colour and list", {"#fff", std::vector<std::string>{"#00ff00"}, std::nullopt}, "#FFFFFF", {"#00FF00"}, 2000},
         {"long duration", {std::nullopt, std::nullopt, 90000}, "#000000", {"#000000", "#010101"}, 15000},
         {"short duration", {std::nullopt, std::nullopt, 10}, "#000000", {"#000000", "#010101"}, 300},

@@ -30,8 +30,8 @@ TEST_F(PulseLogTest, VerboseOnlyForTheExactValueOne) {
         std::optional<std::string> value;
         bool verbose;
     } const cases[] = {
-        {std::nullopt, false}, {"1", true}, {"true", false}, {" 1", false}, {"1 ", false}, {"0", false}, {"", false},
-        {"01", false},
+        {std::nullopt, false}, {"1", true},  {"true", false}, {" 1", false},
+        {"1 ", false},         {"0", false}, {"", false},     {"01", false},
     };
     for (const auto& c : cases) {
         Environment env{{"OTHER", "1"}};

@@ -74,8 +74,8 @@ TEST(RGB, FormatsRoundingHalvesAwayFromZero) {
         double channel;
         const char* printed;
     } const cases[] = {
-        {0.5, "#808080"}, {0.1, "#1A1A1A"}, {0.2, "#333333"}, {0.0, "#000000"}, {1.0, "#FFFFFF"},
-        {1.5 / 255.0, "#020202"}, {0.4 / 255.0, "#000000"},
+        {0.5, "#808080"}, {0.1, "#1A1A1A"},         {0.2, "#333333"},         {0.0, "#000000"},
+        {1.0, "#FFFFFF"}, {1.5 / 255.0, "#020202"}, {0.4 / 255.0, "#000000"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.channel);

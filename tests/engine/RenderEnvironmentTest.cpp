@@ -84,7 +84,8 @@ TEST(RenderEnvironment, GlowFlags) {
     EXPECT_EQ(d.environmentFor(9)->colorCount, 8);
     EXPECT_EQ(d.environmentFor(1)->colorCount, 1);
 
-    for (const auto& [value, sharing] : std::vector<std::pair<std::string, int>>{{"1", 1}, {"true", 0}, {"yes", 0}, {" 1", 0}}) {
+    for (const auto& [value, sharing] :
+         std::vector<std::pair<std::string, int>>{{"1", 1}, {"true", 0}, {"yes", 0}, {" 1", 0}}) {
         d.environment["VIVAD_OZUV_SHARE_VISIBLE"] = value;
         EXPECT_EQ(d.environmentFor()->sharingType, sharing) << value;
     }

@@ -69,7 +69,8 @@ public:
 
 class FakeOverlayWindow final : public OverlayWindow {
 public:
-    explicit FakeOverlayWindow(const OverlaySpec& overlaySpec, std::uint64_t number) : overlaySpec(overlaySpec), number_(number) {}
+    explicit FakeOverlayWindow(const OverlaySpec& overlaySpec, std::uint64_t number)
+        : overlaySpec(overlaySpec), number_(number) {}
     OverlaySpec overlaySpec;
     double alpha_ = 0;
     bool exposed = true;

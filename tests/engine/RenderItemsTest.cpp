@@ -118,7 +118,7 @@ TEST(RenderItems, TheSearchForTheAgentsWindowNeverLandsOnOurOwnButAGivenWindowIs
     d.processes.self = 4242;
     d.processes.addProcess(4242, "vivad-ozuv", 300);
     d.processes.addProcess(300, "xterm", 1);
-    d.addWindow(11, 4242, QRectF(0, 0, 900, 700));   // the studio, frontmost
+    d.addWindow(11, 4242, QRectF(0, 0, 900, 700));    // the studio, frontmost
     d.addWindow(12, 300, QRectF(200, 200, 600, 400)); // the terminal that launched us
     auto env = d.environmentFor();
 
@@ -162,7 +162,8 @@ TEST(RenderItems, PointerItemSelectsTheScreenUnderThePointer) {
     d.screens.list.push_back(FakeScreenSource::screen(2, QRectF(1440, 0, 1920, 1080), 1));
     d.pointer = QPointF(2000, 500);
     auto env = d.environmentFor();
-    auto items = makeItems(*env, DisplayTarget::window, AuraShape::pointer, SurfaceList{AuraSurface::pointer}, std::nullopt);
+    auto items =
+        makeItems(*env, DisplayTarget::window, AuraShape::pointer, SurfaceList{AuraSurface::pointer}, std::nullopt);
     ASSERT_EQ(items.size(), 1u) << "the window target selects screens like the cursor target";
     const RenderItem& p = items[0];
     EXPECT_EQ(p.screenFrame, QRectF(1440, 0, 1920, 1080));
@@ -218,7 +219,12 @@ TEST(EncodeItem, FillsTheUniformBlockAndSetsTheWindowAlpha) {
     FakeDesktop d;
     auto env = d.environmentFor();
     auto items = makeItems(*env, DisplayTarget::all, AuraShape::bezel, std::nullopt, std::nullopt);
-    FrameContext ctx{env->device, 100.0, 2.5f, true, true, AuraMotionStyle::error,
+    FrameContext ctx{env->device,
+                     100.0,
+                     2.5f,
+                     true,
+                     true,
+                     AuraMotionStyle::error,
                      [](float) { return palette({RGB::clamped(0, 0, 1)}); }};
     ASSERT_TRUE(encodeItem(items[0], ctx, 101.25, 0, 0.8, -1));
     const auto& u = d.gpu->lastUniforms;
@@ -250,7 +256,12 @@ TEST(EncodeItem, FadingWindowHaloSendsTheVisibilityCode) {
     auto env = d.environmentFor();
     auto items = makeWindowItem(*env, WindowLocator::TrackedWindow{42, 500, QRectF(100, 100, 800, 600)});
     ASSERT_FALSE(items.empty());
-    FrameContext ctx{env->device, 0, -1, false, false, AuraMotionStyle::completion,
+    FrameContext ctx{env->device,
+                     0,
+                     -1,
+                     false,
+                     false,
+                     AuraMotionStyle::completion,
                      [](float) { return palette({RGB::clamped(1, 1, 0)}); }};
     items[0].visibility = 0.5f;
     ASSERT_TRUE(encodeItem(items[0], ctx, 1, 0, 1, -1));

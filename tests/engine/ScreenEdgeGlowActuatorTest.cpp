@@ -26,7 +26,11 @@ Options request(std::string colorHex, std::optional<Texts> colors, std::optional
 
 std::vector<RGB> sixStops(const RGB& c) {
     const RGB white = RGB::clamped(1, 1, 1);
-    return {c, c.mixed(white, 0.42), c.mixed(white, 0.72), c, RGB::clamped(c.r() * 0.45, c.g() * 0.45, c.b() * 0.45),
+    return {c,
+            c.mixed(white, 0.42),
+            c.mixed(white, 0.72),
+            c,
+            RGB::clamped(c.r() * 0.45, c.g() * 0.45, c.b() * 0.45),
             c.mixed(white, 0.42)};
 }
 

@@ -72,10 +72,14 @@ TEST(PointerSurfaceLayout, BoxStaysOnTheScreen) {
     screenProfile.maxFramesPerSecond = 120;
     const QRectF screen(100, 50, 1000, 200);
 
-    struct Case { QPointF pointer; QRectF box; std::array<float, 4> vector; } cases[] = {
+    struct Case {
+        QPointF pointer;
+        QRectF box;
+        std::array<float, 4> vector;
+    } cases[] = {
         {{600, 150}, QRectF(480, 50, 240, 200), {0, 0, 0, 0}},
-        {{100, 50}, QRectF(100, 50, 240, 200), {-240, -200, -240, -200}},     // bottom-left corner
-        {{1100, 250}, QRectF(860, 50, 240, 200), {240, 200, 240, 200}},       // top-right corner
+        {{100, 50}, QRectF(100, 50, 240, 200), {-240, -200, -240, -200}}, // bottom-left corner
+        {{1100, 250}, QRectF(860, 50, 240, 200), {240, 200, 240, 200}},   // top-right corner
         {{650, 120}, QRectF(530, 50, 240, 200), {0, -60, 0, -60}},
     };
     for (const auto& c : cases) {

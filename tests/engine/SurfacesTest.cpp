@@ -148,7 +148,8 @@ protected:
     std::vector<std::string> pick(const std::vector<const Screen*>& screens, DisplayTarget target,
                                   std::optional<const Screen*> main, QPointF pointer) {
         std::vector<std::string> names;
-        for (const Screen* s : screensForTarget(screens, target, main, pointer, [](const Screen* s) { return s->frame; }))
+        for (const Screen* s :
+             screensForTarget(screens, target, main, pointer, [](const Screen* s) { return s->frame; }))
             names.push_back(s->name);
         return names;
     }

@@ -10,11 +10,11 @@ TEST(Text, TrimsUnicodeBlanksAndLineBreaksOnlyAtTheEnds) {
         std::string in, out;
     } const cases[] = {
         {" \t\r\n a b \v\f", "a b"},
-        {"\u00a0\u2003x\u3000", "x"},          // no-break, em and ideographic spaces
-        {"\u0085x\u2028\u2029", "x"},          // next line, line and paragraph separators
-        {"\u200bx", "\u200bx"},                // a zero-width space is not white space
-        {"a\xff ", "a\xff"},                   // a stray byte is kept
-        {"\xc3", "\xc3"},                      // a truncated sequence is kept
+        {"\u00a0\u2003x\u3000", "x"}, // no-break, em and ideographic spaces
+        {"\u0085x\u2028\u2029", "x"}, // next line, line and paragraph separators
+        {"\u200bx", "\u200bx"},       // a zero-width space is not white space
+        {"a\xff ", "a\xff"},          // a stray byte is kept
+        {"\xc3", "\xc3"},             // a truncated sequence is kept
         {"", ""},
         {" \n ", ""},
     };

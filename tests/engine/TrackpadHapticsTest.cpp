@@ -15,9 +15,15 @@ TEST(HapticCue, FromEventWord) {
         const char* word;
         HapticCue cue;
     } const cases[] = {
-        {"Approval", HapticCue::approval}, {" error ", HapticCue::error}, {"greenlight", HapticCue::greenlight},
-        {"waiting", HapticCue::approval},  {"INPUT\n", HapticCue::approval}, {"done", HapticCue::none},
-        {"", HapticCue::none},             {"claude", HapticCue::none},  {"errors", HapticCue::none},
+        {"Approval", HapticCue::approval},
+        {" error ", HapticCue::error},
+        {"greenlight", HapticCue::greenlight},
+        {"waiting", HapticCue::approval},
+        {"INPUT\n", HapticCue::approval},
+        {"done", HapticCue::none},
+        {"", HapticCue::none},
+        {"claude", HapticCue::none},
+        {"errors", HapticCue::none},
     };
     for (const auto& c : cases) EXPECT_EQ(hapticCueFromEvent(c.word), c.cue) << c.word;
 }
@@ -27,10 +33,10 @@ TEST(TrackpadHaptics, EnvironmentSwitchWordsAreExact) {
         std::optional<std::string> value;
         bool whenDefaultOff, whenDefaultOn;
     } const cases[] = {
-        {std::nullopt, false, true}, {"", false, true},       {"  \n", false, true},  {"no", false, false},
-        {" OFF ", false, false},     {"0", false, false},     {"False", false, false}, {"disabled", false, false},
-        {"yes", true, true},         {"Enabled", true, true}, {"1", true, true},      {"\ttrue", true, true},
-        {"on", true, true},          {"2", false, true},      {"maybe", false, true}, {"o n", false, true},
+        {std::nullopt, false, true}, {"", false, true},           {"  \n", false, true},   {"no", false, false},
+        {" OFF ", false, false},     {"0", false, false},         {"False", false, false}, {"disabled", false, false},
+        {"yes", true, true},         {"Enabled", true, true},     {"1", true, true},       {"\ttrue", true, true},
+        {"on", true, true},          {"2", false, true},          {"maybe", false, true},  {"o n", false, true},
         {"nope", false, true},       {"yes please", false, true},
     };
     for (const auto& c : cases) {

@@ -26,16 +26,17 @@ TEST(WindowChoice, CandidateIdentifiers) {
     } cases[] = {
         {std::nullopt, " WezTerm ", {"com.github.wez.wezterm"}},
         {"com.microsoft.VSCode.HeLpEr", "vscode", {"com.microsoft.VSCode.HeLpEr", "com.microsoft.VSCode"}},
-        {"com.helper.app", std::nullopt, {"com.helper.app"}},          // position 1 adds nothing
-        {"helper.app.x", std::nullopt, {"helper.app.x"}},              // position 0 adds nothing
-        {"a..b.helper.c", std::nullopt, {"a..b.helper.c", "a.b"}},     // empty pieces dropped
+        {"com.helper.app", std::nullopt, {"com.helper.app"}},      // position 1 adds nothing
+        {"helper.app.x", std::nullopt, {"helper.app.x"}},          // position 0 adds nothing
+        {"a..b.helper.c", std::nullopt, {"a..b.helper.c", "a.b"}}, // empty pieces dropped
         {"org.x.Helper.y.helper", "ghostty", {"org.x.Helper.y.helper", "org.x", "com.mitchellh.ghostty"}},
         {"  ", std::nullopt, {}},
         {std::nullopt, std::nullopt, {}},
         {" xterm ", "xterm", {"xterm"}},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(candidateBundleIdentifiers(c.bundle, c.term), c.ids) << c.bundle.value_or("-") << " / " << c.term.value_or("-");
+        EXPECT_EQ(candidateBundleIdentifiers(c.bundle, c.term), c.ids)
+            << c.bundle.value_or("-") << " / " << c.term.value_or("-");
 }
 
 struct ChoiceFixture : ::testing::Test {
@@ -60,7 +61,7 @@ struct ChoiceFixture : ::testing::Test {
 };
 
 TEST_F(ChoiceFixture, FrontmostVisibleWindowOfTheApplicationWins) {
-    running["com.mitchellh.ghostty"] = {70, 71};  // two instances
+    running["com.mitchellh.ghostty"] = {70, 71}; // two instances
     server.windows = {
         FakeWindowServer::normal(1, 99, QRectF(0, 0, 900, 700)),
         FakeWindowServer::normal(2, 71, QRectF(0, 0, 400, 300)),
@@ -86,7 +87,7 @@ TEST_F(ChoiceFixture, OwnProcessIsNeverChosen) {
     running["xterm"] = {70};
     server.windows = {FakeWindowServer::normal(1, 4242, QRectF(0, 0, 900, 700)),
                       FakeWindowServer::normal(2, 70, QRectF(0, 0, 500, 300))};
-    EXPECT_EQ(choose("org.vivad", "nothing", true), 2u);  // the fallback skips our own window too
+    EXPECT_EQ(choose("org.vivad", "nothing", true), 2u); // the fallback skips our own window too
     server.windows.pop_back();
     EXPECT_EQ(choose("org.vivad", std::nullopt, true), std::nullopt);
 }
@@ -111,7 +112,7 @@ TEST_F(ChoiceFixture, AlphaThreshold) {
 }
 
 TEST_F(ChoiceFixture, LaterIdentifierTriedWhenTheFirstHasNoWindow) {
-    running["com.microsoft.VSCode.helper"] = {60};  // a helper process without windows
+    running["com.microsoft.VSCode.helper"] = {60}; // a helper process without windows
     running["com.microsoft.VSCode"] = {61};
     server.windows = {FakeWindowServer::normal(9, 61, QRectF(0, 0, 500, 300))};
     EXPECT_EQ(choose("com.microsoft.VSCode.helper", std::nullopt, false), 9u);
@@ -123,7 +124,7 @@ TEST_F(ChoiceFixture, ByOwnerIdentityNamesEachWindowOwnerOnce) {
     processes.addProcess(60, "helper");
     processes.addProcess(61, "com.code");
     processes.addProcess(70, "xterm");
-    processes.addProcess(4242, "com.code");  // this application, never chosen even when its name matches
+    processes.addProcess(4242, "com.code"); // this application, never chosen even when its name matches
     auto hidden = FakeWindowServer::normal(7, 70, QRectF(0, 0, 800, 600));
     hidden.isOnScreen = false;
     server.windows = {FakeWindowServer::normal(1, 4242, QRectF(0, 0, 900, 700)),
@@ -138,9 +139,9 @@ TEST_F(ChoiceFixture, ByOwnerIdentityNamesEachWindowOwnerOnce) {
         auto w = chooseWindow(sys, in);
         return w ? std::optional<uint32_t>(w->windowID) : std::nullopt;
     };
-    EXPECT_EQ(byName("com.code.helper", std::nullopt), 9u);  // "com.code.helper" has no window, then "com.code"
+    EXPECT_EQ(byName("com.code.helper", std::nullopt), 9u); // "com.code.helper" has no window, then "com.code"
     EXPECT_LE(processes.namesCalls, 2);
-    EXPECT_EQ(byName("xterm", std::nullopt), 7u);  // found by the largest pass among all windows
+    EXPECT_EQ(byName("xterm", std::nullopt), 7u); // found by the largest pass among all windows
     EXPECT_LE(processes.namesCalls, 2);
     EXPECT_EQ(byName("idle", std::nullopt), std::nullopt);
     EXPECT_EQ(processes.allPIDsCalls, 0);

@@ -95,7 +95,7 @@ TEST(WindowFrameSmoother, ReturnDuringFadeMovesFromTheKeptFrame) {
 TEST(WindowSurfaceLayout, HaloVector) {
     using WindowSurfaceLayout::haloVector;
     const QRectF overlay(0, 0, 1000, 800);
-    const QRectF window(100 + 100, 100, 800, 600);  // centre 100 points right of the overlay's centre
+    const QRectF window(100 + 100, 100, 800, 600); // centre 100 points right of the overlay's centre
     EXPECT_EQ(haloVector(window, overlay, 2.0, 1.0f), (WindowSurfaceLayout::HaloVector{200, 0, 800, 600}));
     EXPECT_EQ(haloVector(window, overlay, 2.0, 0.001f), WindowSurfaceLayout::HaloVector{});
     EXPECT_EQ(haloVector(window, overlay, 0.5, 1.0f), (WindowSurfaceLayout::HaloVector{100, 0, 400, 300}));
@@ -106,7 +106,7 @@ TEST(WindowSurfaceLayout, HaloVector) {
 TEST(WindowSurfaceLayout, MarginReachesTheScreen) {
     using WindowSurfaceLayout::isOnScreen;
     const QRectF screen(0, 0, 1280, 800);
-    const QRectF beyond(1280 + 40, 100, 300, 200);  // 40 points past the right edge
+    const QRectF beyond(1280 + 40, 100, 300, 200); // 40 points past the right edge
     EXPECT_TRUE(isOnScreen(beyond, screen, WindowSurfaceLayout::haloMargin));
     EXPECT_FALSE(isOnScreen(beyond, screen, 0));
     EXPECT_FALSE(isOnScreen(beyond, screen, -100));

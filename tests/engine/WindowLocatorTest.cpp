@@ -30,9 +30,8 @@ TEST(WindowLocatorRules, NormalWindowThresholds) {
         int64_t layer;
         bool normal;
     } cases[] = {
-        {120, 80, 0.06, 0, true},     {119.5, 80, 1, 0, false}, {120, 79.9, 1, 0, false},
-        {120, 80, 0.05, 0, false},    {800, 600, 1, 3, false},  {800, 600, 1, -1, false},
-        {800, 600, 0.051, 0, true},
+        {120, 80, 0.06, 0, true}, {119.5, 80, 1, 0, false}, {120, 79.9, 1, 0, false},   {120, 80, 0.05, 0, false},
+        {800, 600, 1, 3, false},  {800, 600, 1, -1, false}, {800, 600, 0.051, 0, true},
     };
     for (const auto& c : cases) {
         WindowCandidate w;
@@ -56,8 +55,15 @@ TEST(WindowLocatorRules, EnvironmentWindowPid) {
         const char* text;
         std::optional<int32_t> pid;
     } cases[] = {
-        {" 812\t", 812}, {"+812", 812}, {"812\n", std::nullopt}, {"0", std::nullopt}, {"-5", std::nullopt},
-        {"81x", std::nullopt}, {"99999999999", std::nullopt}, {"", std::nullopt}, {"+", std::nullopt},
+        {" 812\t", 812},
+        {"+812", 812},
+        {"812\n", std::nullopt},
+        {"0", std::nullopt},
+        {"-5", std::nullopt},
+        {"81x", std::nullopt},
+        {"99999999999", std::nullopt},
+        {"", std::nullopt},
+        {"+", std::nullopt},
         {"2147483647", 2147483647},
     };
     for (const auto& c : cases)
@@ -67,14 +73,18 @@ TEST(WindowLocatorRules, EnvironmentWindowPid) {
 
 TEST(WindowLocatorRules, AncestorChainStopsAtRepeatsDepthAndInit) {
     // 100 → 99 → ... a chain of 20 processes above the start.
-    auto longChain = [](int32_t p) -> std::optional<int32_t> { return p > 80 ? std::optional<int32_t>(p - 1) : std::nullopt; };
+    auto longChain = [](int32_t p) -> std::optional<int32_t> {
+        return p > 80 ? std::optional<int32_t>(p - 1) : std::nullopt;
+    };
     EXPECT_EQ(ancestorPIDs(100, 16, longChain).size(), 16u);
     EXPECT_EQ(ancestorPIDs(100, -3, longChain).size(), 0u);
 
     auto cycle = [](int32_t p) -> std::optional<int32_t> { return p == 10 ? 11 : p == 11 ? 12 : 10; };
     EXPECT_EQ(ancestorPIDs(10, 16, cycle), (std::vector<int32_t>{10, 11, 12}));
 
-    auto toInit = [](int32_t p) -> std::optional<int32_t> { return p == 50 ? std::optional<int32_t>(1) : std::nullopt; };
+    auto toInit = [](int32_t p) -> std::optional<int32_t> {
+        return p == 50 ? std::optional<int32_t>(1) : std::nullopt;
+    };
     EXPECT_EQ(ancestorPIDs(50, 16, toInit), (std::vector<int32_t>{50}));
     EXPECT_TRUE(ancestorPIDs(1, 16, toInit).empty());
 }
@@ -83,10 +93,10 @@ TEST_F(LocatorFixture, AncestorBranchPicksLargestWindowOfTheNearestProcess) {
     processes.self = 300;
     processes.parents = {{300, 200}, {200, 100}};
     server.windows = {
-        win(1, 999, QRectF(0, 0, 1000, 700)),   // another application, frontmost
-        win(2, 200, QRectF(0, 0, 800, 600)),    // the parent: equal areas, the earlier one wins
+        win(1, 999, QRectF(0, 0, 1000, 700)), // another application, frontmost
+        win(2, 200, QRectF(0, 0, 800, 600)),  // the parent: equal areas, the earlier one wins
         win(3, 200, QRectF(0, 0, 1200, 400)),
-        win(4, 100, QRectF(0, 0, 1200, 700)),   // a grandparent with a bigger window
+        win(4, 100, QRectF(0, 0, 1200, 700)), // a grandparent with a bigger window
     };
     auto found = locate(sys, {});
     ASSERT_TRUE(found);
@@ -94,7 +104,7 @@ TEST_F(LocatorFixture, AncestorBranchPicksLargestWindowOfTheNearestProcess) {
     EXPECT_EQ(found->pid, 200);
     EXPECT_EQ(found->frameAppKit, QRectF(0, 200, 800, 600));
 
-    server.windows.push_back(win(5, 200, QRectF(0, 0, 900, 600)));  // behind both, but bigger
+    server.windows.push_back(win(5, 200, QRectF(0, 0, 900, 600))); // behind both, but bigger
     EXPECT_EQ(locate(sys, {})->windowID, 5u);
 }
 
@@ -114,19 +124,23 @@ TEST_F(LocatorFixture, EnvironmentPidComesFirstThenTheAncestors) {
 TEST_F(LocatorFixture, PreferredWindowAndFallback) {
     processes.self = 300;
     server.windows = {
-        win(1, 300, QRectF(0, 0, 500, 500)),   // our own window is never the fallback
-        win(0, 400, QRectF(0, 0, 500, 500)),   // no number: never the fallback
-        win(7, 400, QRectF(0, 0, 500, 500)),
-        win(8, 500, QRectF(0, 0, 500, 500)),
-        win(9, 600, QRectF(0, 0, 100, 100)),   // too small to be preferred
+        win(1, 300, QRectF(0, 0, 500, 500)), // our own window is never the fallback
+        win(0, 400, QRectF(0, 0, 500, 500)), // no number: never the fallback
+        win(7, 400, QRectF(0, 0, 500, 500)), win(8, 500, QRectF(0, 0, 500, 500)),
+        win(9, 600, QRectF(0, 0, 100, 100)), // too small to be preferred
     };
     struct Case {
         std::optional<uint32_t> preferred;
         bool fallback;
         std::optional<uint32_t> expected;
     } cases[] = {
-        {8, false, 8}, {8, true, 8}, {9, false, std::nullopt}, {9, true, 7},
-        {0, true, 7},  {0, false, std::nullopt}, {42, false, std::nullopt},
+        {8, false, 8},
+        {8, true, 8},
+        {9, false, std::nullopt},
+        {9, true, 7},
+        {0, true, 7},
+        {0, false, std::nullopt},
+        {42, false, std::nullopt},
     };
     for (const auto& c : cases) {
         LocateInputs in;
@@ -154,10 +168,10 @@ TEST_F(LocatorFixture, NoUsableScreenHeightAnswersNothing) {
 TEST_F(LocatorFixture, LookupsByNumber) {
     server.windows = {
         win(1, 50, QRectF(10, 20, 400, 300)),
-        win(2, 50, QRectF(10, 20, 400, 300), 1.0, 0, /*onScreen*/ false),  // minimised
-        win(3, 50, QRectF(10, 20, 100, 60)),                               // too small
-        win(4, 50, QRectF(10, 20, 400, 300), 0.05),                        // nearly transparent
-        win(5, 50, QRectF(10, 20, 400, 300), 1.0, 20),                     // a dock: layer not tested
+        win(2, 50, QRectF(10, 20, 400, 300), 1.0, 0, /*onScreen*/ false), // minimised
+        win(3, 50, QRectF(10, 20, 100, 60)),                              // too small
+        win(4, 50, QRectF(10, 20, 400, 300), 0.05),                       // nearly transparent
+        win(5, 50, QRectF(10, 20, 400, 300), 1.0, 20),                    // a dock: layer not tested
     };
     EXPECT_EQ(currentFrame(sys, 1), QRectF(10, 480, 400, 300));
     EXPECT_EQ(trackedWindow(sys, 1), (TrackedWindow{1, 50, QRectF(10, 480, 400, 300)}));
@@ -181,7 +195,7 @@ TEST_F(LocatorFixture, LookupsByNumber) {
 
 TEST_F(LocatorFixture, FrontWindowRules) {
     server.windows = {
-        win(1, 10, QRectF(0, 0, 50, 50)),      // small: not normal
+        win(1, 10, QRectF(0, 0, 50, 50)), // small: not normal
         win(2, 10, QRectF(0, 0, 600, 400)),
         win(3, 10, QRectF(0, 0, 600, 400)),
         win(4, 20, QRectF(0, 0, 600, 400)),
@@ -190,35 +204,32 @@ TEST_F(LocatorFixture, FrontWindowRules) {
     EXPECT_EQ(frontmostWindow(sys, 10)->windowID, 4u);
 
     EXPECT_TRUE(isTargetFrontWindow(sys, 2, 10, 10));
-    EXPECT_FALSE(isTargetFrontWindow(sys, 3, 10, 10));   // another window of the same application is in front
+    EXPECT_FALSE(isTargetFrontWindow(sys, 3, 10, 10)); // another window of the same application is in front
     EXPECT_FALSE(isTargetFrontWindow(sys, 2, 10, 20));
     EXPECT_FALSE(isTargetFrontWindow(sys, 2, 10, std::nullopt));
     EXPECT_TRUE(isTargetFrontWindow(sys, 0, 10, 10));
-    EXPECT_FALSE(isTargetFrontWindow(sys, 5, 30, 30));   // the process has no window
+    EXPECT_FALSE(isTargetFrontWindow(sys, 5, 30, 30)); // the process has no window
 }
 
 TEST_F(LocatorFixture, PointOverTarget) {
     server.screenHeight = 800;
     server.windows = {
-        win(1, 99, QRectF(0, 0, 30, 30), 1.0, 25),               // a small panel above everything
-        win(2, 4242, QRectF(0, 0, 1280, 800)),                   // our own overlay: skipped
-        win(3, 10, QRectF(100, 100, 400, 300)),
-        win(4, 20, QRectF(0, 0, 1280, 800)),
-        win(5, 30, QRectF(600, 100, 15, 300)),                   // too narrow for the hit test
+        win(1, 99, QRectF(0, 0, 30, 30), 1.0, 25), // a small panel above everything
+        win(2, 4242, QRectF(0, 0, 1280, 800)),     // our own overlay: skipped
+        win(3, 10, QRectF(100, 100, 400, 300)),    win(4, 20, QRectF(0, 0, 1280, 800)),
+        win(5, 30, QRectF(600, 100, 15, 300)), // too narrow for the hit test
     };
     struct Case {
-        QPointF point;  // bottom-left coordinates
+        QPointF point; // bottom-left coordinates
         int32_t target;
         bool over;
     } cases[] = {
-        {{200, 500}, 10, true},    // inside window 3 (y 100...400 from the top)
-        {{200, 500}, 20, false},   // window 3 is in front of 4
-        {{700, 500}, 20, true},
-        {{10, 790}, 99, true},     // the panel at the top left, layer above 0
-        {{10, 790}, 20, false},
-        {{605, 500}, 20, true},    // the narrow window does not take part
-        {{100, 400}, 10, true},    // lower-left edge belongs to the window
-        {{500, 500}, 10, false},   // right edge does not
+        {{200, 500}, 10, true},                          // inside window 3 (y 100...400 from the top)
+        {{200, 500}, 20, false},                         // window 3 is in front of 4
+        {{700, 500}, 20, true},  {{10, 790}, 99, true},  // the panel at the top left, layer above 0
+        {{10, 790}, 20, false},  {{605, 500}, 20, true}, // the narrow window does not take part
+        {{100, 400}, 10, true},                          // lower-left edge belongs to the window
+        {{500, 500}, 10, false},                         // right edge does not
         {{200, 500}, 0, false},
     };
     for (const auto& c : cases)

@@ -11,33 +11,34 @@ using Kind = HookEditResult::Kind;
 
 namespace {
 
-const std::string N = R"(notify = ["/bin/sh", "-c", "~/.vivad-ozuv/hook codex done \"$1\" >/dev/null 2>&1 || true", "--"])";
+const std::string N =
+    R"(notify = ["/bin/sh", "-c", "~/.vivad-ozuv/hook codex done \"$1\" >/dev/null 2>&1 || true", "--"])";
 
 struct TomlCase {
     const char* name;
     std::optional<std::string> input;
     Kind kind;
-    std::string expected;  // updated: the exact new text; conflict/malformed: the message
+    std::string expected; // updated: the exact new text; conflict/malformed: the message
 };
 
 // The notify value as tomllib reads it from our line.
-const nlohmann::json kNotifyValue = {"/bin/sh", "-c",
-                                     "~/.vivad-ozuv/hook codex done \"$1\" >/dev/null 2>&1 || true", "--"};
+const nlohmann::json kNotifyValue = {"/bin/sh", "-c", "~/.vivad-ozuv/hook codex done \"$1\" >/dev/null 2>&1 || true",
+                                     "--"};
 
 void expectValidToml(std::string text, const char* name, bool expectNotify) {
     if (text.starts_with("\xEF\xBB\xBF")) text.erase(0, 3);
     const auto parsed = test::pythonTOML(text);
     ASSERT_EQ(parsed.exitCode, 0) << name << ": tomllib refused\n" << text << parsed.err;
     const auto doc = nlohmann::json::parse(parsed.out);
-    if (expectNotify) EXPECT_EQ(doc["notify"], kNotifyValue) << name;
-    else EXPECT_FALSE(doc.contains("notify")) << name;
+    if (expectNotify)
+        EXPECT_EQ(doc["notify"], kNotifyValue) << name;
+    else
+        EXPECT_FALSE(doc.contains("notify")) << name;
 }
 
 } // namespace
 
-TEST(CodexNotifyEditor, NotifyLineIsTheCanonicalOne) {
-    EXPECT_EQ(codexNotifyLine(StudioAgent::codex), N);
-}
+TEST(CodexNotifyEditor, NotifyLineIsTheCanonicalOne) { EXPECT_EQ(codexNotifyLine(StudioAgent::codex), N); }
 
 TEST(CodexNotifyEditor, Applies) {
     const std::string conflict =
@@ -58,12 +59,15 @@ TEST(CodexNotifyEditor, Applies) {
          "a = \"\"\"\nline one\n\n\nline two\n\"\"\"\r\n\r\n[t]\r\nb = 1\r\n", Kind::updated,
          "a = \"\"\"\nline one\n\n\nline two\n\"\"\"\n\n" + N + "\n\n[t]\nb = 1\n"},
         {"current line", "model = 1\n" + N + "\n\n[t]\n", Kind::unchanged, ""},
-        {"own line with other spacing", "a = 1\n\n\nnotify=[ \"/bin/sh\",\"-c\", \"~/.vivad-ozuv/hook codex done\" ]\n\n\n[t]\n",
-         Kind::updated, "a = 1\n\n\n" + N + "\n\n\n[t]\n"},
-        {"own multi-line array", "notify = [\n  \"/bin/sh\", # ] not the end\n  \"-c\",\n  \"open 'vivadozuv://x]'\",\n]\nb = 2\n",
+        {"own line with other spacing",
+         "a = 1\n\n\nnotify=[ \"/bin/sh\",\"-c\", \"~/.vivad-ozuv/hook codex done\" ]\n\n\n[t]\n", Kind::updated,
+         "a = 1\n\n\n" + N + "\n\n\n[t]\n"},
+        {"own multi-line array",
+         "notify = [\n  \"/bin/sh\", # ] not the end\n  \"-c\",\n  \"open 'vivadozuv://x]'\",\n]\nb = 2\n",
          Kind::updated, N + "\nb = 2\n"},
         {"foreign notify", "notify = [\"notify-send\", \"Codex\"]\n", Kind::conflict, conflict},
-        {"notify inside a table is not seen", "[t]\nnotify = [\"x\"]\n", Kind::updated, N + "\n\n[t]\nnotify = [\"x\"]\n"},
+        {"notify inside a table is not seen", "[t]\nnotify = [\"x\"]\n", Kind::updated,
+         N + "\n\n[t]\nnotify = [\"x\"]\n"},
         {"indented top-level notify is refused, not doubled", "a = 1\n  notify = [\"x\"]\n[t]\n", Kind::malformed,
          "Codex's config.toml sets \"notify\" on an indented line, so Vivad Ozuv left the file exactly as it is. "
          "Nothing was changed."},
@@ -138,27 +142,33 @@ TEST(CodexNotifyEditor, Removes) {
 
 TEST(CodexNotifyEditor, StatementStartsSkipMultiLineStringsAndArrays) {
     const std::vector<std::string> lines = {
-        "a = \"\"\"",   // 0: starts
-        "[x]",           // 1: inside the string
-        "\\\"\\\" still",  // 2: two escaped quotes: still inside
-        "end \"\"\"",     // 3: inside, closes here
-        "b = [",         // 4: starts
-        "  '[', \"]\",",  // 5: inside the array; the brackets are in strings
-        "]  # ]",        // 6: inside, closes here
+        "a = \"\"\"",         // 0: starts
+        "[x]",                // 1: inside the string
+        "\\\"\\\" still",     // 2: two escaped quotes: still inside
+        "end \"\"\"",         // 3: inside, closes here
+        "b = [",              // 4: starts
+        "  '[', \"]\",",      // 5: inside the array; the brackets are in strings
+        "]  # ]",             // 6: inside, closes here
         "c = { d = [1, 2] }", // 7: starts
-        "[t]",           // 8: starts
-        "e = '''",      // 9: starts, never closed
+        "[t]",                // 8: starts
+        "e = '''",            // 9: starts, never closed
     };
     EXPECT_EQ(tomlStatementStarts(lines),
               (std::vector<bool>{true, false, false, false, true, false, false, true, true, true, false}));
 }
 
 TEST(CodexNotifyEditor, BracketBalanceIgnoresStringsAndComments) {
-    struct Row { const char* line; int balance; };
+    struct Row {
+        const char* line;
+        int balance;
+    };
     const Row rows[] = {
-        {"notify = [\"a\", \"b\"]", 0},        {"notify = [", 1},
-        {"  \"x]\", 'y[' # ]]]", 0},          {"]", -1},
-        {"[[a]]", 0},                         {"\"esc \\\" ] still string\" ]", -1},
+        {"notify = [\"a\", \"b\"]", 0},
+        {"notify = [", 1},
+        {"  \"x]\", 'y[' # ]]]", 0},
+        {"]", -1},
+        {"[[a]]", 0},
+        {"\"esc \\\" ] still string\" ]", -1},
         {"'single \\' ]", -1},
     };
     for (const auto& row : rows) EXPECT_EQ(tomlBracketBalance(row.line), row.balance) << row.line;

@@ -334,10 +334,10 @@ TEST(UTF8, ValidatorFollowsTheStandard) {
     EXPECT_TRUE(isValidUTF8("\xEF\xBB\xBF{}"));
     EXPECT_TRUE(isValidUTF8("caf\xC3\xA9 \xE2\x80\xA8 \xF0\x9F\x98\x80"));
     EXPECT_FALSE(isValidUTF8("caf\xE9"));
-    EXPECT_FALSE(isValidUTF8("\xC0\xAF"));          // overlong
-    EXPECT_FALSE(isValidUTF8("\xED\xA0\x80"));      // surrogate
-    EXPECT_FALSE(isValidUTF8("\xF4\x90\x80\x80"));  // beyond U+10FFFF
-    EXPECT_FALSE(isValidUTF8("\xE2\x80"));          // truncated
+    EXPECT_FALSE(isValidUTF8("\xC0\xAF"));         // overlong
+    EXPECT_FALSE(isValidUTF8("\xED\xA0\x80"));     // surrogate
+    EXPECT_FALSE(isValidUTF8("\xF4\x90\x80\x80")); // beyond U+10FFFF
+    EXPECT_FALSE(isValidUTF8("\xE2\x80"));         // truncated
 }
 
 } // namespace

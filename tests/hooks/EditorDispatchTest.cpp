@@ -26,10 +26,12 @@ TEST(EditorDispatch, EachToolGetsItsOwnEditor) {
         {StudioAgent::codex, std::nullopt, applyCodexNotify(std::nullopt, StudioAgent::codex)},
         {StudioAgent::cursor, fs::path("/home/a/.grok/hooks/vivad-ozuv.json"),
          applyGroupedHooks(std::nullopt, StudioAgent::cursor, grokBuildEvents())},
-        {StudioAgent::cursor, fs::path("/home/a/.cursor/hooks.json"), applyCursorHooks(std::nullopt, StudioAgent::cursor)},
+        {StudioAgent::cursor, fs::path("/home/a/.cursor/hooks.json"),
+         applyCursorHooks(std::nullopt, StudioAgent::cursor)},
         {StudioAgent::cursor, std::nullopt, applyCursorHooks(std::nullopt, StudioAgent::cursor)},
         {StudioAgent::gemini, std::nullopt, applyGroupedHooks(std::nullopt, StudioAgent::gemini, geminiCLIEvents())},
-        {StudioAgent::opencode, std::nullopt, applyOpenCodePlugin(std::nullopt, StudioAgent::opencode, openCodeAppBinary())},
+        {StudioAgent::opencode, std::nullopt,
+         applyOpenCodePlugin(std::nullopt, StudioAgent::opencode, openCodeAppBinary())},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(std::string(hookAgentKey(row.agent)));

@@ -30,7 +30,7 @@ struct AllowCase {
     const char* name;
     std::optional<std::string> input;
     Kind addKind;
-    std::string addExpected;  // updated: expected JSON document
+    std::string addExpected; // updated: expected JSON document
     Kind removeKind;
     std::string removeExpected;
 };
@@ -62,8 +62,10 @@ TEST(HermesAllowlist, AddsAndRemovesApprovals) {
         {"array with a number", R"(["ls", 3])", Kind::malformed, "", Kind::malformed, ""},
         {"entries already present, extra keys kept",
          R"({"approvals":[{"command":")" + kDone + R"(","event":"on_session_end","by":"me"},
-            {"command":")" + kApproval + R"(","event":"on_human_input_request"},
-            {"command":")" + kClear + R"(","event":"on_human_input_resolved"}],"version":2})",
+            {"command":")" +
+             kApproval + R"(","event":"on_human_input_request"},
+            {"command":")" +
+             kClear + R"(","event":"on_human_input_resolved"}],"version":2})",
          Kind::unchanged, "", Kind::updated, R"({"approvals":[],"version":2})"},
         {"outdated own entry among foreign entries",
          R"({"approvals":[{"command":"ls"},{"command":"open vivadozuv://signal?agent=hermes"},{"command":"pwd"},

@@ -43,8 +43,8 @@ struct HermesHome {
 
 bool approved(const fs::path& folder) {
     const fs::path file = folder / "shell-hooks-allowlist.json";
-    return fs::exists(file) &&
-           addAllowlistApprovals(test::readFile(file), hermesAllowlistCommands()).kind == HookEditResult::Kind::unchanged;
+    return fs::exists(file) && addAllowlistApprovals(test::readFile(file), hermesAllowlistCommands()).kind ==
+                                   HookEditResult::Kind::unchanged;
 }
 
 } // namespace

@@ -27,7 +27,7 @@ struct YamlCase {
     const char* name;
     std::optional<std::string> input;
     Kind kind;
-    std::string expected;  // updated: the exact text; malformed: the message
+    std::string expected; // updated: the exact text; malformed: the message
 };
 
 json readYAML(std::string text, const char* name) {
@@ -109,11 +109,13 @@ TEST(HermesYamlEditor, Applies) {
          "hooks:\n  on_session_end:\n    - command: \"~/.vivad-ozuv/hook hermes done\"\n      timeout: 30\n"
          "  on_human_input_request:\n    - command: \"~/.vivad-ozuv/hook hermes approval\"\n      timeout: 5\n"
          "  on_human_input_resolved:\n    - command: \"~/.vivad-ozuv/hook hermes clear\"\n      timeout: 5\n"},
-        {"current hooks with CRLF", "model: x\r\n" + [] {
-             std::string crlf;
-             for (char c : kBlock) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
-             return crlf;
-         }(),
+        {"current hooks with CRLF",
+         "model: x\r\n" +
+             [] {
+                 std::string crlf;
+                 for (char c : kBlock) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+                 return crlf;
+             }(),
          Kind::unchanged, ""},
         // Keys written in quotes are the same keys: no second hooks block beside the user's.
         {"quoted hooks key", "\"hooks\":\n  on_tool_call:\n    - command: audit\n", Kind::updated,
@@ -169,7 +171,8 @@ TEST(HermesYamlEditor, Removes) {
          Kind::updated, "tools:\n  - command: \"~/.vivad-ozuv/hook hermes done\"\n"},
         {"own lines only outside the hooks block", "tools:\n  - command: \"~/.vivad-ozuv/hook hermes done\"\n",
          Kind::unchanged, ""},
-        {"quoted keys, byte-order mark and document end", "\xEF\xBB\xBF'hooks':\n  \"on_session_end\":\n"
+        {"quoted keys, byte-order mark and document end",
+         "\xEF\xBB\xBF'hooks':\n  \"on_session_end\":\n"
          "    - \"command\": \"~/.vivad-ozuv/hook hermes done\"\nmodel: x\n...\n",
          Kind::updated, "\xEF\xBB\xBFmodel: x\n...\n"},
     };
@@ -210,7 +213,10 @@ TEST(HermesYamlEditor, LineRules) {
     EXPECT_EQ(yamlInlineValue("hooks: {} # c", "hooks"), "{} # c");
     EXPECT_EQ(yamlInlineValue("hooks:   # c", "hooks"), std::nullopt);
 
-    struct Row { const char* line; const char* value; };
+    struct Row {
+        const char* line;
+        const char* value;
+    };
     const Row rows[] = {
         {"- command: \"a \\\"b\\\" \\\\ c\" # note", "a \"b\" \\ c"},
         {"command: 'it''s # not a comment'", "it's # not a comment"},

@@ -64,9 +64,12 @@ TEST_F(Catalogue, PathsAndNames) {
               (std::vector<fs::path>{"/home/ann/.cursor", "/home/ann/.grok"}));
 
     const std::pair<StudioAgent, const char*> folders[] = {
-        {StudioAgent::antigravity, "~/.gemini/config"}, {StudioAgent::hermes, "~/.hermes"},
-        {StudioAgent::claude, "~/.claude"},             {StudioAgent::codex, "~/.codex"},
-        {StudioAgent::cursor, "~/.cursor or ~/.grok"},  {StudioAgent::gemini, "~/.gemini"},
+        {StudioAgent::antigravity, "~/.gemini/config"},
+        {StudioAgent::hermes, "~/.hermes"},
+        {StudioAgent::claude, "~/.claude"},
+        {StudioAgent::codex, "~/.codex"},
+        {StudioAgent::cursor, "~/.cursor or ~/.grok"},
+        {StudioAgent::gemini, "~/.gemini"},
         {StudioAgent::opencode, "~/.config/opencode"},
     };
     for (const auto& [agent, text] : folders) EXPECT_EQ(AgentHookEditors::expectedFolderDisplayNames(agent), text);
@@ -122,14 +125,17 @@ TEST(UserHome, ToolsSeeTheHomeOfTheirEnvironment) {
         const char* database;
         const char* expected;
     };
-    const Case cases[] = {
-        {"/srv/ann", "/home/ann", "/srv/ann"},   // $HOME moved: the tools follow it
-        {"/home/ann", "/home/ann", "/home/ann"},
-        {"", "/home/ann", "/home/ann"},          // unset or empty: the user database
-        {"relative/home", "/home/ann", "/home/ann"},
-        {"", "", "/fallback"},
-        {"", nullptr, "/fallback"},
-    };
+    const Case
+        cases
+            [] =
+                {
+                    {"/srv/ann", "/home/ann", "/srv/ann"}, // $HOME moved: the tools follow it
+                    {"/home/ann", "/home/ann", "/home/ann"},
+                    {"", "/home/ann", "/home/ann"}, // unset or empty: the user database
+                    {"relative/home", "/home/ann", "/home/ann"},
+                    {"", "", "/fallback"},
+                    {"", nullptr, "/fallback"},
+                };
     for (const auto& c : cases)
         EXPECT_EQ(homeFromEnvironment(c.variable, c.database, "/fallback"), fs::path(c.expected)) << c.variable;
     EXPECT_EQ(toolsHomeDirectory({{"HOME", "/srv/ann"}}), fs::path("/srv/ann"));

@@ -107,7 +107,8 @@ TEST_F(HookFlow, MissingFolderIsCancelledQuietlyOrCreatedWhenTheUserAgrees) {
     EXPECT_EQ(connectNow(StudioAgent::cursor), HookBridgeResult::cancelled());
     ASSERT_EQ(alerts_.shown.size(), 1u);
     EXPECT_EQ(alerts_.shown[0],
-              (AlertRequest{AlertRequest::Style::informational, "Grok Build folder not found",
+              (AlertRequest{AlertRequest::Style::informational,
+                            "Grok Build folder not found",
                             "Vivad Ozuv did not find ~/.cursor yet. Create it and install the hook anyway?",
                             {"Create & Connect", "Cancel"}}));
     EXPECT_FALSE(fs::exists(h(".cursor")));
@@ -134,7 +135,10 @@ TEST_F(HookFlow, ChooseFolderShowsThePanelGrantsTheFolderAndAsksAgainAfterAWrong
     const FolderPanelRequest expected{"Connect Claude Code",
                                       "Choose the ~/.claude folder. Vivad Ozuv saves a backup before making any "
                                       "changes.",
-                                      "Allow & Connect", h(".claude"), std::nullopt, true};
+                                      "Allow & Connect",
+                                      h(".claude"),
+                                      std::nullopt,
+                                      true};
     EXPECT_EQ(panel_.requests[0], expected);
     ASSERT_EQ(alerts_.shown.size(), 1u);
     EXPECT_EQ(alerts_.shown[0].style, AlertRequest::Style::warning);
@@ -479,7 +483,8 @@ TEST_F(HookFlow, LinkTestOpensTheDoneSignalAndReportsWhetherTheOpenerStarted) {
         std::optional<bool> started;
         testLink(ctx_, agent, [&](bool ok) { started = ok; });
         EXPECT_EQ(started, true);
-        EXPECT_EQ(opener_.opened.back(), "vivadozuv://signal?agent=" + std::string(hookAgentKey(agent)) + "&event=done");
+        EXPECT_EQ(opener_.opened.back(),
+                  "vivadozuv://signal?agent=" + std::string(hookAgentKey(agent)) + "&event=done");
     }
     EXPECT_EQ(testSignalURL(StudioAgent::cursor), "vivadozuv://signal?agent=cursor&event=done");
 

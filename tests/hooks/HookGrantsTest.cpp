@@ -67,10 +67,8 @@ TEST_F(Grants, PickedFilesPassOnlyWhereTheToolReadsThem) {
 
     // Names the tool accepts, but in places it never reads them.
     const std::pair<StudioAgent, const char*> refused[] = {
-        {StudioAgent::cursor, ".cursor/vivad-ozuv.json"},
-        {StudioAgent::cursor, ".grok/hooks.json"},
-        {StudioAgent::antigravity, ".gemini/hooks.json"},
-        {StudioAgent::opencode, ".config/opencode/vivad-ozuv-app.js"},
+        {StudioAgent::cursor, ".cursor/vivad-ozuv.json"}, {StudioAgent::cursor, ".grok/hooks.json"},
+        {StudioAgent::antigravity, ".gemini/hooks.json"}, {StudioAgent::opencode, ".config/opencode/vivad-ozuv-app.js"},
         {StudioAgent::claude, "notes/settings.json"},
     };
     for (const auto& [agent, picked] : refused) {

@@ -139,9 +139,9 @@ TEST_F(HookScript, RefusesWrongArgumentsQuietly) {
 
 TEST_F(HookScript, CodexNotificationTextIsNeverUsed) {
     const fs::path marker = tmp_.path() / "pwned";
-    const QString hostile = QString::fromStdString(R"({"type":"agent-turn-complete","x":"$(touch )" + marker.string() +
-                                                   R"() `touch )" + marker.string() + R"(`; touch )" +
-                                                   marker.string() + "\"}");
+    const QString hostile =
+        QString::fromStdString(R"({"type":"agent-turn-complete","x":"$(touch )" + marker.string() + R"() `touch )" +
+                               marker.string() + R"(`; touch )" + marker.string() + "\"}");
     Run r = run({"codex", "done", hostile});
     EXPECT_EQ(r.exitCode, 0);
     auto url = openedURL();
@@ -199,8 +199,8 @@ TEST_F(HookScript, LongValuesAreCutAtFourKiBAndEncodedWhole) {
             for (const auto& c : cases) {
                 SCOPED_TRACE(std::string(shell) + (systemPath ? "" : " without awk in PATH") + ", " +
                              std::to_string(c.value.size()) + " bytes");
-                std::map<QString, QString> env = {{"TERM_PROGRAM", QString::fromUtf8(c.value.data(),
-                                                                                      qsizetype(c.value.size()))}};
+                std::map<QString, QString> env = {
+                    {"TERM_PROGRAM", QString::fromUtf8(c.value.data(), qsizetype(c.value.size()))}};
                 if (!systemPath) env["PATH"] = QString::fromStdString(bin.string());
                 Run r = run({"claude", "done"}, env, true, shell);
                 EXPECT_EQ(r.exitCode, 0);
@@ -321,8 +321,8 @@ TEST(HookHelper, InstallsWritesOnlyWhenDifferentAndKeepsMode0755) {
 
     // A missing folder is created.
     ASSERT_TRUE(AgentHookBridge::installHookHelper(ctx));
-    const std::string expected = AgentHookBridge::renderedHookScript(*AgentHookBridge::bundledHookScript(),
-                                                                     ctx.appBinary);
+    const std::string expected =
+        AgentHookBridge::renderedHookScript(*AgentHookBridge::bundledHookScript(), ctx.appBinary);
     EXPECT_EQ(readFile(script), expected);
     EXPECT_NE(expected.find("vo_app='/opt/Vivad Ozuv/vivad-ozuv'"), std::string::npos);
     EXPECT_EQ(modeOf(script), 0755u);

@@ -28,15 +28,17 @@ Editor antigravityRemove = [](const auto& t) { return removeAntigravityHooks(t, 
 const std::string kClaudeDone = R"({"type":"command","command":"~/.vivad-ozuv/hook claude done","timeout":5})";
 const std::string kClaudeApproval = R"({"type":"command","command":"~/.vivad-ozuv/hook claude approval","timeout":5})";
 const std::string kClaudeFresh = R"({"hooks":{
-  "Notification":[{"hooks":[)" + kClaudeApproval + R"(],"matcher":"permission_prompt|elicitation_dialog"}],
-  "Stop":[{"hooks":[)" + kClaudeDone + R"(]}]}})";
+  "Notification":[{"hooks":[)" + kClaudeApproval +
+                                 R"(],"matcher":"permission_prompt|elicitation_dialog"}],
+  "Stop":[{"hooks":[)" + kClaudeDone +
+                                 R"(]}]}})";
 
 struct EditCase {
     const char* name;
     Editor editor;
     std::optional<std::string> input;
     Kind kind;
-    std::string expected;  // updated: the expected document as JSON; malformed/conflict: the message
+    std::string expected; // updated: the expected document as JSON; malformed/conflict: the message
 };
 
 // Checks an updated result: the expected document, the output form, and an independent parser's reading.
@@ -101,13 +103,11 @@ TEST(GroupedHookEditor, AppliesClaudeCodeHooks) {
         {"byte-order mark before an object", claudeApply, "\xEF\xBB\xBF{\"a\": 1}", Kind::updated,
          R"({"a":1,"hooks":)" + json::parse(kClaudeFresh)["hooks"].dump() + "}"},
         {"stale own entries, foreign entries and groups", claudeApply, stale, Kind::updated, staleExpected},
-        {"current hooks in another layout", claudeApply, "{\"hooks\":" + json::parse(kClaudeFresh)["hooks"].dump() +
-                                                             "}",
-         Kind::unchanged, ""},
+        {"current hooks in another layout", claudeApply,
+         "{\"hooks\":" + json::parse(kClaudeFresh)["hooks"].dump() + "}", Kind::unchanged, ""},
         {"empty group list gets a new group", claudeApply, R"({"hooks":{"Stop":[{"hooks":[]}]}})", Kind::updated,
-         R"({"hooks":{"Stop":[{"hooks":[]},{"hooks":[)" + kClaudeDone +
-             R"(]}],"Notification":[{"hooks":[)" + kClaudeApproval +
-             R"(],"matcher":"permission_prompt|elicitation_dialog"}]}})"},
+         R"({"hooks":{"Stop":[{"hooks":[]},{"hooks":[)" + kClaudeDone + R"(]}],"Notification":[{"hooks":[)" +
+             kClaudeApproval + R"(],"matcher":"permission_prompt|elicitation_dialog"}]}})"},
     });
 }
 
@@ -140,8 +140,7 @@ TEST(GroupedHookEditor, RefusesWhatItCannotEditSafely) {
         {"repeated key", claudeApply, R"({"model": "a", "model": "b"})", Kind::malformed, invalid},
         {"repeated nested key", claudeApply, R"({"hooks": {"Stop": [], "Stop": []}})", Kind::malformed, invalid},
         {"integer beyond 64 bits", claudeApply, R"({"n": 123456789012345678901234567890})", Kind::malformed, invalid},
-        {"negative integer beyond 64 bits", claudeApply, R"({"n": [-99999999999999999999]})", Kind::malformed,
-         invalid},
+        {"negative integer beyond 64 bits", claudeApply, R"({"n": [-99999999999999999999]})", Kind::malformed, invalid},
         {"invalid UTF-8", claudeApply, "{\"a\": \"\xFF\"}", Kind::malformed, invalid},
         {"hooks is an array", claudeApply, R"({"hooks": []})", Kind::malformed,
          "Claude Code's settings.json has a \"hooks\" block that is not a plain object. Vivad Ozuv left it "
@@ -171,8 +170,8 @@ TEST(GroupedHookEditor, RemovesOnlyOwnEntries) {
         {"no file", claudeRemove, std::nullopt, Kind::unchanged, ""},
         {"blank file", claudeRemove, "  \n", Kind::unchanged, ""},
         {"only our hooks", claudeRemove, applied, Kind::updated, R"({"theme":"dark"})"},
-        {"no own entries", claudeRemove, R"({"hooks":{"Stop":[{"hooks":[{"command":"say hi"}]}]}})",
-         Kind::unchanged, ""},
+        {"no own entries", claudeRemove, R"({"hooks":{"Stop":[{"hooks":[{"command":"say hi"}]}]}})", Kind::unchanged,
+         ""},
         {"hooks not an object", claudeRemove, R"({"hooks": [1]})", Kind::unchanged, ""},
         {"mixed", claudeRemove, R"({"hooks":{
             "Stop":[{"hooks":[{"command":"say hi"},{"command":"~/.vivad-ozuv/hook claude done"}],"x":1},

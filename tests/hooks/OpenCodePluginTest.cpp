@@ -32,7 +32,9 @@ struct FakeOpener {
         test::writeFile(script, "#!/bin/sh\nprintf '%s|%s\\n' \"$#\" \"$1\" >> \"" + log.string() + "\"\n");
         fs::permissions(script, fs::perms::owner_all);
     }
-    std::vector<std::string> calls() const { return fs::exists(log) ? lines(test::readFile(log)) : std::vector<std::string>{}; }
+    std::vector<std::string> calls() const {
+        return fs::exists(log) ? lines(test::readFile(log)) : std::vector<std::string>{};
+    }
 };
 
 test::ProcessOutput runPlugin(const std::string& appBinary, const std::string& scenario, QStringList env,
@@ -47,10 +49,12 @@ test::ProcessOutput runPlugin(const std::string& appBinary, const std::string& s
 
 // Every variable that would mark OpenCode as running inside another agent tool, cleared.
 QStringList cleanEnvironment() {
-    return {"ANTIGRAVITY_AGENT=",        "ANTIGRAVITY_CONVERSATION_ID=", "CLAUDECODE=",
-            "CLAUDE_CODE_ENTRYPOINT=",   "CODEX_THREAD_ID=",             "CODEX_SANDBOX=",
-            "CURSOR_AGENT=",             "HERMES_SESSION_ID=",           "HERMES_DELEGATED=",
-            "__CFBundleIdentifier=com.example.term x&y", "TERM_PROGRAM=ghostty"};
+    return {"ANTIGRAVITY_AGENT=",  "ANTIGRAVITY_CONVERSATION_ID=",
+            "CLAUDECODE=",         "CLAUDE_CODE_ENTRYPOINT=",
+            "CODEX_THREAD_ID=",    "CODEX_SANDBOX=",
+            "CURSOR_AGENT=",       "HERMES_SESSION_ID=",
+            "HERMES_DELEGATED=",   "__CFBundleIdentifier=com.example.term x&y",
+            "TERM_PROGRAM=ghostty"};
 }
 
 std::string url(const std::string& event, bool subagent = false) {
@@ -63,7 +67,8 @@ std::string url(const std::string& event, bool subagent = false) {
 TEST(OpenCodePlugin, EditorWritesOnlyItsOwnFile) {
     const std::string app = "/opt/vivad-ozuv/bin/vivad-ozuv";
     const std::string plugin = openCodePluginText(StudioAgent::opencode, app);
-    ASSERT_TRUE(plugin.starts_with("// Managed by Vivad Ozuv\n// Remove: Vivad Ozuv → Agents → OpenCode → Disconnect\n"));
+    ASSERT_TRUE(
+        plugin.starts_with("// Managed by Vivad Ozuv\n// Remove: Vivad Ozuv → Agents → OpenCode → Disconnect\n"));
     EXPECT_NE(plugin.find("const AGENT = \"opencode\";"), std::string::npos);
     EXPECT_NE(plugin.find("const APP = \"/opt/vivad-ozuv/bin/vivad-ozuv\";"), std::string::npos);
     EXPECT_EQ(plugin.find("/usr/bin/open"), std::string::npos);
@@ -114,11 +119,10 @@ TEST(OpenCodePlugin, SignalsForOpenCodeEvents) {
     FakeOpener opener;
     const auto run = runPlugin(opener.script.string(), "events", cleanEnvironment(), opener.dir.path());
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_EQ(opener.calls(), (std::vector<std::string>{
-                                  url("error"), url("error"), url("done"), url("done"), url("error"),
-                                  url("done"), url("done", true),
-                                  url("done", true), url("done", true), url("done"), url("done"), url("approval"),
-                                  url("approval"), url("done")}));
+    EXPECT_EQ(opener.calls(),
+              (std::vector<std::string>{url("error"), url("error"), url("done"), url("done"), url("error"), url("done"),
+                                        url("done", true), url("done", true), url("done", true), url("done"),
+                                        url("done"), url("approval"), url("approval"), url("done")}));
 }
 
 TEST(OpenCodePlugin, InsideAnotherAgentToolEveryDoneIsASubagent) {
@@ -134,8 +138,11 @@ TEST(OpenCodePlugin, FallsBackToTheDesktopOpenerAndFindsTheLauncher) {
     // The application binary is gone: the plug-in uses xdg-open (here a fake one first on PATH).
     FakeOpener xdg("xdg-open");
     QStringList env = cleanEnvironment();
-    env.removeIf([](const QString& item) { return item.startsWith("__CFBundleIdentifier") || item.startsWith("TERM_PROGRAM"); });
-    env << "__CFBundleIdentifier=" << "TERM_PROGRAM=" << "PATH=" + QString::fromStdString(xdg.dir.path().string()) + ":/usr/bin:/bin";
+    env.removeIf(
+        [](const QString& item) { return item.startsWith("__CFBundleIdentifier") || item.startsWith("TERM_PROGRAM"); });
+    env << "__CFBundleIdentifier="
+        << "TERM_PROGRAM="
+        << "PATH=" + QString::fromStdString(xdg.dir.path().string()) + ":/usr/bin:/bin";
     const auto run = runPlugin((xdg.dir / "missing-binary").string(), "orchestrated", env, xdg.dir.path());
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const auto calls = xdg.calls();

@@ -19,10 +19,10 @@ namespace {
 struct Tool {
     const char* name;
     StudioAgent agent;
-    const char* folder;     // created under the home folder
-    const char* file;       // the configuration file, relative to the home folder
-    std::string original;   // the user's content ("" : no file)
-    bool json;              // compared as JSON documents (our JSON output is reformatted)
+    const char* folder;   // created under the home folder
+    const char* file;     // the configuration file, relative to the home folder
+    std::string original; // the user's content ("" : no file)
+    bool json;            // compared as JSON documents (our JSON output is reformatted)
 };
 
 using Home = test::RealEditorsHome;
@@ -40,8 +40,8 @@ TEST(RealEditorsRoundTrip, ConnectTwiceThenDisconnectForEveryTool) {
         {"cursor", StudioAgent::cursor, ".cursor", ".cursor/hooks.json",
          R"({"version":1,"hooks":{"stop":[{"command":"say hi"}]}})", true},
         {"grok", StudioAgent::cursor, ".grok", ".grok/hooks/vivad-ozuv.json", "", true},
-        {"codex", StudioAgent::codex, ".codex", ".codex/config.toml",
-         "model = \"o3\"\n\n[tui]\nnotifications = true\n", false},
+        {"codex", StudioAgent::codex, ".codex", ".codex/config.toml", "model = \"o3\"\n\n[tui]\nnotifications = true\n",
+         false},
         {"hermes", StudioAgent::hermes, ".hermes", ".hermes/config.yaml", "# mine\nmodel: x\n", false},
         {"opencode", StudioAgent::opencode, ".config/opencode", ".config/opencode/plugins/vivad-ozuv-app.js", "",
          false},
@@ -57,9 +57,9 @@ TEST(RealEditorsRoundTrip, ConnectTwiceThenDisconnectForEveryTool) {
         ASSERT_EQ(first.kind, Kind::connected) << first.message;
         EXPECT_TRUE(first.changed);
         const std::string wired = test::readFile(file);
-        EXPECT_NE(wired.find(tool.agent == StudioAgent::opencode ? "vivadozuv://signal?agent=${AGENT}"
-                                                                  : ".vivad-ozuv/hook"),
-                  std::string::npos);
+        EXPECT_NE(
+            wired.find(tool.agent == StudioAgent::opencode ? "vivadozuv://signal?agent=${AGENT}" : ".vivad-ozuv/hook"),
+            std::string::npos);
 
         const auto second = home.connect(tool.agent);
         ASSERT_EQ(second.kind, Kind::connected);

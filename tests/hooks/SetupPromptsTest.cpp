@@ -18,11 +18,15 @@ TEST(AskAgentPrompt, EveryToolWordForWord) {
         {StudioAgent::antigravity,
          "Add an Vivad Ozuv signal to my Antigravity hooks.\n\nFile: ~/.gemini/config/hooks.json\n\nCreate (or extend) "
          "the top-level \"vivad-ozuv\" object:\n- \"Stop\": a command hook that runs:\n   ~/.vivad-ozuv/hook "
-         "antigravity done\n- \"PreToolUse\": a command hook with matcher \"ask_question|notify_user|request_user_input\" "
-         "that runs:\n   ~/.vivad-ozuv/hook antigravity approval\n\nDo not touch any other top-level key in that file."},
+         "antigravity done\n- \"PreToolUse\": a command hook with matcher "
+         "\"ask_question|notify_user|request_user_input\" "
+         "that runs:\n   ~/.vivad-ozuv/hook antigravity approval\n\nDo not touch any other top-level key in that "
+         "file."},
         {StudioAgent::hermes,
-         "Add an Vivad Ozuv signal to my Hermes config (and any profiles under ~/.hermes/profiles/*/), and approve it so "
-         "gateway sessions may run it.\n\nFile: ~/.hermes/config.yaml (and each ~/.hermes/profiles/<name>/config.yaml)\n"
+         "Add an Vivad Ozuv signal to my Hermes config (and any profiles under ~/.hermes/profiles/*/), and approve it "
+         "so "
+         "gateway sessions may run it.\n\nFile: ~/.hermes/config.yaml (and each "
+         "~/.hermes/profiles/<name>/config.yaml)\n"
          "1. Under the top-level \"hooks:\" key, add \"on_session_end:\" with a command entry that runs:\n   "
          "~/.vivad-ozuv/hook hermes done\n2. Under the same \"hooks:\" key, add \"on_human_input_request:\" with a "
          "command entry that runs:\n   ~/.vivad-ozuv/hook hermes approval\n3. Under the same \"hooks:\" key, add "
@@ -32,7 +36,8 @@ TEST(AskAgentPrompt, EveryToolWordForWord) {
          "command already in that list.\n\nPreserve all existing YAML comments, keys and hooks."},
         {StudioAgent::claude,
          "Add an Vivad Ozuv signal to my Claude Code hooks.\n\nFile: ~/.claude/settings.json\n\n1. In the top-level "
-         "\"hooks\" object, add a \"Stop\" entry whose hook is a command that runs:\n   ~/.vivad-ozuv/hook claude done\n"
+         "\"hooks\" object, add a \"Stop\" entry whose hook is a command that runs:\n   ~/.vivad-ozuv/hook claude "
+         "done\n"
          "2. In the same \"hooks\" object, add a \"Notification\" entry with matcher "
          "\"permission_prompt|elicitation_dialog\" whose hook is a command that runs:\n   ~/.vivad-ozuv/hook claude "
          "approval\n\nKeep every existing hook exactly as it is — add these two beside them, never replacing them."},
@@ -81,14 +86,15 @@ TEST(HarnessPrompt, NamedHarness) {
                                  "&src=hook&bundle=${__CFBundleIdentifier:-}&term=${TERM_PROGRAM:-}\"";
     const std::string error = "xdg-open \"vivadozuv://signal?agent=roo-code&event=error&name=Roo%20Code"
                               "&src=hook&bundle=${__CFBundleIdentifier:-}&term=${TERM_PROGRAM:-}\"";
-    EXPECT_EQ(customHarnessPrompt("  Roo Code  ", std::nullopt, std::nullopt),
-              "Wire this harness into Vivad Ozuv.\n\nVivad Ozuv is a Mac app that answers an AI agent's moment with a "
-              "quiet light on the display instead of a banner.\n\n1. When a task finishes, run this exact command:\n   " +
-                  done + "\n2. When you need a human decision before continuing, run this exact command:\n   " +
-                  approval + "\n3. When a task fails, run this exact command:\n   " + error +
-                  "\n\nRun the completion command right away, before you answer me, so Roo Code shows up Live in "
-                  "Vivad Ozuv.\nKeep every hook you already have and add these beside them, never replacing them.\n\n"
-                  "After saving, run the command once so Vivad Ozuv verifies the connection live.");
+    EXPECT_EQ(
+        customHarnessPrompt("  Roo Code  ", std::nullopt, std::nullopt),
+        "Wire this harness into Vivad Ozuv.\n\nVivad Ozuv is a Mac app that answers an AI agent's moment with a "
+        "quiet light on the display instead of a banner.\n\n1. When a task finishes, run this exact command:\n   " +
+            done + "\n2. When you need a human decision before continuing, run this exact command:\n   " + approval +
+            "\n3. When a task fails, run this exact command:\n   " + error +
+            "\n\nRun the completion command right away, before you answer me, so Roo Code shows up Live in "
+            "Vivad Ozuv.\nKeep every hook you already have and add these beside them, never replacing them.\n\n"
+            "After saving, run the command once so Vivad Ozuv verifies the connection live.");
 
     const std::string cafe = customHarnessPrompt("Caf\xC3\xA9 Bot", std::nullopt, std::nullopt);
     EXPECT_NE(cafe.find("agent=caf-bot&event=done&name=Caf%C3%A9%20Bot&src=hook"), std::string::npos);

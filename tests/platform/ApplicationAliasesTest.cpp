@@ -5,17 +5,28 @@
 using namespace vo;
 
 TEST(ApplicationAliases, LinuxNamesTranslateToTheIdentifiersOfOurTables) {
-    struct Case { const char* linuxName; const char* identifier; } cases[] = {
-        {"vlc", "org.videolan.vlc"},          {"VLC", "org.videolan.vlc"},
+    struct Case {
+        const char* linuxName;
+        const char* identifier;
+    } cases[] = {
+        {"vlc", "org.videolan.vlc"},
+        {"VLC", "org.videolan.vlc"},
         {"org.videolan.VLC.desktop", "org.videolan.vlc"},
-        {"zoom", "us.zoom.xos"},              {"zoom.real", "us.zoom.xos"},
-        {"code", "com.microsoft.VSCode"},     {"Code", "com.microsoft.VSCode"},
+        {"zoom", "us.zoom.xos"},
+        {"zoom.real", "us.zoom.xos"},
+        {"code", "com.microsoft.VSCode"},
+        {"Code", "com.microsoft.VSCode"},
         {"code.desktop", "com.microsoft.VSCode"},
-        {"ghostty", "com.mitchellh.ghostty"}, {"com.mitchellh.ghostty", "com.mitchellh.ghostty"},
-        {"wezterm-gui", "com.github.wez.wezterm"}, {"org.wezfurlong.wezterm", "com.github.wez.wezterm"},
-        {"cursor", "com.todesktop.230313mzl4w4u92"}, {"antigravity", "com.google.antigravity"},
-        {"warp-terminal", "dev.warp.Warp-Terminal"}, {"teams-for-linux", "com.microsoft.teams"},
-        {"libreoffice-impress", "com.microsoft.Powerpoint"}, {" mpv ", "com.colliderli.iina"},
+        {"ghostty", "com.mitchellh.ghostty"},
+        {"com.mitchellh.ghostty", "com.mitchellh.ghostty"},
+        {"wezterm-gui", "com.github.wez.wezterm"},
+        {"org.wezfurlong.wezterm", "com.github.wez.wezterm"},
+        {"cursor", "com.todesktop.230313mzl4w4u92"},
+        {"antigravity", "com.google.antigravity"},
+        {"warp-terminal", "dev.warp.Warp-Terminal"},
+        {"teams-for-linux", "com.microsoft.teams"},
+        {"libreoffice-impress", "com.microsoft.Powerpoint"},
+        {" mpv ", "com.colliderli.iina"},
     };
     for (const auto& c : cases) EXPECT_EQ(aliasedApplicationIdentifier(c.linuxName), c.identifier) << c.linuxName;
     for (const char* unknown : {"xterm", "", "   ", ".desktop", "codex", "vlc-helper"})
@@ -32,7 +43,10 @@ TEST(ApplicationAliases, TableKeysAreNormalisedAndUnique) {
 }
 
 TEST(ApplicationAliases, IdentityPrefersAKnownAliasThenTheApplicationsOwnName) {
-    struct Case { LinuxApplicationTraits traits; const char* identity; } cases[] = {
+    struct Case {
+        LinuxApplicationTraits traits;
+        const char* identity;
+    } cases[] = {
         // The desktop id wins when the table knows it, whatever the other names say.
         {{"org.videolan.VLC", "vlc", "vlc", "vlc"}, "org.videolan.vlc"},
         // A wrapper process keeps its window's class.

@@ -23,7 +23,8 @@ TEST(ProcessBackgroundOpener, StartsTheApplicationElseXdgOpenAndReportsWhetherIt
                                                        [&](bool ok) { started = ok; });
     ASSERT_TRUE(test::waitUntil([&] { return started.has_value() && fs::exists(record); }));
     EXPECT_TRUE(*started);
-    EXPECT_TRUE(test::waitUntil([&] { return test::readFile(record) == "vivadozuv://signal?agent=claude&event=done"; }));
+    EXPECT_TRUE(
+        test::waitUntil([&] { return test::readFile(record) == "vivadozuv://signal?agent=claude&event=done"; }));
 
     // No application and no xdg-open on the PATH: reported as not started.
     const std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";

@@ -28,14 +28,13 @@ int ticksIn(double interval, double seconds, double lateMs = 0, double stallMs =
 
 } // namespace
 
-TEST(FramePacer, KeepsTheScreensRateOverASecond)
-{
+TEST(FramePacer, KeepsTheScreensRateOverASecond) {
     struct Case {
         double interval;
         double lateMs;
         int low, high;
     } cases[] = {
-        {1.0 / 60, 0, 59, 60},    {1.0 / 60, 0.4, 59, 60},   // a fixed 17 ms wait gave 58
+        {1.0 / 60, 0, 59, 60},    {1.0 / 60, 0.4, 59, 60},    // a fixed 17 ms wait gave 58
         {1.0 / 120, 0, 119, 120}, {1.0 / 120, 0.3, 119, 120}, // a fixed 8 ms wait gave 125, above the cap
         {1.0 / 75, 0, 74, 75},    {1.0 / 144, 0.2, 143, 144},
     };
@@ -46,8 +45,7 @@ TEST(FramePacer, KeepsTheScreensRateOverASecond)
     }
 }
 
-TEST(FramePacer, WaitsAreWholeMillisecondsAroundThePeriod)
-{
+TEST(FramePacer, WaitsAreWholeMillisecondsAroundThePeriod) {
     FramePacer pacer;
     double now = 5.0;
     pacer.start(now, 1.0 / 60);
@@ -62,8 +60,7 @@ TEST(FramePacer, WaitsAreWholeMillisecondsAroundThePeriod)
     EXPECT_GT(longer, 0);
 }
 
-TEST(FramePacer, AStallSkipsMissedTicksInsteadOfBursting)
-{
+TEST(FramePacer, AStallSkipsMissedTicksInsteadOfBursting) {
     // 300 ms lost after the tenth tick: the remaining ticks stay on the 1/60 s grid, none fired back to back.
     const int n = ticksIn(1.0 / 60, 1.0, 0, 300);
     EXPECT_GE(n, 41);
@@ -75,8 +72,7 @@ TEST(FramePacer, AStallSkipsMissedTicksInsteadOfBursting)
     EXPECT_LE(wait, 17);
 }
 
-TEST(FramePacer, UnusableIntervalsFallBackToSixtyPerSecond)
-{
+TEST(FramePacer, UnusableIntervalsFallBackToSixtyPerSecond) {
     for (double bad : {0.0, -1.0, std::nan(""), std::numeric_limits<double>::infinity()}) {
         FramePacer pacer;
         pacer.start(0, bad);

@@ -23,10 +23,12 @@ TEST(Geometry, PointerPixelsLandInsideTheWindowsThatCoverThem) {
         QPointF pixel;
         bool inside;
     } cases[] = {
-        {{100, 50}, true}, {{499, 349}, true}, {{300, 200}, true},
-        {{100, 49}, false}, {{100, 350}, false}, {{500, 200}, false}, {{99, 200}, false},
+        {{100, 50}, true},   {{499, 349}, true},  {{300, 200}, true}, {{100, 49}, false},
+        {{100, 350}, false}, {{500, 200}, false}, {{99, 200}, false},
     };
-    auto contains = [](const QRectF& r, QPointF p) { return p.x() >= minX(r) && p.x() < maxX(r) && p.y() >= minY(r) && p.y() < maxY(r); };
+    auto contains = [](const QRectF& r, QPointF p) {
+        return p.x() >= minX(r) && p.x() < maxX(r) && p.y() >= minY(r) && p.y() < maxY(r);
+    };
     for (const auto& c : cases)
         EXPECT_EQ(contains(window, pointFromWindowSystem(c.pixel, 800)), c.inside) << c.pixel.x() << "," << c.pixel.y();
     EXPECT_EQ(pointFromWindowSystem(QPointF(0, 0), 800), QPointF(0, 799));
@@ -34,9 +36,12 @@ TEST(Geometry, PointerPixelsLandInsideTheWindowsThatCoverThem) {
 }
 
 TEST(Screens, BuiltinOutputNames) {
-    struct Case { const char* name; bool builtin; } cases[] = {
-        {"eDP-1", true}, {"eDP1", true}, {"LVDS-1", true}, {"DSI-1", true},
-        {"HDMI-1", false}, {"DP-2", false}, {"screen", false}, {"", false}, {"xedp", false},
+    struct Case {
+        const char* name;
+        bool builtin;
+    } cases[] = {
+        {"eDP-1", true}, {"eDP1", true},    {"LVDS-1", true}, {"DSI-1", true}, {"HDMI-1", false},
+        {"DP-2", false}, {"screen", false}, {"", false},      {"xedp", false},
     };
     for (const auto& c : cases) EXPECT_EQ(isBuiltinOutputName(c.name), c.builtin) << c.name;
 }

@@ -94,7 +94,8 @@ TEST(InstanceChannel, SenderIsAnsweredBeforeTheLineIsActedOn) {
     std::string path = (dir / "instance.sock").string();
     InstanceServer server;
     ASSERT_TRUE(server.listen(QString::fromStdString(path)));
-    auto result = std::async(std::launch::async, [&] { return instance::forward(path, "url vivadozuv://studio", 3000); });
+    auto result =
+        std::async(std::launch::async, [&] { return instance::forward(path, "url vivadozuv://studio", 3000); });
     // The handler holds this thread until the sender has its answer: that never comes when answering waits for
     // the handler.
     std::optional<bool> answeredWhileHandling;
@@ -253,7 +254,10 @@ TEST(InstanceChannel, TheSendersWaitIsBoundedWhenTheInstanceTakesNothingIn) {
     std::vector<int> queued;
     for (int i = 0; i < 4; ++i) {
         int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0);
-        if (connect(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof(addr)) == 0) queued.push_back(fd); else close(fd);
+        if (connect(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof(addr)) == 0)
+            queued.push_back(fd);
+        else
+            close(fd);
     }
     auto result = std::async(std::launch::async, [&] { return instance::forward(path, "url vivadozuv://x", 300); });
     // Far above the 300 ms asked for; without a bound the call would never return.
@@ -303,7 +307,10 @@ TEST(InstanceChannel, RuntimeFolderIsPrivate) {
     ASSERT_EQ(stat(folder.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0700u);
     EXPECT_EQ(instance::socketPath(), folder + "/instance.sock");
-    if (old.empty()) unsetenv("XDG_RUNTIME_DIR"); else setenv("XDG_RUNTIME_DIR", old.c_str(), 1);
+    if (old.empty())
+        unsetenv("XDG_RUNTIME_DIR");
+    else
+        setenv("XDG_RUNTIME_DIR", old.c_str(), 1);
 }
 
 } // namespace vo

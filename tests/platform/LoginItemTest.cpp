@@ -14,8 +14,7 @@ using namespace vo::test;
 
 namespace {
 
-TEST(XdgAutostart, EntryPlace)
-{
+TEST(XdgAutostart, EntryPlace) {
     EXPECT_EQ(XdgAutostartLoginItem::defaultEntryPath("/cfg", "/home/ada"), "/cfg/autostart/vivad-ozuv.desktop");
     EXPECT_EQ(XdgAutostartLoginItem::defaultEntryPath("relative", "/home/ada"),
               "/home/ada/.config/autostart/vivad-ozuv.desktop");
@@ -23,8 +22,7 @@ TEST(XdgAutostart, EntryPlace)
               "/home/ada/.config/autostart/vivad-ozuv.desktop");
 }
 
-TEST(XdgAutostart, WhatCountsAsEnabled)
-{
+TEST(XdgAutostart, WhatCountsAsEnabled) {
     const std::string ours = XdgAutostartLoginItem::entryText("/usr/bin/vivad-ozuv");
     struct Case {
         const char* name;
@@ -36,16 +34,14 @@ TEST(XdgAutostart, WhatCountsAsEnabled)
         {"ours, hidden", ours + "Hidden=true\n", false},
         {"ours, hidden=false", ours + "Hidden=false\n", true},
         {"someone else's", "[Desktop Entry]\nType=Application\nExec=/usr/bin/other\n", false},
-        {"marker outside the entry group",
-         "[Desktop Entry]\nExec=x\n[Desktop Action a]\nX-VivadOzuv-Autostart=true\n", false},
+        {"marker outside the entry group", "[Desktop Entry]\nExec=x\n[Desktop Action a]\nX-VivadOzuv-Autostart=true\n",
+         false},
         {"empty", "", false},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(XdgAutostartLoginItem::isEnabledEntry(c.text), c.enabled) << c.name;
+    for (const auto& c : cases) EXPECT_EQ(XdgAutostartLoginItem::isEnabledEntry(c.text), c.enabled) << c.name;
 }
 
-TEST(XdgAutostart, ExecLineQuoting)
-{
+TEST(XdgAutostart, ExecLineQuoting) {
     struct Case {
         const char* path;
         const char* exec;
@@ -60,8 +56,7 @@ TEST(XdgAutostart, ExecLineQuoting)
         EXPECT_NE(XdgAutostartLoginItem::entryText(c.path).find(c.exec), std::string::npos) << c.path;
 }
 
-TEST(XdgAutostart, RegisterAndUnregister)
-{
+TEST(XdgAutostart, RegisterAndUnregister) {
     TempDir dir;
     const auto path = dir / "config" / "autostart" / "vivad-ozuv.desktop";
     XdgAutostartLoginItem item(path, "/usr/bin/vivad-ozuv");
@@ -81,8 +76,7 @@ TEST(XdgAutostart, RegisterAndUnregister)
     EXPECT_TRUE(std::filesystem::is_empty(path.parent_path()));
 }
 
-TEST(XdgAutostart, AnEntryThatIsNotOursStays)
-{
+TEST(XdgAutostart, AnEntryThatIsNotOursStays) {
     TempDir dir;
     const auto path = dir / "vivad-ozuv.desktop";
     writeFile(path, "[Desktop Entry]\nExec=/usr/bin/something-else\n");
@@ -93,8 +87,7 @@ TEST(XdgAutostart, AnEntryThatIsNotOursStays)
     EXPECT_TRUE(std::filesystem::exists(path));
 }
 
-TEST(XdgAutostart, FailuresAreReported)
-{
+TEST(XdgAutostart, FailuresAreReported) {
     TempDir dir;
     writeFile(dir / "blocked", "a file where the folder should be");
     XdgAutostartLoginItem item(dir / "blocked" / "autostart" / "vivad-ozuv.desktop", "/usr/bin/vivad-ozuv");
@@ -105,8 +98,7 @@ TEST(XdgAutostart, FailuresAreReported)
     EXPECT_FALSE(badPath.registerItem(error));
 }
 
-TEST(TaskGroup, PendingTasksEndWithTheGroup)
-{
+TEST(TaskGroup, PendingTasksEndWithTheGroup) {
     FakeClock clock(0);
     FakeTaskScheduler scheduler(clock);
     int ran = 0;

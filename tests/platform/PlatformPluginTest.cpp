@@ -5,8 +5,7 @@
 
 using namespace vo;
 
-TEST(PlatformPlugin, WaylandSessionsRunOnXWaylandUnlessTheUserChose)
-{
+TEST(PlatformPlugin, WaylandSessionsRunOnXWaylandUnlessTheUserChose) {
     struct Case {
         Environment env;
         std::optional<std::string> expected;

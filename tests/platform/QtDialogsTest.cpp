@@ -18,8 +18,7 @@
 namespace vo {
 namespace {
 
-template <typename T>
-T* findTopLevel() {
+template <typename T> T* findTopLevel() {
     for (QWidget* w : QApplication::topLevelWidgets()) {
         if (auto* t = qobject_cast<T*>(w); t && t->isVisible()) return t;
     }
@@ -29,9 +28,9 @@ T* findTopLevel() {
 TEST(QtAlertPresenter, ShowsTheTextsAndAnswersWithTheClickedButtonWithoutBlocking) {
     auto presenter = makeQtAlertPresenter();
     std::optional<int> answer;
-    presenter->present({AlertRequest::Style::warning, "That is not Codex's folder", "Choose ~/.codex.",
-                        {"Choose Again", "Cancel"}},
-                       [&](int button) { answer = button; });
+    presenter->present(
+        {AlertRequest::Style::warning, "That is not Codex's folder", "Choose ~/.codex.", {"Choose Again", "Cancel"}},
+        [&](int button) { answer = button; });
     EXPECT_FALSE(answer); // returned while the alert is up
     QMessageBox* box = nullptr;
     ASSERT_TRUE(test::waitUntil([&] { return (box = findTopLevel<QMessageBox>()) != nullptr; }));
@@ -62,7 +61,8 @@ TEST(QtFolderPanel, CarriesTheMessageAndCheckboxAndReportsThePick) {
     EXPECT_EQ(checkbox->text(), "Also approve");
     EXPECT_TRUE(checkbox->isChecked());
     bool messageShown = false;
-    for (QLabel* label : dialog->findChildren<QLabel*>()) messageShown |= label->text() == "Choose the ~/.hermes folder.";
+    for (QLabel* label : dialog->findChildren<QLabel*>())
+        messageShown |= label->text() == "Choose the ~/.hermes folder.";
     EXPECT_TRUE(messageShown);
     checkbox->setChecked(false);
     dialog->selectFile(QString::fromStdString((tmp.path() / ".hermes").string()));

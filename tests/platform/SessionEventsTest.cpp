@@ -9,10 +9,10 @@
 #include <gtest/gtest.h>
 
 using namespace vo;
+using vo::test::emitSignal;
 using vo::test::FakeLogind;
 using vo::test::FakeLogindSession;
 using vo::test::PrivateBus;
-using vo::test::emitSignal;
 
 namespace {
 
@@ -40,7 +40,7 @@ TEST(DBusSessionEvents, MapsLogindAndTheScreenSaverOntoSleepAndLock) {
     // One private bus stands in for both the system and the session bus.
     DBusSessionEvents events(bus.connect("system"), bus.connect("session"));
     Recorder seen(events);
-    test::spinFor(300);  // the session's object path is asked for asynchronously
+    test::spinFor(300); // the session's object path is asked for asynchronously
 
     const QString manager1 = "org.freedesktop.login1.Manager";
     const QString session1 = "org.freedesktop.login1.Session";
@@ -65,7 +65,7 @@ TEST(DBusSessionEvents, FollowsTheSessionsLockedHintAndReadsItAgainOnWake) {
     PrivateBus bus;
     if (!bus.ok()) GTEST_SKIP() << "dbus-daemon could not start";
     FakeLogindSession session;
-    session.hint = true;  // started while locked
+    session.hint = true; // started while locked
     const QString sessionPath = "/org/freedesktop/login1/session/_31";
     FakeLogind logind(bus);
     ASSERT_TRUE(logind.start(&session));
@@ -73,13 +73,13 @@ TEST(DBusSessionEvents, FollowsTheSessionsLockedHintAndReadsItAgainOnWake) {
 
     DBusSessionEvents events(bus.connect("system"), bus.connect("session"));
     Recorder seen(events);
-    ASSERT_TRUE(test::waitUntil([&] { return seen.events == QStringList{"lock"}; }, 5000)) << seen.events.join(",").toStdString();
+    ASSERT_TRUE(test::waitUntil([&] { return seen.events == QStringList{"lock"}; }, 5000))
+        << seen.events.join(",").toStdString();
 
     const QString properties = "org.freedesktop.DBus.Properties";
     const QString session1 = "org.freedesktop.login1.Session";
     auto hintChanged = [&](const QString& iface, const QVariantMap& changed, const QStringList& invalidated = {}) {
-        emitSignal(service, sessionPath, properties, "PropertiesChanged",
-                   {iface, changed, invalidated});
+        emitSignal(service, sessionPath, properties, "PropertiesChanged", {iface, changed, invalidated});
     };
     auto waitFor = [&](const QStringList& expected) {
         return test::waitUntil([&] { return seen.events == expected; }, 5000);
@@ -135,4 +135,3 @@ TEST(DBusSessionEvents, MissingBusesAreToleratedSilently) {
     EXPECT_TRUE(seen.events.isEmpty());
     QDBusConnection::disconnectFromBus("nowhere");
 }
-

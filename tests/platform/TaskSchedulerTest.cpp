@@ -8,14 +8,14 @@
 
 using namespace vo;
 
-TEST(QtTaskScheduler, RunsCancelsAndRepeats)
-{
+TEST(QtTaskScheduler, RunsCancelsAndRepeats) {
     QObject context;
     QtTaskScheduler scheduler(&context);
     int once = 0, cancelled = 0, repeats = 0;
     const auto a = scheduler.schedule(0.01, [&] { ++once; });
     const auto b = scheduler.schedule(0.02, [&] { ++cancelled; });
-    const auto c = scheduler.scheduleRepeating(0.005, [&] { ++repeats; }, 2.0);
+    const auto c = scheduler.scheduleRepeating(
+        0.005, [&] { ++repeats; }, 2.0);
     EXPECT_NE(a, 0u);
     EXPECT_NE(a, b);
     scheduler.cancel(b);

@@ -6,21 +6,18 @@ using namespace vo;
 
 namespace {
 
-std::string header(std::uint32_t n)
-{
+std::string header(std::uint32_t n) {
     return {char(n >> 24), char((n >> 16) & 0xFF), char((n >> 8) & 0xFF), char(n & 0xFF)};
 }
 
-std::string pingFrame(const std::string& nonce)
-{
+std::string pingFrame(const std::string& nonce) {
     CompanionControlFrame f;
     f.kind = CompanionControlKind::ping;
     f.nonce = nonce;
     return *f.framed();
 }
 
-CompanionSignalPacket packetFrom(const std::string& agent, const std::string& macName)
-{
+CompanionSignalPacket packetFrom(const std::string& agent, const std::string& macName) {
     CompanionSignalPacket p;
     p.id = "6F9619FF-8B86-D011-B42D-00C04FC964FF";
     p.agent = agent;
@@ -31,8 +28,7 @@ CompanionSignalPacket packetFrom(const std::string& agent, const std::string& ma
     return p;
 }
 
-std::vector<std::string> nonces(const std::vector<CompanionFrame>& frames)
-{
+std::vector<std::string> nonces(const std::vector<CompanionFrame>& frames) {
     std::vector<std::string> out;
     for (const auto& f : frames)
         out.push_back(f.controlFrame() && f.controlFrame()->nonce ? *f.controlFrame()->nonce : "?");
@@ -41,8 +37,7 @@ std::vector<std::string> nonces(const std::vector<CompanionFrame>& frames)
 
 } // namespace
 
-TEST(CompanionFraming, LengthLimits)
-{
+TEST(CompanionFraming, LengthLimits) {
     struct Case {
         std::size_t payload;
         bool framed;
@@ -61,8 +56,7 @@ TEST(CompanionFraming, LengthLimits)
     EXPECT_FALSE(CompanionFraming::encodeSignal(big));
 }
 
-TEST(CompanionFraming, DecoderCutsFramesOutOfAnyChunking)
-{
+TEST(CompanionFraming, DecoderCutsFramesOutOfAnyChunking) {
     const std::string a = pingFrame("A"), b = pingFrame("B");
     struct Case {
         const char* name;
@@ -89,8 +83,7 @@ TEST(CompanionFraming, DecoderCutsFramesOutOfAnyChunking)
     }
 }
 
-TEST(CompanionFraming, BadLengthEmptiesTheBufferAndMarksTheStreamBroken)
-{
+TEST(CompanionFraming, BadLengthEmptiesTheBufferAndMarksTheStreamBroken) {
     CompanionFrameDecoder decoder;
     EXPECT_TRUE(decoder.append(header(65536) + "{").empty());
     EXPECT_FALSE(decoder.broken()) << "the largest valid length waits for its bytes";
@@ -111,8 +104,7 @@ TEST(CompanionFraming, BadLengthEmptiesTheBufferAndMarksTheStreamBroken)
     EXPECT_TRUE(decoder.broken());
 }
 
-TEST(CompanionFraming, LargestPayloadIsReadWhole)
-{
+TEST(CompanionFraming, LargestPayloadIsReadWhole) {
     auto packet = packetFrom("a", "");
     const std::size_t rest = packet.encoded()->size();
     packet.senderMacName = std::string(65536 - rest, 'm');
@@ -126,8 +118,7 @@ TEST(CompanionFraming, LargestPayloadIsReadWhole)
     EXPECT_EQ(packets[0], packet);
 }
 
-TEST(CompanionFraming, StandaloneBlocks)
-{
+TEST(CompanionFraming, StandaloneBlocks) {
     const std::string a = pingFrame("A");
     auto packet = packetFrom("claude", "M");
     EXPECT_FALSE(CompanionFrameDecoder::firstFrame(a.substr(0, 3)));

@@ -12,8 +12,7 @@ const double kNow = 1765000000;
 const double kWindow = 3600;
 
 CompanionControlFrame hello(std::optional<std::string> macID, std::optional<std::string> macName,
-                            std::optional<std::string> version = std::nullopt)
-{
+                            std::optional<std::string> version = std::nullopt) {
     CompanionControlFrame f;
     f.kind = CompanionControlKind::hello;
     f.macID = std::move(macID);
@@ -22,15 +21,13 @@ CompanionControlFrame hello(std::optional<std::string> macID, std::optional<std:
     return f;
 }
 
-StoredPairing stored(std::optional<std::string> version = "1.4", double lastSeen = kNow - 100)
-{
+StoredPairing stored(std::optional<std::string> version = "1.4", double lastSeen = kNow - 100) {
     return StoredPairing{"MAC-1", "Studio", std::move(version), kNow - 5000, lastSeen};
 }
 
 } // namespace
 
-TEST(CompanionPairingLedger, DecidesByTheFirstRuleThatApplies)
-{
+TEST(CompanionPairingLedger, DecidesByTheFirstRuleThatApplies) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const struct {
         const char* name;
@@ -67,8 +64,7 @@ TEST(CompanionPairingLedger, DecidesByTheFirstRuleThatApplies)
     }
 }
 
-TEST(CompanionPairingLedger, IgnoresEveryKindButHello)
-{
+TEST(CompanionPairingLedger, IgnoresEveryKindButHello) {
     for (auto kind : {CompanionControlKind::helloAck, CompanionControlKind::ping, CompanionControlKind::pong,
                       CompanionControlKind::ack, CompanionControlKind::bye}) {
         auto frame = hello("MAC-1", "Studio", "9");
@@ -78,14 +74,13 @@ TEST(CompanionPairingLedger, IgnoresEveryKindButHello)
     }
 }
 
-TEST(CompanionPairingLedger, CanonicallyEquivalentNamesAreTheSame)
-{
+TEST(CompanionPairingLedger, CanonicallyEquivalentNamesAreTheSame) {
     StoredPairing s{"MAC-1", "Caf\u00e9", "1", kNow, kNow};
-    EXPECT_EQ(CompanionPairingLedger::update(hello("MAC-1", "Cafe\u0301", "1"), s, kNow, kWindow).kind, Kind::duplicate);
+    EXPECT_EQ(CompanionPairingLedger::update(hello("MAC-1", "Cafe\u0301", "1"), s, kNow, kWindow).kind,
+              Kind::duplicate);
 }
 
-TEST(StoredPairing, JsonAndSameMac)
-{
+TEST(StoredPairing, JsonAndSameMac) {
     StoredPairing p{"MAC-1", "Studio", std::nullopt, 1765000000.125, 1765000100.5};
     const std::string text = *p.encoded();
     EXPECT_EQ(text.find("appVersion"), std::string::npos);

@@ -10,18 +10,16 @@ namespace {
 
 const char* kID = "6F9619FF-8B86-D011-B42D-00C04FC964FF";
 
-CompanionSignalPacket samplePacket()
-{
-    return CompanionSignalPacket{kID, "claude", "done", "claude", {"#FFAA00", "#112233"}, 2400, 1765000000.25,
-                                 "Studio", std::nullopt, std::nullopt};
+CompanionSignalPacket samplePacket() {
+    return CompanionSignalPacket{kID,  "claude",      "done",   "claude",     {"#FFAA00", "#112233"},
+                                 2400, 1765000000.25, "Studio", std::nullopt, std::nullopt};
 }
 
 json packetJson() { return json::parse(*samplePacket().encoded()); }
 
 } // namespace
 
-TEST(CompanionWire, PacketRoundTripWritesCompactJsonWithoutAbsentOptionals)
-{
+TEST(CompanionWire, PacketRoundTripWritesCompactJsonWithoutAbsentOptionals) {
     auto packet = samplePacket();
     const std::string text = *packet.encoded();
     EXPECT_EQ(text.find('\n'), std::string::npos);
@@ -37,8 +35,7 @@ TEST(CompanionWire, PacketRoundTripWritesCompactJsonWithoutAbsentOptionals)
     EXPECT_EQ(CompanionSignalPacket::decoded(*packet.encoded()), packet);
 }
 
-TEST(CompanionWire, PacketReadingIsStrict)
-{
+TEST(CompanionWire, PacketReadingIsStrict) {
     struct Case {
         const char* name;
         std::function<void(json&)> change;
@@ -60,7 +57,11 @@ TEST(CompanionWire, PacketReadingIsStrict)
         {"duration as text", [](json& j) { j["durationMs"] = "2400"; }, false},
         {"duration beyond 64 bits", [](json& j) { j["durationMs"] = 18446744073709551615ull; }, false},
         {"colors not a list", [](json& j) { j["colors"] = "#FFFFFF"; }, false},
-        {"a colour not a string", [](json& j) { j["colors"] = json::array({"#FFFFFF", 3}); }, false},
+        {"a colour not a string",
+         [](json& j) {
+             j["colors"] = json::array({"#FFFFFF", 3});
+         },
+         false},
         {"persistent as a number", [](json& j) { j["persistent"] = 1; }, false},
         {"session as a number", [](json& j) { j["session"] = 7; }, false},
         {"sentAtEpoch as text", [](json& j) { j["sentAtEpoch"] = "now"; }, false},
@@ -76,24 +77,23 @@ TEST(CompanionWire, PacketReadingIsStrict)
     }
 }
 
-TEST(CompanionWire, UnreadableBytesGiveNothing)
-{
+TEST(CompanionWire, UnreadableBytesGiveNothing) {
     // A number beyond a double's range would read as infinity.
     std::string huge = packetJson().dump();
     huge.replace(huge.find("\"sentAtEpoch\":") + 14, 0, "1e999,\"x\":");
     EXPECT_FALSE(CompanionSignalPacket::decoded(huge)) << huge;
     EXPECT_FALSE(CompanionControlFrame::decoded(R"({"kind":"ping","sentAtEpoch":-1e999})"));
 
-    for (std::string text : {std::string(""), std::string("not json"), std::string("[1,2]"), std::string("\"x\""),
-                             std::string("{\"id\":"), std::string("{} trailing"), std::string("{\"agent\":\"\xff\"}")}) {
+    for (std::string text :
+         {std::string(""), std::string("not json"), std::string("[1,2]"), std::string("\"x\""), std::string("{\"id\":"),
+          std::string("{} trailing"), std::string("{\"agent\":\"\xff\"}")}) {
         EXPECT_FALSE(CompanionSignalPacket::decoded(text)) << text;
         EXPECT_FALSE(CompanionControlFrame::decoded(text)) << text;
         EXPECT_FALSE(CompanionWire::decodeFrame(text)) << text;
     }
 }
 
-TEST(CompanionWire, WritingRefusesWhatCannotBeReadBack)
-{
+TEST(CompanionWire, WritingRefusesWhatCannotBeReadBack) {
     auto packet = samplePacket();
     packet.sentAtEpoch = std::nan("");
     EXPECT_FALSE(packet.encoded());
@@ -115,8 +115,7 @@ TEST(CompanionWire, WritingRefusesWhatCannotBeReadBack)
     EXPECT_FALSE(frame.encoded());
 }
 
-TEST(CompanionWire, ControlFrameDefaultsAndOptionals)
-{
+TEST(CompanionWire, ControlFrameDefaultsAndOptionals) {
     auto ping = CompanionControlFrame::decoded(R"({"kind":"ping"})");
     ASSERT_TRUE(ping);
     EXPECT_EQ(ping->kind, CompanionControlKind::ping);
@@ -131,9 +130,13 @@ TEST(CompanionWire, ControlFrameDefaultsAndOptionals)
     EXPECT_EQ(nulls->v, 1);
     EXPECT_FALSE(nulls->nonce);
 
-    CompanionControlFrame full{2, CompanionControlKind::ack, "mac", "Studio", 3,
-                               std::vector<std::string>{"notch", "bezel"}, "phone-1", "Ana's iPhone", "1.0", "7",
-                               "N", std::vector<std::string>{kID}, 12.5};
+    CompanionControlFrame full{2,         CompanionControlKind::ack,
+                               "mac",     "Studio",
+                               3,         std::vector<std::string>{"notch", "bezel"},
+                               "phone-1", "Ana's iPhone",
+                               "1.0",     "7",
+                               "N",       std::vector<std::string>{kID},
+                               12.5};
     const json written = json::parse(*full.encoded());
     EXPECT_EQ(written["kind"], "ack");
     EXPECT_EQ(written.size(), 13u);
@@ -143,8 +146,7 @@ TEST(CompanionWire, ControlFrameDefaultsAndOptionals)
     EXPECT_EQ(minimal, json::parse(R"({"v":1,"kind":"hello","sentAtEpoch":0.0})"));
 }
 
-TEST(CompanionWire, ControlFrameReadingIsStrict)
-{
+TEST(CompanionWire, ControlFrameReadingIsStrict) {
     struct Case {
         const char* text;
         bool reads;
@@ -165,16 +167,14 @@ TEST(CompanionWire, ControlFrameReadingIsStrict)
         {R"({"kind":""})", false},
         {R"({"v":1})", false},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(CompanionControlFrame::decoded(c.text).has_value(), c.reads) << c.text;
+    for (const auto& c : cases) EXPECT_EQ(CompanionControlFrame::decoded(c.text).has_value(), c.reads) << c.text;
 
     auto ack = CompanionControlFrame::decoded(cases[1].text);
     ASSERT_TRUE(ack);
     EXPECT_EQ(ack->ids->front(), kID);
 }
 
-TEST(CompanionWire, UnknownKindIsReportedByName)
-{
+TEST(CompanionWire, UnknownKindIsReportedByName) {
     std::string error;
     EXPECT_FALSE(CompanionControlFrame::decoded(R"({"kind":"Ping"})", error));
     EXPECT_EQ(error, "Unknown companion control kind: Ping");
@@ -185,8 +185,7 @@ TEST(CompanionWire, UnknownKindIsReportedByName)
     EXPECT_FALSE(CompanionWire::decodeFrame(j.dump()));
 }
 
-TEST(CompanionWire, PayloadsAreToldApartByTheirKind)
-{
+TEST(CompanionWire, PayloadsAreToldApartByTheirKind) {
     struct Case {
         const char* name;
         std::function<void(json&)> change;
@@ -196,9 +195,21 @@ TEST(CompanionWire, PayloadsAreToldApartByTheirKind)
         {"packet", [](json&) {}, Case::signal},
         {"packet with kind null", [](json& j) { j["kind"] = nullptr; }, Case::signal},
         {"packet with numeric kind", [](json& j) { j["kind"] = 3; }, Case::signal},
-        {"incomplete packet with numeric kind", [](json& j) { j = json{{"kind", 3}}; }, Case::none},
-        {"control", [](json& j) { j = json{{"kind", "pong"}, {"nonce", "x"}}; }, Case::control},
-        {"control with a bad field", [](json& j) { j = json{{"kind", "pong"}, {"nonce", 1}}; }, Case::none},
+        {"incomplete packet with numeric kind",
+         [](json& j) {
+             j = json{{"kind", 3}};
+         },
+         Case::none},
+        {"control",
+         [](json& j) {
+             j = json{{"kind", "pong"}, {"nonce", "x"}};
+         },
+         Case::control},
+        {"control with a bad field",
+         [](json& j) {
+             j = json{{"kind", "pong"}, {"nonce", 1}};
+         },
+         Case::none},
         {"array", [](json& j) { j = json::array(); }, Case::none},
     };
     for (const auto& c : cases) {
@@ -215,8 +226,7 @@ TEST(CompanionWire, PayloadsAreToldApartByTheirKind)
     EXPECT_EQ(frame->controlFrame()->kind, CompanionControlKind::ping);
 }
 
-TEST(CompanionWire, DisplayTexts)
-{
+TEST(CompanionWire, DisplayTexts) {
     struct Case {
         const char* agent;
         std::optional<std::string> session;
@@ -249,8 +259,8 @@ TEST(CompanionWire, DisplayTexts)
         EXPECT_EQ(packet.eventTitle(), title) << word;
     }
 
-    const std::pair<std::int64_t, std::int64_t> durations[] = {
-        {0, 300}, {300, 300}, {2400, 2400}, {15000, 15000}, {15001, 15000}, {-5, 300}};
+    const std::pair<std::int64_t, std::int64_t> durations[] = {{0, 300},       {300, 300},     {2400, 2400},
+                                                               {15000, 15000}, {15001, 15000}, {-5, 300}};
     for (const auto& [ms, clamped] : durations) {
         auto packet = samplePacket();
         packet.durationMs = ms;
@@ -259,8 +269,7 @@ TEST(CompanionWire, DisplayTexts)
     EXPECT_EQ(defaultCompanionEvent(), "done");
 }
 
-TEST(CompanionWire, PairingIdentityAndTrimmedNames)
-{
+TEST(CompanionWire, PairingIdentityAndTrimmedNames) {
     CompanionControlFrame f;
     f.macID = "  ";
     f.macName = " Studio ";
@@ -276,8 +285,7 @@ TEST(CompanionWire, PairingIdentityAndTrimmedNames)
     EXPECT_EQ(f.trimmedPhoneName(), "Ana's iPhone");
 }
 
-TEST(CompanionWire, UUIDCanonicalForm)
-{
+TEST(CompanionWire, UUIDCanonicalForm) {
     EXPECT_EQ(canonicalUUID("6f9619ff-8b86-d011-b42d-00c04fc964ff"), kID);
     EXPECT_EQ(canonicalUUID(kID), kID);
     for (const char* bad : {"", "6f9619ff-8b86-d011-b42d-00c04fc964f", "6f9619ff-8b86-d011-b42d-00c04fc964fg",

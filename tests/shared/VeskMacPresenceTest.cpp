@@ -12,28 +12,32 @@ using json = nlohmann::json;
 
 namespace {
 
-VeskMacPresence presenceSeenAt(double epoch)
-{
+VeskMacPresence presenceSeenAt(double epoch) {
     return VeskMacPresence{"ABC", "Studio", "1.4", "212", "macOS", 3, {"notch", "bezel"}, epoch};
 }
 
 } // namespace
 
-TEST(VeskMacPresence, FormatsAgesAtEveryUnitBoundary)
-{
+TEST(VeskMacPresence, FormatsAgesAtEveryUnitBoundary) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const struct {
         double seconds;
         const char* text;
-    } cases[] = {{0, "0 s"},           {59.9, "59 s"},      {60, "1 min"},     {3599, "59 min"}, {3600, "1 h"},
-                 {86399, "23 h"},      {86400, "1 d"},      {1000000, "11 d"}, {-5, "0 s"},      {nan, "0 s"},
+    } cases[] = {{0, "0 s"},
+                 {59.9, "59 s"},
+                 {60, "1 min"},
+                 {3599, "59 min"},
+                 {3600, "1 h"},
+                 {86399, "23 h"},
+                 {86400, "1 d"},
+                 {1000000, "11 d"},
+                 {-5, "0 s"},
+                 {nan, "0 s"},
                  {-std::numeric_limits<double>::infinity(), "0 s"}};
-    for (const auto& c : cases)
-        EXPECT_EQ(VeskMacPresence::formatPresenceAge(c.seconds), c.text) << c.seconds;
+    for (const auto& c : cases) EXPECT_EQ(VeskMacPresence::formatPresenceAge(c.seconds), c.text) << c.seconds;
 }
 
-TEST(VeskMacPresence, LivenessAndStatusTextTurnAtTheLiveWindow)
-{
+TEST(VeskMacPresence, LivenessAndStatusTextTurnAtTheLiveWindow) {
     const double seen = 1765000000;
     const struct {
         double age;
@@ -51,11 +55,11 @@ TEST(VeskMacPresence, LivenessAndStatusTextTurnAtTheLiveWindow)
         EXPECT_EQ(p.presenceStatusText(seen + c.age), c.text) << c.age;
     }
     const auto p = presenceSeenAt(seen);
-    EXPECT_EQ(p.presenceStatusText(std::numeric_limits<double>::quiet_NaN()), "Last seen 0 s ago \u2014 waiting for Wi-Fi.");
+    EXPECT_EQ(p.presenceStatusText(std::numeric_limits<double>::quiet_NaN()),
+              "Last seen 0 s ago \u2014 waiting for Wi-Fi.");
 }
 
-TEST(VeskMacPresence, RecordNameKeepsTheIdentifierAsItIs)
-{
+TEST(VeskMacPresence, RecordNameKeepsTheIdentifierAsItIs) {
     auto p = presenceSeenAt(0);
     EXPECT_EQ(p.presenceRecordName(), "mac-ABC");
     p.macID = " ABC ";
@@ -65,8 +69,7 @@ TEST(VeskMacPresence, RecordNameKeepsTheIdentifierAsItIs)
     EXPECT_EQ(p.joinedSurfaces(), "");
 }
 
-TEST(VeskMacPresence, JsonNeedsAllEightKeysAndIgnoresOthers)
-{
+TEST(VeskMacPresence, JsonNeedsAllEightKeysAndIgnoresOthers) {
     const auto p = presenceSeenAt(1765000000.5);
     const std::string text = *p.encoded();
     json j = json::parse(text);
@@ -78,7 +81,8 @@ TEST(VeskMacPresence, JsonNeedsAllEightKeysAndIgnoresOthers)
     extra["future"] = 1;
     EXPECT_EQ(VeskMacPresence::decoded(extra.dump()), p);
 
-    for (const char* key : {"macID", "macName", "appVersion", "build", "platform", "agents", "surfaces", "lastSeenEpoch"}) {
+    for (const char* key :
+         {"macID", "macName", "appVersion", "build", "platform", "agents", "surfaces", "lastSeenEpoch"}) {
         json missing = j;
         missing.erase(key);
         EXPECT_FALSE(VeskMacPresence::decoded(missing.dump())) << key;
@@ -92,10 +96,10 @@ TEST(VeskMacPresence, JsonNeedsAllEightKeysAndIgnoresOthers)
     EXPECT_FALSE(VeskMacPresence::decoded("[]"));
 }
 
-TEST(CloudSchemaState, EqualityComparesTheRecordTypeOfSchemaProblems)
-{
+TEST(CloudSchemaState, EqualityComparesTheRecordTypeOfSchemaProblems) {
     EXPECT_EQ(CloudSchemaState::recordTypeMissing("VeskSignal"), CloudSchemaState::recordTypeMissing("VeskSignal"));
-    EXPECT_NE(CloudSchemaState::recordTypeMissing("VeskSignal"), CloudSchemaState::recordTypeMissing("VeskMacPresence"));
+    EXPECT_NE(CloudSchemaState::recordTypeMissing("VeskSignal"),
+              CloudSchemaState::recordTypeMissing("VeskMacPresence"));
     EXPECT_NE(CloudSchemaState::recordTypeMissing("VeskSignal"), CloudSchemaState::indexMissing("VeskSignal"));
     EXPECT_EQ(CloudSchemaState::ready(), CloudSchemaState::ready());
 
@@ -107,8 +111,7 @@ TEST(CloudSchemaState, EqualityComparesTheRecordTypeOfSchemaProblems)
     EXPECT_FALSE(CloudSchemaState::indexMissing("VeskSignal").canSync());
 }
 
-TEST(CloudSchemaState, ClassifiesFailuresByTheirCode)
-{
+TEST(CloudSchemaState, ClassifiesFailuresByTheirCode) {
     const struct {
         std::optional<int> code;
         CloudSchemaState expected;

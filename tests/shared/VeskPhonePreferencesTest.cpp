@@ -6,8 +6,7 @@
 using namespace vo;
 using json = nlohmann::json;
 
-TEST(VeskPhonePreferences, DecodesLenientlyButFailsWholeOnAWrongType)
-{
+TEST(VeskPhonePreferences, DecodesLenientlyButFailsWholeOnAWrongType) {
     VeskPhonePreferences onlyDone;
     onlyDone.persistDone = true;
     VeskPhonePreferences otherEvent;
@@ -30,12 +29,10 @@ TEST(VeskPhonePreferences, DecodesLenientlyButFailsWholeOnAWrongType)
         {"true", std::nullopt},
         {"not json", std::nullopt},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(VeskPhonePreferences::decoded(c.text), c.expected) << c.text;
+    for (const auto& c : cases) EXPECT_EQ(VeskPhonePreferences::decoded(c.text), c.expected) << c.text;
 }
 
-TEST(VeskPhonePreferences, EncodesAllElevenKeysInDeclarationOrderAndRoundTrips)
-{
+TEST(VeskPhonePreferences, EncodesAllElevenKeysInDeclarationOrderAndRoundTrips) {
     VeskPhonePreferences p;
     p.persistDone = true;
     p.dynamicIslandEnabled = false;
@@ -50,8 +47,7 @@ TEST(VeskPhonePreferences, EncodesAllElevenKeysInDeclarationOrderAndRoundTrips)
     EXPECT_EQ(VeskPhonePreferences::decoded(text), p);
 }
 
-TEST(VeskPhonePreferences, ShouldPersistAndSurfaceMode)
-{
+TEST(VeskPhonePreferences, ShouldPersistAndSurfaceMode) {
     VeskPhonePreferences p;
     p.persistApproval = true;
     p.persistError = false;

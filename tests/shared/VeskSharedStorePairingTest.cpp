@@ -17,16 +17,14 @@ const double kT0 = 1765000000.375;
 
 class VeskSharedStorePairingTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         ASSERT_TRUE(dir.isValid());
         store::useFolder(folder());
     }
     void TearDown() override { store::useFolder(std::nullopt); }
 
     std::filesystem::path folder() const { return std::filesystem::path(dir.path().toStdString()); }
-    json content() const
-    {
+    json content() const {
         std::ifstream in(folder() / "vesk-store.json");
         return in ? json::parse(in, nullptr, false) : json::object();
     }
@@ -37,8 +35,7 @@ protected:
 
 } // namespace
 
-TEST_F(VeskSharedStorePairingTest, HellosFromFirstContactThroughRefresh)
-{
+TEST_F(VeskSharedStorePairingTest, HellosFromFirstContactThroughRefresh) {
     EXPECT_TRUE(store::recordHello(" MAC-1 ", " Studio ", "1.4", kWindow, kT0));
     StoredPairing first{"MAC-1", "Studio", "1.4", kT0, kT0};
     EXPECT_EQ(store::loadPairing(), first);
@@ -58,7 +55,8 @@ TEST_F(VeskSharedStorePairingTest, HellosFromFirstContactThroughRefresh)
 
     // Another Mac replaces everything.
     EXPECT_TRUE(store::recordHello("MAC-2", "Desk", "2.0", kWindow, kT0 + 2 * kWindow + 1));
-    EXPECT_EQ(store::loadPairing(), (StoredPairing{"MAC-2", "Desk", "2.0", kT0 + 2 * kWindow + 1, kT0 + 2 * kWindow + 1}));
+    EXPECT_EQ(store::loadPairing(),
+              (StoredPairing{"MAC-2", "Desk", "2.0", kT0 + 2 * kWindow + 1, kT0 + 2 * kWindow + 1}));
 
     store::clearPairing();
     EXPECT_FALSE(store::loadPairing());
@@ -67,23 +65,20 @@ TEST_F(VeskSharedStorePairingTest, HellosFromFirstContactThroughRefresh)
         EXPECT_FALSE(content().contains(key)) << key;
 }
 
-TEST_F(VeskSharedStorePairingTest, AHelloWithOnlyANameUsesItAsIdentifier)
-{
+TEST_F(VeskSharedStorePairingTest, AHelloWithOnlyANameUsesItAsIdentifier) {
     EXPECT_TRUE(store::recordHello("", "  Studio  ", std::nullopt, kWindow, kT0));
     EXPECT_EQ(store::loadPairing(), (StoredPairing{"Studio", "Studio", std::nullopt, kT0, kT0}));
     const auto stored = content();
     EXPECT_EQ(stored["vesk.pairing.firstSeen"].get<double>(), kT0);
 }
 
-TEST_F(VeskSharedStorePairingTest, AHelloWithoutIdentityTouchesNothingNotEvenTheLockFile)
-{
+TEST_F(VeskSharedStorePairingTest, AHelloWithoutIdentityTouchesNothingNotEvenTheLockFile) {
     EXPECT_FALSE(store::recordHello("  ", "\n ", "1", kWindow, kT0));
     EXPECT_FALSE(std::filesystem::exists(folder() / "vesk-store.lock"));
     EXPECT_FALSE(std::filesystem::exists(folder() / "vesk-store.json"));
 }
 
-TEST_F(VeskSharedStorePairingTest, ADamagedPairingReadsAsNoneAndTheNextHelloIsAFirstContact)
-{
+TEST_F(VeskSharedStorePairingTest, ADamagedPairingReadsAsNoneAndTheNextHelloIsAFirstContact) {
     writeContent({{"vesk.pairing.mac.id", "MAC-1"},
                   {"vesk.pairing.name", "Studio"},
                   {"vesk.pairing.firstSeen", "1765000000"},

@@ -15,39 +15,33 @@ using json = nlohmann::json;
 
 namespace {
 
-std::string uuid(int n)
-{
+std::string uuid(int n) {
     char text[37];
     std::snprintf(text, sizeof text, "00000000-0000-4000-8000-%012X", n);
     return text;
 }
 
-CompanionSignalPacket packet(int n, std::string event = "done")
-{
-    return CompanionSignalPacket{uuid(n), "claude", std::move(event), "claude", {"#FFAA00"}, 2400,
-                                 1765000000.0 + n, "Studio", std::nullopt, std::nullopt};
+CompanionSignalPacket packet(int n, std::string event = "done") {
+    return CompanionSignalPacket{uuid(n), "claude",         std::move(event), "claude",     {"#FFAA00"},
+                                 2400,    1765000000.0 + n, "Studio",         std::nullopt, std::nullopt};
 }
 
-std::vector<std::string> ids(const std::vector<CompanionSignalPacket>& packets)
-{
+std::vector<std::string> ids(const std::vector<CompanionSignalPacket>& packets) {
     std::vector<std::string> out;
-    for (const auto& p : packets)
-        out.push_back(p.id);
+    for (const auto& p : packets) out.push_back(p.id);
     return out;
 }
 
 class VeskSharedStoreTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         ASSERT_TRUE(dir.isValid());
         store::useFolder(std::filesystem::path(dir.path().toStdString()));
     }
     void TearDown() override { store::useFolder(std::nullopt); }
 
     std::filesystem::path file() const { return std::filesystem::path(dir.path().toStdString()) / "vesk-store.json"; }
-    json content() const
-    {
+    json content() const {
         std::ifstream in(file());
         return in ? json::parse(in, nullptr, false) : json::object();
     }
@@ -58,10 +52,8 @@ protected:
 
 } // namespace
 
-TEST_F(VeskSharedStoreTest, SeenIdsKeepTheNewest256)
-{
-    for (int i = 0; i < 256; ++i)
-        ASSERT_TRUE(store::markSeen(uuid(i)));
+TEST_F(VeskSharedStoreTest, SeenIdsKeepTheNewest256) {
+    for (int i = 0; i < 256; ++i) ASSERT_TRUE(store::markSeen(uuid(i)));
     EXPECT_FALSE(store::markSeen(uuid(17)));
     EXPECT_TRUE(store::markSeen(uuid(256)));
     EXPECT_FALSE(store::hasSeen(uuid(0)));
@@ -73,16 +65,13 @@ TEST_F(VeskSharedStoreTest, SeenIdsKeepTheNewest256)
     EXPECT_EQ(seen.back(), uuid(256));
     // A lower-case id is the same packet.
     std::string lower = uuid(300);
-    for (auto& c : lower)
-        c = char(std::tolower(c));
+    for (auto& c : lower) c = char(std::tolower(c));
     EXPECT_TRUE(store::markSeen(lower));
     EXPECT_TRUE(store::hasSeen(uuid(300)));
 }
 
-TEST_F(VeskSharedStoreTest, PendingQueueIsOldestFirstBoundedAndKeepsTheFirstCopy)
-{
-    for (int i = 0; i < 25; ++i)
-        store::enqueuePending(packet(i));
+TEST_F(VeskSharedStoreTest, PendingQueueIsOldestFirstBoundedAndKeepsTheFirstCopy) {
+    for (int i = 0; i < 25; ++i) store::enqueuePending(packet(i));
     auto pending = store::pendingPackets();
     ASSERT_EQ(pending.size(), 24u);
     EXPECT_EQ(pending.front().id, uuid(1));
@@ -104,8 +93,7 @@ TEST_F(VeskSharedStoreTest, PendingQueueIsOldestFirstBoundedAndKeepsTheFirstCopy
     EXPECT_FALSE(store::dequeuePending());
 }
 
-TEST_F(VeskSharedStoreTest, DequeueOnAnEmptyQueueWritesNothing)
-{
+TEST_F(VeskSharedStoreTest, DequeueOnAnEmptyQueueWritesNothing) {
     EXPECT_FALSE(store::dequeuePending());
     EXPECT_FALSE(std::filesystem::exists(file()));
     EXPECT_TRUE(std::filesystem::exists(*store::lockFileURL()));
@@ -114,10 +102,8 @@ TEST_F(VeskSharedStoreTest, DequeueOnAnEmptyQueueWritesNothing)
     EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
 
-TEST_F(VeskSharedStoreTest, RecentPacketsAreNewestFirstAndMoveToTheFrontWithNewContent)
-{
-    for (int i = 0; i < 13; ++i)
-        store::recordRecent(packet(i));
+TEST_F(VeskSharedStoreTest, RecentPacketsAreNewestFirstAndMoveToTheFrontWithNewContent) {
+    for (int i = 0; i < 13; ++i) store::recordRecent(packet(i));
     auto recent = store::recentPackets();
     ASSERT_EQ(recent.size(), 12u);
     EXPECT_EQ(recent.front().id, uuid(12));
@@ -132,8 +118,7 @@ TEST_F(VeskSharedStoreTest, RecentPacketsAreNewestFirstAndMoveToTheFrontWithNewC
     EXPECT_TRUE(store::containsPacket(uuid(4)));
 }
 
-TEST_F(VeskSharedStoreTest, AcknowledgementListsTakeInMarkedOrderAndSkipInvalidTexts)
-{
+TEST_F(VeskSharedStoreTest, AcknowledgementListsTakeInMarkedOrderAndSkipInvalidTexts) {
     store::markAcknowledged(uuid(3));
     store::markAcknowledged(uuid(1));
     store::markAcknowledged(uuid(3));
@@ -142,8 +127,7 @@ TEST_F(VeskSharedStoreTest, AcknowledgementListsTakeInMarkedOrderAndSkipInvalidT
     EXPECT_FALSE(content().contains("vesk.acked.ids"));
     EXPECT_TRUE(store::takeAcknowledgedIDs().empty());
 
-    for (int i = 0; i < 30; ++i)
-        store::markLANAcknowledged(uuid(i));
+    for (int i = 0; i < 30; ++i) store::markLANAcknowledged(uuid(i));
     const auto lan = store::takeLANAcknowledgedIDs();
     ASSERT_EQ(lan.size(), 24u);
     EXPECT_EQ(lan.front(), uuid(6));
@@ -164,14 +148,12 @@ TEST_F(VeskSharedStoreTest, AcknowledgementListsTakeInMarkedOrderAndSkipInvalidT
     EXPECT_FALSE(content().contains("vesk.acked.ids"));
 }
 
-TEST_F(VeskSharedStoreTest, OneDamagedElementDoesNotWipeTheRestOfAList)
-{
+TEST_F(VeskSharedStoreTest, OneDamagedElementDoesNotWipeTheRestOfAList) {
     json good = json::parse(*packet(1).encoded());
     json good2 = json::parse(*packet(2).encoded());
     json bad = good;
     bad.erase("agent");
-    writeContent({{"vesk.pending.packets", {good, bad, 42, good2}},
-                  {"vesk.seen.ids", {uuid(1), 5, nullptr, uuid(2)}}});
+    writeContent({{"vesk.pending.packets", {good, bad, 42, good2}}, {"vesk.seen.ids", {uuid(1), 5, nullptr, uuid(2)}}});
     EXPECT_EQ(store::pendingCount(), 2u);
     store::enqueuePending(packet(3));
     EXPECT_EQ(ids(store::pendingPackets()), (std::vector<std::string>{uuid(1), uuid(2), uuid(3)}));
@@ -190,8 +172,7 @@ TEST_F(VeskSharedStoreTest, OneDamagedElementDoesNotWipeTheRestOfAList)
     EXPECT_EQ(store::pendingCount(), 0u);
 }
 
-TEST_F(VeskSharedStoreTest, PreferencesFallBackToDefaultsAndKeepTheStoredDataUntilTheNextSave)
-{
+TEST_F(VeskSharedStoreTest, PreferencesFallBackToDefaultsAndKeepTheStoredDataUntilTheNextSave) {
     EXPECT_EQ(store::loadPhonePreferences(), VeskPhonePreferences{});
     writeContent({{"vesk.phone.preferences", {{"edgeGlowEnabled", "yes"}}}});
     EXPECT_EQ(store::loadPhonePreferences(), VeskPhonePreferences{});
@@ -203,8 +184,7 @@ TEST_F(VeskSharedStoreTest, PreferencesFallBackToDefaultsAndKeepTheStoredDataUnt
     EXPECT_EQ(store::loadPhonePreferences(), p);
 }
 
-TEST_F(VeskSharedStoreTest, WithoutAFolderTheStoreWorksInMemory)
-{
+TEST_F(VeskSharedStoreTest, WithoutAFolderTheStoreWorksInMemory) {
     store::useFolder(std::nullopt);
     EXPECT_FALSE(store::lockFileURL());
     EXPECT_TRUE(store::markSeen(uuid(1)));
@@ -215,8 +195,7 @@ TEST_F(VeskSharedStoreTest, WithoutAFolderTheStoreWorksInMemory)
     EXPECT_TRUE(store::loadPairing());
 }
 
-TEST_F(VeskSharedStoreTest, TwoProcessesWritingAtOnceLoseNothing)
-{
+TEST_F(VeskSharedStoreTest, TwoProcessesWritingAtOnceLoseNothing) {
     // Each process marks 100 ids seen and queues 12 packets, interleaved with the other.
     const int perProcess = 100;
     const pid_t child = ::fork();
@@ -224,15 +203,13 @@ TEST_F(VeskSharedStoreTest, TwoProcessesWritingAtOnceLoseNothing)
     if (child == 0) {
         for (int i = 0; i < perProcess; ++i) {
             store::markSeen(uuid(1000 + i));
-            if (i < 12)
-                store::enqueuePending(packet(1000 + i));
+            if (i < 12) store::enqueuePending(packet(1000 + i));
         }
         ::_exit(0);
     }
     for (int i = 0; i < perProcess; ++i) {
         store::markSeen(uuid(2000 + i));
-        if (i < 12)
-            store::enqueuePending(packet(2000 + i));
+        if (i < 12) store::enqueuePending(packet(2000 + i));
     }
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);

@@ -15,7 +15,9 @@ class FakeLogindManager : public QObject {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.login1.Manager")
 public slots:
-    QDBusObjectPath GetSessionByPID(uint) { return QDBusObjectPath(QStringLiteral("/org/freedesktop/login1/session/_31")); }
+    QDBusObjectPath GetSessionByPID(uint) {
+        return QDBusObjectPath(QStringLiteral("/org/freedesktop/login1/session/_31"));
+    }
 };
 
 class FakeLogindSession : public QObject {
@@ -28,7 +30,7 @@ public:
 };
 
 inline void emitSignal(QDBusConnection& bus, const QString& path, const QString& iface, const QString& name,
-                const QVariantList& args = {}) {
+                       const QVariantList& args = {}) {
     QDBusMessage message = QDBusMessage::createSignal(path, iface, name);
     message.setArguments(args);
     bus.send(message);

@@ -11,8 +11,7 @@ class CompanionRoomTest : public StoreFixture {
 public:
     std::unique_ptr<CompanionRoom> room;
 
-    void open(ProPreferences prefs = setUpPrefs())
-    {
+    void open(ProPreferences prefs = setUpPrefs()) {
         info.companionEnabled = true;
         initialPrefs = prefs;
         makeStore();

@@ -17,10 +17,16 @@ TEST(EventRuleLook, StatusWordTintAndTooltip) {
     const Row rows[] = {
         {false, {S::bezel}, RuleStatus::muted, "Muted", "This event is muted."},
         {false, {}, RuleStatus::muted, "Muted", "This event is muted."},
-        {true, {}, RuleStatus::noActiveSurfaces, "No active surfaces",
+        {true,
+         {},
+         RuleStatus::noActiveSurfaces,
+         "No active surfaces",
          "This event has no surface turned on in Surfaces."},
         {true, {S::pointer, S::bezel}, RuleStatus::on, "On", "Glows on Screen Edge, Cursor."},
-        {true, {S::pointer, S::window, S::bezel, S::notch}, RuleStatus::on, "On",
+        {true,
+         {S::pointer, S::window, S::bezel, S::notch},
+         RuleStatus::on,
+         "On",
          "Glows on Notch, Screen Edge, Window, Cursor."},
     };
     for (const Row& row : rows) {
@@ -110,8 +116,8 @@ TEST(EventRuleLook, KindConstants) {
 }
 
 TEST(EventRuleLook, DurationText) {
-    for (auto [ms, text] : {std::pair<qint64, const char*>{800, "0.8s"}, {5000, "5.0s"}, {2200, "2.2s"},
-                            {3142, "3.1s"}, {2650, "2.6s"}})
+    for (auto [ms, text] :
+         {std::pair<qint64, const char*>{800, "0.8s"}, {5000, "5.0s"}, {2200, "2.2s"}, {3142, "3.1s"}, {2650, "2.6s"}})
         EXPECT_EQ(ruleDurationText(ms), text) << ms;
     EventRuleLook look;
     look.setProperty("durationMs", qint64(2600));
@@ -128,10 +134,10 @@ TEST(EventRuleLook, HoldNoteOnlyWhereTheGlowHolds) {
     };
     const Row rows[] = {
         {false, {S::bezel, S::notch}, {}},
-        {true, {S::bezel, S::notch}, {}},          // nothing that holds is lit
-        {false, {S::window}, {}},                  // the window holds only when asked
+        {true, {S::bezel, S::notch}, {}}, // nothing that holds is lit
+        {false, {S::window}, {}},         // the window holds only when asked
         {true, {S::window}, {window}},
-        {false, {S::pointer}, {pointer}},          // the ribbon holds whatever the switch says
+        {false, {S::pointer}, {pointer}},           // the ribbon holds whatever the switch says
         {true, {S::window, S::pointer}, {pointer}}, // with the ribbon lit, the whole glow holds the longer time
         {true, {}, {}},
     };

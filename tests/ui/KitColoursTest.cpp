@@ -9,18 +9,15 @@
 namespace vo {
 namespace {
 
-std::vector<std::pair<double, std::string>> readable(const std::vector<GradientStop>& stops)
-{
+std::vector<std::pair<double, std::string>> readable(const std::vector<GradientStop>& stops) {
     std::vector<std::pair<double, std::string>> out;
-    for (const GradientStop& stop : stops)
-        out.emplace_back(stop.position, hexString(stop.color));
+    for (const GradientStop& stop : stops) out.emplace_back(stop.position, hexString(stop.color));
     return out;
 }
 
 using Stops = std::vector<std::pair<double, std::string>>;
 
-TEST(PaletteBarStops, EvenlySpacedWithWhiteForWhatDoesNotParse)
-{
+TEST(PaletteBarStops, EvenlySpacedWithWhiteForWhatDoesNotParse) {
     EXPECT_EQ(readable(paletteBarStops({})), (Stops{{0, "#FFFFFF"}, {1, "#FFFFFF"}}));
     EXPECT_EQ(readable(paletteBarStops({"nonsense"})), (Stops{{0, "#FFFFFF"}, {1, "#FFFFFF"}}));
     EXPECT_EQ(readable(paletteBarStops({"#38BDF8"})), (Stops{{0, "#38BDF8"}, {1, "#38BDF8"}}));
@@ -32,8 +29,7 @@ TEST(PaletteBarStops, EvenlySpacedWithWhiteForWhatDoesNotParse)
     EXPECT_NEAR(four[2].first, 2.0 / 3, 1e-12);
 }
 
-TEST(CanvasAccent, PaletteColoursOrTheAgentDefaultsAndAGradientOfAtLeastTwoStops)
-{
+TEST(CanvasAccent, PaletteColoursOrTheAgentDefaultsAndAGradientOfAtLeastTwoStops) {
     // No colours: the engine's agent defaults.
     const auto defaults = accentColors({});
     ASSERT_EQ(defaults.size(), Preset::agentDefaultColors().size());
@@ -45,8 +41,7 @@ TEST(CanvasAccent, PaletteColoursOrTheAgentDefaultsAndAGradientOfAtLeastTwoStops
     EXPECT_EQ(hexString(firstAccent({"zzz", "#00FF00"})), "#FFFFFF");
 }
 
-TEST(AgentGlyphs, SymbolsAndAccentsFromTheirPalettes)
-{
+TEST(AgentGlyphs, SymbolsAndAccentsFromTheirPalettes) {
     EXPECT_STREQ(agentGlyphLook(StudioAgent::cursor).symbol, "cursorarrow.rays");
     EXPECT_STREQ(agentGlyphLook(StudioAgent::opencode).symbol, "terminal");
     // Both take the accent of the "grok" palette.

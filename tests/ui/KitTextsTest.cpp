@@ -8,8 +8,7 @@ namespace {
 
 using S = AuraSurface;
 
-TEST(SurfaceChipTexts, HelpValueAndHintOverTheChipsStates)
-{
+TEST(SurfaceChipTexts, HelpValueAndHintOverTheChipsStates) {
     struct Case {
         S surface;
         bool on, offInSurfaces;
@@ -22,10 +21,22 @@ TEST(SurfaceChipTexts, HelpValueAndHintOverTheChipsStates)
     const Case cases[] = {
         {S::bezel, true, false, {}, "Screen Edge glows for this event", "On", "", "on"},
         {S::notch, false, false, {}, "Add Camera Notch to this event", "Off", "", "off"},
-        {S::pointer, true, true, {}, "Off in Surfaces — click to turn on", "In this event, off in Surfaces",
-         "Turns the surface on in Surfaces", "offInSurfaces"},
+        {S::pointer,
+         true,
+         true,
+         {},
+         "Off in Surfaces — click to turn on",
+         "In this event, off in Surfaces",
+         "Turns the surface on in Surfaces",
+         "offInSurfaces"},
         // Not in the event: it is not said to be in it.
-        {S::window, false, true, {}, "Off in Surfaces — click to turn on", "Off", "Turns the surface on in Surfaces",
+        {S::window,
+         false,
+         true,
+         {},
+         "Off in Surfaces — click to turn on",
+         "Off",
+         "Turns the surface on in Surfaces",
          "offInSurfaces"},
         // An override replaces the tooltip only.
         {S::notch, false, true, std::string("Camera Notch: A tight halo hugging the camera housing."),
@@ -42,8 +53,7 @@ TEST(SurfaceChipTexts, HelpValueAndHintOverTheChipsStates)
     }
 }
 
-TEST(SurfaceChipTexts, WordsOfEachSurface)
-{
+TEST(SurfaceChipTexts, WordsOfEachSurface) {
     const std::tuple<S, const char*, const char*, const char*> table[] = {
         {S::bezel, "rectangle.inset.filled", "Screen Edge", "Screen Edge"},
         {S::notch, "camera", "Notch", "Camera Notch"},
@@ -58,8 +68,7 @@ TEST(SurfaceChipTexts, WordsOfEachSurface)
     EXPECT_EQ((std::array<S, 4>{S::notch, S::bezel, S::window, S::pointer}), kChipOrder);
 }
 
-TEST(CanvasStatusLine, IdleAndHoveredReadings)
-{
+TEST(CanvasStatusLine, IdleAndHoveredReadings) {
     const StatusLine idle = statusLine(std::nullopt, {S::bezel});
     EXPECT_TRUE(idle.idle);
     EXPECT_EQ(idle.idleText, "Click any zone on the Mac or a chip below to toggle and preview live.");
@@ -82,20 +91,22 @@ TEST(CanvasStatusLine, IdleAndHoveredReadings)
     EXPECT_EQ(pictureHelp(S::notch), "A tight halo hugging the camera housing.");
 }
 
-TEST(CanvasMonitorsPicker, ShowsWithSeveralScreensWhileTheEdgeOrNotchIsOn)
-{
+TEST(CanvasMonitorsPicker, ShowsWithSeveralScreensWhileTheEdgeOrNotchIsOn) {
     struct Case {
         int screens;
         std::set<S> active;
         bool shows;
     };
     const Case cases[] = {
-        {1, {S::bezel, S::notch}, false}, {2, {S::bezel}, true},   {2, {S::notch}, true},
-        {2, {S::window, S::pointer}, false}, {2, {}, false},       {3, {S::notch, S::window}, true},
+        {1, {S::bezel, S::notch}, false},
+        {2, {S::bezel}, true},
+        {2, {S::notch}, true},
+        {2, {S::window, S::pointer}, false},
+        {2, {}, false},
+        {3, {S::notch, S::window}, true},
         {0, {S::bezel}, false},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(showsMonitorPicker(c.screens, c.active), c.shows) << c.screens << " screens";
+    for (const Case& c : cases) EXPECT_EQ(showsMonitorPicker(c.screens, c.active), c.shows) << c.screens << " screens";
     ASSERT_EQ(monitorOptions().size(), 3u);
     EXPECT_EQ(monitorOptions()[0].target, DisplayTarget::all);
     EXPECT_STREQ(monitorOptions()[0].title, "All");
@@ -105,8 +116,7 @@ TEST(CanvasMonitorsPicker, ShowsWithSeveralScreensWhileTheEdgeOrNotchIsOn)
     EXPECT_STREQ(monitorOptions()[2].title, "Cursor");
 }
 
-TEST(CanvasNotesRule, NotchNoteAndReducedMotionPillOnlyOnTheFullCanvas)
-{
+TEST(CanvasNotesRule, NotchNoteAndReducedMotionPillOnlyOnTheFullCanvas) {
     EXPECT_TRUE(canvasNotes(false, false, {S::notch}, false).noNotch);
     EXPECT_FALSE(canvasNotes(false, true, {S::notch}, false).noNotch);
     EXPECT_FALSE(canvasNotes(false, false, {S::bezel}, false).noNotch);

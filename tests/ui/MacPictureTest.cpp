@@ -10,8 +10,7 @@ constexpr double kTol = 0.005;
 
 QPointF centre(const QRectF& r) { return r.center(); }
 
-TEST(MacPictureGeometry, FullCanvasSize)
-{
+TEST(MacPictureGeometry, FullCanvasSize) {
     const MacPicture p = macPicture(600, 276);
     EXPECT_NEAR(p.d, 435.77, kTol); // the height decides
     EXPECT_NEAR(p.L, 268, kTol);
@@ -33,8 +32,7 @@ TEST(MacPictureGeometry, FullCanvasSize)
     EXPECT_NEAR(p.lid.center().y(), 138, kTol);
 }
 
-TEST(MacPictureGeometry, CompactAndNarrowSizes)
-{
+TEST(MacPictureGeometry, CompactAndNarrowSizes) {
     const MacPicture compact = macPicture(600, 210);
     EXPECT_NEAR(compact.d, 328.46, kTol);
     EXPECT_NEAR(compact.L, 202, kTol);
@@ -46,12 +44,11 @@ TEST(MacPictureGeometry, CompactAndNarrowSizes)
     EXPECT_NEAR(narrow.lid.right(), 220, kTol);
 
     const MacPicture tall = macPicture(1000, 900);
-    EXPECT_EQ(tall.d, 468); // a taller frame caps the lid
+    EXPECT_EQ(tall.d, 468);          // a taller frame caps the lid
     EXPECT_NEAR(tall.n, 70.4, kTol); // the notch's own limit of 74 never binds under the lid's
 }
 
-TEST(MacPictureGeometry, ScreenEdgeStripsHugTheScreensEdges)
-{
+TEST(MacPictureGeometry, ScreenEdgeStripsHugTheScreensEdges) {
     const MacPicture p = macPicture(600, 276);
     EXPECT_EQ(p.screen, QRectF(14, 18, p.iw, p.ih));
     EXPECT_NEAR(p.stripTop.top(), 18, kTol);
@@ -65,16 +62,13 @@ TEST(MacPictureGeometry, ScreenEdgeStripsHugTheScreensEdges)
     EXPECT_TRUE(p.pointer.intersects(p.window));
 }
 
-std::vector<QPointF> points(const PathElements& path)
-{
+std::vector<QPointF> points(const PathElements& path) {
     std::vector<QPointF> out;
-    for (const PathElement& e : path)
-        out.insert(out.end(), e.points.begin(), e.points.end());
+    for (const PathElement& e : path) out.insert(out.end(), e.points.begin(), e.points.end());
     return out;
 }
 
-TEST(NotchOutline, RadiusClampedToHalfTheSmallerSideAndToZero)
-{
+TEST(NotchOutline, RadiusClampedToHalfTheSmallerSideAndToZero) {
     struct Case {
         QRectF rect;
         double requested;
@@ -103,28 +97,23 @@ TEST(NotchOutline, RadiusClampedToHalfTheSmallerSideAndToZero)
     EXPECT_EQ(square[5], QPointF(10, 20));
 }
 
-TEST(NotchOutline, FollowsTheRectanglesOrigin)
-{
+TEST(NotchOutline, FollowsTheRectanglesOrigin) {
     const auto p = points(notchPath({5, 7, 40, 24}, 8));
     EXPECT_EQ(p.front(), QPointF(5, 7));
     EXPECT_EQ(p[2], QPointF(45, 23));
 }
 
-TEST(RibbonOutline, ScaledFromItsGridAndIgnoringTheOrigin)
-{
+TEST(RibbonOutline, ScaledFromItsGridAndIgnoringTheOrigin) {
     EXPECT_EQ(ribbonPath({108, 74}),
-              (PathElements{{PathElement::move, {{10, 60}}},
-                            {PathElement::cubic, {{36, 58}, {46, 24}, {78, 22}}}}));
+              (PathElements{{PathElement::move, {{10, 60}}}, {PathElement::cubic, {{36, 58}, {46, 24}, {78, 22}}}}));
     EXPECT_EQ(ribbonPath({54, 37}),
-              (PathElements{{PathElement::move, {{5, 30}}},
-                            {PathElement::cubic, {{18, 29}, {23, 12}, {39, 11}}}}));
+              (PathElements{{PathElement::move, {{5, 30}}}, {PathElement::cubic, {{18, 29}, {23, 12}, {39, 11}}}}));
     EXPECT_EQ(svgPathData(ribbonPath({108, 74})), QStringLiteral("M 10 60 C 36 58 46 24 78 22"));
     EXPECT_EQ(svgPathData(notchPath({0, 0, 40, 24}, 8)),
               QStringLiteral("M 0 0 L 40 0 L 40 16 Q 40 24 32 24 L 8 24 Q 0 24 0 16 Z"));
 }
 
-TEST(RibbonOutline, PiecesFollowTheCurveAndClimbTheGradient)
-{
+TEST(RibbonOutline, PiecesFollowTheCurveAndClimbTheGradient) {
     const auto pieces = ribbonPieces({108, 74}, 8);
     ASSERT_EQ(pieces.size(), 8u);
     EXPECT_EQ(pieces.front().path.front().points[0], QPointF(10, 60));
@@ -140,10 +129,9 @@ TEST(RibbonOutline, PiecesFollowTheCurveAndClimbTheGradient)
     EXPECT_LE(pieces.back().position, 1.0);
 }
 
-TEST(RibbonOutline, GradientColourBetweenStops)
-{
-    const std::vector<std::pair<double, QColor>> stops = {{0, QColor(0, 0, 0, 0)}, {0.5, QColor(255, 0, 0, 255)},
-                                                           {1, QColor(255, 255, 255, 255)}};
+TEST(RibbonOutline, GradientColourBetweenStops) {
+    const std::vector<std::pair<double, QColor>> stops = {
+        {0, QColor(0, 0, 0, 0)}, {0.5, QColor(255, 0, 0, 255)}, {1, QColor(255, 255, 255, 255)}};
     EXPECT_EQ(gradientColorAt(stops, -1), QColor(0, 0, 0, 0));
     EXPECT_EQ(gradientColorAt(stops, 0.5), QColor(255, 0, 0, 255));
     const QColor quarter = gradientColorAt(stops, 0.25);

@@ -38,12 +38,10 @@ TEST(RulePaletteMenu, LabelAndDot) {
         const char* dot;
     };
     const Row rows[] = {
-        {"agent", {}, "Zovaz Default", nullptr},      // the "hermes" palette's first colour
-        {"hermes", {}, "Zedaro Duz", nullptr},
-        {"custom", {"#ff0000", "#00FF00"}, "Custom", "#FF0000"},
-        {"custom", {"nope"}, "Custom", nullptr},      // the default custom colours
-        {"removed-palette", {}, "Zedaro Duz", nullptr},
-        {"approval", {}, "Solar Gold", nullptr},
+        {"agent", {}, "Zovaz Default", nullptr}, // the "hermes" palette's first colour
+        {"hermes", {}, "Zedaro Duz", nullptr},          {"custom", {"#ff0000", "#00FF00"}, "Custom", "#FF0000"},
+        {"custom", {"nope"}, "Custom", nullptr}, // the default custom colours
+        {"removed-palette", {}, "Zedaro Duz", nullptr}, {"approval", {}, "Solar Gold", nullptr},
     };
     const QColor hermesFirst = rulePaletteDotColor("hermes", {});
     for (const Row& row : rows) {
@@ -53,7 +51,8 @@ TEST(RulePaletteMenu, LabelAndDot) {
         }
     }
     EXPECT_EQ(rulePaletteDotColor("agent", {}), hermesFirst);
-    EXPECT_EQ(rulePaletteDotColor("custom", {"nope"}), QColor(QString::fromStdString(Preset::defaultCustomColors().front())));
+    EXPECT_EQ(rulePaletteDotColor("custom", {"nope"}),
+              QColor(QString::fromStdString(Preset::defaultCustomColors().front())));
 }
 
 TEST(PaletteCard, HintStripAndSelection) {

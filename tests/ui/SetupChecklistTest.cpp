@@ -71,7 +71,7 @@ TEST(SetupChecklist, OnlyADeliveredSignalOrAPlayedTestFinishesTheTestStep) {
         bool done;
     };
     const Row rows[] = {
-        {false, "", false},         {false, "muted", false},     {false, "noSurface", false},
+        {false, "", false},         {false, "muted", false},       {false, "noSurface", false},
         {false, "deferred", false}, {false, "unavailable", false}, {false, "delivered", true},
         {true, "", true},           {true, "muted", true},
     };

@@ -5,7 +5,9 @@
 namespace vo {
 namespace {
 
-StudioRoomRequest request(const std::string& raw) { return StudioRoomRequest{"9F1C7A52-0000-4000-8000-000000000001", raw}; }
+StudioRoomRequest request(const std::string& raw) {
+    return StudioRoomRequest{"9F1C7A52-0000-4000-8000-000000000001", raw};
+}
 
 TEST(StudioFrameRules, RoomRequests) {
     struct Case {
@@ -39,10 +41,8 @@ TEST(StudioFrameRules, HeaderTextsFollowTheRoomTable) {
 
 TEST(StudioFrameRules, TestOnceHelpShowsTheDoneDurationWithOneDecimal) {
     const std::pair<std::int64_t, const char*> cases[] = {
-        {2500, "Play a single glow (2.5 s)"},
-        {2200, "Play a single glow (2.2 s)"},
-        {100, "Play a single glow (0.1 s)"},
-        {20000, "Play a single glow (20.0 s)"},
+        {2500, "Play a single glow (2.5 s)"}, {2200, "Play a single glow (2.2 s)"},
+        {100, "Play a single glow (0.1 s)"},  {20000, "Play a single glow (20.0 s)"},
         {3660, "Play a single glow (3.7 s)"},
     };
     for (const auto& [ms, text] : cases) EXPECT_EQ(testOnceHelpText(ms), text) << ms;
@@ -89,7 +89,10 @@ TEST(StudioFrameRules, PendingAgentsLeaveOutConnectedAndLiveTools) {
     };
     const Case cases[] = {
         {"nothing detected", {}, {"claude"}, {S::claude}, {}},
-        {"all pending, detection order kept", {S::codex, S::claude, S::hermes}, {}, {},
+        {"all pending, detection order kept",
+         {S::codex, S::claude, S::hermes},
+         {},
+         {},
          {S::codex, S::claude, S::hermes}},
         {"connected but not live is left out", {S::claude, S::codex}, {"claude"}, {}, {S::codex}},
         {"live but not connected is left out", {S::claude, S::codex}, {}, {S::codex}, {S::claude}},

@@ -11,8 +11,7 @@ class StudioFrameTest : public StoreFixture {
 public:
     std::unique_ptr<StudioFrame> frame;
 
-    void open(ProPreferences prefs = setUpPrefs())
-    {
+    void open(ProPreferences prefs = setUpPrefs()) {
         initialPrefs = prefs;
         makeStore();
         frame = std::make_unique<StudioFrame>();

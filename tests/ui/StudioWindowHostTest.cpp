@@ -25,7 +25,7 @@ namespace {
 
 // A host over a recording store and a delegate, with its frame kept in a settings file of the test's own.
 struct Studio {
-    test::UiStore qmlStore;  // what the studio's content reads
+    test::UiStore qmlStore; // what the studio's content reads
     test::TempDir dir;
     FakeClock clock;
     FakeTaskScheduler scheduler{clock};
@@ -38,8 +38,8 @@ struct Studio {
     ~Studio() { close(); }
 
     void open() {
-        settings = std::make_unique<QSettings>(QString::fromStdString((dir / "window.ini").string()),
-                                               QSettings::IniFormat);
+        settings =
+            std::make_unique<QSettings>(QString::fromStdString((dir / "window.ini").string()), QSettings::IniFormat);
         host = std::make_unique<StudioWindowHost>([this] { return store.menuState(); }, *settings);
         delegate = std::make_unique<AppDelegate>(store, *host, nullptr, &scheduler);
         host->setDelegate(delegate.get());
@@ -117,15 +117,17 @@ TEST(StudioWindowHost, MovesAndResizesAreSavedOnceTheBurstIsOver) {
     Studio studio;
     StudioWindow* window = studio.host->window();
     ASSERT_TRUE(window);
-    test::spinFor(StudioWindowHost::kFrameSaveDelayMs + 100);  // the opening's own moves settle
+    test::spinFor(StudioWindowHost::kFrameSaveDelayMs + 100); // the opening's own moves settle
     for (int i = 0; i < 10; ++i) window->setGeometry(20 + i, 20 + i, 860 + i, 600);
     const QRect last = window->geometry();
     // Saved without a close or a quit: a process killed now still leaves the last frame for the next launch.
-    EXPECT_TRUE(test::waitUntil([&] {
-        QWidget probe;
-        return !studio.savedFrame().isEmpty() && probe.restoreGeometry(studio.savedFrame()) &&
-               probe.geometry().size() == last.size();
-    }, 10000));
+    EXPECT_TRUE(test::waitUntil(
+        [&] {
+            QWidget probe;
+            return !studio.savedFrame().isEmpty() && probe.restoreGeometry(studio.savedFrame()) &&
+                   probe.geometry().size() == last.size();
+        },
+        10000));
 }
 
 TEST(StudioWindowHost, EscapeEndsAHeldGlowAndOtherwiseDoesNothing) {

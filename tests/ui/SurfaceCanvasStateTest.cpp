@@ -15,14 +15,13 @@ protected:
     bool engineReduces = false;
     std::unique_ptr<SurfaceCanvasState> state = make(false);
 
-    std::unique_ptr<SurfaceCanvasState> make(bool systemReduces)
-    {
-        return std::make_unique<SurfaceCanvasState>(scheduler, [this] { return engineReduces; }, systemReduces);
+    std::unique_ptr<SurfaceCanvasState> make(bool systemReduces) {
+        return std::make_unique<SurfaceCanvasState>(
+            scheduler, [this] { return engineReduces; }, systemReduces);
     }
 };
 
-TEST_F(CanvasState, ZonesSetAndAlwaysClearTheHoveredSurface)
-{
+TEST_F(CanvasState, ZonesSetAndAlwaysClearTheHoveredSurface) {
     state->zoneEntered("window");
     EXPECT_EQ(state->hoveredName(), "window");
     state->zoneEntered("bezel");
@@ -32,8 +31,7 @@ TEST_F(CanvasState, ZonesSetAndAlwaysClearTheHoveredSurface)
     EXPECT_EQ(state->hoveredName(), "");
 }
 
-TEST_F(CanvasState, ChipLeaveClearsOnlyItsOwnSurface)
-{
+TEST_F(CanvasState, ChipLeaveClearsOnlyItsOwnSurface) {
     state->chipHoverChanged(true, "notch");
     state->chipHoverChanged(true, "bezel"); // onto the next chip before the first one's leave arrives
     state->chipHoverChanged(false, "notch");
@@ -42,8 +40,7 @@ TEST_F(CanvasState, ChipLeaveClearsOnlyItsOwnSurface)
     EXPECT_EQ(state->hoveredName(), "");
 }
 
-TEST_F(CanvasState, ShimmerLastsUntilNineTenthsOfASecondAfterTheLatestStart)
-{
+TEST_F(CanvasState, ShimmerLastsUntilNineTenthsOfASecondAfterTheLatestStart) {
     QSignalSpy changes(state.get(), &SurfaceCanvasState::shimmerChanged);
     state->zoneEntered("pointer");
     EXPECT_TRUE(state->shimmer());
@@ -58,8 +55,7 @@ TEST_F(CanvasState, ShimmerLastsUntilNineTenthsOfASecondAfterTheLatestStart)
     EXPECT_EQ(changes.count(), 2); // on once, off once
 }
 
-TEST_F(CanvasState, OnlySwitchingThePointerOnShimmers)
-{
+TEST_F(CanvasState, OnlySwitchingThePointerOnShimmers) {
     state->pointerSurfaceChanged(false);
     EXPECT_FALSE(state->shimmer());
     state->pointerSurfaceChanged(true);
@@ -70,8 +66,7 @@ TEST_F(CanvasState, OnlySwitchingThePointerOnShimmers)
     EXPECT_FALSE(state->shimmer());
 }
 
-TEST_F(CanvasState, ReducedMotionRefusesTheShimmer)
-{
+TEST_F(CanvasState, ReducedMotionRefusesTheShimmer) {
     engineReduces = true; // the environment switch or the desktop, as the engine answers
     state->zoneEntered("pointer");
     EXPECT_FALSE(state->shimmer());
@@ -84,8 +79,7 @@ TEST_F(CanvasState, ReducedMotionRefusesTheShimmer)
     EXPECT_EQ(scheduler.pendingCount(), 0u);
 }
 
-TEST_F(CanvasState, LeavingTheScreenEndsAShimmerAtOnce)
-{
+TEST_F(CanvasState, LeavingTheScreenEndsAShimmerAtOnce) {
     state->startPointerShimmer();
     state->disappeared();
     EXPECT_FALSE(state->shimmer());
@@ -95,8 +89,7 @@ TEST_F(CanvasState, LeavingTheScreenEndsAShimmerAtOnce)
     EXPECT_EQ(state->hoveredName(), "window");
 }
 
-TEST_F(CanvasState, GoingAwayCancelsItsPendingEnds)
-{
+TEST_F(CanvasState, GoingAwayCancelsItsPendingEnds) {
     state->startPointerShimmer();
     state->startPointerShimmer();
     state.reset();

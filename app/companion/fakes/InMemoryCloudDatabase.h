@@ -37,25 +37,22 @@ public:
     std::optional<CloudSavePolicy> lastSavePolicy;
 
     // The phone sets "acked" to 1; false when there is no such record.
-    bool phoneAcknowledges(const std::string& recordName)
-    {
+    bool phoneAcknowledges(const std::string& recordName) {
         auto it = records.find(recordName);
-        if (it == records.end())
-            return false;
+        if (it == records.end()) return false;
         it->second.fields["acked"] = std::int64_t(1);
         return true;
     }
 
-    void accountStatus(std::function<void(std::optional<CloudAccountStatus>, std::optional<CloudError>)> done) override
-    {
+    void
+    accountStatus(std::function<void(std::optional<CloudAccountStatus>, std::optional<CloudError>)> done) override {
         ++accountQuestions;
         auto status = account;
         auto error = accountQuestionFails;
         later([done, status, error]() { done(error ? std::nullopt : status, error); });
     }
 
-    void fetch(const std::string& recordName, std::function<void(CloudFetchResult)> done) override
-    {
+    void fetch(const std::string& recordName, std::function<void(CloudFetchResult)> done) override {
         ++fetches;
         CloudFetchResult result;
         if (auto e = failure(std::nullopt, std::nullopt))
@@ -69,18 +66,15 @@ public:
         later([done, result]() { done(result); });
     }
 
-    void save(const CloudRecord& record, std::function<void(std::optional<CloudError>)> done) override
-    {
+    void save(const CloudRecord& record, std::function<void(std::optional<CloudError>)> done) override {
         ++saves;
         std::optional<CloudError> error = failure(record.recordType, record.recordName);
-        if (!error)
-            records[record.recordName] = record;
+        if (!error) records[record.recordName] = record;
         later([done, error]() { done(error); });
     }
 
     void query(const std::string& recordType, int limit, const std::optional<std::string>& cursor,
-               std::function<void(CloudQueryResult)> done) override
-    {
+               std::function<void(CloudQueryResult)> done) override {
         ++queries;
         CloudQueryResult result;
         if (auto e = failure(recordType, std::nullopt)) {
@@ -90,8 +84,7 @@ public:
         } else {
             // Pages run in record-name order; the cursor is the last name handed out.
             for (auto it = cursor ? records.upper_bound(*cursor) : records.begin(); it != records.end(); ++it) {
-                if (it->second.recordType != recordType)
-                    continue;
+                if (it->second.recordType != recordType) continue;
                 if (int(result.results.size()) == limit) {
                     result.cursor = std::prev(it)->first;
                     break;
@@ -106,9 +99,8 @@ public:
         later([done, result]() { done(result); });
     }
 
-    void modify(const std::vector<CloudRecord>& toSave, const std::vector<std::string>& toDelete, CloudSavePolicy policy,
-                bool atomic, std::function<void(CloudModifyResult)> done) override
-    {
+    void modify(const std::vector<CloudRecord>& toSave, const std::vector<std::string>& toDelete,
+                CloudSavePolicy policy, bool atomic, std::function<void(CloudModifyResult)> done) override {
         ++modifies;
         lastSavePolicy = policy;
         CloudModifyResult result;
@@ -117,8 +109,7 @@ public:
                 result.error = e;
                 break;
             }
-        if (!result.error && everyRequestFails)
-            result.error = everyRequestFails;
+        if (!result.error && everyRequestFails) result.error = everyRequestFails;
         if (!result.error) {
             bool anyFailed = false;
             for (const auto& r : toSave)
@@ -133,19 +124,16 @@ public:
                 }
             if (!(atomic && anyFailed)) {
                 for (const auto& r : toSave) {
-                    if (result.perRecord.count(r.recordName))
-                        continue;
+                    if (result.perRecord.count(r.recordName)) continue;
                     auto& stored = records[r.recordName];
                     if (stored.recordName.empty())
                         stored = r;
                     else
-                        for (const auto& [key, value] : r.fields)
-                            stored.fields[key] = value;
+                        for (const auto& [key, value] : r.fields) stored.fields[key] = value;
                     result.perRecord[r.recordName] = std::nullopt;
                 }
                 for (const auto& name : toDelete) {
-                    if (result.perRecord.count(name))
-                        continue;
+                    if (result.perRecord.count(name)) continue;
                     records.erase(name);
                     deleted.push_back(name);
                     result.perRecord[name] = std::nullopt;
@@ -157,17 +145,13 @@ public:
 
 private:
     std::optional<CloudError> failure(const std::optional<std::string>& recordType,
-                                      const std::optional<std::string>& recordName) const
-    {
-        if (accountLost)
-            return CloudError::withCode(CloudError::notAuthenticated, "Not authenticated");
-        if (everyRequestFails)
-            return everyRequestFails;
+                                      const std::optional<std::string>& recordName) const {
+        if (accountLost) return CloudError::withCode(CloudError::notAuthenticated, "Not authenticated");
+        if (everyRequestFails) return everyRequestFails;
         if (recordType && undeployedTypes.count(*recordType))
             return CloudError::withCode(CloudError::unknownItem, "Did not find record type");
         if (recordName)
-            if (auto f = recordFailures.find(*recordName); f != recordFailures.end())
-                return f->second;
+            if (auto f = recordFailures.find(*recordName); f != recordFailures.end()) return f->second;
         return std::nullopt;
     }
 

@@ -35,7 +35,8 @@ std::vector<std::string> stdList(const QStringList& texts) {
 QString q(const std::string& text) { return QString::fromStdString(text); }
 
 std::pair<std::string, std::string> wellsOf(const QStringList& list) {
-    return {list.size() > 0 ? s(list[0]) : std::string("#FFFFFF"), list.size() > 1 ? s(list[1]) : std::string("#FFFFFF")};
+    return {list.size() > 0 ? s(list[0]) : std::string("#FFFFFF"),
+            list.size() > 1 ? s(list[1]) : std::string("#FFFFFF")};
 }
 
 QStringList listOf(const std::pair<std::string, std::string>& wells) { return {q(wells.first), q(wells.second)}; }
@@ -107,8 +108,8 @@ QVariantList AgentActions::palettes() const {
     for (const PaletteChoice& choice : PaletteChoice::catalog()) {
         QStringList colors;
         for (const auto& c : choice.colors) colors << q(c);
-        out << QVariantMap{{"id", q(choice.id)}, {"name", q(choice.name)}, {"blurb", q(choice.blurb)},
-                           {"colors", colors}};
+        out << QVariantMap{
+            {"id", q(choice.id)}, {"name", q(choice.name)}, {"blurb", q(choice.blurb)}, {"colors", colors}};
     }
     return out;
 }
@@ -193,14 +194,11 @@ void AgentActions::handleConnectResult(StudioAgent agent, const HookBridgeResult
         });
         break;
     }
-    case HookBridgeResult::Kind::failed:
-        store_.showToast(result.message);
-        break;
+    case HookBridgeResult::Kind::failed: store_.showToast(result.message); break;
     case HookBridgeResult::Kind::disconnected:
     case HookBridgeResult::Kind::malformedFile:
     case HookBridgeResult::Kind::conflict:
-    case HookBridgeResult::Kind::cancelled:
-        break; // the bridge told the user itself, or there is nothing to tell
+    case HookBridgeResult::Kind::cancelled: break; // the bridge told the user itself, or there is nothing to tell
     }
 }
 
@@ -452,8 +450,7 @@ void AgentActions::addCustomAgent(const QString& name, const QString& symbol, co
         return;
     }
     case AddAgentDecision::Kind::customHarness:
-    case AddAgentDecision::Kind::universal:
-        break;
+    case AddAgentDecision::Kind::universal: break;
     }
     // The harness is recorded as prompted only once its prompt is on the clipboard.
     if (!copied(bridge_.customHarnessPrompt(d.promptName, d.promptPalette, d.promptColors))) return;

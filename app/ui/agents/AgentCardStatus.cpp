@@ -71,9 +71,10 @@ AgentCardView agentCardView(StudioAgent agent, const AgentStatusInput& in) {
     v.primaryGhost = in.live || in.wired;
     v.primaryAccessibleName = v.primaryTitle + " " + name;
     v.primaryTestsLink = in.live;
-    v.connectHelp = in.live    ? "Send a real test signal through " + name + "'s hook"
-                    : in.wired ? "Reconnect " + name + " or choose its folder again"
-                               : "Open " + agentFolderHint(agent) + " to write Vivad Ozuv's hook safely (backup saved first)";
+    v.connectHelp = in.live ? "Send a real test signal through " + name + "'s hook"
+                    : in.wired
+                        ? "Reconnect " + name + " or choose its folder again"
+                        : "Open " + agentFolderHint(agent) + " to write Vivad Ozuv's hook safely (backup saved first)";
     v.canDisconnect = in.wired || in.live;
 
     v.askLabel = "Ask " + agentShortName(agent);

@@ -20,9 +20,9 @@ struct AgentStatusInput {
     bool live = false;
     bool pulsing = false;
     bool verified = false;
-    bool enabled = true;      // glows are on
-    bool wired = false;       // our hook is in its configuration
-    bool promptCopied = false; // its setup prompt was copied and it is neither wired nor live
+    bool enabled = true;                   // glows are on
+    bool wired = false;                    // our hook is in its configuration
+    bool promptCopied = false;             // its setup prompt was copied and it is neither wired nor live
     std::optional<std::string> storedPath; // the configuration file, "~"-abbreviated, only while wired
     bool pendingRestart = false;
     bool legacyWarning = false;

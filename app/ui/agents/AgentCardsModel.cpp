@@ -71,7 +71,7 @@ QVariant AgentCardsModel::data(const QModelIndex& index, int role) const {
     case BadgeFillRole: return v.badgeFillOpacity;
     case DotGlowingRole: return v.dotGlowing;
     case LineKindRole:
-        return v.lineKind == CardLineKind::path ? QStringLiteral("path")
+        return v.lineKind == CardLineKind::path     ? QStringLiteral("path")
                : v.lineKind == CardLineKind::prompt ? QStringLiteral("prompt")
                                                     : QString();
     case LineTextRole: return q(v.lineText);
@@ -104,7 +104,7 @@ QVariant AgentCardsModel::data(const QModelIndex& index, int role) const {
         std::vector<std::string> profiles;
         for (const auto& name : hermesProfiles_) profiles.push_back(name.toStdString());
         return showsHermesProfilesNotice(agent, in.wired || in.live, profiles) ? q(hermesProfilesNotice(profiles))
-                                                                              : QString();
+                                                                               : QString();
     }
     default: return {};
     }

@@ -47,8 +47,8 @@ std::optional<StudioAgent> builtInAgentNamed(std::string_view name) {
     const std::string wanted = squeezed(name);
     if (wanted.empty()) return std::nullopt;
     for (StudioAgent agent : kAllStudioAgents) {
-        for (std::string_view known : {rawValue(agent), std::string_view(agentDisplayName(agent)),
-                                       std::string_view(agentShortName(agent))}) {
+        for (std::string_view known :
+             {rawValue(agent), std::string_view(agentDisplayName(agent)), std::string_view(agentShortName(agent))}) {
             if (squeezed(known) == wanted) return agent;
         }
     }

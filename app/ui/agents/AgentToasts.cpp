@@ -79,9 +79,7 @@ std::string connectAllToast(const AgentHookBridge::ConnectSummary& results) {
             if (result.allowlistFailed) allowlistFailed.push_back(name);
             break;
         case Kind::malformedFile:
-        case Kind::conflict:
-            customHooks.push_back(name);
-            break;
+        case Kind::conflict: customHooks.push_back(name); break;
         case Kind::failed:
             if (!firstFailure) firstFailure = result.message;
             notConnected.push_back(name);
@@ -90,8 +88,7 @@ std::string connectAllToast(const AgentHookBridge::ConnectSummary& results) {
             notFound.push_back(name);
             notConnected.push_back(name);
             break;
-        case Kind::disconnected:
-            break;
+        case Kind::disconnected: break;
         }
     }
 
@@ -163,12 +160,9 @@ std::string shortcutSignalURL(const std::string& agent, VeskEventKind event) {
 
 std::string shortcutCopiedToast(VeskEventKind event) {
     switch (event) {
-    case VeskEventKind::done:
-        return "Signal URL copied — paste it into any script.";
-    case VeskEventKind::approval:
-        return "Approval URL copied.";
-    case VeskEventKind::error:
-        return "Error URL copied.";
+    case VeskEventKind::done: return "Signal URL copied — paste it into any script.";
+    case VeskEventKind::approval: return "Approval URL copied.";
+    case VeskEventKind::error: return "Error URL copied.";
     }
     return {};
 }

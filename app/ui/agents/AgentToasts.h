@@ -34,8 +34,7 @@ std::string connectAllToast(const AgentHookBridge::ConnectSummary& results);
 
 // The tools connect-all leaves alone: those already wired, live, or wired by a copied prompt (a second hook would
 // give every signal twice).
-std::set<std::string> connectAllSkipped(const std::set<std::string>& connectedIDs,
-                                        const std::set<std::string>& liveIDs,
+std::set<std::string> connectAllSkipped(const std::set<std::string>& connectedIDs, const std::set<std::string>& liveIDs,
                                         const std::set<std::string>& wiredViaAskIDs);
 
 // The detected tools connect-all will try, in detection order.

@@ -19,8 +19,7 @@ class QuickFolderPanel final : public QObject, public FolderPanel {
 public:
     explicit QuickFolderPanel(QObject* parent = nullptr) : QObject(parent) {}
 
-    void choose(const FolderPanelRequest& request,
-                std::function<void(std::optional<FolderPanelChoice>)> done) override;
+    void choose(const FolderPanelRequest& request, std::function<void(std::optional<FolderPanelChoice>)> done) override;
 
     // The dialog's answers. An unknown or already answered id is ignored.
     Q_INVOKABLE void answer(int id, const QUrl& folder, bool checkboxOn);

@@ -2,28 +2,24 @@
 
 namespace vo {
 
-CadenceCardMetrics cadenceCardMetrics(bool compact)
-{
+CadenceCardMetrics cadenceCardMetrics(bool compact) {
     if (compact) return {7, 10, 138, 26, 11, 4, 0.85, false};
     return {};
 }
 
-QString CadenceCardLook::nameOf(const QString& cadence)
-{
+QString CadenceCardLook::nameOf(const QString& cadence) {
     if (cadence == QLatin1String("lively")) return tr("Lively");
     if (cadence == QLatin1String("focusQuiet")) return tr("Quiet");
     return tr("Calm");
 }
 
-QString CadenceCardLook::symbolOf(const QString& cadence)
-{
+QString CadenceCardLook::symbolOf(const QString& cadence) {
     if (cadence == QLatin1String("lively")) return QStringLiteral("waveform.path.ecg");
     if (cadence == QLatin1String("focusQuiet")) return QStringLiteral("hourglass");
     return QStringLiteral("moon.stars");
 }
 
-QString CadenceCardLook::blurbOf(const QString& cadence)
-{
+QString CadenceCardLook::blurbOf(const QString& cadence) {
     if (cadence == QLatin1String("lively"))
         return tr("Every signal glows the instant it arrives — helpers included, with no cooldown. For when you "
                   "like to watch the work unfold.");
@@ -34,22 +30,19 @@ QString CadenceCardLook::blurbOf(const QString& cadence)
               "and errors always come through.");
 }
 
-void CadenceCardLook::setCadence(const QString& value)
-{
+void CadenceCardLook::setCadence(const QString& value) {
     if (cadence_ == value) return;
     cadence_ = value;
     emit changed();
 }
 
-void CadenceCardLook::setCompact(bool value)
-{
+void CadenceCardLook::setCompact(bool value) {
     if (compact_ == value) return;
     compact_ = value;
     emit changed();
 }
 
-void CadenceCardLook::setSelected(bool value)
-{
+void CadenceCardLook::setSelected(bool value) {
     if (selected_ == value) return;
     selected_ = value;
     emit changed();

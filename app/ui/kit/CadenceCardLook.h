@@ -7,14 +7,14 @@ namespace vo {
 
 // The sizes of a cadence card: the full card of the studio's Cadence room or the compact one of onboarding.
 struct CadenceCardMetrics {
-    int spacing = 10;          // between the icon row, the name and the blurb
-    int padding = 12;          // inner margin on every side
-    int height = 168;          // fixed card height
-    int iconSide = 30;         // the rounded icon tile
+    int spacing = 10;  // between the icon row, the name and the blurb
+    int padding = 12;  // inner margin on every side
+    int height = 168;  // fixed card height
+    int iconSide = 30; // the rounded icon tile
     double symbolPointSize = 12;
-    int blurbLines = 5;        // the blurb is cut with an ellipsis after this many lines
+    int blurbLines = 5;         // the blurb is cut with an ellipsis after this many lines
     double blurbMinScale = 1.0; // the blurb may shrink to this share of its size before it is cut
-    bool blurbGrows = true;    // the blurb takes its ideal height
+    bool blurbGrows = true;     // the blurb takes its ideal height
 
     friend bool operator==(const CadenceCardMetrics&, const CadenceCardMetrics&) = default;
 };

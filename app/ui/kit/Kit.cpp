@@ -13,25 +13,20 @@ namespace {
 
 std::optional<AuraSurface> surfaceOf(const QString& raw) { return auraSurfaceFromRaw(raw.toStdString()); }
 
-std::set<AuraSurface> surfaceSet(const QStringList& raws)
-{
+std::set<AuraSurface> surfaceSet(const QStringList& raws) {
     std::set<AuraSurface> set;
     for (const QString& raw : raws)
-        if (auto s = surfaceOf(raw))
-            set.insert(*s);
+        if (auto s = surfaceOf(raw)) set.insert(*s);
     return set;
 }
 
-std::vector<std::string> strings(const QStringList& list)
-{
+std::vector<std::string> strings(const QStringList& list) {
     std::vector<std::string> out;
-    for (const QString& s : list)
-        out.push_back(s.toStdString());
+    for (const QString& s : list) out.push_back(s.toStdString());
     return out;
 }
 
-QVariantList stopList(const std::vector<GradientStop>& stops)
-{
+QVariantList stopList(const std::vector<GradientStop>& stops) {
     QVariantList list;
     for (const GradientStop& stop : stops)
         list << QVariantMap{{QStringLiteral("position"), stop.position}, {QStringLiteral("color"), stop.color}};
@@ -42,49 +37,45 @@ QString q(const std::string& s) { return QString::fromStdString(s); }
 QString q(const char* s) { return QString::fromUtf8(s); }
 
 // One of a surface's words, or an empty string for an unknown surface.
-QString wordOf(const QString& surface, const char* const SurfaceWords::*member)
-{
+QString wordOf(const QString& surface, const char* const SurfaceWords::*member) {
     auto s = surfaceOf(surface);
     return s ? q(surfaceWords(*s).*member) : QString();
 }
 
-QVariantMap rectMap(const QRectF& r)
-{
-    return {{QStringLiteral("x"), r.x()}, {QStringLiteral("y"), r.y()}, {QStringLiteral("width"), r.width()},
+QVariantMap rectMap(const QRectF& r) {
+    return {{QStringLiteral("x"), r.x()},
+            {QStringLiteral("y"), r.y()},
+            {QStringLiteral("width"), r.width()},
             {QStringLiteral("height"), r.height()}};
 }
 
 // A rounded rectangle with circular corners, as SVG path data, starting at the top edge.
-QString roundedRect(qreal x, qreal y, qreal w, qreal h, qreal r)
-{
+QString roundedRect(qreal x, qreal y, qreal w, qreal h, qreal r) {
     r = std::clamp(r, 0.0, std::min(w, h) / 2);
     return QStringLiteral("M %1 %2 L %3 %2 A %5 %5 0 0 1 %4 %6 L %4 %7 A %5 %5 0 0 1 %3 %8 L %1 %8 "
                           "A %5 %5 0 0 1 %9 %7 L %9 %6 A %5 %5 0 0 1 %1 %2 Z")
-        .arg(x + r)      // %1
-        .arg(y)          // %2
-        .arg(x + w - r)  // %3
-        .arg(x + w)      // %4
-        .arg(r)          // %5
-        .arg(y + r)      // %6
-        .arg(y + h - r)  // %7
-        .arg(y + h)      // %8
-        .arg(x);         // %9
+        .arg(x + r)     // %1
+        .arg(y)         // %2
+        .arg(x + w - r) // %3
+        .arg(x + w)     // %4
+        .arg(r)         // %5
+        .arg(y + r)     // %6
+        .arg(y + h - r) // %7
+        .arg(y + h)     // %8
+        .arg(x);        // %9
 }
 
 } // namespace
 
 Kit::Kit(QObject* parent) : QObject(parent) {}
 
-QStringList Kit::chipOrder() const
-{
+QStringList Kit::chipOrder() const {
     QStringList list;
-    for (AuraSurface s : kChipOrder)
-        list << q(std::string(rawValue(s)));
+    for (AuraSurface s : kChipOrder) list << q(std::string(rawValue(s)));
     return list;
 }
 
-QVariantList Kit::monitorOptions() const
-{
+QVariantList Kit::monitorOptions() const {
     QVariantList list;
     for (const DisplayTargetOption& option : vo::monitorOptions())
         list << QVariantMap{{QStringLiteral("value"), q(std::string(rawValue(option.target)))},
@@ -95,24 +86,17 @@ QVariantList Kit::monitorOptions() const
 QString Kit::surfaceSymbol(const QString& surface) const { return wordOf(surface, &SurfaceWords::symbol); }
 QString Kit::chipText(const QString& surface) const { return wordOf(surface, &SurfaceWords::chipText); }
 QString Kit::surfaceName(const QString& surface) const { return wordOf(surface, &SurfaceWords::name); }
-QString Kit::surfaceDescription(const QString& surface) const
-{
-    return wordOf(surface, &SurfaceWords::description);
-}
+QString Kit::surfaceDescription(const QString& surface) const { return wordOf(surface, &SurfaceWords::description); }
 
-QString Kit::chipHelp(const QString& surface, bool isOn, bool isOffInSurfaces, const QVariant& helpOverride) const
-{
+QString Kit::chipHelp(const QString& surface, bool isOn, bool isOffInSurfaces, const QVariant& helpOverride) const {
     auto s = surfaceOf(surface);
-    if (!s)
-        return {};
+    if (!s) return {};
     std::optional<std::string> override;
-    if (helpOverride.isValid() && !helpOverride.isNull())
-        override = helpOverride.toString().toStdString();
+    if (helpOverride.isValid() && !helpOverride.isNull()) override = helpOverride.toString().toStdString();
     return q(vo::chipHelp(*s, isOn, isOffInSurfaces, override));
 }
 
-QString Kit::chipAccessibilityValue(bool isOn, bool isOffInSurfaces) const
-{
+QString Kit::chipAccessibilityValue(bool isOn, bool isOffInSurfaces) const {
     return q(vo::chipAccessibilityValue(isOn, isOffInSurfaces));
 }
 
@@ -120,8 +104,7 @@ QString Kit::chipAccessibilityHint(bool isOffInSurfaces) const { return q(vo::ch
 
 QString Kit::chipLook(bool isOn, bool isOffInSurfaces) const { return q(vo::chipLook(isOn, isOffInSurfaces)); }
 
-QVariantMap Kit::statusLine(const QString& hovered, const QStringList& active) const
-{
+QVariantMap Kit::statusLine(const QString& hovered, const QStringList& active) const {
     const StatusLine line = vo::statusLine(surfaceOf(hovered), surfaceSet(active));
     return {{QStringLiteral("idle"), line.idle},       {QStringLiteral("idleText"), q(line.idleText)},
             {QStringLiteral("name"), q(line.name)},    {QStringLiteral("on"), line.on},
@@ -131,14 +114,12 @@ QVariantMap Kit::statusLine(const QString& hovered, const QStringList& active) c
 
 QString Kit::pictureHelp(const QString& hovered) const { return q(vo::pictureHelp(surfaceOf(hovered))); }
 
-bool Kit::showsMonitorPicker(int screenCount, const QStringList& active) const
-{
+bool Kit::showsMonitorPicker(int screenCount, const QStringList& active) const {
     return vo::showsMonitorPicker(screenCount, surfaceSet(active));
 }
 
 QVariantMap Kit::canvasNotes(bool compact, bool hasNotchedDisplay, const QStringList& active,
-                             bool prefersReducedMotion) const
-{
+                             bool prefersReducedMotion) const {
     const CanvasNotes notes = vo::canvasNotes(compact, hasNotchedDisplay, surfaceSet(active), prefersReducedMotion);
     return {{QStringLiteral("noNotch"), notes.noNotch}, {QStringLiteral("reducedMotion"), notes.reducedMotion}};
 }
@@ -149,26 +130,22 @@ QVariantList Kit::accentStops(const QStringList& hexes) const { return stopList(
 
 QColor Kit::firstAccent(const QStringList& hexes) const { return vo::firstAccent(strings(hexes)); }
 
-QString Kit::agentSymbol(const QString& agent) const
-{
+QString Kit::agentSymbol(const QString& agent) const {
     auto a = studioAgentFromRaw(agent.toStdString());
     return a ? q(agentGlyphLook(*a).symbol) : QString();
 }
 
-QColor Kit::agentAccent(const QString& agent) const
-{
+QColor Kit::agentAccent(const QString& agent) const {
     auto a = studioAgentFromRaw(agent.toStdString());
     return a ? agentAccentColor(*a) : QColor(Qt::white);
 }
 
-QUrl Kit::symbolSource(const QString& name) const
-{
+QUrl Kit::symbolSource(const QString& name) const {
     const QString path = symbolIconPath(name);
     return path.isEmpty() ? QUrl() : QUrl(QStringLiteral("qrc") + path);
 }
 
-QVariantMap Kit::macPicture(qreal width, qreal height) const
-{
+QVariantMap Kit::macPicture(qreal width, qreal height) const {
     const MacPicture p = vo::macPicture(width, height);
     return {
         {QStringLiteral("d"), p.d},
@@ -194,15 +171,13 @@ QVariantMap Kit::macPicture(qreal width, qreal height) const
     };
 }
 
-QString Kit::notchPathData(qreal width, qreal height, qreal bottomRadius) const
-{
+QString Kit::notchPathData(qreal width, qreal height, qreal bottomRadius) const {
     return svgPathData(notchPath(QRectF(0, 0, width, height), bottomRadius));
 }
 
 QString Kit::ribbonPathData(qreal width, qreal height) const { return svgPathData(ribbonPath(QSizeF(width, height))); }
 
-QVariantList Kit::ribbonPieces(qreal width, qreal height, int count) const
-{
+QVariantList Kit::ribbonPieces(qreal width, qreal height, int count) const {
     QVariantList list;
     for (const RibbonPiece& piece : vo::ribbonPieces(QSizeF(width, height), count))
         list << QVariantMap{{QStringLiteral("path"), svgPathData(piece.path)},
@@ -210,8 +185,7 @@ QVariantList Kit::ribbonPieces(qreal width, qreal height, int count) const
     return list;
 }
 
-QColor Kit::gradientColorAt(const QVariantList& stops, qreal position) const
-{
+QColor Kit::gradientColorAt(const QVariantList& stops, qreal position) const {
     std::vector<std::pair<double, QColor>> list;
     for (const QVariant& stop : stops) {
         const QVariantMap map = stop.toMap();
@@ -221,18 +195,15 @@ QColor Kit::gradientColorAt(const QVariantList& stops, qreal position) const
     return vo::gradientColorAt(list, position);
 }
 
-QString Kit::roundedRectPathData(qreal width, qreal height, qreal radius) const
-{
+QString Kit::roundedRectPathData(qreal width, qreal height, qreal radius) const {
     return roundedRect(0, 0, width, height, radius);
 }
 
-QString Kit::insetRoundedRectPathData(qreal width, qreal height, qreal radius, qreal inset) const
-{
+QString Kit::insetRoundedRectPathData(qreal width, qreal height, qreal radius, qreal inset) const {
     return roundedRect(inset, inset, width - 2 * inset, height - 2 * inset, std::max<qreal>(0, radius - inset));
 }
 
-QString Kit::insideStrokePathData(qreal width, qreal height, qreal radius, qreal lineWidth) const
-{
+QString Kit::insideStrokePathData(qreal width, qreal height, qreal radius, qreal lineWidth) const {
     return roundedRect(0, 0, width, height, radius) + QLatin1Char(' ') +
            roundedRect(lineWidth, lineWidth, width - 2 * lineWidth, height - 2 * lineWidth,
                        std::max<qreal>(0, radius - lineWidth));

@@ -12,8 +12,7 @@ QRectF centred(QPointF centre, double w, double h) { return QRectF(centre.x() - 
 
 } // namespace
 
-MacPicture macPicture(double width, double height)
-{
+MacPicture macPicture(double width, double height) {
     MacPicture p;
     p.d = std::min(468.0, std::max(240.0, std::min(width - 36.0, (height - 8.0) / 0.615)));
     p.L = 0.615 * p.d;
@@ -40,8 +39,7 @@ MacPicture macPicture(double width, double height)
     return p;
 }
 
-PathElements notchPath(const QRectF& rect, double bottomRadius)
-{
+PathElements notchPath(const QRectF& rect, double bottomRadius) {
     const QRectF r = rect.normalized();
     const double radius = std::clamp(bottomRadius, 0.0, 0.5 * std::min(r.width(), r.height()));
     const double minX = r.left(), minY = r.top(), maxX = r.right(), maxY = r.bottom();
@@ -56,8 +54,7 @@ PathElements notchPath(const QRectF& rect, double bottomRadius)
     };
 }
 
-PathElements ribbonPath(const QSizeF& size)
-{
+PathElements ribbonPath(const QSizeF& size) {
     const double sx = size.width() / 108.0, sy = size.height() / 74.0;
     return {
         {PathElement::move, {{10 * sx, 60 * sy}}},
@@ -65,8 +62,7 @@ PathElements ribbonPath(const QSizeF& size)
     };
 }
 
-std::vector<RibbonPiece> ribbonPieces(const QSizeF& size, int count)
-{
+std::vector<RibbonPiece> ribbonPieces(const QSizeF& size, int count) {
     const PathElements whole = ribbonPath(size);
     const QPointF p0 = whole[0].points[0], p1 = whole[1].points[0], p2 = whole[1].points[1], p3 = whole[1].points[2];
     auto at = [&](double t) {
@@ -90,23 +86,19 @@ std::vector<RibbonPiece> ribbonPieces(const QSizeF& size, int count)
         RibbonPiece piece;
         piece.path = {{PathElement::move, {start}},
                       {PathElement::cubic, {start + h * tangent(a), end - h * tangent(b), end}}};
-        piece.position = axisLength2 > 0 ? std::clamp((mid.x() * axis.x() + mid.y() * axis.y()) / axisLength2, 0.0, 1.0)
-                                         : 0.0;
+        piece.position =
+            axisLength2 > 0 ? std::clamp((mid.x() * axis.x() + mid.y() * axis.y()) / axisLength2, 0.0, 1.0) : 0.0;
         pieces.push_back(std::move(piece));
     }
     return pieces;
 }
 
-QColor gradientColorAt(const std::vector<std::pair<double, QColor>>& stops, double position)
-{
-    if (stops.empty())
-        return QColor(Qt::transparent);
-    if (position <= stops.front().first)
-        return stops.front().second;
+QColor gradientColorAt(const std::vector<std::pair<double, QColor>>& stops, double position) {
+    if (stops.empty()) return QColor(Qt::transparent);
+    if (position <= stops.front().first) return stops.front().second;
     for (std::size_t i = 1; i < stops.size(); ++i) {
         const auto& [p1, c1] = stops[i];
-        if (position > p1)
-            continue;
+        if (position > p1) continue;
         const auto& [p0, c0] = stops[i - 1];
         const double f = p1 > p0 ? (position - p0) / (p1 - p0) : 1.0;
         auto mix = [f](double x, double y) { return float(x + (y - x) * f); };
@@ -116,8 +108,7 @@ QColor gradientColorAt(const std::vector<std::pair<double, QColor>>& stops, doub
     return stops.back().second;
 }
 
-QString svgPathData(const PathElements& path)
-{
+QString svgPathData(const PathElements& path) {
     static const char* const letters[] = {"M", "L", "Q", "C", "Z"};
     QStringList parts;
     for (const PathElement& element : path) {

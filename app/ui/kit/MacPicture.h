@@ -21,9 +21,9 @@ struct MacPicture {
     QRectF screen;
     // Hit areas of the four zones.
     QRectF stripTop, stripBottom, stripLeft, stripRight; // the screen edge
-    QRectF notch;   // (n + 34) × 37 around the notch
-    QRectF window;  // the window zone (corner radius 7)
-    QRectF pointer; // 108 × 74 around the ribbon
+    QRectF notch;                                        // (n + 34) × 37 around the notch
+    QRectF window;                                       // the window zone (corner radius 7)
+    QRectF pointer;                                      // 108 × 74 around the ribbon
     // Marks and dots.
     QRectF markLeft, markRight, markBottom;
     QPointF cameraDot;

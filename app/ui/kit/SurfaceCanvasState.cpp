@@ -8,86 +8,64 @@ namespace vo {
 SurfaceCanvasState::SurfaceCanvasState(QObject* parent)
     : QObject(parent), ownScheduler_(std::make_unique<QtTaskScheduler>(this)), scheduler_(ownScheduler_.get()),
       prefersReducedMotion_([] { return OverlayEtiquette::prefersReducedMotion(processEnvironment()); }),
-      reduceMotion_(DesktopSettings::system().reduceMotionEnabled())
-{
-}
+      reduceMotion_(DesktopSettings::system().reduceMotionEnabled()) {}
 
 SurfaceCanvasState::SurfaceCanvasState(TaskScheduler& scheduler, std::function<bool()> prefersReducedMotion,
                                        bool reduceMotion, QObject* parent)
     : QObject(parent), scheduler_(&scheduler), prefersReducedMotion_(std::move(prefersReducedMotion)),
-      reduceMotion_(reduceMotion)
-{
+      reduceMotion_(reduceMotion) {}
+
+SurfaceCanvasState::~SurfaceCanvasState() {
+    for (TaskScheduler::Handle handle : pending_) scheduler_->cancel(handle);
 }
 
-SurfaceCanvasState::~SurfaceCanvasState()
-{
-    for (TaskScheduler::Handle handle : pending_)
-        scheduler_->cancel(handle);
-}
-
-QString SurfaceCanvasState::hoveredName() const
-{
+QString SurfaceCanvasState::hoveredName() const {
     return hovered_ ? QString::fromLatin1(rawValue(*hovered_).data(), int(rawValue(*hovered_).size())) : QString();
 }
 
-void SurfaceCanvasState::setReduceMotion(bool value)
-{
-    if (reduceMotion_ == value)
-        return;
+void SurfaceCanvasState::setReduceMotion(bool value) {
+    if (reduceMotion_ == value) return;
     reduceMotion_ = value;
     emit reduceMotionChanged();
 }
 
-void SurfaceCanvasState::setHovered(std::optional<AuraSurface> value)
-{
-    if (hovered_ == value)
-        return;
+void SurfaceCanvasState::setHovered(std::optional<AuraSurface> value) {
+    if (hovered_ == value) return;
     hovered_ = value;
     emit hoveredChanged();
 }
 
-void SurfaceCanvasState::setShimmer(bool value)
-{
-    if (shimmer_ == value)
-        return;
+void SurfaceCanvasState::setShimmer(bool value) {
+    if (shimmer_ == value) return;
     shimmer_ = value;
     emit shimmerChanged();
 }
 
-void SurfaceCanvasState::zoneEntered(const QString& surface)
-{
+void SurfaceCanvasState::zoneEntered(const QString& surface) {
     const std::optional<AuraSurface> s = auraSurfaceFromRaw(surface.toStdString());
-    if (!s)
-        return;
+    if (!s) return;
     setHovered(s);
-    if (*s == AuraSurface::pointer)
-        startPointerShimmer();
+    if (*s == AuraSurface::pointer) startPointerShimmer();
 }
 
 void SurfaceCanvasState::zoneExited() { setHovered(std::nullopt); }
 
-void SurfaceCanvasState::chipHoverChanged(bool inside, const QString& surface)
-{
+void SurfaceCanvasState::chipHoverChanged(bool inside, const QString& surface) {
     const std::optional<AuraSurface> s = auraSurfaceFromRaw(surface.toStdString());
-    if (!s)
-        return;
+    if (!s) return;
     if (inside) {
         setHovered(s);
-        if (*s == AuraSurface::pointer)
-            startPointerShimmer();
+        if (*s == AuraSurface::pointer) startPointerShimmer();
     } else if (hovered_ == s) {
         setHovered(std::nullopt);
     }
 }
 
-void SurfaceCanvasState::pointerSurfaceChanged(bool on)
-{
-    if (on)
-        startPointerShimmer();
+void SurfaceCanvasState::pointerSurfaceChanged(bool on) {
+    if (on) startPointerShimmer();
 }
 
-void SurfaceCanvasState::startPointerShimmer()
-{
+void SurfaceCanvasState::startPointerShimmer() {
     if (reduceMotion_ || prefersReducedMotion_()) {
         setShimmer(false);
         return;
@@ -98,14 +76,12 @@ void SurfaceCanvasState::startPointerShimmer()
     auto handle = std::make_shared<TaskScheduler::Handle>(0);
     *handle = scheduler_->schedule(kShimmerSeconds, [this, token, handle] {
         pending_.erase(*handle);
-        if (pulseToken_ == token)
-            setShimmer(false);
+        if (pulseToken_ == token) setShimmer(false);
     });
     pending_.insert(*handle);
 }
 
-void SurfaceCanvasState::disappeared()
-{
+void SurfaceCanvasState::disappeared() {
     ++pulseToken_;
     setShimmer(false);
 }

@@ -2,8 +2,7 @@
 
 namespace vo {
 
-const SurfaceWords& surfaceWords(AuraSurface surface)
-{
+const SurfaceWords& surfaceWords(AuraSurface surface) {
     static const std::array<SurfaceWords, 4> table{{
         {AuraSurface::bezel, "rectangle.inset.filled", "Screen Edge", "Screen Edge",
          "A quiet wash around the whole screen edge."},
@@ -13,46 +12,35 @@ const SurfaceWords& surfaceWords(AuraSurface surface)
         {AuraSurface::window, "macwindow", "Window", "Active Window", "A soft outline locked to the active window."},
     }};
     for (const SurfaceWords& words : table)
-        if (words.surface == surface)
-            return words;
+        if (words.surface == surface) return words;
     return table[0];
 }
 
 std::string chipHelp(AuraSurface surface, bool isOn, bool isOffInSurfaces,
-                     const std::optional<std::string>& helpOverride)
-{
-    if (helpOverride)
-        return *helpOverride;
+                     const std::optional<std::string>& helpOverride) {
+    if (helpOverride) return *helpOverride;
     const std::string name = surfaceWords(surface).name;
-    if (isOffInSurfaces)
-        return "Off in Surfaces — click to turn on";
-    if (isOn)
-        return name + " glows for this event";
+    if (isOffInSurfaces) return "Off in Surfaces — click to turn on";
+    if (isOn) return name + " glows for this event";
     return "Add " + name + " to this event";
 }
 
-std::string chipAccessibilityValue(bool isOn, bool isOffInSurfaces)
-{
+std::string chipAccessibilityValue(bool isOn, bool isOffInSurfaces) {
     // "In this event" is said only of a surface that is in the event.
-    if (isOffInSurfaces && isOn)
-        return "In this event, off in Surfaces";
+    if (isOffInSurfaces && isOn) return "In this event, off in Surfaces";
     return isOn ? "On" : "Off";
 }
 
-std::string chipAccessibilityHint(bool isOffInSurfaces)
-{
+std::string chipAccessibilityHint(bool isOffInSurfaces) {
     return isOffInSurfaces ? "Turns the surface on in Surfaces" : "";
 }
 
-std::string chipLook(bool isOn, bool isOffInSurfaces)
-{
-    if (isOffInSurfaces)
-        return "offInSurfaces";
+std::string chipLook(bool isOn, bool isOffInSurfaces) {
+    if (isOffInSurfaces) return "offInSurfaces";
     return isOn ? "on" : "off";
 }
 
-StatusLine statusLine(std::optional<AuraSurface> hovered, const std::set<AuraSurface>& active)
-{
+StatusLine statusLine(std::optional<AuraSurface> hovered, const std::set<AuraSurface>& active) {
     StatusLine line;
     if (!hovered) {
         line.idleText = "Click any zone on the Mac or a chip below to toggle and preview live.";
@@ -68,18 +56,15 @@ StatusLine statusLine(std::optional<AuraSurface> hovered, const std::set<AuraSur
     return line;
 }
 
-std::string pictureHelp(std::optional<AuraSurface> hovered)
-{
+std::string pictureHelp(std::optional<AuraSurface> hovered) {
     return hovered ? surfaceWords(*hovered).description : "Click a light to turn it on or off.";
 }
 
-bool showsMonitorPicker(int screenCount, const std::set<AuraSurface>& active)
-{
+bool showsMonitorPicker(int screenCount, const std::set<AuraSurface>& active) {
     return screenCount > 1 && (active.count(AuraSurface::bezel) || active.count(AuraSurface::notch));
 }
 
-const std::array<DisplayTargetOption, 3>& monitorOptions()
-{
+const std::array<DisplayTargetOption, 3>& monitorOptions() {
     static const std::array<DisplayTargetOption, 3> options{{
         {DisplayTarget::all, "All"},
         {DisplayTarget::main, "Active"},
@@ -89,11 +74,9 @@ const std::array<DisplayTargetOption, 3>& monitorOptions()
 }
 
 CanvasNotes canvasNotes(bool compact, bool hasNotchedDisplay, const std::set<AuraSurface>& active,
-                        bool prefersReducedMotion)
-{
+                        bool prefersReducedMotion) {
     CanvasNotes notes;
-    if (compact)
-        return notes;
+    if (compact) return notes;
     notes.noNotch = !hasNotchedDisplay && active.count(AuraSurface::notch) > 0;
     notes.reducedMotion = prefersReducedMotion;
     return notes;

@@ -21,7 +21,7 @@ const SurfaceWords& surfaceWords(AuraSurface surface);
 
 // The chips' order on the canvas and wherever the four are listed.
 inline constexpr std::array<AuraSurface, 4> kChipOrder{AuraSurface::notch, AuraSurface::bezel, AuraSurface::window,
-                                                      AuraSurface::pointer};
+                                                       AuraSurface::pointer};
 
 // A surface chip's texts. `isOn`: the surface takes part in the chip's event; `isOffInSurfaces`: it is switched off
 // for every event.
@@ -38,9 +38,9 @@ struct StatusLine {
     std::string idleText;
     std::string name;
     bool on = false;
-    std::string state;       // "On" / "Off"
+    std::string state; // "On" / "Off"
     std::string description;
-    std::string action;      // what a click does
+    std::string action; // what a click does
 };
 StatusLine statusLine(std::optional<AuraSurface> hovered, const std::set<AuraSurface>& active);
 
@@ -59,7 +59,7 @@ const std::array<DisplayTargetOption, 3>& monitorOptions();
 
 // The notes under the full canvas, in order.
 struct CanvasNotes {
-    bool noNotch = false;      // the notch is on but no screen has one
+    bool noNotch = false; // the notch is on but no screen has one
     bool reducedMotion = false;
 };
 CanvasNotes canvasNotes(bool compact, bool hasNotchedDisplay, const std::set<AuraSurface>& active,

@@ -4,8 +4,7 @@
 
 namespace vo {
 
-QString symbolIconPath(const QString& symbol)
-{
+QString symbolIconPath(const QString& symbol) {
     // Each symbol of the design drawn by a Breeze icon copied into icons/ (see icons/README.md); the file is named
     // after the symbol.
     static const QStringList known = {
@@ -69,8 +68,7 @@ QString symbolIconPath(const QString& symbol)
         QStringLiteral("wand.and.stars"),
         QStringLiteral("xmark.circle"),
     };
-    if (!known.contains(symbol))
-        return {};
+    if (!known.contains(symbol)) return {};
     return QStringLiteral(":/qt-project.org/imports/VivadOzuv/Kit/icons/%1.svg").arg(symbol);
 }
 

@@ -11,24 +11,21 @@ namespace vo {
 
 namespace {
 
-QColor rgb(double r, double g, double b, double a = 1.0)
-{
+QColor rgb(double r, double g, double b, double a = 1.0) {
     return QColor::fromRgbF(float(r), float(g), float(b), float(a));
 }
 
 QColor whiteOpacity(double opacity) { return rgb(1, 1, 1, opacity); }
 
 // The desktop's fixed-pitch family, for code and keys.
-QString monospaceFamily()
-{
+QString monospaceFamily() {
     const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     return fixed.family().isEmpty() ? QStringLiteral("monospace") : fixed.family();
 }
 
 } // namespace
 
-QFont Theme::makeFont(const QString& family, qreal points, QFont::Weight weight)
-{
+QFont Theme::makeFont(const QString& family, qreal points, QFont::Weight weight) {
     QFont font(family);
     // QFont measures points at the screen's logical resolution; the design's points are logical pixels.
     font.setPointSizeF(points * 72.0 / logicalDpi());
@@ -36,19 +33,16 @@ QFont Theme::makeFont(const QString& family, qreal points, QFont::Weight weight)
     return font;
 }
 
-qreal Theme::logicalDpi()
-{
+qreal Theme::logicalDpi() {
     if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         if (QScreen* screen = QGuiApplication::primaryScreen())
-            if (screen->logicalDotsPerInch() > 0)
-                return screen->logicalDotsPerInch();
+            if (screen->logicalDotsPerInch() > 0) return screen->logicalDotsPerInch();
     return 96.0;
 }
 
 qreal Theme::designSize(const QFont& font) const { return font.pointSizeF() * logicalDpi() / 72.0; }
 
-Theme::Theme(QObject* parent) : QObject(parent)
-{
+Theme::Theme(QObject* parent) : QObject(parent) {
     brandSky = colorFromHex("#38BDF8");
     brandIce = colorFromHex("#BAE6FD");
     brandBlue = colorFromHex("#0A84FF");
@@ -101,15 +95,13 @@ QString Theme::hexString(const QColor& colour) const { return QString::fromStdSt
 
 QColor Theme::whiteAt(qreal opacity) const { return whiteOpacity(opacity); }
 
-QColor Theme::withOpacity(const QColor& colour, qreal opacity) const
-{
+QColor Theme::withOpacity(const QColor& colour, qreal opacity) const {
     QColor c = colour;
     c.setAlphaF(float(opacity));
     return c;
 }
 
-QFont Theme::weighted(const QFont& token, int weight) const
-{
+QFont Theme::weighted(const QFont& token, int weight) const {
     QFont font = token;
     font.setWeight(QFont::Weight(weight));
     return font;

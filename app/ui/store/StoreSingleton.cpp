@@ -7,8 +7,7 @@
 namespace vo {
 
 namespace {
-QPointer<ProStore>& current()
-{
+QPointer<ProStore>& current() {
     static QPointer<ProStore> store;
     return store;
 }
@@ -18,8 +17,7 @@ void StoreSingleton::setInstance(ProStore* store) { current() = store; }
 
 ProStore* StoreSingleton::instance() { return current(); }
 
-ProStore* StoreSingleton::create(QQmlEngine*, QJSEngine* engine)
-{
+ProStore* StoreSingleton::create(QQmlEngine*, QJSEngine* engine) {
     ProStore* store = current();
     if (!store) {
         qFatal("The store must be installed before QML reads it");

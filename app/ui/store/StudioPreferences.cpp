@@ -8,11 +8,9 @@ namespace vo {
 
 namespace {
 
-template <typename Set> QStringList names(const Set& set)
-{
+template <typename Set> QStringList names(const Set& set) {
     QStringList list;
-    for (const auto& item : set)
-        list << QString::fromStdString(std::string(item));
+    for (const auto& item : set) list << QString::fromStdString(std::string(item));
     return list;
 }
 
@@ -20,46 +18,37 @@ QString raw(std::string_view value) { return QString::fromUtf8(value.data(), qsi
 
 } // namespace
 
-StudioPreferences::StudioPreferences(ProStore* store, QObject* parent) : QObject(parent), store_(store)
-{
+StudioPreferences::StudioPreferences(ProStore* store, QObject* parent) : QObject(parent), store_(store) {
     const QMetaObject* meta = metaObject();
-    for (int i = meta->propertyOffset(); i < meta->propertyCount(); ++i)
-        seen_ << meta->property(i).read(this);
-    if (store_)
-        connect(store_, &ProStore::prefsChanged, this, &StudioPreferences::storeChanged);
+    for (int i = meta->propertyOffset(); i < meta->propertyCount(); ++i) seen_ << meta->property(i).read(this);
+    if (store_) connect(store_, &ProStore::prefsChanged, this, &StudioPreferences::storeChanged);
 }
 
-StudioPreferences* StudioPreferences::create(QQmlEngine*, QJSEngine*)
-{
+StudioPreferences* StudioPreferences::create(QQmlEngine*, QJSEngine*) {
     return new StudioPreferences(StoreSingleton::instance());
 }
 
-const ProPreferences& StudioPreferences::prefs() const
-{
+const ProPreferences& StudioPreferences::prefs() const {
     static const ProPreferences none = ProPreferences::initialValue();
     return store_ ? store_->prefs() : none;
 }
 
-void StudioPreferences::storeChanged()
-{
+void StudioPreferences::storeChanged() {
     const QMetaObject* meta = metaObject();
     for (int i = meta->propertyOffset(); i < meta->propertyCount(); ++i) {
         const QMetaProperty property = meta->property(i);
         const QVariant value = property.read(this);
         QVariant& last = seen_[i - meta->propertyOffset()];
-        if (value == last)
-            continue;
+        if (value == last) continue;
         last = value;
         property.notifySignal().invoke(this, Qt::DirectConnection);
     }
 }
 
-QStringList StudioPreferences::activeSurfaces() const
-{
+QStringList StudioPreferences::activeSurfaces() const {
     QStringList list;
     for (AuraSurface s : {AuraSurface::notch, AuraSurface::bezel, AuraSurface::window, AuraSurface::pointer})
-        if (prefs().activeSurfaces.count(s))
-            list << raw(rawValue(s));
+        if (prefs().activeSurfaces.count(s)) list << raw(rawValue(s));
     return list;
 }
 

@@ -37,14 +37,13 @@ class StudioPreferences : public QObject {
     Q_PROPERTY(bool hasEverPairedPhone READ hasEverPairedPhone NOTIFY hasEverPairedPhoneChanged)
     Q_PROPERTY(int onboardingStep READ onboardingStep NOTIFY onboardingStepChanged)
     Q_PROPERTY(bool hasConfiguredCadence READ hasConfiguredCadence NOTIFY hasConfiguredCadenceChanged)
-    Q_PROPERTY(bool hasDismissedSetupChecklist READ hasDismissedSetupChecklist NOTIFY
-                   hasDismissedSetupChecklistChanged)
+    Q_PROPERTY(bool hasDismissedSetupChecklist READ hasDismissedSetupChecklist NOTIFY hasDismissedSetupChecklistChanged)
     Q_PROPERTY(bool hasTestedGlow READ hasTestedGlow NOTIFY hasTestedGlowChanged)
     Q_PROPERTY(QStringList verifiedAgentIDs READ verifiedAgentIDs NOTIFY verifiedAgentIDsChanged)
     Q_PROPERTY(QStringList wiredViaAskAgentIDs READ wiredViaAskAgentIDs NOTIFY wiredViaAskAgentIDsChanged)
     Q_PROPERTY(QStringList pendingRestartAgentIDs READ pendingRestartAgentIDs NOTIFY pendingRestartAgentIDsChanged)
-    Q_PROPERTY(QStringList legacyCLIWarningAgentIDs READ legacyCLIWarningAgentIDs NOTIFY
-                   legacyCLIWarningAgentIDsChanged)
+    Q_PROPERTY(
+        QStringList legacyCLIWarningAgentIDs READ legacyCLIWarningAgentIDs NOTIFY legacyCLIWarningAgentIDsChanged)
 
 public:
     explicit StudioPreferences(ProStore* store, QObject* parent = nullptr);

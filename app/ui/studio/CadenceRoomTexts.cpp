@@ -2,8 +2,7 @@
 
 namespace vo {
 
-QString CadenceRoomTexts::explanation(const QString& cadence)
-{
+QString CadenceRoomTexts::explanation(const QString& cadence) {
     if (cadence == QLatin1String("lively"))
         return tr("Every finish glows the instant it arrives — helpers included, no cooldown.");
     if (cadence == QLatin1String("focusQuiet"))
@@ -11,10 +10,8 @@ QString CadenceRoomTexts::explanation(const QString& cadence)
     return tr("One glow, then a short beat; helpers and repeated finishes stay silent.");
 }
 
-QString CadenceRoomTexts::loginSubtitle(bool enabled)
-{
-    return enabled ? tr("Vivad Ozuv starts with your Mac.")
-                   : tr("Starts quietly in the background after you sign in.");
+QString CadenceRoomTexts::loginSubtitle(bool enabled) {
+    return enabled ? tr("Vivad Ozuv starts with your Mac.") : tr("Starts quietly in the background after you sign in.");
 }
 
 } // namespace vo

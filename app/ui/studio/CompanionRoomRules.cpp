@@ -5,22 +5,18 @@
 
 namespace vo {
 
-std::string phoneNamesText(const std::vector<std::string>& names)
-{
+std::string phoneNamesText(const std::vector<std::string>& names) {
     std::string text;
     for (std::size_t i = 0; i < names.size() && i < 2; ++i) {
-        if (i > 0)
-            text += ", ";
+        if (i > 0) text += ", ";
         text += names[i];
     }
-    if (names.size() >= 3)
-        text += " +" + std::to_string(names.size() - 2);
+    if (names.size() >= 3) text += " +" + std::to_string(names.size() - 2);
     return text;
 }
 
 CompanionRoomView companionRoomView(const CompanionRoomSnapshot& s,
-                                    const std::function<std::string(double)>& formatTime)
-{
+                                    const std::function<std::string(double)>& formatTime) {
     const bool found = !s.discoveredPhones.empty();
     const bool denied = s.localNetworkDenied;
     const bool granted = s.pairingGranted;
@@ -53,8 +49,7 @@ CompanionRoomView companionRoomView(const CompanionRoomSnapshot& s,
     // The summary asks "found" before "not granted", unlike the colour and the symbol.
     if (paired) {
         v.linkSummary = "Connected to " + paired->name + " · Wi-Fi";
-        if (paired->rttMs)
-            v.linkSummary += " · " + std::to_string(*paired->rttMs) + " ms";
+        if (paired->rttMs) v.linkSummary += " · " + std::to_string(*paired->rttMs) + " ms";
     } else if (denied) {
         v.linkSummary = "Local Network access is off for Vivad Ozuv.";
     } else if (found) {
@@ -74,8 +69,8 @@ CompanionRoomView companionRoomView(const CompanionRoomSnapshot& s,
     v.showPairedPhoneCard = paired != nullptr;
     v.showLocalNetworkCard = denied && granted;
     v.showStatusRows = s.mirrorToPhone || granted;
-    v.showSchemaNotice = s.schemaState == CloudSchemaState::recordTypeMissing ||
-                         s.schemaState == CloudSchemaState::indexMissing;
+    v.showSchemaNotice =
+        s.schemaState == CloudSchemaState::recordTypeMissing || s.schemaState == CloudSchemaState::indexMissing;
 
     if (paired) {
         v.pairedTitle = "Connected to " + paired->name + " · Wi-Fi";
@@ -89,8 +84,7 @@ CompanionRoomView companionRoomView(const CompanionRoomSnapshot& s,
         v.wifiDetail = "Local Network access is off for Vivad Ozuv.";
     } else if (paired) {
         v.wifiDetail = paired->name + " · ";
-        if (paired->rttMs)
-            v.wifiDetail += std::to_string(*paired->rttMs) + " ms · ";
+        if (paired->rttMs) v.wifiDetail += std::to_string(*paired->rttMs) + " ms · ";
         v.wifiDetail += "persistent link";
     } else if (found) {
         v.wifiDetail = names;
@@ -121,15 +115,13 @@ CompanionRoomView companionRoomView(const CompanionRoomSnapshot& s,
     return v;
 }
 
-std::string localTimeWithSeconds(double epochSeconds)
-{
+std::string localTimeWithSeconds(double epochSeconds) {
     const QLocale locale = QLocale::system();
     QString format = locale.timeFormat(QLocale::ShortFormat);
     // The short form of many locales leaves the seconds out; the delivery time shows them.
     if (!format.contains(QLatin1Char('s'))) {
         const qsizetype minutes = format.lastIndexOf(QLatin1String("mm"));
-        if (minutes >= 0)
-            format.insert(minutes + 2, QLatin1String(":ss"));
+        if (minutes >= 0) format.insert(minutes + 2, QLatin1String(":ss"));
     }
     const QDateTime time = QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(epochSeconds * 1000.0));
     return locale.toString(time.time(), format).toStdString();

@@ -13,11 +13,11 @@ namespace vo {
 struct CompanionRoomSnapshot {
     bool pairingGranted = false;
     bool mirrorToPhone = false;
-    std::vector<PairedPhone> pairedPhones;      // the link's order
-    std::vector<std::string> discoveredPhones;  // names, the link's order
+    std::vector<PairedPhone> pairedPhones;     // the link's order
+    std::vector<std::string> discoveredPhones; // names, the link's order
     bool localNetworkDenied = false;
     bool isBrowsing = false;
-    std::optional<double> lastBroadcastAt;      // seconds since 1970
+    std::optional<double> lastBroadcastAt; // seconds since 1970
     CloudMirrorState cloudState = CloudMirrorState::unavailableUnsigned;
     std::string cloudStatusText;
     CloudSchemaState schemaState = CloudSchemaState::unknown;

@@ -13,8 +13,7 @@ namespace {
 
 QString tr(const char* text) { return QCoreApplication::translate("EventRuleCard", text); }
 
-QString tooltipName(AuraSurface surface)
-{
+QString tooltipName(AuraSurface surface) {
     switch (surface) {
     case AuraSurface::notch: return tr("Notch");
     case AuraSurface::bezel: return tr("Screen Edge");
@@ -24,8 +23,7 @@ QString tooltipName(AuraSurface surface)
     return {};
 }
 
-std::set<AuraSurface> surfacesOf(const QStringList& raws)
-{
+std::set<AuraSurface> surfacesOf(const QStringList& raws) {
     std::set<AuraSurface> set;
     for (const QString& raw : raws)
         if (auto surface = auraSurfaceFromRaw(raw.toStdString())) set.insert(*surface);
@@ -34,14 +32,12 @@ std::set<AuraSurface> surfacesOf(const QStringList& raws)
 
 } // namespace
 
-RuleStatus eventRuleStatus(bool enabled, const std::set<AuraSurface>& effective)
-{
+RuleStatus eventRuleStatus(bool enabled, const std::set<AuraSurface>& effective) {
     if (!enabled) return RuleStatus::muted;
     return effective.empty() ? RuleStatus::noActiveSurfaces : RuleStatus::on;
 }
 
-QString eventRuleStatusText(RuleStatus status)
-{
+QString eventRuleStatusText(RuleStatus status) {
     switch (status) {
     case RuleStatus::muted: return tr("Muted");
     case RuleStatus::on: return tr("On");
@@ -50,8 +46,7 @@ QString eventRuleStatusText(RuleStatus status)
     return {};
 }
 
-QString eventRuleStatusHelp(RuleStatus status, const std::set<AuraSurface>& effective)
-{
+QString eventRuleStatusHelp(RuleStatus status, const std::set<AuraSurface>& effective) {
     switch (status) {
     case RuleStatus::muted: return tr("This event is muted.");
     case RuleStatus::noActiveSurfaces: return tr("This event has no surface turned on in Surfaces.");
@@ -63,8 +58,7 @@ QString eventRuleStatusHelp(RuleStatus status, const std::set<AuraSurface>& effe
     return tr("Glows on") + QLatin1Char(' ') + names.join(QStringLiteral(", ")) + QLatin1Char('.');
 }
 
-std::vector<RuleChipCall> ruleChipCalls(bool inRule, bool switchedOn)
-{
+std::vector<RuleChipCall> ruleChipCalls(bool inRule, bool switchedOn) {
     if (!inRule) {
         // Adding a surface the user has switched off in Surfaces also switches it on, so the chip is not dead.
         if (switchedOn) return {RuleChipCall::toggleRuleSurface};
@@ -75,13 +69,9 @@ std::vector<RuleChipCall> ruleChipCalls(bool inRule, bool switchedOn)
     return {RuleChipCall::enableSurface};
 }
 
-QString ruleDurationText(qint64 durationMs)
-{
-    return QString::asprintf("%.1fs", double(durationMs) / 1000.0);
-}
+QString ruleDurationText(qint64 durationMs) { return QString::asprintf("%.1fs", double(durationMs) / 1000.0); }
 
-QStringList ruleHoldNotes(bool holdUntilFocused, const std::set<AuraSurface>& effective)
-{
+QStringList ruleHoldNotes(bool holdUntilFocused, const std::set<AuraSurface>& effective) {
     QStringList notes;
     if (effective.count(AuraSurface::pointer)) {
         notes << tr("With Cursor on, the glow stays lit until you click back (up to 15 min).");
@@ -91,37 +81,32 @@ QStringList ruleHoldNotes(bool holdUntilFocused, const std::set<AuraSurface>& ef
     return notes;
 }
 
-QString EventRuleLook::title() const
-{
+QString EventRuleLook::title() const {
     if (kind_ == QLatin1String("approval")) return tr("Approval");
     if (kind_ == QLatin1String("error")) return tr("Error");
     return tr("Done");
 }
 
-QString EventRuleLook::blurb() const
-{
+QString EventRuleLook::blurb() const {
     if (kind_ == QLatin1String("approval")) return tr("The agent is waiting on you.");
     if (kind_ == QLatin1String("error")) return tr("Something needs your attention.");
     return tr("A task finished cleanly.");
 }
 
-QString EventRuleLook::symbol() const
-{
+QString EventRuleLook::symbol() const {
     if (kind_ == QLatin1String("approval")) return QStringLiteral("hand.raised");
     if (kind_ == QLatin1String("error")) return QStringLiteral("exclamationmark.triangle");
     return QStringLiteral("checkmark");
 }
 
-QColor EventRuleLook::iconColor() const
-{
+QColor EventRuleLook::iconColor() const {
     const char* hex = "#34D399";
     if (kind_ == QLatin1String("approval")) hex = "#FFD60A";
     if (kind_ == QLatin1String("error")) hex = "#E01E37";
     return colorFromHex(std::string_view(hex));
 }
 
-QString EventRuleLook::status() const
-{
+QString EventRuleLook::status() const {
     switch (ruleStatus()) {
     case RuleStatus::muted: return QStringLiteral("muted");
     case RuleStatus::on: return QStringLiteral("on");
@@ -130,8 +115,7 @@ QString EventRuleLook::status() const
     return {};
 }
 
-QVariantList EventRuleLook::chips() const
-{
+QVariantList EventRuleLook::chips() const {
     const auto rule = ruleSurfaces();
     const auto on = switchedOn();
     QVariantList list;
@@ -146,8 +130,7 @@ QVariantList EventRuleLook::chips() const
     return list;
 }
 
-QStringList EventRuleLook::chipCalls(const QString& surface) const
-{
+QStringList EventRuleLook::chipCalls(const QString& surface) const {
     const auto parsed = auraSurfaceFromRaw(surface.toStdString());
     if (!parsed) return {};
     QStringList calls;
@@ -160,8 +143,7 @@ QStringList EventRuleLook::chipCalls(const QString& surface) const
 std::set<AuraSurface> EventRuleLook::ruleSurfaces() const { return surfacesOf(surfaces_); }
 std::set<AuraSurface> EventRuleLook::switchedOn() const { return surfacesOf(activeSurfaces_); }
 
-std::set<AuraSurface> EventRuleLook::effective() const
-{
+std::set<AuraSurface> EventRuleLook::effective() const {
     const auto rule = ruleSurfaces();
     const auto on = switchedOn();
     std::set<AuraSurface> both;

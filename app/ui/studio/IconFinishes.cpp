@@ -11,8 +11,7 @@ QString tr(const char* text) { return QCoreApplication::translate("IconFinishCar
 QString qs(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
 } // namespace
 
-QString iconFinishName(IconFinish finish)
-{
+QString iconFinishName(IconFinish finish) {
     switch (finish) {
     case IconFinish::hermesGlass: return tr("Zedaro Duz");
     case IconFinish::titaniumHermes: return tr("Satin Titanium");
@@ -23,8 +22,7 @@ QString iconFinishName(IconFinish finish)
     return {};
 }
 
-QString iconFinishDescription(IconFinish finish)
-{
+QString iconFinishDescription(IconFinish finish) {
     switch (finish) {
     case IconFinish::hermesGlass: return tr("Luminous ice. The signature finish.");
     case IconFinish::titaniumHermes: return tr("Satin titanium with an ice core.");
@@ -35,8 +33,7 @@ QString iconFinishDescription(IconFinish finish)
     return {};
 }
 
-QVariantList IconFinishes::all()
-{
+QVariantList IconFinishes::all() {
     QVariantList list;
     for (IconFinish finish : kAllIconFinishes)
         list.append(QVariantMap{{QStringLiteral("finish"), qs(rawValue(finish))},
@@ -45,14 +42,12 @@ QVariantList IconFinishes::all()
     return list;
 }
 
-QString IconFinishes::nameOf(const QString& finish)
-{
+QString IconFinishes::nameOf(const QString& finish) {
     const auto parsed = iconFinishFromRaw(finish.toStdString());
     return parsed ? iconFinishName(*parsed) : QString();
 }
 
-QString IconFinishes::descriptionOf(const QString& finish)
-{
+QString IconFinishes::descriptionOf(const QString& finish) {
     const auto parsed = iconFinishFromRaw(finish.toStdString());
     return parsed ? iconFinishDescription(*parsed) : QString();
 }
@@ -61,8 +56,7 @@ QString IconFinishes::descriptionOf(const QString& finish)
 
 namespace vo {
 
-QUrl IconFinishes::imageSource(const QString& finish)
-{
+QUrl IconFinishes::imageSource(const QString& finish) {
     const auto parsed = iconFinishFromRaw(finish.toStdString());
     if (!parsed) return {};
     return QUrl(QStringLiteral("qrc:/Icons/%1.png").arg(QString::fromStdString(iconResourceName(*parsed))));

@@ -9,8 +9,7 @@ namespace vo {
 
 namespace {
 
-QVariantMap paletteMap(const PaletteChoice& palette)
-{
+QVariantMap paletteMap(const PaletteChoice& palette) {
     QStringList colors;
     for (const std::string& hex : palette.colors) colors << QString::fromStdString(hex);
     return {{QStringLiteral("id"), QString::fromStdString(palette.id)},
@@ -24,37 +23,31 @@ QVariantMap paletteMap(const PaletteChoice& palette)
 bool canAddCustomColor(int count) { return count < kMaxCustomColors; }
 bool canRemoveCustomColor(int count) { return count > kMinCustomColors; }
 
-QString paletteCardHint(bool selected)
-{
+QString paletteCardHint(bool selected) {
     return selected ? QCoreApplication::translate("PaletteCard", "Edit colors below")
                     : QCoreApplication::translate("PaletteCard", "Click to customize");
 }
 
-QStringList PaletteCardLook::stripColors() const
-{
+QStringList PaletteCardLook::stripColors() const {
     return paletteID_ == QLatin1String("custom") ? customColors_ : paletteColors_;
 }
 
-QVariantList PaletteRoomLook::gridPalettes()
-{
+QVariantList PaletteRoomLook::gridPalettes() {
     QVariantList list;
     for (const PaletteChoice& palette : PaletteChoice::trayPalettes())
         if (palette.id != "custom") list.append(paletteMap(palette));
     return list;
 }
 
-QVariantMap PaletteRoomLook::customPalette()
-{
+QVariantMap PaletteRoomLook::customPalette() {
     const PaletteChoice* custom = PaletteChoice::lookup("custom");
     return custom ? paletteMap(*custom) : QVariantMap{};
 }
 
-QVariantList PaletteRoomLook::colorRows() const
-{
+QVariantList PaletteRoomLook::colorRows() const {
     QVariantList rows;
     for (const QString& hex : customColors_)
-        rows.append(QVariantMap{{QStringLiteral("text"), hex.toUpper()},
-                                {QStringLiteral("color"), colorFromHex(hex)}});
+        rows.append(QVariantMap{{QStringLiteral("text"), hex.toUpper()}, {QStringLiteral("color"), colorFromHex(hex)}});
     return rows;
 }
 

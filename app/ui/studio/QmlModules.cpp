@@ -8,8 +8,7 @@ void qml_register_types_VivadOzuv_Studio();
 
 namespace vo {
 
-void ensureQmlModules()
-{
+void ensureQmlModules() {
     // Taking the functions' addresses pulls each module's registration into the link; its static registration
     // object then registers the module with QML when the program starts, so nothing is called here.
     static void (*const modules[])() = {

@@ -14,8 +14,7 @@ QString qs(std::string_view text) { return QString::fromUtf8(text.data(), qsizet
 std::optional<VeskEventKind> kindOf(const QString& raw) { return veskEventKindFromRaw(raw.toStdString()); }
 std::optional<AuraSurface> surfaceOf(const QString& raw) { return auraSurfaceFromRaw(raw.toStdString()); }
 
-QVariantMap ruleMap(const EventRule& rule)
-{
+QVariantMap ruleMap(const EventRule& rule) {
     QStringList surfaces;
     for (AuraSurface surface : kAllAuraSurfaces)
         if (rule.surfaces.count(surface)) surfaces << qs(rawValue(surface));
@@ -29,8 +28,7 @@ QVariantMap ruleMap(const EventRule& rule)
 
 } // namespace
 
-RoomActions::RoomActions(ProStore* store, QObject* parent) : QObject(parent), store_(store)
-{
+RoomActions::RoomActions(ProStore* store, QObject* parent) : QObject(parent), store_(store) {
     if (!store_) return;
     auto refresh = [this] {
         QVariantMap rules;
@@ -52,103 +50,82 @@ RoomActions::RoomActions(ProStore* store, QObject* parent) : QObject(parent), st
     refresh();
 }
 
-RoomActions* RoomActions::create(QQmlEngine*, QJSEngine*)
-{
-    return new RoomActions(StoreSingleton::instance());
-}
+RoomActions* RoomActions::create(QQmlEngine*, QJSEngine*) { return new RoomActions(StoreSingleton::instance()); }
 
 QVariantMap RoomActions::eventRules() const { return rules_; }
 QString RoomActions::lastSignalOutcome() const { return outcome_; }
 
-void RoomActions::setCadence(const QString& cadence)
-{
+void RoomActions::setCadence(const QString& cadence) {
     if (auto value = signalCadenceFromRaw(cadence.toStdString()); value && store_) store_->setCadence(*value);
 }
 
-void RoomActions::setOpenAtLogin(bool enabled)
-{
+void RoomActions::setOpenAtLogin(bool enabled) {
     if (store_) store_->applyOpenAtLogin(enabled);
 }
 
-void RoomActions::setEventRuleEnabled(const QString& kind, bool enabled)
-{
+void RoomActions::setEventRuleEnabled(const QString& kind, bool enabled) {
     if (auto k = kindOf(kind); k && store_) store_->setEventRuleEnabled(*k, enabled);
 }
 
-void RoomActions::toggleEventRuleSurface(const QString& kind, const QString& surface)
-{
+void RoomActions::toggleEventRuleSurface(const QString& kind, const QString& surface) {
     auto k = kindOf(kind);
     auto s = surfaceOf(surface);
     if (k && s && store_) store_->toggleEventRuleSurface(*k, *s);
 }
 
-void RoomActions::setSurfaceEnabled(const QString& surface)
-{
+void RoomActions::setSurfaceEnabled(const QString& surface) {
     if (auto s = surfaceOf(surface); s && store_) store_->setSurfaceEnabled(*s);
 }
 
-void RoomActions::setEventRulePalette(const QString& kind, const QString& paletteID)
-{
+void RoomActions::setEventRulePalette(const QString& kind, const QString& paletteID) {
     if (auto k = kindOf(kind); k && store_) store_->setEventRulePalette(*k, paletteID);
 }
 
-void RoomActions::setEventRuleDuration(const QString& kind, double seconds)
-{
+void RoomActions::setEventRuleDuration(const QString& kind, double seconds) {
     if (auto k = kindOf(kind); k && store_) store_->setEventRuleDuration(*k, seconds);
 }
 
-void RoomActions::setEventRuleHaptics(const QString& kind, bool enabled)
-{
+void RoomActions::setEventRuleHaptics(const QString& kind, bool enabled) {
     if (auto k = kindOf(kind); k && store_) store_->setEventRuleHaptics(*k, enabled);
 }
 
-void RoomActions::setEventRuleHoldUntilFocused(const QString& kind, bool hold)
-{
+void RoomActions::setEventRuleHoldUntilFocused(const QString& kind, bool hold) {
     if (auto k = kindOf(kind); k && store_) store_->setEventRuleHoldUntilFocused(*k, hold);
 }
 
-void RoomActions::eventRuleTestGlow(const QString& kind)
-{
+void RoomActions::eventRuleTestGlow(const QString& kind) {
     if (auto k = kindOf(kind); k && store_) store_->eventRuleTestGlow(*k);
 }
 
-void RoomActions::selectPalette(const QString& paletteID)
-{
+void RoomActions::selectPalette(const QString& paletteID) {
     if (store_) store_->selectPalette(paletteID);
 }
 
-void RoomActions::addCustomColor()
-{
+void RoomActions::addCustomColor() {
     if (store_) store_->addCustomColor();
 }
 
-void RoomActions::removeCustomColor(int index)
-{
+void RoomActions::removeCustomColor(int index) {
     if (store_) store_->removeCustomColor(index);
 }
 
-void RoomActions::setCustomColor(int index, const QColor& color)
-{
+void RoomActions::setCustomColor(int index, const QColor& color) {
     if (store_) store_->setCustomColor(index, color);
 }
 
-void RoomActions::setIconFinish(const QString& finish)
-{
+void RoomActions::setIconFinish(const QString& finish) {
     if (auto f = iconFinishFromRaw(finish.toStdString()); f && store_) store_->setIconFinish(*f);
 }
 
-void RoomActions::showToast(const QString& text)
-{
+void RoomActions::showToast(const QString& text) {
     if (store_) store_->showToast(text.toStdString());
 }
 
-void RoomActions::openSetupGuide()
-{
+void RoomActions::openSetupGuide() {
     if (store_) store_->openSetupGuide();
 }
 
-void RoomActions::dismissSetupChecklist()
-{
+void RoomActions::dismissSetupChecklist() {
     if (store_) store_->dismissSetupChecklist();
 }
 

@@ -11,8 +11,7 @@ namespace {
 
 QString tr(const char* text) { return QCoreApplication::translate("SetupChecklistCard", text); }
 
-QString actionName(ChecklistAction action)
-{
+QString actionName(ChecklistAction action) {
     switch (action) {
     case ChecklistAction::toast: return QStringLiteral("toast");
     case ChecklistAction::openRoom: return QStringLiteral("room");
@@ -23,22 +22,26 @@ QString actionName(ChecklistAction action)
 
 } // namespace
 
-std::vector<ChecklistStep> checklistSteps(const ChecklistState& s)
-{
+std::vector<ChecklistStep> checklistSteps(const ChecklistState& s) {
     std::vector<ChecklistStep> steps;
 
-    ChecklistStep surfaces{QStringLiteral("surfaces"), tr("Surfaces"), QStringLiteral("laptopcomputer"),
-                           s.hasActiveSurfaces, {}, ChecklistAction::toast, {}};
+    ChecklistStep surfaces{QStringLiteral("surfaces"),
+                           tr("Surfaces"),
+                           QStringLiteral("laptopcomputer"),
+                           s.hasActiveSurfaces,
+                           {},
+                           ChecklistAction::toast,
+                           {}};
     surfaces.detail = s.hasActiveSurfaces ? s.surfaceSummary : tr("Pick where light appears");
-    surfaces.argument = s.hasActiveSurfaces ? tr("Active surfaces: ") + s.surfaceSummary
-                                            : tr("Click any zone on the Mac below.");
+    surfaces.argument =
+        s.hasActiveSurfaces ? tr("Active surfaces: ") + s.surfaceSummary : tr("Click any zone on the Mac below.");
     steps.push_back(surfaces);
 
-    ChecklistStep agents{QStringLiteral("agents"), tr("Agents"),
-                         QStringLiteral("point.3.connected.trianglepath.dotted"), s.connectedCount > 0, {},
-                         ChecklistAction::openRoom, QStringLiteral("agents")};
-    agents.detail = s.connectedCount < 1 ? tr("Connect a tool")
-                                         : QString::number(s.connectedCount) + tr(" connected");
+    ChecklistStep agents{
+        QStringLiteral("agents"), tr("Agents"), QStringLiteral("point.3.connected.trianglepath.dotted"),
+        s.connectedCount > 0,     {},           ChecklistAction::openRoom,
+        QStringLiteral("agents")};
+    agents.detail = s.connectedCount < 1 ? tr("Connect a tool") : QString::number(s.connectedCount) + tr(" connected");
     steps.push_back(agents);
 
     steps.push_back({QStringLiteral("cadence"), tr("Cadence"), QStringLiteral("metronome"), s.cadenceConfigured,
@@ -46,27 +49,29 @@ std::vector<ChecklistStep> checklistSteps(const ChecklistState& s)
 
     // Only a glow that really reached the screen finishes the test; a muted or refused signal does not.
     const bool tested = s.hasTestedGlow || s.lastSignalOutcome == QLatin1String("delivered");
-    steps.push_back({QStringLiteral("test"), tr("Test Glow"), QStringLiteral("sparkles"), tested,
-                     tr("Preview live"), ChecklistAction::testGlow, {}});
+    steps.push_back({QStringLiteral("test"),
+                     tr("Test Glow"),
+                     QStringLiteral("sparkles"),
+                     tested,
+                     tr("Preview live"),
+                     ChecklistAction::testGlow,
+                     {}});
     return steps;
 }
 
-int checklistStepsDone(const ChecklistState& state)
-{
+int checklistStepsDone(const ChecklistState& state) {
     int done = 0;
     for (const ChecklistStep& step : checklistSteps(state))
         if (step.done) ++done;
     return done;
 }
 
-ChecklistState SetupChecklistModel::state() const
-{
-    return {hasActiveSurfaces_, surfaceSummary_,  connectedCount_,   cadenceConfigured_,
-            cadence_,           hasTestedGlow_,   lastSignalOutcome_};
+ChecklistState SetupChecklistModel::state() const {
+    return {hasActiveSurfaces_, surfaceSummary_, connectedCount_,   cadenceConfigured_,
+            cadence_,           hasTestedGlow_,  lastSignalOutcome_};
 }
 
-QVariantList SetupChecklistModel::steps() const
-{
+QVariantList SetupChecklistModel::steps() const {
     QVariantList list;
     for (const ChecklistStep& step : checklistSteps(state())) {
         list.append(QVariantMap{
@@ -84,13 +89,9 @@ QVariantList SetupChecklistModel::steps() const
     return list;
 }
 
-QString SetupChecklistModel::countText() const
-{
-    return QLocale().toString(doneCount()) + tr(" of 4");
-}
+QString SetupChecklistModel::countText() const { return QLocale().toString(doneCount()) + tr(" of 4"); }
 
-QString SetupChecklistModel::countAccessibleName() const
-{
+QString SetupChecklistModel::countAccessibleName() const {
     return QLocale().toString(doneCount()) + tr(" of 4 setup steps done");
 }
 

@@ -12,8 +12,8 @@ namespace vo {
 // What the setup checklist knows of the store at one moment.
 struct ChecklistState {
     bool hasActiveSurfaces = false;
-    QString surfaceSummary;   // the store's summary of the active surfaces
-    int connectedCount = 0;   // agents that count as connected
+    QString surfaceSummary; // the store's summary of the active surfaces
+    int connectedCount = 0; // agents that count as connected
     bool cadenceConfigured = false;
     QString cadence = QStringLiteral("calm");
     bool hasTestedGlow = false;
@@ -24,7 +24,7 @@ struct ChecklistState {
 enum class ChecklistAction { toast, openRoom, testGlow };
 
 struct ChecklistStep {
-    QString key;    // "surfaces", "agents", "cadence", "test"
+    QString key; // "surfaces", "agents", "cadence", "test"
     QString title;
     QString symbol; // the step's own symbol; a done step shows a check instead
     bool done = false;

@@ -9,31 +9,22 @@ namespace vo {
 
 StudioFrame::StudioFrame(QObject* parent) : QObject(parent) {}
 
-StudioFrame::~StudioFrame()
-{
+StudioFrame::~StudioFrame() {
     // The window's scene goes away with the window: a room on screen leaves it.
-    if (shownRoom_ && store_)
-        roomLeft(*shownRoom_);
+    if (shownRoom_ && store_) roomLeft(*shownRoom_);
 }
 
-TaskScheduler& StudioFrame::scheduler()
-{
-    if (scheduler_)
-        return *scheduler_;
-    if (!ownScheduler_)
-        ownScheduler_ = std::make_unique<QtTaskScheduler>(this);
+TaskScheduler& StudioFrame::scheduler() {
+    if (scheduler_) return *scheduler_;
+    if (!ownScheduler_) ownScheduler_ = std::make_unique<QtTaskScheduler>(this);
     return *ownScheduler_;
 }
 
-void StudioFrame::setStore(ProStore* store)
-{
-    if (store_ == store)
-        return;
-    if (shownRoom_ && store_)
-        roomLeft(*shownRoom_);
+void StudioFrame::setStore(ProStore* store) {
+    if (store_ == store) return;
+    if (shownRoom_ && store_) roomLeft(*shownRoom_);
     shownRoom_.reset();
-    for (const auto& c : storeConnections_)
-        disconnect(c);
+    for (const auto& c : storeConnections_) disconnect(c);
     storeConnections_.clear();
     store_ = store;
     if (store_) {
@@ -54,18 +45,14 @@ void StudioFrame::setStore(ProStore* store)
 
 QString StudioFrame::room() const { return QString::fromUtf8(rawValue(room_).data(), rawValue(room_).size()); }
 
-void StudioFrame::setRoom(const QString& raw)
-{
-    if (auto room = studioRoomFromRaw(raw.toStdString()))
-        changeRoom(*room);
+void StudioFrame::setRoom(const QString& raw) {
+    if (auto room = studioRoomFromRaw(raw.toStdString())) changeRoom(*room);
 }
 
 void StudioFrame::switchRoom(const QString& raw) { setRoom(raw); }
 
-void StudioFrame::changeRoom(StudioRoom room)
-{
-    if (room == room_)
-        return;
+void StudioFrame::changeRoom(StudioRoom room) {
+    if (room == room_) return;
     room_ = room;
     emit roomChanged();
     updateShownRoom();
@@ -75,17 +62,14 @@ QString StudioFrame::title() const { return QString::fromUtf8(studioRoomTitle(ro
 
 QString StudioFrame::subtitle() const { return QString::fromUtf8(studioRoomSubtitle(room_).data()); }
 
-void StudioFrame::setActive(bool active)
-{
-    if (active == active_)
-        return;
+void StudioFrame::setActive(bool active) {
+    if (active == active_) return;
     active_ = active;
     emit activeChanged();
     updateShownRoom();
 }
 
-QVariantList StudioFrame::visibleRooms() const
-{
+QVariantList StudioFrame::visibleRooms() const {
     QVariantList rooms;
     for (StudioRoom room : vo::visibleRooms(store_ && store_->isCompanionEnabled())) {
         rooms.append(QVariantMap{{QStringLiteral("raw"), QString::fromUtf8(rawValue(room).data())},
@@ -99,19 +83,16 @@ bool StudioFrame::onboardingComplete() const { return store_ && store_->prefs().
 
 bool StudioFrame::hasActiveSurface() const { return store_ && !store_->prefs().activeSurfaces.empty(); }
 
-QString StudioFrame::testOnceHelp() const
-{
+QString StudioFrame::testOnceHelp() const {
     const std::int64_t ms = store_ ? store_->eventRule(VeskEventKind::done).durationMs : 2200;
     return QString::fromStdString(testOnceHelpText(ms));
 }
 
-QString StudioFrame::holdPreviewHelp() const
-{
+QString StudioFrame::holdPreviewHelp() const {
     return QString::fromStdString(holdPreviewHelpText(store_ && store_->isDemoHolding()));
 }
 
-StudioKeyState StudioFrame::keyState() const
-{
+StudioKeyState StudioFrame::keyState() const {
     StudioKeyState state;
     state.onboardingComplete = onboardingComplete();
     state.hasActiveSurface = hasActiveSurface();
@@ -122,28 +103,23 @@ StudioKeyState StudioFrame::keyState() const
 
 bool StudioFrame::escapeEnabled() const { return escapeShortcutAction(keyState()) != StudioKeyAction::none; }
 
-QStringList StudioFrame::pendingAgents() const
-{
+QStringList StudioFrame::pendingAgents() const {
     QStringList list;
-    if (!store_)
-        return list;
+    if (!store_) return list;
     const ProStore* store = store_;
     auto isLive = [store](StudioAgent agent) { return studiostore::isAgentLive(*store, agent); };
-    for (StudioAgent agent :
-         pendingDetectedAgents(store_->detectedAgents(), store_->prefs().connectedAgentIDs, isLive))
+    for (StudioAgent agent : pendingDetectedAgents(store_->detectedAgents(), store_->prefs().connectedAgentIDs, isLive))
         list << QString::fromUtf8(rawValue(agent).data());
     return list;
 }
 
-QString StudioFrame::versionText() const
-{
+QString StudioFrame::versionText() const {
     return QString::fromStdString(appVersionString(std::string(buildinfo::kVersion)));
 }
 
 bool StudioFrame::glowsEnabled() const { return store_ && store_->prefs().isEnabled; }
 
-QVariantMap StudioFrame::pausePill() const
-{
+QVariantMap StudioFrame::pausePill() const {
     const PausePillTexts texts = pausePillTexts(glowsEnabled());
     return {{QStringLiteral("stateWord"), QString::fromStdString(texts.stateWord)},
             {QStringLiteral("actionWord"), QString::fromStdString(texts.actionWord)},
@@ -151,18 +127,16 @@ QVariantMap StudioFrame::pausePill() const
             {QStringLiteral("accessibleLabel"), QString::fromStdString(texts.accessibleLabel)}};
 }
 
-bool StudioFrame::agentsHintDot() const
-{
+bool StudioFrame::agentsHintDot() const {
     return store_ && vo::agentsHintDot(studiostore::connectedAgentCount(*store_));
 }
 
-bool StudioFrame::cadenceHintDot() const
-{
-    return store_ && vo::cadenceHintDot(store_->prefs().hasConfiguredCadence, store_->prefs().hasDismissedSetupChecklist);
+bool StudioFrame::cadenceHintDot() const {
+    return store_ &&
+           vo::cadenceHintDot(store_->prefs().hasConfiguredCadence, store_->prefs().hasDismissedSetupChecklist);
 }
 
-QStringList StudioFrame::accentHexes() const
-{
+QStringList StudioFrame::accentHexes() const {
     QStringList hexes;
     if (store_)
         for (const std::string& hex : paletteColors(store_->prefs().selectedPaletteID, store_->prefs().customColors))
@@ -170,39 +144,28 @@ QStringList StudioFrame::accentHexes() const
     return hexes;
 }
 
-QString StudioFrame::surfaceSummary() const
-{
+QString StudioFrame::surfaceSummary() const {
     return store_ ? QString::fromStdString(studiostore::surfaceSummary(*store_)) : QString();
 }
 
-void StudioFrame::toggleSurface(const QString& surface)
-{
-    if (auto value = auraSurfaceFromRaw(surface.toStdString()); value && store_)
-        store_->setSurfaceOnCanvas(*value);
+void StudioFrame::toggleSurface(const QString& surface) {
+    if (auto value = auraSurfaceFromRaw(surface.toStdString()); value && store_) store_->setSurfaceOnCanvas(*value);
 }
 
-void StudioFrame::selectDisplayTarget(const QString& target)
-{
-    if (auto value = displayTargetFromRaw(target.toStdString()); value && store_)
-        store_->setDisplayTarget(*value);
+void StudioFrame::selectDisplayTarget(const QString& target) {
+    if (auto value = displayTargetFromRaw(target.toStdString()); value && store_) store_->setDisplayTarget(*value);
 }
 
-void StudioFrame::setHapticsEnabled(bool enabled)
-{
-    if (store_)
-        store_->setHapticsEnabled(enabled);
+void StudioFrame::setHapticsEnabled(bool enabled) {
+    if (store_) store_->setHapticsEnabled(enabled);
 }
 
-void StudioFrame::togglePause()
-{
-    if (store_)
-        store_->setEnabled(!store_->prefs().isEnabled);
+void StudioFrame::togglePause() {
+    if (store_) store_->setEnabled(!store_->prefs().isEnabled);
 }
 
-void StudioFrame::testOnce()
-{
-    if (!store_)
-        return;
+void StudioFrame::testOnce() {
+    if (!store_) return;
     if (!hasActiveSurface()) {
         run(StudioKeyAction::noSurfaceToast);
         return;
@@ -215,8 +178,7 @@ void StudioFrame::testOnce()
     }
     QPointer<StudioFrame> self(this);
     scheduler().schedule(kGlowingLabelSeconds, [self, token] {
-        if (!self || self->glowToken_ != token || !self->isGlowing_)
-            return;
+        if (!self || self->glowToken_ != token || !self->isGlowing_) return;
         self->isGlowing_ = false;
         emit self->isGlowingChanged();
     });
@@ -228,10 +190,8 @@ void StudioFrame::holdPreviewShortcut() { run(holdPreviewShortcutAction(keyState
 
 void StudioFrame::escapeShortcut() { run(escapeShortcutAction(keyState())); }
 
-void StudioFrame::run(StudioKeyAction action)
-{
-    if (!store_)
-        return;
+void StudioFrame::run(StudioKeyAction action) {
+    if (!store_) return;
     switch (action) {
     case StudioKeyAction::none: return;
     case StudioKeyAction::noSurfaceToast: store_->showToast("Turn on at least one surface above."); return;
@@ -241,45 +201,34 @@ void StudioFrame::run(StudioKeyAction action)
     }
 }
 
-void StudioFrame::checkForUpdates()
-{
-    if (store_)
-        store_->checkForUpdates();
+void StudioFrame::checkForUpdates() {
+    if (store_) store_->checkForUpdates();
 }
 
-void StudioFrame::handleRoomRequest()
-{
-    if (!store_)
-        return;
+void StudioFrame::handleRoomRequest() {
+    if (!store_) return;
     const RoomRequestOutcome outcome = roomRequestOutcome(store_->roomRequest(), room_);
-    if (outcome.switchTo)
-        changeRoom(*outcome.switchTo);
+    if (outcome.switchTo) changeRoom(*outcome.switchTo);
     if (outcome.clearRequest) {
         // Cleared after this turn of the event loop, as its own step; a newer request is left alone.
         QPointer<ProStore> store = store_;
         const std::string id = store_->roomRequest()->id;
         scheduler().schedule(0, [store, id] {
-            if (store && store->roomRequest() && store->roomRequest()->id == id)
-                store->clearRoomRequest();
+            if (store && store->roomRequest() && store->roomRequest()->id == id) store->clearRoomRequest();
         });
     }
 }
 
-void StudioFrame::updateShownRoom()
-{
+void StudioFrame::updateShownRoom() {
     const std::optional<StudioRoom> shown = (active_ && store_) ? std::optional(room_) : std::nullopt;
-    if (shown == shownRoom_)
-        return;
+    if (shown == shownRoom_) return;
     const std::optional<StudioRoom> previous = shownRoom_;
     shownRoom_ = shown;
-    if (previous)
-        roomLeft(*previous);
-    if (shown)
-        roomAppeared(*shown);
+    if (previous) roomLeft(*previous);
+    if (shown) roomAppeared(*shown);
 }
 
-void StudioFrame::roomAppeared(StudioRoom room)
-{
+void StudioFrame::roomAppeared(StudioRoom room) {
     switch (room) {
     case StudioRoom::cadence:
         // Visiting the room completes the cadence step, and picks up a login item changed elsewhere.
@@ -297,8 +246,7 @@ void StudioFrame::roomAppeared(StudioRoom room)
     }
 }
 
-void StudioFrame::roomLeft(StudioRoom room)
-{
+void StudioFrame::roomLeft(StudioRoom room) {
     if (room == StudioRoom::iphone && store_->isViewingCompanionRoom()) {
         store_->setViewingCompanionRoom(false);
         store_->restartCompanion();

@@ -15,14 +15,12 @@ int connectedAgentCount(const ProStore& store) { return store.connectedAgentCoun
 
 std::string surfaceSummary(const ProStore& store) { return store.surfaceSummary().toStdString(); }
 
-void sendTestToPhone(ProStore& store, std::function<void(std::string, std::string)> done)
-{
+void sendTestToPhone(ProStore& store, std::function<void(std::string, std::string)> done) {
     store.companionRoomClosure(std::move(done));
 }
 
 // The mirror's status line from its state, for mirrors that publish no line of their own.
-static std::string cloudStatusLine(CloudMirrorState state, CloudSchemaState schema)
-{
+static std::string cloudStatusLine(CloudMirrorState state, CloudSchemaState schema) {
     switch (state) {
     case CloudMirrorState::unavailableUnsigned: return "Available in iCloud-entitled builds only";
     case CloudMirrorState::checking: return "Checking iCloud…";
@@ -36,8 +34,7 @@ static std::string cloudStatusLine(CloudMirrorState state, CloudSchemaState sche
     return {};
 }
 
-CompanionRoomSnapshot companionSnapshot(const ProStore& store)
-{
+CompanionRoomSnapshot companionSnapshot(const ProStore& store) {
     CompanionRoomSnapshot s;
     const ProPreferences& prefs = store.prefs();
     s.pairingGranted = prefs.pairingIntent == PairingIntent::granted;

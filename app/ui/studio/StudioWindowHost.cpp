@@ -90,7 +90,8 @@ void StudioWindowHost::buildMenuBar(StudioWindow* window) {
             }
             QAction* action = qmenu->addAction(QString::fromStdString(item.title));
             if (!item.shortcut.empty())
-                action->setShortcut(QKeySequence(QStringLiteral("Ctrl+") + QString::fromStdString(item.shortcut).toUpper()));
+                action->setShortcut(
+                    QKeySequence(QStringLiteral("Ctrl+") + QString::fromStdString(item.shortcut).toUpper()));
             items.emplace_back(action, item);
             connect(action, &QAction::triggered, this, [this, item, window] {
                 switch (item.action) {
@@ -103,8 +104,10 @@ void StudioWindowHost::buildMenuBar(StudioWindow* window) {
                 case MenuAction::selectAll: {
                     // Edit commands go to whatever has the keyboard focus.
                     static const std::map<MenuAction, QKeySequence::StandardKey> keys = {
-                        {MenuAction::cut, QKeySequence::Cut}, {MenuAction::copy, QKeySequence::Copy},
-                        {MenuAction::paste, QKeySequence::Paste}, {MenuAction::selectAll, QKeySequence::SelectAll}};
+                        {MenuAction::cut, QKeySequence::Cut},
+                        {MenuAction::copy, QKeySequence::Copy},
+                        {MenuAction::paste, QKeySequence::Paste},
+                        {MenuAction::selectAll, QKeySequence::SelectAll}};
                     if (QWidget* focus = QApplication::focusWidget()) {
                         const QKeySequence seq(keys.at(item.action));
                         QKeyEvent press(QEvent::KeyPress, seq[0].key(), seq[0].keyboardModifiers());
@@ -208,8 +211,9 @@ void StudioWindowHost::showAbout() {
                      .arg(QString::fromLatin1(kAboutApplicationName),
                           QString::fromStdString(aboutVersionLine(buildinfo::kVersion, buildinfo::kBuildNumber))));
     box->setInformativeText(QStringLiteral("<span style='font-size:10pt;color:#8E8E93'>%1</span>")
-                                .arg(QString::fromUtf8(kAboutCredits).toHtmlEscaped().replace(QStringLiteral("\n"),
-                                                                                             QStringLiteral("<br>"))));
+                                .arg(QString::fromUtf8(kAboutCredits)
+                                         .toHtmlEscaped()
+                                         .replace(QStringLiteral("\n"), QStringLiteral("<br>"))));
     box->setStandardButtons(QMessageBox::Ok);
     box->open();
 }

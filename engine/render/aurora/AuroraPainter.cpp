@@ -112,7 +112,7 @@ QImage ribbonMask(QSize size, double radiusPx, double scale, double opacityScale
         QPainter p(&mask);
         p.drawImage(0, 0, body);
     }
-    stroke(mask, 2.5 * s, 0.9);  // the thin bright line at the very edge
+    stroke(mask, 2.5 * s, 0.9); // the thin bright line at the very edge
     return mask;
 }
 
@@ -147,9 +147,9 @@ void paintFrame(QImage& target, const QImage& mask, const std::vector<QColor>& c
     const double w = mask.width(), h = mask.height();
     const double perimeter = 2 * (w + h);
     struct Edge {
-        QPointF from, to;  // along the edge, clockwise
-        double start;      // perimeter fraction at `from`
-        double length;     // perimeter fraction covered
+        QPointF from, to; // along the edge, clockwise
+        double start;     // perimeter fraction at `from`
+        double length;    // perimeter fraction covered
     };
     const Edge edges[4] = {{{0, 0}, {w, 0}, 0, w / perimeter},
                            {{0, h}, {0, 0}, (2 * w + h) / perimeter, h / perimeter},

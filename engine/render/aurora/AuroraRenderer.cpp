@@ -43,8 +43,8 @@ Spec Spec::make(const std::vector<RGB>& colors, const ScreenEdgeGlowActuator::Op
                 const RenderServices& services) {
     Spec spec;
     for (const RGB& c : colors)
-        spec.colors.push_back(QColor::fromRgbF(static_cast<float>(c.r()), static_cast<float>(c.g()),
-                                               static_cast<float>(c.b())));
+        spec.colors.push_back(
+            QColor::fromRgbF(static_cast<float>(c.r()), static_cast<float>(c.g()), static_cast<float>(c.b())));
     spec.duration = OneShotTimeline::durationSeconds(options.durationMs);
     spec.hold = options.hold;
     const Environment environment = services.environment ? services.environment() : processEnvironment();
@@ -93,13 +93,15 @@ std::vector<std::unique_ptr<AuroraWindow>> makeWindows(const Spec& spec, const S
     }
     const auto all = services.screens->screens();
     for (const auto& screen : screensForTarget(all, options.display, services.screens->mainScreen(), pointer)) {
-        const DisplayProfile profile = services.lowPower ? DisplayProfile::fromScreen(screen, environment, *services.lowPower)
-                                                         : DisplayProfile::fromScreen(screen, environment);
+        const DisplayProfile profile = services.lowPower
+                                           ? DisplayProfile::fromScreen(screen, environment, *services.lowPower)
+                                           : DisplayProfile::fromScreen(screen, environment);
         const bool notch = profile.notch.widthPx > 0 && profile.notch.heightPx > 0;
         for (const AuraSurface surface : shaderSurfaces(surfaces, notch)) {
             // Linux screens have no camera housing: what is left of a notch request is the bezel.
             if (surface == AuraSurface::bezel || surface == AuraSurface::notch)
-                open(AuraSurface::bezel, screen.frame, profile.cornerRadiusPx / std::max(profile.backingScaleFactor, 1.0));
+                open(AuraSurface::bezel, screen.frame,
+                     profile.cornerRadiusPx / std::max(profile.backingScaleFactor, 1.0));
         }
     }
     if (PulseLog::isVerbose() && !windows.empty()) {
@@ -107,8 +109,8 @@ std::vector<std::unique_ptr<AuroraWindow>> makeWindows(const Spec& spec, const S
         for (std::size_t i = 0; i < windows.size(); ++i) {
             const QRect g = windows[i]->geometry();
             line += (i ? ", " : "") + windows[i]->title().toStdString() + "#" + std::to_string(windows[i]->winId()) +
-                    "@(" + std::to_string(g.x()) + "," + std::to_string(g.y()) + "," + std::to_string(g.width()) +
-                    "x" + std::to_string(g.height()) + ")";
+                    "@(" + std::to_string(g.x()) + "," + std::to_string(g.y()) + "," + std::to_string(g.width()) + "x" +
+                    std::to_string(g.height()) + ")";
         }
         PulseLog::debug(line);
     }

@@ -23,11 +23,11 @@ namespace AuroraRenderer {
 
 // The fallback's parameters for one glow.
 struct Spec {
-    std::vector<QColor> colors;  // the glow colours
-    double duration = 0.3;       // seconds, at least 0.3
+    std::vector<QColor> colors; // the glow colours
+    double duration = 0.3;      // seconds, at least 0.3
     bool hold = false;
-    bool animate = true;         // neither reduced motion nor low power
-    double opacityScale = 1.0;   // 0.88 in light appearance
+    bool animate = true;       // neither reduced motion nor low power
+    double opacityScale = 1.0; // 0.88 in light appearance
     std::string agent;
 
     static Spec make(const std::vector<RGB>& colors, const ScreenEdgeGlowActuator::Options& options,

@@ -58,7 +58,8 @@ void AuroraWindow::paintEvent(QPaintEvent* event) {
     QPainter p(this);
     p.setCompositionMode(QPainter::CompositionMode_Source);
     frame_.setDevicePixelRatio(devicePixelRatio());
-    for (const QRect& r : event->region()) p.drawImage(QRectF(r), frame_, QRectF(r.topLeft() * devicePixelRatio(), r.size() * devicePixelRatio()));
+    for (const QRect& r : event->region())
+        p.drawImage(QRectF(r), frame_, QRectF(r.topLeft() * devicePixelRatio(), r.size() * devicePixelRatio()));
     frame_.setDevicePixelRatio(1);
     lastPaintMs_ = static_cast<double>(timer.nsecsElapsed()) / 1e6;
     ++paints_;

@@ -111,7 +111,7 @@ TEST(EndToEndGlow, SignalFromASecondProcessIsDeliveredAndLightsTheEdges) {
     PrivateUser user;
     RunningApp app(user);
     ASSERT_TRUE(vo::test::waitUntil([&] { return fs::exists(user.socket()); }, 15000)) << "no instance socket";
-    vo::test::spinFor(1500);  // first run: the studio opens shortly after launch; let it settle
+    vo::test::spinFor(1500); // first run: the studio opens shortly after launch; let it settle
     const QImage before = rootScreenshot();
     ASSERT_FALSE(before.isNull());
 
@@ -122,15 +122,17 @@ TEST(EndToEndGlow, SignalFromASecondProcessIsDeliveredAndLightsTheEdges) {
     const int band = 12 * (before.width() + before.height()) * 2;
     QImage best;
     int bestLit = 0;
-    vo::test::waitUntil([&] {
-        QImage shot = rootScreenshot();
-        int lit = litEdgePixels(before, shot, 12);
-        if (lit > bestLit) {
-            bestLit = lit;
-            best = shot;
-        }
-        return bestLit > band / 2;
-    }, 4000);
+    vo::test::waitUntil(
+        [&] {
+            QImage shot = rootScreenshot();
+            int lit = litEdgePixels(before, shot, 12);
+            if (lit > bestLit) {
+                bestLit = lit;
+                best = shot;
+            }
+            return bestLit > band / 2;
+        },
+        4000);
     if (!best.isNull()) best.save(QStringLiteral(VO_BINARY_DIR "/end-to-end-glow.png"));
     EXPECT_GT(bestLit, band / 6) << "lit edge pixels " << bestLit << " of " << band;
 
@@ -167,7 +169,7 @@ TEST(EndToEndGlow, ASecondLaunchHandsOverAndExits) {
     EXPECT_EQ(user.run({"trigger", "Claude Code", "approval"}), 0);
     EXPECT_TRUE(vo::test::waitUntil([&] { return user.lastRecord().value("agent", "") == "claude"; }, 10000));
     EXPECT_EQ(user.lastRecord().value("event", ""), "approval");
-    EXPECT_EQ(user.lastOutcome(), "muted");  // paused by the action above
+    EXPECT_EQ(user.lastOutcome(), "muted"); // paused by the action above
     EXPECT_FALSE(studioWindowShown());
     EXPECT_EQ(user.run({}), 0);
     EXPECT_TRUE(vo::test::waitUntil([&] { return studioWindowShown(); }, 10000));

@@ -9,20 +9,17 @@ namespace {
 class CloudKitMirrorTest : public MirrorFixture {};
 
 std::vector<std::string> fetchAcked(CloudKitMirror& mirror, FakeTaskScheduler& scheduler, std::vector<std::string> ids,
-                                    bool* answered = nullptr)
-{
+                                    bool* answered = nullptr) {
     std::optional<std::vector<std::string>> result;
     mirror.fetchAcknowledgedIDs(ids, [&](std::vector<std::string> acked) { result = std::move(acked); });
     scheduler.advance(10);
-    if (answered)
-        *answered = result.has_value();
+    if (answered) *answered = result.has_value();
     return result.value_or(std::vector<std::string>{"(no answer)"});
 }
 
 } // namespace
 
-TEST_F(CloudKitMirrorTest, WithoutTheEntitlementNothingIsAskedOrWritten)
-{
+TEST_F(CloudKitMirrorTest, WithoutTheEntitlementNothingIsAskedOrWritten) {
     entitled = false;
     mirror->start();
     mirror->start();
@@ -36,8 +33,7 @@ TEST_F(CloudKitMirrorTest, WithoutTheEntitlementNothingIsAskedOrWritten)
     EXPECT_EQ(mirror->statusText(), "The iCloud mirror is not available in this build");
 }
 
-TEST_F(CloudKitMirrorTest, TheAccountIsAskedOnceAndItsAnswerLasts)
-{
+TEST_F(CloudKitMirrorTest, TheAccountIsAskedOnceAndItsAnswerLasts) {
     const struct {
         std::optional<CloudAccountStatus> status;
         bool questionFails;
@@ -57,10 +53,9 @@ TEST_F(CloudKitMirrorTest, TheAccountIsAskedOnceAndItsAnswerLasts)
     for (const auto& c : cases) {
         InMemoryCloudDatabase database(scheduler);
         database.account = c.status;
-        if (c.questionFails)
-            database.accountQuestionFails = CloudError::withCode(4, "network");
-        CloudKitMirror::Deps deps{&database, &scheduler, &clock, [this]() { return wallNow(); },
-                                  [this]() { return entitled; }, {}};
+        if (c.questionFails) database.accountQuestionFails = CloudError::withCode(4, "network");
+        CloudKitMirror::Deps deps{
+            &database, &scheduler, &clock, [this]() { return wallNow(); }, [this]() { return entitled; }, {}};
         CloudKitMirror m(deps);
         m.start();
         EXPECT_EQ(m.mirrorState(), MirrorState::checking);
@@ -81,8 +76,7 @@ TEST_F(CloudKitMirrorTest, TheAccountIsAskedOnceAndItsAnswerLasts)
     EXPECT_EQ(mirror->mirrorState(), MirrorState::unavailableUnsigned);
 }
 
-TEST_F(CloudKitMirrorTest, APublishDuringTheAccountQuestionIsSentOnceReady)
-{
+TEST_F(CloudKitMirrorTest, APublishDuringTheAccountQuestionIsSentOnceReady) {
     db.latency = 1;
     mirror->start();
     mirror->publish(packet(1));
@@ -95,12 +89,10 @@ TEST_F(CloudKitMirrorTest, APublishDuringTheAccountQuestionIsSentOnceReady)
     EXPECT_TRUE(db.records.count(uuid(2)));
 }
 
-TEST_F(CloudKitMirrorTest, TheQueueDuringTheAccountQuestionIsBoundedAndDroppedWithoutAnAccount)
-{
+TEST_F(CloudKitMirrorTest, TheQueueDuringTheAccountQuestionIsBoundedAndDroppedWithoutAnAccount) {
     db.latency = 1;
     mirror->start();
-    for (int i = 0; i < 30; ++i)
-        mirror->publish(packet(i));
+    for (int i = 0; i < 30; ++i) mirror->publish(packet(i));
     advance(5);
     EXPECT_EQ(db.saves, int(CloudKitMirror::maxQueuedWhileChecking));
     EXPECT_FALSE(db.records.count(uuid(5)));
@@ -115,8 +107,7 @@ TEST_F(CloudKitMirrorTest, TheQueueDuringTheAccountQuestionIsBoundedAndDroppedWi
     EXPECT_EQ(noAccount.saves, 0);
 }
 
-TEST_F(CloudKitMirrorTest, ASavedSignalRecordHoldsThePacketItsDateAndNoAcknowledgement)
-{
+TEST_F(CloudKitMirrorTest, ASavedSignalRecordHoldsThePacketItsDateAndNoAcknowledgement) {
     startReady();
     const auto p = packet(7, 1765000123.5);
     changes = 0;
@@ -130,15 +121,15 @@ TEST_F(CloudKitMirrorTest, ASavedSignalRecordHoldsThePacketItsDateAndNoAcknowled
     EXPECT_EQ(*r.integer("acked"), 0);
     ASSERT_TRUE(mirror->lastPublishAt());
     EXPECT_EQ(mirror->schema(), Schema::ready());
-    EXPECT_EQ(mirror->statusText(), "Ready \u2014 last mirrored T" + std::to_string(static_cast<long long>(*mirror->lastPublishAt())));
+    EXPECT_EQ(mirror->statusText(),
+              "Ready \u2014 last mirrored T" + std::to_string(static_cast<long long>(*mirror->lastPublishAt())));
     const int afterFirst = changes;
     mirror->publish(packet(8));
     advance(1);
     EXPECT_GT(changes, afterFirst); // a second success is announced although the schema state stays ready
 }
 
-TEST_F(CloudKitMirrorTest, SaveFailuresAreClassified)
-{
+TEST_F(CloudKitMirrorTest, SaveFailuresAreClassified) {
     const struct {
         int code;
         MirrorState state;
@@ -172,8 +163,7 @@ TEST_F(CloudKitMirrorTest, SaveFailuresAreClassified)
     }
 }
 
-TEST_F(CloudKitMirrorTest, ATransientFailureReplacesASchemaProblem)
-{
+TEST_F(CloudKitMirrorTest, ATransientFailureReplacesASchemaProblem) {
     startReady();
     db.undeployedTypes.insert("VeskSignal");
     mirror->publish(packet(1));
@@ -187,17 +177,16 @@ TEST_F(CloudKitMirrorTest, ATransientFailureReplacesASchemaProblem)
     EXPECT_EQ(mirror->statusText(), "Ready \u2014 reaches your iPhone even when locked or on 5G");
 }
 
-TEST_F(CloudKitMirrorTest, PruningSelectsAcknowledgedAndDayOldRecords)
-{
+TEST_F(CloudKitMirrorTest, PruningSelectsAcknowledgedAndDayOldRecords) {
     db.latency = 0;
     startReady();
     const double now = wallNow();
     const double cutoff = now - 86400;
-    db.records[uuid(100)] = signalRecord(100, 1, now - 600);         // acknowledged ten minutes ago
+    db.records[uuid(100)] = signalRecord(100, 1, now - 600);               // acknowledged ten minutes ago
     db.records[uuid(101)] = signalRecord(101, std::nullopt, std::nullopt); // neither field: never old
-    db.records[uuid(102)] = signalRecord(102, 0, cutoff);            // exactly at the cutoff: stays
-    db.records[uuid(103)] = signalRecord(103, 0, cutoff - 0.5);      // older: goes
-    db.records[uuid(104)] = signalRecord(104, 2, now);               // "acked" other than 1 is not acknowledged
+    db.records[uuid(102)] = signalRecord(102, 0, cutoff);                  // exactly at the cutoff: stays
+    db.records[uuid(103)] = signalRecord(103, 0, cutoff - 0.5);            // older: goes
+    db.records[uuid(104)] = signalRecord(104, 2, now);                     // "acked" other than 1 is not acknowledged
     db.records[uuid(105)] = signalRecord(105, 1, now);
     db.recordFailures[uuid(105)] = CloudError::withCode(14); // a failed entry is skipped
     db.records[uuid(106)] = signalRecord(106, std::nullopt, std::nullopt);
@@ -209,11 +198,9 @@ TEST_F(CloudKitMirrorTest, PruningSelectsAcknowledgedAndDayOldRecords)
     EXPECT_EQ(db.lastSavePolicy, CloudSavePolicy::ifServerRecordUnchanged);
 }
 
-TEST_F(CloudKitMirrorTest, PruningReachesStaleRecordsPastTheFirstPage)
-{
+TEST_F(CloudKitMirrorTest, PruningReachesStaleRecordsPastTheFirstPage) {
     startReady();
-    for (int i = 0; i < 120; ++i)
-        db.records[uuid(1000 + i)] = signalRecord(1000 + i, 0, wallNow() - 2 * 86400);
+    for (int i = 0; i < 120; ++i) db.records[uuid(1000 + i)] = signalRecord(1000 + i, 0, wallNow() - 2 * 86400);
     mirror->publish(packet(1));
     advance(10);
     EXPECT_EQ(db.deleted.size(), 120u);
@@ -221,19 +208,16 @@ TEST_F(CloudKitMirrorTest, PruningReachesStaleRecordsPastTheFirstPage)
     EXPECT_EQ(db.records.size(), 1u); // the new signal alone
 }
 
-TEST_F(CloudKitMirrorTest, PruningIsBoundedWhenEveryPageIsFull)
-{
+TEST_F(CloudKitMirrorTest, PruningIsBoundedWhenEveryPageIsFull) {
     startReady();
-    for (int i = 0; i < 5000; ++i)
-        db.records[uuid(10000 + i)] = signalRecord(10000 + i, 0, wallNow());
+    for (int i = 0; i < 5000; ++i) db.records[uuid(10000 + i)] = signalRecord(10000 + i, 0, wallNow());
     mirror->publish(packet(1));
     advance(60);
     EXPECT_EQ(db.queries, CloudKitMirror::maxPrunePages);
     EXPECT_TRUE(db.deleted.empty());
 }
 
-TEST_F(CloudKitMirrorTest, PruningRunsAtMostEvery600Seconds)
-{
+TEST_F(CloudKitMirrorTest, PruningRunsAtMostEvery600Seconds) {
     db.latency = 0;
     startReady();
     mirror->publish(packet(1)); // the first save prunes
@@ -249,8 +233,7 @@ TEST_F(CloudKitMirrorTest, PruningRunsAtMostEvery600Seconds)
     EXPECT_EQ(db.queries, 2);
 }
 
-TEST_F(CloudKitMirrorTest, PruneFailuresReportOnlySchemaProblems)
-{
+TEST_F(CloudKitMirrorTest, PruneFailuresReportOnlySchemaProblems) {
     startReady();
     db.typesWithoutIndex.insert("VeskSignal");
     mirror->publish(packet(1));
@@ -271,14 +254,12 @@ TEST_F(CloudKitMirrorTest, PruneFailuresReportOnlySchemaProblems)
     EXPECT_TRUE(db.records.count(uuid(50)));
 }
 
-TEST_F(CloudKitMirrorTest, AcknowledgementsAreReadOneRecordAtATime)
-{
+TEST_F(CloudKitMirrorTest, AcknowledgementsAreReadOneRecordAtATime) {
     startReady();
     db.records[uuid(2)] = signalRecord(2, 1, wallNow());
     db.records[uuid(3)] = signalRecord(3, 0, wallNow());
     std::string lower = uuid(2);
-    for (auto& ch : lower)
-        ch = char(std::tolower(ch));
+    for (auto& ch : lower) ch = char(std::tolower(ch));
     EXPECT_EQ(fetchAcked(*mirror, scheduler, {uuid(1), lower, uuid(3)}), std::vector<std::string>{lower});
     EXPECT_EQ(db.fetches, 3);
     EXPECT_EQ(mirror->schema(), Schema::unknown()); // a missing record is no schema problem
@@ -296,8 +277,7 @@ TEST_F(CloudKitMirrorTest, AcknowledgementsAreReadOneRecordAtATime)
     EXPECT_EQ(db.fetches, fetches);
 }
 
-TEST_F(CloudKitMirrorTest, StatusTextRules)
-{
+TEST_F(CloudKitMirrorTest, StatusTextRules) {
     startReady();
     EXPECT_EQ(mirror->statusText(), "Ready \u2014 reaches your iPhone even when locked or on 5G");
     mirror->updatePresence("M", "Studio", "1", "2", 0, {});
@@ -315,8 +295,7 @@ TEST_F(CloudKitMirrorTest, StatusTextRules)
     EXPECT_EQ(mirror->statusText(), "iCloud sync needs one CloudKit Console schema deploy.");
 }
 
-TEST_F(CloudKitMirrorTest, CompletionsAfterTheMirrorIsGoneDoNothing)
-{
+TEST_F(CloudKitMirrorTest, CompletionsAfterTheMirrorIsGoneDoNothing) {
     startReady();
     mirror->publish(packet(1));
     mirror->updatePresence("M", "Studio", "1", "2", 0, {});

@@ -14,14 +14,12 @@ class MirrorFixture : public ::testing::Test {
 protected:
     static constexpr double kWallStart = 1765000000;
 
-    MirrorFixture()
-    {
+    MirrorFixture() {
         mirror = makeMirror();
         mirror->onChanged = [this]() { ++changes; };
     }
 
-    std::unique_ptr<CloudKitMirror> makeMirror()
-    {
+    std::unique_ptr<CloudKitMirror> makeMirror() {
         CloudKitMirror::Deps deps;
         deps.database = &db;
         deps.scheduler = &scheduler;
@@ -34,32 +32,27 @@ protected:
 
     double wallNow() const { return kWallStart + (clock.now() - startClock); }
     void advance(double seconds) { scheduler.advance(seconds); }
-    void startReady()
-    {
+    void startReady() {
         mirror->start();
         advance(1);
         ASSERT_EQ(mirror->mirrorState(), MirrorState::ready);
     }
 
-    static std::string uuid(int n)
-    {
+    static std::string uuid(int n) {
         char text[37];
         std::snprintf(text, sizeof text, "00000000-0000-4000-8000-%012X", n);
         return text;
     }
-    CompanionSignalPacket packet(int n, double sentAt = 0) const
-    {
-        return CompanionSignalPacket{uuid(n), "claude", "done", "claude", {"#FFAA00"}, 2400,
-                                     sentAt ? sentAt : wallNow(), "Studio", std::nullopt, std::nullopt};
+    CompanionSignalPacket packet(int n, double sentAt = 0) const {
+        return CompanionSignalPacket{
+            uuid(n),  "claude",     "done",      "claude", {"#FFAA00"}, 2400, sentAt ? sentAt : wallNow(),
+            "Studio", std::nullopt, std::nullopt};
     }
-    CloudRecord signalRecord(int n, std::optional<std::int64_t> acked, std::optional<double> sentAt) const
-    {
+    CloudRecord signalRecord(int n, std::optional<std::int64_t> acked, std::optional<double> sentAt) const {
         CloudRecord r{"VeskSignal", uuid(n), {}};
         r.fields["packet"] = std::string("{}");
-        if (acked)
-            r.fields["acked"] = *acked;
-        if (sentAt)
-            r.fields["sentAt"] = CloudDate{*sentAt};
+        if (acked) r.fields["acked"] = *acked;
+        if (sentAt) r.fields["sentAt"] = CloudDate{*sentAt};
         return r;
     }
 

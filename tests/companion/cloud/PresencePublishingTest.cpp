@@ -8,16 +8,14 @@ namespace {
 
 class PresencePublishingTest : public MirrorFixture {
 protected:
-    void update(const std::string& macID = "MAC-1")
-    {
+    void update(const std::string& macID = "MAC-1") {
         mirror->updatePresence(macID, "Studio", "1.4", "212", 3, {"notch", "window"});
     }
 };
 
 } // namespace
 
-TEST_F(PresencePublishingTest, AnUpdateWritesTheRecordNamedAfterTheTrimmedIdentifier)
-{
+TEST_F(PresencePublishingTest, AnUpdateWritesTheRecordNamedAfterTheTrimmedIdentifier) {
     startReady();
     update("   ");
     advance(1);
@@ -41,8 +39,7 @@ TEST_F(PresencePublishingTest, AnUpdateWritesTheRecordNamedAfterTheTrimmedIdenti
     EXPECT_EQ(*db.records["mac-X"].text("surfaces"), "");
 }
 
-TEST_F(PresencePublishingTest, TwoUpdatesStartOneHeartbeatAndBothWrite)
-{
+TEST_F(PresencePublishingTest, TwoUpdatesStartOneHeartbeatAndBothWrite) {
     startReady();
     update();
     update();
@@ -57,8 +54,7 @@ TEST_F(PresencePublishingTest, TwoUpdatesStartOneHeartbeatAndBothWrite)
     EXPECT_EQ(db.modifies, 4);
 }
 
-TEST_F(PresencePublishingTest, StoppingTheHeartbeatEndsItAndALaterUpdateStartsANewOne)
-{
+TEST_F(PresencePublishingTest, StoppingTheHeartbeatEndsItAndALaterUpdateStartsANewOne) {
     startReady();
     update();
     advance(100);
@@ -72,8 +68,7 @@ TEST_F(PresencePublishingTest, StoppingTheHeartbeatEndsItAndALaterUpdateStartsAN
     EXPECT_EQ(db.modifies, 3);
 }
 
-TEST_F(PresencePublishingTest, WithoutTheEntitlementTheTemplateIsKeptAndNothingIsWritten)
-{
+TEST_F(PresencePublishingTest, WithoutTheEntitlementTheTemplateIsKeptAndNothingIsWritten) {
     entitled = false;
     mirror->publishPresence(); // nothing to publish yet
     update();
@@ -85,8 +80,7 @@ TEST_F(PresencePublishingTest, WithoutTheEntitlementTheTemplateIsKeptAndNothingI
     EXPECT_EQ(db.accountQuestions + db.fetches + db.modifies, 0);
 }
 
-TEST_F(PresencePublishingTest, AWriteWaitsForReadinessUpToSixTimes)
-{
+TEST_F(PresencePublishingTest, AWriteWaitsForReadinessUpToSixTimes) {
     // The account answers after 1 s: the write goes out after the third wait (1.2 s).
     db.latency = 1;
     update();
@@ -98,8 +92,7 @@ TEST_F(PresencePublishingTest, AWriteWaitsForReadinessUpToSixTimes)
     EXPECT_EQ(db.modifies, 1);
 }
 
-TEST_F(PresencePublishingTest, AnUnansweredAccountQuestionGivesUpSilentlyAndNoAccountDoesNotWait)
-{
+TEST_F(PresencePublishingTest, AnUnansweredAccountQuestionGivesUpSilentlyAndNoAccountDoesNotWait) {
     db.latency = 100;
     update();
     advance(2.5);
@@ -121,8 +114,7 @@ TEST_F(PresencePublishingTest, AnUnansweredAccountQuestionGivesUpSilentlyAndNoAc
     EXPECT_EQ(noAccount.fetches, 0);
 }
 
-TEST_F(PresencePublishingTest, FieldsOtherWritersAddedAreKept)
-{
+TEST_F(PresencePublishingTest, FieldsOtherWritersAddedAreKept) {
     startReady();
     CloudRecord existing{"VeskMacPresence", "mac-MAC-1", {}};
     existing.fields["phoneNote"] = std::string("kept");
@@ -134,8 +126,7 @@ TEST_F(PresencePublishingTest, FieldsOtherWritersAddedAreKept)
     EXPECT_EQ(*db.records["mac-MAC-1"].text("macName"), "Studio");
 }
 
-TEST_F(PresencePublishingTest, FailuresOfTheFetchAndTheWriteAreClassified)
-{
+TEST_F(PresencePublishingTest, FailuresOfTheFetchAndTheWriteAreClassified) {
     startReady();
     db.recordFailures["mac-MAC-1"] = CloudError::withCode(12);
     update();

@@ -12,8 +12,7 @@ namespace {
 // ends the glow.
 class StoreAcknowledgementPoll : public StoreFixture {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         initialPrefs = setUpPrefs();
         initialPrefs->mirrorToPhone = true;
         initialPrefs->pairingIntent = PairingIntent::granted;
@@ -33,8 +32,7 @@ protected:
         ASSERT_EQ(mirror->mirrorState(), MirrorState::ready);
     }
 
-    void holdApproval()
-    {
+    void holdApproval() {
         store->handleSignalURL(std::string("vivadozuv://signal?agent=codex&event=approval&surfaces=window"));
         ASSERT_TRUE(store->isHoldingSignal());
         ASSERT_TRUE(store->holdPacketID());
@@ -48,12 +46,11 @@ protected:
 
 } // namespace
 
-TEST_F(StoreAcknowledgementPoll, ThePhonesAcknowledgementEndsTheHeldGlow)
-{
+TEST_F(StoreAcknowledgementPoll, ThePhonesAcknowledgementEndsTheHeldGlow) {
     holdApproval();
     advance(0.1);
     ASSERT_TRUE(db.records.count(packetID)); // mirrored
-    const int fetchesBefore = db.fetches;     // presence reads, if any
+    const int fetchesBefore = db.fetches;    // presence reads, if any
     advance(1.3);
     EXPECT_EQ(db.fetches, fetchesBefore); // 1.4 s: no read yet
     advance(0.15);
@@ -74,8 +71,7 @@ TEST_F(StoreAcknowledgementPoll, ThePhonesAcknowledgementEndsTheHeldGlow)
     EXPECT_EQ(db.fetches, reads);
 }
 
-TEST_F(StoreAcknowledgementPoll, WithoutAnAcknowledgementThePollStopsAfter24Reads)
-{
+TEST_F(StoreAcknowledgementPoll, WithoutAnAcknowledgementThePollStopsAfter24Reads) {
     holdApproval();
     advance(0.1);
     const int fetchesBefore = db.fetches;
@@ -84,8 +80,7 @@ TEST_F(StoreAcknowledgementPoll, WithoutAnAcknowledgementThePollStopsAfter24Read
     EXPECT_FALSE(store->isAckPollRunning());
 }
 
-TEST_F(StoreAcknowledgementPoll, APrunedRecordIsNotAnAcknowledgementAndAnOutageDoesNotEndMirroring)
-{
+TEST_F(StoreAcknowledgementPoll, APrunedRecordIsNotAnAcknowledgementAndAnOutageDoesNotEndMirroring) {
     holdApproval();
     advance(0.1);
     db.records.erase(packetID);

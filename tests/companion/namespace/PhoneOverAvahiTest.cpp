@@ -24,38 +24,32 @@ const QString kBinary = QStringLiteral(VO_BINARY_DIR "/vivad-ozuv");
 
 struct Process {
     QProcess process;
-    ~Process()
-    {
+    ~Process() {
         if (process.state() != QProcess::NotRunning) {
             process.terminate();
-            if (!process.waitForFinished(5000))
-                process.kill();
+            if (!process.waitForFinished(5000)) process.kill();
             process.waitForFinished(2000);
         }
     }
 };
 
 // Pixels of the screen's outer band clearly brighter than in `before`.
-int litEdgePixels(const QImage& before, int band)
-{
+int litEdgePixels(const QImage& before, int band) {
     QScreen* screen = QGuiApplication::primaryScreen();
     const QImage now = screen->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
     int lit = 0;
     for (int y = 0; y < now.height(); ++y)
         for (int x = 0; x < now.width(); ++x) {
-            if (x >= band && y >= band && x < now.width() - band && y < now.height() - band)
-                continue;
+            if (x >= band && y >= band && x < now.width() - band && y < now.height() - band) continue;
             const QColor a(before.pixel(x, y)), b(now.pixel(x, y));
-            if (b.red() + b.green() + b.blue() > a.red() + a.green() + a.blue() + 60)
-                ++lit;
+            if (b.red() + b.green() + b.blue() > a.red() + a.green() + a.blue() + 60) ++lit;
         }
     return lit;
 }
 
 } // namespace
 
-TEST(PhoneOverAvahi, PairsMirrorsASignalAndTheAcknowledgementEndsTheHold)
-{
+TEST(PhoneOverAvahi, PairsMirrorsASignalAndTheAcknowledgementEndsTheHold) {
     ASSERT_EQ(qgetenv("VO_IN_NETNS"), "1") << "run through run-in-network-namespace.sh";
 
     // The phone: a scripted server on the namespace's loopback, published as the companion service.
@@ -66,8 +60,7 @@ TEST(PhoneOverAvahi, PairsMirrorsASignalAndTheAcknowledgementEndsTheHold)
 
     // A private user who granted pairing and mirrors to the phone, with the screen edge and the window surfaces.
     TempDir home;
-    for (const char* dir : {"data/Vivad Ozuv", "config", "run"})
-        fs::create_directories(home / dir);
+    for (const char* dir : {"data/Vivad Ozuv", "config", "run"}) fs::create_directories(home / dir);
     chmod((home / "run").c_str(), 0700);
     writeFile(home / "data" / "Vivad Ozuv" / "preferences.json",
               R"({"pairingIntent": "granted", "mirrorToPhone": true, "hasEverPairedPhone": true,
@@ -96,8 +89,8 @@ TEST(PhoneOverAvahi, PairsMirrorsASignalAndTheAcknowledgementEndsTheHold)
     ASSERT_TRUE(app.process.waitForStarted(10000));
 
     // Found through Avahi, linked and greeted; the phone's helloAck pairs it.
-    ASSERT_TRUE(waitUntil([&] { return phone.linkCount() > 0 && !phone.controls(CompanionControlKind::hello, 0).empty(); },
-                          20000))
+    ASSERT_TRUE(waitUntil(
+        [&] { return phone.linkCount() > 0 && !phone.controls(CompanionControlKind::hello, 0).empty(); }, 20000))
         << "the application never reached the published phone";
     const auto hello = phone.controls(CompanionControlKind::hello, 0).front();
     EXPECT_TRUE(hello.macID && !hello.macID->empty());
@@ -110,8 +103,8 @@ TEST(PhoneOverAvahi, PairsMirrorsASignalAndTheAcknowledgementEndsTheHold)
     sender.start(kBinary, {"vivadozuv://signal?agent=claude&event=approval&surfaces=bezel,window"});
     ASSERT_TRUE(sender.waitForFinished(10000));
     EXPECT_EQ(sender.exitCode(), 0);
-    ASSERT_TRUE(waitUntil([&] { return !phone.packets().empty(); }, 10000)) << "no packet reached the phone; last signal: "
-        << readFile(home / "data" / "Vivad Ozuv" / "last-signal.json");
+    ASSERT_TRUE(waitUntil([&] { return !phone.packets().empty(); }, 10000))
+        << "no packet reached the phone; last signal: " << readFile(home / "data" / "Vivad Ozuv" / "last-signal.json");
     const CompanionSignalPacket packet = phone.packets().front();
     EXPECT_EQ(packet.agent, "claude");
     EXPECT_EQ(packet.event, "approval");
@@ -128,10 +121,10 @@ TEST(PhoneOverAvahi, PairsMirrorsASignalAndTheAcknowledgementEndsTheHold)
     // On the persistent link: the one that was greeted and is still open.
     std::optional<std::size_t> link;
     for (std::size_t i = 0; i < phone.linkCount(); ++i)
-        if (!phone.controls(CompanionControlKind::hello, i).empty() && !phone.link(i).closedByDesktop)
-            link = i;
+        if (!phone.controls(CompanionControlKind::hello, i).empty() && !phone.link(i).closedByDesktop) link = i;
     ASSERT_TRUE(link) << "no open link to acknowledge on";
     phone.sendControl(*link, CompanionControlKind::ack, std::nullopt, std::vector<std::string>{packet.id});
     EXPECT_TRUE(waitUntil([&] { return logged("hold: " + packet.id + " acknowledged on the phone"); }, 8000))
-        << "the acknowledgement did not end the hold; the application's log:\n" << log;
+        << "the acknowledgement did not end the hold; the application's log:\n"
+        << log;
 }

@@ -12,21 +12,16 @@
 
 namespace {
 
-void require(bool condition)
-{
-    if (!condition)
-        std::abort();
+void require(bool condition) {
+    if (!condition) std::abort();
 }
 
-void check(const vo::SignalURL& parsed)
-{
+void check(const vo::SignalURL& parsed) {
     if (parsed.kind == vo::SignalURL::Kind::clear) {
-        if (parsed.clear.agent)
-            require(!parsed.clear.agent->empty());
+        if (parsed.clear.agent) require(!parsed.clear.agent->empty());
         return;
     }
-    if (parsed.kind != vo::SignalURL::Kind::signal)
-        return;
+    if (parsed.kind != vo::SignalURL::Kind::signal) return;
     const vo::SignalRequest& s = parsed.signal;
     require(!s.agentKey.empty());
     require(s.event.has_value() != !s.rejectedEventWord.empty());
@@ -36,23 +31,16 @@ void check(const vo::SignalURL& parsed)
     };
     require(clean(s.agentKey, 256));
     require(clean(s.rejectedEventWord, 200));
-    if (s.name)
-        require(clean(*s.name, vo::kMaxNameBytes));
-    if (s.unknownSurfaceValue)
-        require(clean(*s.unknownSurfaceValue, 200));
-    if (s.unknownPaletteValue)
-        require(clean(*s.unknownPaletteValue, 200));
-    if (s.session)
-        require(!s.session->empty() && s.session->size() <= 32);
-    if (s.durationMs)
-        require(*s.durationMs >= 300 && *s.durationMs <= 15000);
+    if (s.name) require(clean(*s.name, vo::kMaxNameBytes));
+    if (s.unknownSurfaceValue) require(clean(*s.unknownSurfaceValue, 200));
+    if (s.unknownPaletteValue) require(clean(*s.unknownPaletteValue, 200));
+    if (s.session) require(!s.session->empty() && s.session->size() <= 32);
+    if (s.durationMs) require(*s.durationMs >= 300 && *s.durationMs <= 15000);
     if (s.colors) {
         require(s.colors->size() >= 2 && s.colors->size() <= 6);
-        for (const auto& c : *s.colors)
-            require(c.size() == 7 && c[0] == '#');
+        for (const auto& c : *s.colors) require(c.size() == 7 && c[0] == '#');
     }
-    if (s.surfaces)
-        require(!s.surfaces->empty() && s.surfaces->size() <= 4);
+    if (s.surfaces) require(!s.surfaces->empty() && s.surfaces->size() <= 4);
     require(!(s.surfaces && s.unknownSurfaceValue));
     require(!(s.palette && s.unknownPaletteValue));
     (void)vo::agentMatchKey(s.agentKey);
@@ -60,10 +48,8 @@ void check(const vo::SignalURL& parsed)
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
-{
-    if (size == 0 || size > 4096)
-        return 0;
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size == 0 || size > 4096) return 0;
     // The first byte picks the frame: the raw text as a URL, or the rest as the query of a signal or clear URL,
     // so that the fuzzer spends its time inside the query grammar.
     const QByteArray rest(reinterpret_cast<const char*>(data) + 1, static_cast<int>(size - 1));

@@ -60,7 +60,8 @@ int maxAlphaIn(const QImage& img, QRect r) {
 
 // Set VO_RENDER_DUMP to a folder to keep the rendered frames as PNG files for a look by eye.
 void dump(const QImage& img, const std::string& name) {
-    if (const char* dir = std::getenv("VO_RENDER_DUMP")) img.save(QString::fromStdString(std::string(dir) + "/" + name + ".png"));
+    if (const char* dir = std::getenv("VO_RENDER_DUMP"))
+        img.save(QString::fromStdString(std::string(dir) + "/" + name + ".png"));
 }
 
 const char* styleName(int style) {
@@ -80,12 +81,15 @@ TEST(GlowShader, CompilesAndItsBlocksMatchTheCpuLayout) {
         int offset;
     };
     const Member members[] = {
-        {"Uniforms.resolution", 0},      {"Uniforms.time", 8},          {"Uniforms.duration", 12},
-        {"Uniforms.colorCount", 16},     {"Uniforms.reduceMotion", 20}, {"Uniforms.edrHeadroom", 24},
-        {"Uniforms.cornerRadius", 28},   {"Uniforms.notchRect", 32},    {"Uniforms.motionStyle", 48},
-        {"Uniforms.lightMode", 52},      {"Uniforms.greenlightTime", 56}, {"Uniforms.notchScale", 60},
-        {"Uniforms.colors[0]", 64},      {"PointerTrail.count", 0},     {"PointerTrail.maxAge", 4},
-        {"PointerTrail.restAmount", 8},  {"PointerTrail.speedNorm", 12}, {"PointerTrail.boundsMin", 16},
+        {"Uniforms.resolution", 0},      {"Uniforms.time", 8},
+        {"Uniforms.duration", 12},       {"Uniforms.colorCount", 16},
+        {"Uniforms.reduceMotion", 20},   {"Uniforms.edrHeadroom", 24},
+        {"Uniforms.cornerRadius", 28},   {"Uniforms.notchRect", 32},
+        {"Uniforms.motionStyle", 48},    {"Uniforms.lightMode", 52},
+        {"Uniforms.greenlightTime", 56}, {"Uniforms.notchScale", 60},
+        {"Uniforms.colors[0]", 64},      {"PointerTrail.count", 0},
+        {"PointerTrail.maxAge", 4},      {"PointerTrail.restAmount", 8},
+        {"PointerTrail.speedNorm", 12},  {"PointerTrail.boundsMin", 16},
         {"PointerTrail.boundsMax", 24},  {"PointerTrail.points[0]", 32},
     };
     for (const auto& m : members) EXPECT_EQ(device->uniformOffset(m.name), m.offset) << m.name;
@@ -136,9 +140,12 @@ TEST(GlowShader, WindowAlphaScalesTheOutput) {
     auto device = readyDevice();
     ASSERT_TRUE(device);
     Uniforms u = baseUniforms(160, 100, 0, 1.0f, 2.0f);
-    EXPECT_EQ(maxAlphaIn(device->renderImage(QSize(160, 100), u, PointerTrailBuffer{}, 0.0f), QRect(0, 0, 160, 100)), 0);
-    const int full = maxAlphaIn(device->renderImage(QSize(160, 100), u, PointerTrailBuffer{}, 1.0f), QRect(0, 0, 160, 100));
-    const int half = maxAlphaIn(device->renderImage(QSize(160, 100), u, PointerTrailBuffer{}, 0.5f), QRect(0, 0, 160, 100));
+    EXPECT_EQ(maxAlphaIn(device->renderImage(QSize(160, 100), u, PointerTrailBuffer{}, 0.0f), QRect(0, 0, 160, 100)),
+              0);
+    const int full =
+        maxAlphaIn(device->renderImage(QSize(160, 100), u, PointerTrailBuffer{}, 1.0f), QRect(0, 0, 160, 100));
+    const int half =
+        maxAlphaIn(device->renderImage(QSize(160, 100), u, PointerTrailBuffer{}, 0.5f), QRect(0, 0, 160, 100));
     EXPECT_GT(full, 100);
     EXPECT_NEAR(half, full / 2.0, 2.0);
 }
@@ -200,7 +207,8 @@ TEST(GlowShader, PointerRibbonFollowsTheTrail) {
             dump(img, std::string("pointer-") + styleName(style) + "-" + std::to_string(int(progress * 10)));
             EXPECT_GT(maxAlphaIn(img, QRect(cx - 32, cy - 1, 4, 3)), 60) << "on the path";
             EXPECT_GT(maxAlphaIn(img, QRect(cx - 2, cy - 1, 4, 3)), 60) << "at the tip";
-            EXPECT_LE(maxAlphaIn(img, QRect(cx - 20, cy - 50, 10, 4)), 8) << "beside the path (only the aura's faint tail)";
+            EXPECT_LE(maxAlphaIn(img, QRect(cx - 20, cy - 50, 10, 4)), 8)
+                << "beside the path (only the aura's faint tail)";
             EXPECT_EQ(maxAlphaIn(img, QRect(cx + 60, cy - 10, 40, 20)), 0) << "ahead of the tip";
             EXPECT_EQ(maxAlphaIn(img, QRect(0, 0, W, 40)), 0) << "outside the trail's box";
         }
@@ -335,8 +343,9 @@ TEST(GlowShader, NotchItemOfASyntheticNotchedScreenRendersAroundItsHousing) {
     ASSERT_EQ(item.mode(), UniformMode::notch);
     const QSizeF px = item.window->drawableSizePx();
     ASSERT_EQ(px, QSizeF(648, 184)) << "324 × 92 points at scale 2";
-    MetalBorderAura::FrameContext ctx{device, 0, 2.0f, false, false, AuraMotionStyle::approval,
-                                      [&](float) { return MetalBorderAura::palette({RGB::clamped(1, 0.3, 0.1)}); }};
+    MetalBorderAura::FrameContext ctx{device, 0, 2.0f, false, false, AuraMotionStyle::approval, [&](float) {
+                                          return MetalBorderAura::palette({RGB::clamped(1, 0.3, 0.1)});
+                                      }};
     const auto u = MetalBorderAura::frameUniforms(item, ctx, 1.0, ctx.palette(0), px, -1);
     const QImage img = device->renderImage(px.toSize(), u, item.pointerTrail);
     dump(img, "notch-item");

@@ -121,7 +121,7 @@ TEST_P(OneShotOnScreen, LightsTheEdgesOnEveryDesktopAndEndsOnCancel) {
 
 TEST_P(OneShotOnScreen, ApprovalEndsAHeldGlowAndAnEarlierCancelDoesNot) {
     if (!fixtureComposites()) GTEST_SKIP() << "needs the compositor";
-    flag.cancel();  // aimed at an earlier glow
+    flag.cancel(); // aimed at an earlier glow
     bool stillRunning = false;
     QTimer::singleShot(400, [&] {
         stillRunning = true;

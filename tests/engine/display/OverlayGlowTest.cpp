@@ -53,7 +53,8 @@ TEST(OverlayGlow, BezelGlowLightsTheScreenEdgesAndLeavesTheCentreUntouched) {
         AuraGlowRenderer renderer;
         testing::internal::CaptureStderr();
         EXPECT_EQ(renderer.makeEnvironment({RGB::clamped(1, 0, 0)}, bezelGlow(2000)), nullptr);
-        EXPECT_NE(testing::internal::GetCapturedStderr().find("glow: no compositing manager is running"), std::string::npos);
+        EXPECT_NE(testing::internal::GetCapturedStderr().find("glow: no compositing manager is running"),
+                  std::string::npos);
         return;
     }
     AuraGlowRenderer renderer;

@@ -31,9 +31,15 @@ struct PlaybackOnX11 : ::testing::Test {
     X11InputMonitor input{MonotonicClock::shared()};
     FakeGlowRenderer renderer;
     std::map<std::string, std::string> env;
-    PlaybackPlatform platform{MonotonicClock::shared(), windows, LinuxProcessTable::shared(), input,
-                              TimerFactory::system(), ScreenEvents::system(), renderer,
-                              [this] { return env; }, [] { return false; }};
+    PlaybackPlatform platform{MonotonicClock::shared(),
+                              windows,
+                              LinuxProcessTable::shared(),
+                              input,
+                              TimerFactory::system(),
+                              ScreenEvents::system(),
+                              renderer,
+                              [this] { return env; },
+                              [] { return false; }};
     WindowSystem sys{windows, LinuxProcessTable::shared()};
     QProcess xterm;
     QWindow own;
@@ -62,11 +68,18 @@ struct PlaybackOnX11 : ::testing::Test {
         ASSERT_TRUE(waitUntil([&] { return windows.frontmostPID() == static_cast<int32_t>(getpid()); }, 5000));
     }
     ScreenEdgeGlowActuator::Options glow(bool hold, SurfaceList surfaces, std::optional<uint32_t> target) {
-        return ScreenEdgeGlowActuator::Options({.colorHex = "#33CCFF", .colors = std::nullopt, .durationMs = 1500,
-                                                .cornerRadius = 18, .display = DisplayTarget::all, .hold = hold,
-                                                .agent = "claude", .motionStyle = AuraMotionStyle::approval,
-                                                .hapticsEnabled = false, .shape = AuraShape::bezel,
-                                                .surfaces = surfaces, .targetWindowID = target});
+        return ScreenEdgeGlowActuator::Options({.colorHex = "#33CCFF",
+                                                .colors = std::nullopt,
+                                                .durationMs = 1500,
+                                                .cornerRadius = 18,
+                                                .display = DisplayTarget::all,
+                                                .hold = hold,
+                                                .agent = "claude",
+                                                .motionStyle = AuraMotionStyle::approval,
+                                                .hapticsEnabled = false,
+                                                .shape = AuraShape::bezel,
+                                                .surfaces = surfaces,
+                                                .targetWindowID = target});
     }
 };
 
@@ -102,10 +115,12 @@ TEST_F(PlaybackOnX11, FindsTheXtermByItsProcessAndFollowsItsFrame) {
     ASSERT_TRUE(before);
     xdotool({"windowmove", QString::number(found->windowID), "300", "250"});
     std::optional<QRectF> after;
-    ASSERT_TRUE(waitUntil([&] {
-        after = WindowLocator::currentFrame(sys, found->windowID);
-        return after && after->x() > before->x() + 200;
-    }, 5000));
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            after = WindowLocator::currentFrame(sys, found->windowID);
+            return after && after->x() > before->x() + 200;
+        },
+        5000));
     EXPECT_EQ(after->size(), before->size());
     EXPECT_LT(after->y(), before->y()) << "moved down on the screen: lower in bottom-left coordinates";
     WindowFrameSmoother smoother;
@@ -128,8 +143,9 @@ TEST_F(PlaybackOnX11, FocusingTheAgentWindowEndsAFocusHold) {
 
     VeskPlaybackController controller(platform);
     int completed = 0, unavailable = 0;
-    ASSERT_TRUE(controller.play(glow(true, {AuraSurface::bezel}, target->windowID), true, false,
-                                [&] { ++completed; }, [&] { ++unavailable; }, 120));
+    ASSERT_TRUE(controller.play(
+        glow(true, {AuraSurface::bezel}, target->windowID), true, false, [&] { ++completed; }, [&] { ++unavailable; },
+        120));
     ASSERT_TRUE(controller.active()->focusTarget());
     test::spinFor(500);
     EXPECT_EQ(completed, 0) << "the hold waits while another application is in front";
@@ -145,16 +161,16 @@ TEST_F(PlaybackOnX11, RealInputEndsAnInteractionHold) {
     focusOwnWindow();
     VeskPlaybackController controller(platform);
     int completed = 0;
-    ASSERT_TRUE(controller.play(glow(true, {AuraSurface::pointer}, std::nullopt), true, true,
-                                [&] { ++completed; }, nullptr, 120));
-    test::spinFor(600);  // input in the first 0.35 s never counts
+    ASSERT_TRUE(controller.play(
+        glow(true, {AuraSurface::pointer}, std::nullopt), true, true, [&] { ++completed; }, nullptr, 120));
+    test::spinFor(600); // input in the first 0.35 s never counts
     EXPECT_EQ(completed, 0);
     xdotool({"key", "shift"});
     EXPECT_TRUE(waitUntil([&] { return completed == 1; }, 3000));
     EXPECT_LT(input.secondsSinceLast(InputKind::key), 5.0);
 
-    ASSERT_TRUE(controller.play(glow(true, {AuraSurface::pointer}, std::nullopt), true, true,
-                                [&] { ++completed; }, nullptr, 120));
+    ASSERT_TRUE(controller.play(
+        glow(true, {AuraSurface::pointer}, std::nullopt), true, true, [&] { ++completed; }, nullptr, 120));
     test::spinFor(600);
     xdotool({"mousemove", "700", "400", "click", "1"});
     EXPECT_TRUE(waitUntil([&] { return completed == 2; }, 3000)) << "a click reaches the event monitor";

@@ -43,10 +43,12 @@ TEST(RealFrontmostApplication, IdentifiesAnXtermItStarted) {
     const auto pid = std::int32_t(xterm.processId());
 
     std::optional<RunningApplication> app;
-    const bool found = test::waitUntil([&] {
-        app = FrontmostApplicationSource::system().frontmostApplication();
-        return app && app->pid == pid;
-    }, 10000);
+    const bool found = test::waitUntil(
+        [&] {
+            app = FrontmostApplicationSource::system().frontmostApplication();
+            return app && app->pid == pid;
+        },
+        10000);
     xterm.kill();
     xterm.waitForFinished(5000);
     ASSERT_TRUE(found) << "frontmost: " << (app ? app->bundleIdentifier + " pid " + std::to_string(app->pid) : "none");

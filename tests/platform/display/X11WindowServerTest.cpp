@@ -68,10 +68,12 @@ TEST(X11WindowServer, FollowsARealXtermWindow) {
 
     // Moving it: the cached record is refreshed from the server's notifications.
     xdotool({"windowmove", QString::number(id), "400", "300"});
-    ASSERT_TRUE(waitUntil([&] {
-        auto r = server.window(id);
-        return r && r->boundsCG && r->boundsCG->x() > before->boundsCG->x() + 200;
-    }, 5000));
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            auto r = server.window(id);
+            return r && r->boundsCG && r->boundsCG->x() > before->boundsCG->x() + 200;
+        },
+        5000));
     auto moved = server.window(id);
     EXPECT_EQ(moved->boundsCG->size(), before->boundsCG->size());
     // Standing still, asking again does not go back to the server for it.
@@ -85,7 +87,12 @@ TEST(X11WindowServer, FollowsARealXtermWindow) {
         xprop.start("xprop", {"-id", QString::number(id), "-f", "_NET_WM_WINDOW_OPACITY", "32c", "-set",
                               "_NET_WM_WINDOW_OPACITY", "0x7fffffff"});
         xprop.waitForFinished(5000);
-        EXPECT_TRUE(waitUntil([&] { auto r = server.window(id); return r && r->alpha && *r->alpha < 0.51; }, 5000));
+        EXPECT_TRUE(waitUntil(
+            [&] {
+                auto r = server.window(id);
+                return r && r->alpha && *r->alpha < 0.51;
+            },
+            5000));
         EXPECT_NEAR(*server.window(id)->alpha, 0.5, 0.01);
         auto listed = findByPid(server, xterm.pid(), false);
         ASSERT_TRUE(listed);
@@ -106,11 +113,13 @@ TEST(X11WindowServer, FollowsARealXtermWindow) {
     tool.setFlags(Qt::Tool);
     tool.setGeometry(50, 500, 300, 200);
     tool.show();
-    ASSERT_TRUE(waitUntil([&] {
-        for (const auto& w : server.windowCandidates(false))
-            if (w.windowID == static_cast<uint32_t>(tool.winId())) return true;
-        return false;
-    }, 5000));
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            for (const auto& w : server.windowCandidates(false))
+                if (w.windowID == static_cast<uint32_t>(tool.winId())) return true;
+            return false;
+        },
+        5000));
     for (const auto& w : server.windowCandidates(false))
         if (w.windowID == static_cast<uint32_t>(tool.winId())) {
             EXPECT_GT(w.layer, 0);
@@ -125,7 +134,12 @@ TEST(X11WindowServer, FollowsARealXtermWindow) {
 
     // Minimised: off screen, still known.
     xdotool({"windowminimize", "--sync", QString::number(id)});
-    EXPECT_TRUE(waitUntil([&] { auto r = server.window(id); return r && r->isOnScreen == false; }, 5000));
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            auto r = server.window(id);
+            return r && r->isOnScreen == false;
+        },
+        5000));
     EXPECT_TRUE(server.windowExists(id));
     EXPECT_FALSE(findByPid(server, xterm.pid(), false));
     EXPECT_TRUE(findByPid(server, xterm.pid(), true));

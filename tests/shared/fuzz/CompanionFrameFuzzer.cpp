@@ -10,14 +10,11 @@
 
 namespace {
 
-void require(bool condition)
-{
-    if (!condition)
-        std::abort();
+void require(bool condition) {
+    if (!condition) std::abort();
 }
 
-void checkRoundTrip(const vo::CompanionFrame& frame)
-{
+void checkRoundTrip(const vo::CompanionFrame& frame) {
     if (const auto* packet = frame.signalPacket()) {
         auto text = packet->encoded();
         require(text.has_value());
@@ -33,8 +30,7 @@ void checkRoundTrip(const vo::CompanionFrame& frame)
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
 
     // The whole input as one payload, through each reader.
@@ -47,17 +43,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         checkRoundTrip(vo::CompanionFrame{*control});
     else
         require(!error.empty());
-    if (auto packet = vo::CompanionSignalPacket::decoded(bytes))
-        checkRoundTrip(vo::CompanionFrame{*packet});
+    if (auto packet = vo::CompanionSignalPacket::decoded(bytes)) checkRoundTrip(vo::CompanionFrame{*packet});
 
     // The input as a stream, in chunks whose sizes the first byte picks.
-    if (size == 0)
-        return 0;
+    if (size == 0) return 0;
     const std::size_t chunk = 1 + data[0] % 64;
     vo::CompanionFrameDecoder decoder;
     for (std::size_t at = 1; at < size; at += chunk) {
-        for (const auto& frame : decoder.append(bytes.substr(at, chunk)))
-            checkRoundTrip(frame);
+        for (const auto& frame : decoder.append(bytes.substr(at, chunk))) checkRoundTrip(frame);
         require(decoder.bufferedBytes() <= std::size_t(vo::CompanionFraming::maxFrameLength) + 3);
     }
     (void)vo::CompanionFrameDecoder::firstFrame(bytes);

@@ -28,8 +28,8 @@ protected:
 };
 
 TEST_F(AgentActionsTest, ConnectRecordsTheToolOpensItsLinkAndSaysWhatTheDesktopDid) {
-    bridge.connectResults[StudioAgent::claude] = R::connected("/home/u/.claude/settings.json", true, false, false,
-                                                              false, 0);
+    bridge.connectResults[StudioAgent::claude] =
+        R::connected("/home/u/.claude/settings.json", true, false, false, false, 0);
     QSignalSpy finished(actions.get(), &AgentActions::connectFinished);
     actions->primaryAction("claude");
     EXPECT_TRUE(prefs().connectedAgentIDs.count("claude"));
@@ -200,7 +200,8 @@ TEST_F(AgentActionsTest, AddSheetStoresHarnessesAndTreatsBuiltInNamesAsTheTool) 
 
 TEST_F(AgentActionsTest, HarnessCardActions) {
     actions->addCustomAgent("My Bot", "terminal", "custom", {"#112233", "#445566"}, true);
-    const QStringList shown = actions->pickCustomPalette("my-bot", "My Bot", "terminal", "codex", {"#112233", "#445566"});
+    const QStringList shown =
+        actions->pickCustomPalette("my-bot", "My Bot", "terminal", "codex", {"#112233", "#445566"});
     EXPECT_EQ(store->customAgent("my-bot")->paletteID, "codex");
     EXPECT_EQ(store->customAgent("my-bot")->customColors, (std::vector<std::string>{"#112233", "#445566"}));
     EXPECT_EQ(actions->pickCustomPalette("my-bot", "My Bot", "terminal", "custom", shown),

@@ -21,8 +21,8 @@ TEST(LinkOpenToast, AcceptedChangedProfilesAndFlagsComposeInOrder) {
             for (int profiles = 0; profiles <= 2; ++profiles) {
                 for (int updated = 0; updated < 2; ++updated) {
                     for (int failed = 0; failed < 2; ++failed) {
-                        LinkOpenContext c{accepted == 1, changed == 1, "config.yaml", profiles, updated == 1,
-                                          failed == 1};
+                        LinkOpenContext c{accepted == 1, changed == 1, "config.yaml",
+                                          profiles,      updated == 1, failed == 1};
                         std::string expected = std::string(heads[accepted][changed]) + profileSuffix[profiles];
                         if (updated) expected += " Gateway allowlist updated.";
                         if (failed) expected += " Approve the hook in shell-hooks-allowlist.json for gateway sessions.";
@@ -41,13 +41,16 @@ TEST(LinkOpenToast, AcceptedChangedProfilesAndFlagsComposeInOrder) {
 TEST(SyncProfilesToast, SyncedSkippedAndNothing) {
     EXPECT_EQ(syncProfilesToast({"work", "home"}, 1),
               "Synced Hermes profiles (work, home) (1 skipped). Restart Hermes gateway once to activate.");
-    EXPECT_EQ(syncProfilesToast({"work"}, 0), "Synced Hermes profiles (work). Restart Hermes gateway once to activate.");
+    EXPECT_EQ(syncProfilesToast({"work"}, 0),
+              "Synced Hermes profiles (work). Restart Hermes gateway once to activate.");
     EXPECT_EQ(syncProfilesToast({}, 1), "Could not sync Hermes profiles. Check profile config.yaml permissions.");
     EXPECT_EQ(syncProfilesToast({}, 0), std::nullopt);
 }
 
 TEST(ConnectAllToast, SummariesNameWhatHappened) {
-    const auto ok = [](bool allowlistFailed = false) { return R::connected("/x", true, false, false, allowlistFailed, 0); };
+    const auto ok = [](bool allowlistFailed = false) {
+        return R::connected("/x", true, false, false, allowlistFailed, 0);
+    };
     struct Row {
         const char* what;
         AgentHookBridge::ConnectSummary results;
@@ -56,9 +59,11 @@ TEST(ConnectAllToast, SummariesNameWhatHappened) {
     const Row rows[] = {
         {"nothing to do (or a sandbox)", {}, "All detected tools are already connected."},
         {"one connected", {{StudioAgent::claude, ok()}}, "1 detected tool connected · backups saved."},
-        {"two connected", {{StudioAgent::claude, ok()}, {StudioAgent::codex, ok()}},
+        {"two connected",
+         {{StudioAgent::claude, ok()}, {StudioAgent::codex, ok()}},
          "2 detected tools connected · backups saved."},
-        {"connected beside a conflict", {{StudioAgent::claude, ok()}, {StudioAgent::gemini, R::conflict("own hooks")}},
+        {"connected beside a conflict",
+         {{StudioAgent::claude, ok()}, {StudioAgent::gemini, R::conflict("own hooks")}},
          "1 connected · Gemini CLI already had custom hooks."},
         {"allowlist failure wins and hides the count",
          {{StudioAgent::hermes, ok(true)}, {StudioAgent::codex, ok()}},
@@ -97,7 +102,8 @@ TEST(ConnectAll, SkipsToolsLiveOrWiredByPromptAndCountsOnlyTheRest) {
     EXPECT_EQ(skipped, (std::set<std::string>{"claude", "codex", "gemini"}));
     const std::vector<StudioAgent> detected{StudioAgent::hermes, StudioAgent::claude, StudioAgent::codex,
                                             StudioAgent::gemini, StudioAgent::opencode};
-    EXPECT_EQ(connectAllTargets(detected, skipped), (std::vector<StudioAgent>{StudioAgent::hermes, StudioAgent::opencode}));
+    EXPECT_EQ(connectAllTargets(detected, skipped),
+              (std::vector<StudioAgent>{StudioAgent::hermes, StudioAgent::opencode}));
     EXPECT_EQ(connectAllTitle(1), "Connect 1 Detected");
     EXPECT_EQ(connectAllTitle(3), "Connect 3 Detected");
 }

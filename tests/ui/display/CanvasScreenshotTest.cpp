@@ -7,8 +7,7 @@
 namespace vo::test {
 namespace {
 
-QByteArray canvasScene(bool compact, const char* active, const char* summary)
-{
+QByteArray canvasScene(bool compact, const char* active, const char* summary) {
     return QByteArray(R"(
 import QtQuick
 import VivadOzuv.Kit
@@ -17,21 +16,23 @@ Item {
     SurfaceCanvas {
         objectName: "canvas"
         x: 20; y: 20; width: 640
-        compact: )") + (compact ? "true" : "false") + R"(
-        activeSurfaces: )" + active + R"(
+        compact: )") +
+           (compact ? "true" : "false") + R"(
+        activeSurfaces: )" +
+           active + R"(
         accentHexes: ["#FFFFFF", "#BAE6FD", "#38BDF8", "#0A84FF"]
         hasNotchedDisplay: true
         screenCount: 2
         displayTarget: "all"
         hapticsEnabled: true
-        summary: ")" + summary + R"("
+        summary: ")" +
+           summary + R"("
     }
 }
 )";
 }
 
-TEST(CanvasScreenshot, FullCanvasAllSurfacesOn)
-{
+TEST(CanvasScreenshot, FullCanvasAllSurfacesOn) {
     QmlScene scene(QSize(680, 560));
     ASSERT_TRUE(scene.load(canvasScene(false, R"(["notch", "bezel", "window", "pointer"])", "All four surfaces")));
     const QImage image = scene.shoot(QStringLiteral("canvas-full-on"));
@@ -40,8 +41,7 @@ TEST(CanvasScreenshot, FullCanvasAllSurfacesOn)
     EXPECT_TRUE(scene.find(QStringLiteral("monitorsRow"))->isVisible());
 }
 
-TEST(CanvasScreenshot, FullCanvasNoSurface)
-{
+TEST(CanvasScreenshot, FullCanvasNoSurface) {
     QmlScene scene(QSize(680, 560));
     ASSERT_TRUE(scene.load(canvasScene(false, "[]", "No surface selected")));
     const QImage image = scene.shoot(QStringLiteral("canvas-full-off"));
@@ -50,8 +50,7 @@ TEST(CanvasScreenshot, FullCanvasNoSurface)
     EXPECT_FALSE(scene.shows(image, QStringLiteral("windowZone"), QColor(0x34, 0xD3, 0x99), 12));
 }
 
-TEST(CanvasScreenshot, CompactCanvasOnAndOff)
-{
+TEST(CanvasScreenshot, CompactCanvasOnAndOff) {
     QmlScene on(QSize(680, 400));
     ASSERT_TRUE(on.load(canvasScene(true, R"(["bezel", "pointer"])", "Screen Edge + Cursor Ribbon")));
     const QImage lit = on.shoot(QStringLiteral("canvas-compact-on"));
@@ -63,12 +62,11 @@ TEST(CanvasScreenshot, CompactCanvasOnAndOff)
     auto brightness = [](const QImage& image, const QRect& box) {
         double sum = 0;
         for (int y = box.top(); y <= box.bottom(); ++y)
-            for (int x = box.left(); x <= box.right(); ++x)
-                sum += image.pixelColor(x, y).lightnessF();
+            for (int x = box.left(); x <= box.right(); ++x) sum += image.pixelColor(x, y).lightnessF();
         return sum / (box.width() * box.height());
     };
-    const QRect picture = on.find(QStringLiteral("picture"))
-                              ->mapRectToScene(QRectF(0, 0, 600, 210)).toRect().intersected(lit.rect());
+    const QRect picture =
+        on.find(QStringLiteral("picture"))->mapRectToScene(QRectF(0, 0, 600, 210)).toRect().intersected(lit.rect());
     EXPECT_GT(brightness(lit, picture), brightness(dark, picture) + 0.01);
 }
 

@@ -6,8 +6,7 @@
 namespace vo::test {
 namespace {
 
-TEST(KitScreenshot, ControlsSheet)
-{
+TEST(KitScreenshot, ControlsSheet) {
     QmlScene scene(QSize(640, 420));
     ASSERT_TRUE(scene.load(QByteArray(R"(
 import QtQuick

@@ -16,8 +16,7 @@ namespace {
 // A set-up user's store with the phone companion offered, installed as QML's `Store`.
 class CompanionStore final : public StoreFixture {
 public:
-    explicit CompanionStore(ProPreferences prefs)
-    {
+    explicit CompanionStore(ProPreferences prefs) {
         info.companionEnabled = true;
         initialPrefs = std::move(prefs);
         makeStore();
@@ -35,14 +34,12 @@ public:
 
 const QUrl kRoot(QStringLiteral("qrc:/qt-project.org/imports/VivadOzuv/Studio/StudioRoot.qml"));
 
-StudioFrame* frameOf(QmlScene& scene)
-{
+StudioFrame* frameOf(QmlScene& scene) {
     return qvariant_cast<StudioFrame*>(QQmlProperty::read(scene.root(), QStringLiteral("frame")));
 }
 
 // The header's title sits in the room area at the left; the selected rail row has the sky marker at x = 10.
-void expectFrameDrawn(const QImage& image)
-{
+void expectFrameDrawn(const QImage& image) {
     ASSERT_EQ(image.size(), QSize(880, 620));
     bool marker = false;
     for (int y = 90; y < 360 && !marker; ++y)
@@ -50,8 +47,7 @@ void expectFrameDrawn(const QImage& image)
     EXPECT_TRUE(marker) << "the selected room's sky marker in the rail";
 }
 
-TEST(StudioRoomsScreenshot, EachRoomInItsFrame)
-{
+TEST(StudioRoomsScreenshot, EachRoomInItsFrame) {
     ProPreferences prefs = StoreFixture::setUpPrefs();
     prefs.pairingIntent = PairingIntent::never;
     CompanionStore store(prefs);
@@ -66,8 +62,7 @@ TEST(StudioRoomsScreenshot, EachRoomInItsFrame)
     }
 }
 
-TEST(StudioRoomsScreenshot, PhoneRoomWithoutPhoneFoundAndPaired)
-{
+TEST(StudioRoomsScreenshot, PhoneRoomWithoutPhoneFoundAndPaired) {
     ProPreferences prefs = StoreFixture::setUpPrefs();
     CompanionStore store(prefs);
     QmlScene scene(QSize(880, 620));

@@ -7,8 +7,7 @@
 namespace vo::test {
 namespace {
 
-TEST(StudioScreenshot, RootAtTheWindowsDefaultSize)
-{
+TEST(StudioScreenshot, RootAtTheWindowsDefaultSize) {
     UiStore store;
     QmlScene scene(QSize(880, 620));
     ASSERT_TRUE(scene.load(QUrl(QStringLiteral("qrc:/qt-project.org/imports/VivadOzuv/Studio/StudioRoot.qml"))));
@@ -22,8 +21,7 @@ TEST(StudioScreenshot, RootAtTheWindowsDefaultSize)
     EXPECT_GT(corner.blue(), corner.red());
 }
 
-TEST(StudioScreenshot, TokenColoursDrawExactly)
-{
+TEST(StudioScreenshot, TokenColoursDrawExactly) {
     QmlScene scene(QSize(200, 100));
     ASSERT_TRUE(scene.load(QByteArray(R"(
 import QtQuick
@@ -34,7 +32,8 @@ Row {
 }
 )")));
     const QImage image = scene.shoot(QStringLiteral("theme-tokens"));
-    EXPECT_TRUE(sameColour(image.pixelColor(50, 50), QColor(0x38, 0xBD, 0xF8), 1)) << image.pixelColor(50, 50).name().toStdString();
+    EXPECT_TRUE(sameColour(image.pixelColor(50, 50), QColor(0x38, 0xBD, 0xF8), 1))
+        << image.pixelColor(50, 50).name().toStdString();
     EXPECT_TRUE(sameColour(image.pixelColor(150, 50), QColor(0xFF, 0xD6, 0x0A), 1));
 }
 

@@ -9,8 +9,7 @@ namespace {
 
 constexpr const char* kRoot = "qrc:/qt-project.org/imports/VivadOzuv/Studio/StudioRoot.qml";
 
-ProPreferences prefsWith(std::set<AuraSurface> surfaces)
-{
+ProPreferences prefsWith(std::set<AuraSurface> surfaces) {
     ProPreferences prefs = StoreFixture::setUpPrefs();
     prefs.activeSurfaces = std::move(surfaces);
     prefs.hasConfiguredCadence = true;
@@ -19,8 +18,7 @@ ProPreferences prefsWith(std::set<AuraSurface> surfaces)
     return prefs;
 }
 
-TEST(SurfacesRoomScreenshot, AllSurfacesOn)
-{
+TEST(SurfacesRoomScreenshot, AllSurfacesOn) {
     UiStore store(prefsWith({AuraSurface::bezel, AuraSurface::notch, AuraSurface::window, AuraSurface::pointer}));
     QmlScene scene(QSize(880, 620));
     ASSERT_TRUE(scene.load(QUrl(QString::fromLatin1(kRoot))));
@@ -28,8 +26,7 @@ TEST(SurfacesRoomScreenshot, AllSurfacesOn)
     EXPECT_TRUE(scene.shows(image, QStringLiteral("windowZone"), QColor(0x34, 0xD3, 0x99), 12));
 }
 
-TEST(SurfacesRoomScreenshot, NoSurface)
-{
+TEST(SurfacesRoomScreenshot, NoSurface) {
     UiStore store(prefsWith({}));
     QmlScene scene(QSize(880, 620));
     ASSERT_TRUE(scene.load(QUrl(QString::fromLatin1(kRoot))));

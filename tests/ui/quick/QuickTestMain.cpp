@@ -12,22 +12,19 @@
 class QuickSetup : public QObject {
     Q_OBJECT
 public:
-    QuickSetup()
-    {
+    QuickSetup() {
         vo::ensureQmlModules();
         vo::test::UiFakes::registerForQml(&fakes_);
     }
 
 public slots:
-    void qmlEngineAvailable(QQmlEngine*)
-    {
+    void qmlEngineAvailable(QQmlEngine*) {
         fakes_.setStore(nullptr);
         store_.reset();
         store_ = std::make_unique<vo::test::UiStore>();
         fakes_.setStore(store_.get());
     }
-    void cleanupTestCase()
-    {
+    void cleanupTestCase() {
         fakes_.setStore(nullptr);
         store_.reset();
     }

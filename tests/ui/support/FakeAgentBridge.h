@@ -10,7 +10,7 @@ namespace vo::test {
 class FakeAgentBridge final : public AgentBridge {
 public:
     // Scripted answers.
-    std::map<StudioAgent, HookBridgeResult> connectResults; // missing: cancelled
+    std::map<StudioAgent, HookBridgeResult> connectResults;    // missing: cancelled
     std::map<StudioAgent, HookBridgeResult> disconnectResults; // missing: no completion (cancelled)
     AgentHookBridge::ConnectSummary detectedResults;
     bool linkOpens = true;

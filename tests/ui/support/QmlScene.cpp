@@ -14,8 +14,7 @@
 
 namespace vo::test {
 
-QmlScene::QmlScene(QSize size)
-{
+QmlScene::QmlScene(QSize size) {
     ensureQmlModules();
     view_ = std::make_unique<QQuickView>();
     view_->setResizeMode(QQuickView::SizeRootObjectToView);
@@ -25,38 +24,30 @@ QmlScene::QmlScene(QSize size)
 
 QmlScene::~QmlScene() = default;
 
-static bool report(QQuickView& view)
-{
-    if (view.status() == QQuickView::Ready)
-        return true;
-    for (const QQmlError& error : view.errors())
-        std::fprintf(stderr, "%s\n", qPrintable(error.toString()));
+static bool report(QQuickView& view) {
+    if (view.status() == QQuickView::Ready) return true;
+    for (const QQmlError& error : view.errors()) std::fprintf(stderr, "%s\n", qPrintable(error.toString()));
     return false;
 }
 
-bool QmlScene::load(const QByteArray& qml)
-{
+bool QmlScene::load(const QByteArray& qml) {
     const QString file = dir_.filePath(QStringLiteral("Scene.qml"));
     QFile out(file);
-    if (!out.open(QIODevice::WriteOnly) || out.write(qml) != qml.size())
-        return false;
+    if (!out.open(QIODevice::WriteOnly) || out.write(qml) != qml.size()) return false;
     out.close();
     return load(QUrl::fromLocalFile(file));
 }
 
-bool QmlScene::load(const QUrl& url)
-{
+bool QmlScene::load(const QUrl& url) {
     view_->setSource(url);
     return report(*view_);
 }
 
-QQuickItem* QmlScene::find(const QString& objectName) const
-{
+QQuickItem* QmlScene::find(const QString& objectName) const {
     return root() ? root()->findChild<QQuickItem*>(objectName) : nullptr;
 }
 
-QImage QmlScene::shoot(const QString& name)
-{
+QImage QmlScene::shoot(const QString& name) {
     if (!view_->isVisible()) {
         // The pointer rests outside the window, so nothing shows a hover look.
         QCursor::setPos(view_->screen()->geometry().bottomRight());
@@ -74,26 +65,19 @@ QImage QmlScene::shoot(const QString& name)
     return image;
 }
 
-bool QmlScene::shows(const QImage& image, const QString& objectName, const QColor& colour, int tolerance) const
-{
+bool QmlScene::shows(const QImage& image, const QString& objectName, const QColor& colour, int tolerance) const {
     QQuickItem* item = find(objectName);
-    if (!item || !item->isVisible())
-        return false;
+    if (!item || !item->isVisible()) return false;
     const QRect box = item->mapRectToScene(QRectF(0, 0, item->width(), item->height())).toRect();
     for (int y = box.top(); y <= box.bottom(); ++y)
         for (int x = box.left(); x <= box.right(); ++x)
-            if (image.rect().contains(x, y) && sameColour(image.pixelColor(x, y), colour, tolerance))
-                return true;
+            if (image.rect().contains(x, y) && sameColour(image.pixelColor(x, y), colour, tolerance)) return true;
     return false;
 }
 
-QString QmlScene::folder()
-{
-    return QStringLiteral(VO_BINARY_DIR) + QStringLiteral("/screenshots");
-}
+QString QmlScene::folder() { return QStringLiteral(VO_BINARY_DIR) + QStringLiteral("/screenshots"); }
 
-bool sameColour(const QColor& a, const QColor& b, int tolerance)
-{
+bool sameColour(const QColor& a, const QColor& b, int tolerance) {
     return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance &&
            std::abs(a.blue() - b.blue()) <= tolerance;
 }

@@ -9,8 +9,7 @@
 
 namespace vo::test {
 
-UiStore::UiStore(std::optional<ProPreferences> prefs)
-{
+UiStore::UiStore(std::optional<ProPreferences> prefs) {
     initialPrefs = std::move(prefs);
     makeStore();
     StoreSingleton::setInstance(store.get());
@@ -18,53 +17,42 @@ UiStore::UiStore(std::optional<ProPreferences> prefs)
     AgentActions::setInstance(agentActions.get());
 }
 
-UiStore::~UiStore()
-{
-    if (StoreSingleton::instance() == store.get())
-        StoreSingleton::setInstance(nullptr);
+UiStore::~UiStore() {
+    if (StoreSingleton::instance() == store.get()) StoreSingleton::setInstance(nullptr);
 }
 
 UiFakes::UiFakes(QObject* parent) : QObject(parent) {}
 
 int UiFakes::playCount() const { return store_ ? int(store_->playback.plays.size()) : 0; }
 
-QStringList UiFakes::lastPlaySurfaces() const
-{
+QStringList UiFakes::lastPlaySurfaces() const {
     QStringList names;
-    if (!store_ || store_->playback.plays.empty())
-        return names;
+    if (!store_ || store_->playback.plays.empty()) return names;
     for (AuraSurface s : store_->playback.plays.back().options.surfaces.value_or(SurfaceList{}))
         names << QString::fromLatin1(rawValue(s).data(), int(rawValue(s).size()));
     return names;
 }
 
-void UiFakes::advance(double seconds)
-{
-    if (store_)
-        store_->advance(seconds);
+void UiFakes::advance(double seconds) {
+    if (store_) store_->advance(seconds);
 }
 
-void UiFakes::setScreens(int count, bool notched)
-{
-    if (!store_)
-        return;
+void UiFakes::setScreens(int count, bool notched) {
+    if (!store_) return;
     store_->desktop.screens = count;
     store_->desktop.notch = notched;
     store_->store->displayParametersChanged();
 }
 
-void UiFakes::breakPreferencesFile()
-{
-    if (!store_)
-        return;
+void UiFakes::breakPreferencesFile() {
+    if (!store_) return;
     // A folder where the file should be makes every save fail.
     const auto folder = store_->prefsPath().parent_path();
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(store_->prefsPath());
 }
 
-void UiFakes::setEnvironment(const QString& name, const QString& value)
-{
+void UiFakes::setEnvironment(const QString& name, const QString& value) {
     if (value.isEmpty())
         qunsetenv(name.toLocal8Bit().constData());
     else
@@ -77,26 +65,20 @@ void UiFakes::setEnvironment(const QString& name, const QString& value)
     }
 }
 
-QStringList UiFakes::companionCalls() const
-{
+QStringList UiFakes::companionCalls() const {
     QStringList calls;
     if (store_)
-        for (const std::string& call : store_->companion.calls)
-            calls << QString::fromStdString(call);
+        for (const std::string& call : store_->companion.calls) calls << QString::fromStdString(call);
     return calls;
 }
 
-void UiFakes::setDiscoveredPhones(const QStringList& names)
-{
-    if (!store_)
-        return;
+void UiFakes::setDiscoveredPhones(const QStringList& names) {
+    if (!store_) return;
     store_->companion.discovered.clear();
-    for (const QString& name : names)
-        store_->companion.discovered.push_back(name.toStdString());
+    for (const QString& name : names) store_->companion.discovered.push_back(name.toStdString());
 }
 
-void UiFakes::registerForQml(UiFakes* fakes)
-{
+void UiFakes::registerForQml(UiFakes* fakes) {
     static UiFakes* current = nullptr;
     current = fakes;
     qmlRegisterSingletonType<UiFakes>("VivadOzuv.Testing", 1, 0, "Fakes", [](QQmlEngine*, QJSEngine*) -> QObject* {

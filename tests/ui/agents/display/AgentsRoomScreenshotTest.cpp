@@ -132,7 +132,8 @@ TEST_F(AgentsRoomScreens, PopoversAndTheSheet) {
     if (customSwatch) {
         QMetaObject::invokeMethod(customSwatch, "clicked");
         scene->shoot(QStringLiteral("agents-appearance-popover"));
-        QObject* appearance = find(QStringLiteral("customCard_my-bot"))->findChild<QObject*>(QStringLiteral("appearance"));
+        QObject* appearance =
+            find(QStringLiteral("customCard_my-bot"))->findChild<QObject*>(QStringLiteral("appearance"));
         if (appearance) QMetaObject::invokeMethod(appearance, "close");
     }
 

@@ -19,8 +19,9 @@ class QuickRig : public QObject {
     Q_OBJECT
 public:
     // One store (a set-up user's preferences) per test file: QML keeps the singletons it was handed.
-    QuickRig() : ui(std::make_unique<UiStore>(StoreFixture::setUpPrefs())), bridge(ui->agentBridge),
-                 actions(*ui->agentActions) {}
+    QuickRig()
+        : ui(std::make_unique<UiStore>(StoreFixture::setUpPrefs())), bridge(ui->agentBridge),
+          actions(*ui->agentActions) {}
     Q_INVOKABLE void connectsTo(const QString& agent, const QString& path) {
         bridge.connectResults[*studioAgentFromRaw(agent.toStdString())] =
             HookBridgeResult::connected(path.toStdString(), true, false, false, false, 0);
