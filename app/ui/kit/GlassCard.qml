@@ -1,5 +1,4 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import VivadOzuv.Kit
 
 // A frosted container: its content padded on every edge over a faint white wash, outlined by a soft bevel and
@@ -14,22 +13,26 @@ Item {
     implicitWidth: (contentChild ? contentChild.implicitWidth : 0) + 2 * padding
     implicitHeight: (contentChild ? contentChild.implicitHeight : 0) + 2 * padding
 
-    DropShadow {
-        anchors.fill: fill
-        source: fill
+    // The shadow of the wash; the wash is drawn twice, as the card has always been drawn.
+    BlurredShape {
+        anchors.fill: parent
+        cornerRadius: card.radius
+        fill: [Theme.whiteAt(0.055), Theme.whiteAt(0.022)]
+        verticalFill: true
         color: Theme.withOpacity(Theme.black, 0.28)
         radius: 16
         samples: 33
         verticalOffset: 8
-        transparentBorder: true
     }
-    Rectangle {
-        id: fill
-        anchors.fill: parent
-        radius: card.radius
-        gradient: Gradient {
-            GradientStop { position: 0; color: Theme.whiteAt(0.055) }
-            GradientStop { position: 1; color: Theme.whiteAt(0.022) }
+    Repeater {
+        model: 2
+        Rectangle {
+            anchors.fill: parent
+            radius: card.radius
+            gradient: Gradient {
+                GradientStop { position: 0; color: Theme.whiteAt(0.055) }
+                GradientStop { position: 1; color: Theme.whiteAt(0.022) }
+            }
         }
     }
     Item {

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Shapes
-import Qt5Compat.GraphicalEffects as Effects
 import VivadOzuv.Kit
 
 // The device picture's passive layers: the lid with its bevel, shadow and sheen, and the screen panel with its
@@ -15,14 +14,13 @@ Item {
     readonly property real ih: geometry.ih
     Accessible.ignored: true
 
-    Effects.DropShadow {
+    BlurredShape {
         anchors.fill: body
-        source: body
+        cornerRadius: 17
         color: Theme.withOpacity(Theme.black, 0.6)
         radius: 26
         samples: 53
         verticalOffset: 16
-        transparentBorder: true
     }
     Shape {
         id: body

@@ -1,5 +1,4 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import VivadOzuv.Kit
 
 // The picture at the top of the surface canvas: a device drawn from vector shapes with four clickable glow zones.
@@ -18,24 +17,16 @@ Item {
     function isOn(surface) { return activeSurfaces.indexOf(surface) >= 0 }
 
     // The floor shadow under the lid.
-    Item {
-        id: floor
-        anchors.fill: parent
-        visible: false
-        Rectangle {
-            x: picture.geometry.floorShadow.x
-            y: picture.geometry.floorShadow.y
-            width: picture.geometry.floorShadow.width
-            height: picture.geometry.floorShadow.height
-            radius: height / 2
-            color: Theme.withOpacity(Theme.black, 0.5)
-        }
-    }
-    FastBlur {
-        anchors.fill: floor
-        source: floor
-        radius: 36
-        transparentBorder: true
+    BlurredShape {
+        x: picture.geometry.floorShadow.x
+        y: picture.geometry.floorShadow.y
+        width: picture.geometry.floorShadow.width
+        height: picture.geometry.floorShadow.height
+        cornerRadius: height / 2
+        shadow: false
+        fill: [Theme.withOpacity(Theme.black, 0.5)]
+        // As wide as the multi-level blur it stands in for: barely a shade.
+        deviation: 43
     }
 
     Item {

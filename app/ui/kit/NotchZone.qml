@@ -16,6 +16,8 @@ ZoneButton {
     ZoneGlow {
         anchors.fill: art
         source: art
+        notch: true
+        cornerRadius: 0.46 * zone.notchHeight
         active: zone.isOn
         accent: zone.firstAccent
     }

@@ -34,11 +34,14 @@ Item {
             }
         }
     }
-    Effects.FastBlur {
+    // Made only for a blurred ribbon: the blur is costly to build.
+    Loader {
         anchors.fill: parent
-        visible: ribbon.blur > 0
-        source: strokes
-        radius: 2 * ribbon.blur
-        transparentBorder: true
+        active: ribbon.blur > 0
+        sourceComponent: Effects.FastBlur {
+            source: strokes
+            radius: 2 * ribbon.blur
+            transparentBorder: true
+        }
     }
 }

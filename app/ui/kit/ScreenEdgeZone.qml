@@ -1,5 +1,4 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import VivadOzuv.Kit
 
 // The screen-edge zone of the device picture: the blurred glow band, the outline, the edge marks and the four hit
@@ -26,6 +25,9 @@ Item {
         ZoneGlow {
             anchors.fill: parent
             source: bandRing
+            cornerRadius: 7
+            outline: edge.accentStops
+            lineWidth: 8
             active: edge.isOn
             accent: edge.firstAccent
         }
@@ -37,11 +39,13 @@ Item {
             colorStops: edge.accentStops
             visible: false
         }
-        FastBlur {
+        BlurredShape {
             anchors.fill: parent
-            source: bandRing
-            radius: 18
-            transparentBorder: true
+            cornerRadius: 7
+            outline: edge.accentStops
+            lineWidth: 8
+            shadow: false
+            deviation: 2.2
         }
     }
 
@@ -68,38 +72,46 @@ Item {
         dashes: [4, 6]
     }
 
-    // The edge marks, over an accent shadow when on or hovered.
-    DropShadow {
-        anchors.fill: marks
-        source: marks
-        visible: edge.isOn || edge.hovered
-        color: Theme.withOpacity(edge.firstAccent, 0.55)
-        radius: 4
-        samples: 9
-        transparentBorder: true
-    }
-
+    // The edge marks, over an accent shadow when on or hovered; a mark over its shadow is drawn twice, as it has
+    // always been drawn.
     Item {
         id: marks
         anchors.fill: parent
         Repeater {
             model: [edge.geometry.markLeft, edge.geometry.markRight, edge.geometry.markBottom]
             Item {
+                id: mark
                 required property var modelData
+                readonly property bool shadowed: edge.isOn || edge.hovered
                 x: modelData.x
                 y: modelData.y
                 width: modelData.width
                 height: modelData.height
-                GradientCapsule {
+                BlurredShape {
                     anchors.fill: parent
-                    visible: edge.isOn
-                    stops: edge.accentStops
+                    visible: mark.shadowed
+                    cornerRadius: Math.min(width, height) / 2
+                    fill: edge.isOn ? edge.accentStops : [Theme.whiteAt(edge.hovered ? 0.5 : 0.2)]
+                    color: Theme.withOpacity(edge.firstAccent, 0.55)
+                    radius: 4
+                    samples: 9
                 }
-                Rectangle {
-                    anchors.fill: parent
-                    visible: !edge.isOn
-                    radius: Math.min(width, height) / 2
-                    color: Theme.whiteAt(edge.hovered ? 0.5 : 0.2)
+                Repeater {
+                    model: mark.shadowed ? 2 : 1
+                    Item {
+                        anchors.fill: parent
+                        GradientCapsule {
+                            anchors.fill: parent
+                            visible: edge.isOn
+                            stops: edge.accentStops
+                        }
+                        Rectangle {
+                            anchors.fill: parent
+                            visible: !edge.isOn
+                            radius: Math.min(width, height) / 2
+                            color: Theme.whiteAt(edge.hovered ? 0.5 : 0.2)
+                        }
+                    }
                 }
             }
         }

@@ -1,5 +1,4 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import VivadOzuv.Kit
 
 // A small live indicator: a dot in `color` that swells and glows while `glowing`.
@@ -15,21 +14,24 @@ Item {
 
     Behavior on scale { NumberAnimation { duration: Theme.dotDuration; easing.type: Easing.InOutQuad } }
 
-    DropShadow {
-        anchors.fill: disc
-        source: disc
+    // The glow; the disc is drawn twice, as the dot has always been drawn.
+    BlurredShape {
+        anchors.fill: parent
+        cornerRadius: width / 2
+        fill: [dot.color]
         color: Theme.withOpacity(dot.color, dot.glowing ? 0.95 : 0.3)
         radius: dot.glowing ? 7 : 2
         samples: 17
-        transparentBorder: true
         Behavior on radius { NumberAnimation { duration: Theme.dotDuration; easing.type: Easing.InOutQuad } }
         Behavior on color { ColorAnimation { duration: Theme.dotDuration; easing.type: Easing.InOutQuad } }
     }
-    Rectangle {
-        id: disc
-        anchors.fill: parent
-        radius: width / 2
-        color: dot.color
+    Repeater {
+        model: 2
+        Rectangle {
+            anchors.fill: parent
+            radius: width / 2
+            color: dot.color
+        }
     }
     InsideStroke {
         anchors.fill: parent

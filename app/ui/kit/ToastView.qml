@@ -1,5 +1,4 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import VivadOzuv.Kit
 
 // A floating message of one or two lines, beside a sparkle.
@@ -10,20 +9,23 @@ Item {
     implicitWidth: Math.min(maxWidth, row.implicitWidth + 28)
     implicitHeight: row.implicitHeight + 18
 
-    DropShadow {
-        anchors.fill: capsule
-        source: capsule
+    // The shadow; the capsule is drawn twice, as the toast has always been drawn.
+    BlurredShape {
+        anchors.fill: parent
+        cornerRadius: height / 2
+        fill: [Theme.material]
         color: Theme.withOpacity(Theme.black, 0.38)
         radius: 16
         samples: 33
         verticalOffset: 8
-        transparentBorder: true
     }
-    Rectangle {
-        id: capsule
-        anchors.fill: parent
-        radius: height / 2
-        color: Theme.material
+    Repeater {
+        model: 2
+        Rectangle {
+            anchors.fill: parent
+            radius: height / 2
+            color: Theme.material
+        }
     }
     InsideStroke {
         anchors.fill: parent

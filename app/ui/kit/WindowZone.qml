@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Layouts
-import Qt5Compat.GraphicalEffects
 import VivadOzuv.Kit
 
 // The active-window zone: a small window with traffic lights, text bars and a status footer, brighter and
@@ -12,20 +11,34 @@ ZoneButton {
     readonly property bool isHovered: canvasState.hovered === "window"
     surface: "window"
 
+    // The panel's shape for its glow and shadow: the wash and, when on, the accent outline.
+    readonly property var panelFill: [Theme.whiteAt(zone.isOn ? 0.11 : 0.055), Theme.whiteAt(0.018)]
+    readonly property var panelOutline: zone.isOn ? zone.accentStops : []
     ZoneGlow {
         anchors.fill: parent
         source: panel
+        cornerRadius: 7
+        fill: zone.panelFill
+        outline: zone.panelOutline
+        lineWidth: 1.2
         active: zone.isOn
         accent: zone.firstAccent
     }
-    DropShadow {
+    BlurredShape {
         anchors.fill: panel
-        source: panel
+        cornerRadius: 7
+        fill: zone.panelFill
+        outline: zone.panelOutline
+        lineWidth: 1.2
         color: Theme.withOpacity(Theme.black, 0.25)
         radius: 8
         samples: 17
         verticalOffset: 4
-        transparentBorder: true
+    }
+    // The panel once more over its shadow, as it has always been drawn.
+    ShaderEffectSource {
+        anchors.fill: panel
+        sourceItem: panel
     }
     Item {
         id: panel

@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Qt5Compat.GraphicalEffects
 import VivadOzuv.Kit
 
 // One room of the rail; the whole rounded shape takes clicks and hovers.
@@ -24,14 +23,25 @@ Item {
     Accessible.selected: selected
     Accessible.onPressAction: row.picked()
 
-    DropShadow {
+    // The selected row's glow; its fill is then drawn twice, as the row has always been drawn.
+    BlurredShape {
         anchors.fill: fill
-        source: fill
         visible: row.selected
+        cornerRadius: 9
+        fill: [Theme.material]
+        outline: [Theme.cardStroke]
+        lineWidth: 0.8
         color: Theme.withOpacity(Theme.brandSky, 0.18)
         radius: 8
         samples: 17
-        transparentBorder: true
+    }
+    Rectangle {
+        anchors.fill: parent
+        visible: row.selected
+        radius: 9
+        color: Theme.material
+        border.width: 0.8
+        border.color: Theme.cardStroke
     }
     Rectangle {
         id: fill
@@ -42,14 +52,13 @@ Item {
         border.color: Theme.cardStroke
         Behavior on color { ColorAnimation { duration: 160; easing.type: Easing.InOutQuad } }
     }
-    DropShadow {
+    BlurredShape {
         anchors.fill: marker
-        source: marker
         visible: row.selected
+        cornerRadius: 1
         color: Theme.withOpacity(Theme.brandSky, 0.7)
         radius: 3
         samples: 7
-        transparentBorder: true
     }
     Rectangle {
         id: marker

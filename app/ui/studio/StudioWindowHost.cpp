@@ -1,6 +1,7 @@
 #include "app/ui/studio/StudioWindowHost.h"
 
 #include "app/ui/studio/QmlModules.h"
+#include "platform/FreeMemory.h"
 
 #include "BuildInfo.h"
 
@@ -165,6 +166,9 @@ void StudioWindowHost::showStudioWindow() {
     connect(window, &StudioWindow::visibilityLost, this, [this] {
         if (delegate_) delegate_->studioWindowHidden();
     });
+    // A closed studio deletes its whole scene; what it held is made again on the next open, so its pages go back to
+    // the system once the deletion is over.
+    connect(window, &QObject::destroyed, this, [] { QTimer::singleShot(0, [] { releaseFreeMemory(); }); });
     restoreFrame(window);
     window_ = window;
     window->show();

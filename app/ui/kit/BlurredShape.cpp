@@ -1,0 +1,134 @@
+#include "app/ui/kit/BlurredShape.h"
+
+#include <QCache>
+#include <QDataStream>
+#include <QQuickWindow>
+#include <QSGImageNode>
+#include <QSGTexture>
+
+#include <memory>
+
+namespace vo {
+
+namespace {
+
+// Images of the looks in use, shared by every item that draws the same one; the last item to go empties it, so a
+// closed window keeps nothing.
+struct ImageCache {
+    int items = 0;
+    QCache<QByteArray, BlurredShapeImage> images{16 * 1024}; // in kilobytes
+};
+
+ImageCache& cache() {
+    static ImageCache instance;
+    return instance;
+}
+
+QByteArray keyOf(const ShapeBlur& s) {
+    QByteArray key;
+    QDataStream out(&key, QIODevice::WriteOnly);
+    out << s.size << s.cornerRadius << s.notch << s.lineWidth << s.verticalFill << s.radius << s.samples << s.deviation << s.shadow
+        << s.shadowColor << s.devicePixelRatio << qint32(s.fill.size());
+    for (const auto& [position, colour] : s.fill) out << position << colour;
+    out << qint32(s.outline.size());
+    for (const auto& [position, colour] : s.outline) out << position << colour;
+    return key;
+}
+
+QGradientStops stopsOf(const QVariantList& list) {
+    QGradientStops stops;
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        const QVariant& entry = list[i];
+        if (entry.canConvert<QVariantMap>() && entry.toMap().contains(QStringLiteral("position"))) {
+            const QVariantMap map = entry.toMap();
+            stops.append({map.value(QStringLiteral("position")).toDouble(),
+                          map.value(QStringLiteral("color")).value<QColor>()});
+        } else {
+            stops.append({list.size() > 1 ? qreal(i) / qreal(list.size() - 1) : 0.0, entry.value<QColor>()});
+        }
+    }
+    return stops;
+}
+
+} // namespace
+
+BlurredShape::BlurredShape(QQuickItem* parent) : QQuickItem(parent) {
+    setFlag(ItemHasContents);
+    ++cache().items;
+    connect(this, &BlurredShape::lookChanged, this, [this] {
+        dirty_ = true;
+        update();
+    });
+}
+
+BlurredShape::~BlurredShape() {
+    if (--cache().items == 0) cache().images.clear();
+}
+
+int BlurredShape::cachedImageCount() { return int(cache().images.size()); }
+
+ShapeBlur BlurredShape::spec() const {
+    ShapeBlur s;
+    s.size = size();
+    s.cornerRadius = cornerRadius_;
+    s.notch = notch_;
+    s.fill = stopsOf(fill_);
+    s.outline = stopsOf(outline_);
+    s.lineWidth = lineWidth_;
+    s.verticalFill = verticalFill_;
+    s.radius = radius_;
+    s.samples = samples_;
+    s.deviation = deviation_;
+    s.shadow = shadow_;
+    s.shadowColor = color_;
+    s.devicePixelRatio = window() ? window()->effectiveDevicePixelRatio() : 1;
+    return s;
+}
+
+void BlurredShape::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) {
+    QQuickItem::geometryChange(newGeometry, oldGeometry);
+    if (newGeometry.size() != oldGeometry.size()) {
+        dirty_ = true;
+        update();
+    }
+}
+
+void BlurredShape::itemChange(ItemChange change, const ItemChangeData& value) {
+    if (change == ItemDevicePixelRatioHasChanged || change == ItemSceneChange) dirty_ = true;
+    QQuickItem::itemChange(change, value);
+}
+
+QSGNode* BlurredShape::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
+    auto* node = static_cast<QSGImageNode*>(old);
+    const ShapeBlur s = spec();
+    const bool invisible = s.size.isEmpty() || (s.shadow && color_.alpha() == 0);
+    if (invisible) {
+        delete node;
+        return nullptr;
+    }
+    if (!node) {
+        node = window()->createImageNode();
+        node->setOwnsTexture(true);
+        node->setFiltering(QSGTexture::Linear);
+        dirty_ = true;
+    }
+    if (dirty_) {
+        const QByteArray key = keyOf(s);
+        BlurredShapeImage* image = cache().images.object(key);
+        if (!image) {
+            auto made = std::make_unique<BlurredShapeImage>(renderShapeBlur(s));
+            const int cost = std::max<qsizetype>(1, made->image.sizeInBytes() / 1024);
+            image = made.get();
+            if (!cache().images.insert(key, made.release(), cost)) image = nullptr;
+        }
+        const BlurredShapeImage drawn = image ? *image : renderShapeBlur(s);
+        node->setTexture(window()->createTextureFromImage(drawn.image));
+        node->setSourceRect(QRectF(QPointF(0, 0), drawn.image.size()));
+        node->setRect(QRectF(drawn.topLeft + (s.shadow ? QPointF(horizontalOffset_, verticalOffset_) : QPointF()),
+                             drawn.drawnSize));
+        dirty_ = false;
+    }
+    return node;
+}
+
+} // namespace vo

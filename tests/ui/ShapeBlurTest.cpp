@@ -1,0 +1,128 @@
+// Soft shapes drawn on the processor in place of shader blurs: the kernels, the reach and the pixels.
+#include "app/ui/kit/ShapeBlur.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numeric>
+
+namespace vo {
+namespace {
+
+TEST(ShapeBlur, KernelsSumToOneAndReachTheRadius) {
+    struct Case {
+        const char* what;
+        qreal radius;
+        int samples;
+        qreal deviation;
+        qreal reach; // item pixels
+    };
+    const Case cases[] = {
+        {"shadow, samples 2r+1", 8, 17, 0, 8},
+        {"shadow, default samples", 26, 0, 0, 26},
+        {"shadow, fewer samples stretch the taps", 7, 17, 0, 7},
+        {"plain Gaussian", 0, 0, 2.2, 6.6},
+        {"no blur", 0, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ShapeBlur spec;
+        spec.radius = c.radius;
+        spec.samples = c.samples;
+        spec.deviation = c.deviation;
+        EXPECT_DOUBLE_EQ(blurReach(spec), c.reach);
+        const qreal scale = blurScale(spec);
+        const std::vector<float> kernel = blurKernel(spec, scale);
+        EXPECT_EQ(kernel.size() % 2, 1u);
+        EXPECT_NEAR(std::accumulate(kernel.begin(), kernel.end(), 0.0), 1.0, 1e-5);
+        // Symmetric, highest in the middle, reaching no further than the reach.
+        const std::size_t mid = kernel.size() / 2;
+        for (std::size_t i = 0; i < kernel.size(); ++i) {
+            EXPECT_NEAR(kernel[i], kernel[kernel.size() - 1 - i], 1e-6);
+            EXPECT_LE(kernel[i], kernel[mid] + 1e-6);
+            if (std::abs(double(i) - double(mid)) > std::ceil(c.reach * scale) + 1) {
+                EXPECT_EQ(kernel[i], 0.0f);
+            }
+        }
+    }
+}
+
+TEST(ShapeBlur, ShadowKernelHasTheDropShadowsWeights) {
+    // Radius 2, samples 5: taps at -2..2 weighted exp(-k² / 2d²) with d = 3 / 3.3333, at full resolution.
+    ShapeBlur spec;
+    spec.radius = 2;
+    spec.samples = 5;
+    ASSERT_EQ(blurScale(spec), 1.0);
+    const std::vector<float> kernel = blurKernel(spec, 1.0);
+    const double d = 3 / 3.3333;
+    std::vector<double> expected;
+    for (int k = -2; k <= 2; ++k) expected.push_back(std::exp(-k * k / (2 * d * d)));
+    const double total = std::accumulate(expected.begin(), expected.end(), 0.0);
+    const std::size_t mid = kernel.size() / 2;
+    for (int k = -2; k <= 2; ++k) EXPECT_NEAR(kernel[mid + k], expected[std::size_t(k + 2)] / total, 1e-5) << k;
+}
+
+TEST(ShapeBlur, WideBlursAreComputedAtLowerResolution) {
+    ShapeBlur spec;
+    spec.deviation = 1;
+    EXPECT_EQ(blurScale(spec), 1.0);
+    spec.deviation = 4;
+    EXPECT_EQ(blurScale(spec), 0.5);
+    spec.deviation = 40;
+    EXPECT_EQ(blurScale(spec), 0.25);
+    spec.devicePixelRatio = 2;
+    spec.deviation = 1;
+    EXPECT_EQ(blurScale(spec), 2.0);
+}
+
+// The image's pixel at an item position relative to the shape's box.
+QColor pixelAt(const BlurredShapeImage& image, QPointF at) {
+    const qreal sx = image.image.width() / image.drawnSize.width();
+    const qreal sy = image.image.height() / image.drawnSize.height();
+    const QPoint p(int((at.x() - image.topLeft.x()) * sx), int((at.y() - image.topLeft.y()) * sy));
+    return QColor::fromRgba(image.image.pixel(p));
+}
+
+TEST(ShapeBlur, ShadowIsTheColourOverTheBlurredShape) {
+    ShapeBlur spec;
+    spec.size = QSizeF(100, 60);
+    spec.cornerRadius = 8;
+    spec.radius = 8;
+    spec.samples = 17;
+    spec.shadow = true;
+    spec.shadowColor = QColor(0, 0, 0, 153);
+    const BlurredShapeImage image = renderShapeBlur(spec);
+    ASSERT_FALSE(image.image.isNull());
+    // It covers the shape and the blur's reach around it.
+    EXPECT_LE(image.topLeft.x(), -8);
+    EXPECT_GE(image.drawnSize.width() + image.topLeft.x(), 108);
+    // Deep inside: the full colour (the blurred alpha divided by the drop shadow's 0.98 is clamped at 1).
+    EXPECT_NEAR(pixelAt(image, {50, 30}).alpha(), 153, 2);
+    // On an edge about half, past the reach nothing; left and right alike.
+    const int edge = pixelAt(image, {0.5, 30}).alpha();
+    EXPECT_GT(edge, 55);
+    EXPECT_LT(edge, 110);
+    EXPECT_NEAR(pixelAt(image, {99.5, 30}).alpha(), edge, 3);
+    EXPECT_EQ(pixelAt(image, {-9.5, 30}).alpha(), 0);
+    // A translucent body casts a fainter shadow, in proportion.
+    spec.fill = {{0, QColor(255, 255, 255, 26)}};
+    EXPECT_NEAR(pixelAt(renderShapeBlur(spec), {50, 30}).alpha(), 153 * 26 / 255.0 / 0.98, 2);
+}
+
+TEST(ShapeBlur, OutlineOnlyLeavesTheMiddleClear) {
+    ShapeBlur spec;
+    spec.size = QSizeF(200, 120);
+    spec.cornerRadius = 7;
+    spec.outline = {{0, QColor(56, 189, 248)}, {1, QColor(10, 132, 255)}};
+    spec.lineWidth = 8;
+    spec.deviation = 2.2;
+    const BlurredShapeImage image = renderShapeBlur(spec);
+    // The band in its own colours, the middle empty.
+    const QColor band = pixelAt(image, {100, 4});
+    EXPECT_GT(band.alpha(), 200);
+    EXPECT_GT(band.blue(), band.red());
+    EXPECT_EQ(pixelAt(image, {100, 60}).alpha(), 0);
+}
+
+} // namespace
+} // namespace vo
