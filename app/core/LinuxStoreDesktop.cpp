@@ -99,15 +99,20 @@ std::string LinuxStoreDesktop::localizedHostName() const {
 
 std::string LinuxStoreDesktop::processHostName() const { return QSysInfo::machineHostName().toStdString(); }
 
-QIcon LinuxStoreDesktop::iconImage(const std::string& resourceName) {
+QString LinuxStoreDesktop::iconImageFile(const std::string& resourceName, int size) {
     static const bool registered = (initIconResources(), true);
     (void)registered;
-    QIcon icon;
     // A name is a folder of the resources, never a path of its own.
-    if (resourceName.empty() || resourceName.find_first_of("/.\\") != std::string::npos) return icon;
+    if (resourceName.empty() || resourceName.find_first_of("/.\\") != std::string::npos) return {};
+    const QString path = QStringLiteral(":/Icons/%1/%2.png").arg(QString::fromStdString(resourceName)).arg(size);
+    return QFile::exists(path) ? path : QString();
+}
+
+QIcon LinuxStoreDesktop::iconImage(const std::string& resourceName) {
+    QIcon icon;
     for (int size : kIconSizes) {
-        const QString path = QStringLiteral(":/Icons/%1/%2.png").arg(QString::fromStdString(resourceName)).arg(size);
-        if (QFile::exists(path)) icon.addFile(path, QSize(size, size));
+        const QString path = iconImageFile(resourceName, size);
+        if (!path.isEmpty()) icon.addFile(path, QSize(size, size));
     }
     return icon;
 }

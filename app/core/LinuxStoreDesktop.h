@@ -44,6 +44,9 @@ public:
     // The application icon of a finish's resource name ("hermes-glass", ...) in every size the application
     // carries; a null icon when the name has no images.
     static QIcon iconImage(const std::string& resourceName);
+    // The bundled image of a finish's resource name at one of kIconSizes, as a resource path (":/Icons/…");
+    // empty when there is none.
+    static QString iconImageFile(const std::string& resourceName, int size);
     static constexpr std::array<int, 8> kIconSizes{16, 24, 32, 48, 64, 128, 256, 512};
 
     // The pretty host name of a machine-info file ("PRETTY_HOSTNAME=…", quotes removed); empty when absent.

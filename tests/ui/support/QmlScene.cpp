@@ -43,8 +43,18 @@ bool QmlScene::load(const QUrl& url) {
     return report(*view_);
 }
 
+// Searches the visual tree: a repeater's delegates are visual children of their row, not QObject children.
+static QQuickItem* findVisual(QQuickItem* item, const QString& objectName) {
+    if (item->objectName() == objectName) return item;
+    for (QQuickItem* child : item->childItems())
+        if (QQuickItem* found = findVisual(child, objectName)) return found;
+    return nullptr;
+}
+
 QQuickItem* QmlScene::find(const QString& objectName) const {
-    return root() ? root()->findChild<QQuickItem*>(objectName) : nullptr;
+    if (!root()) return nullptr;
+    if (QQuickItem* found = findVisual(root(), objectName)) return found;
+    return root()->findChild<QQuickItem*>(objectName);
 }
 
 QImage QmlScene::shoot(const QString& name) {
