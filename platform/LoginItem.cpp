@@ -1,10 +1,10 @@
 #include "platform/LoginItem.h"
 
-#include "platform/AtomicFile.h"
 #include "platform/Environment.h"
 
 #include <QByteArray>
 #include <QFile>
+#include <QSaveFile>
 #include <QString>
 
 #include <system_error>
@@ -140,7 +140,21 @@ bool XdgAutostartLoginItem::registerItem(std::string& error) {
         error = "The program's path cannot be written to an autostart entry.";
         return false;
     }
-    return writeFileAtomically(entry_, entryText(command_), error);
+    std::error_code ec;
+    std::filesystem::create_directories(entry_.parent_path(), ec);
+    if (ec) {
+        error = "Could not create " + entry_.parent_path().string() + ": " + ec.message();
+        return false;
+    }
+    QSaveFile file(QString::fromStdString(entry_.string()));
+    const std::string text = entryText(command_);
+    if (!file.open(QIODevice::WriteOnly) ||
+        file.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size()) ||
+        !file.commit()) {
+        error = "Could not write " + entry_.string() + ": " + file.errorString().toStdString();
+        return false;
+    }
+    return true;
 }
 
 bool XdgAutostartLoginItem::unregisterItem(std::string& error) {

@@ -1,9 +1,9 @@
 #include "platform/UserIconFolder.h"
 
-#include "platform/AtomicFile.h"
 #include "platform/Environment.h"
 
 #include <QFile>
+#include <QSaveFile>
 #include <QString>
 
 #include <system_error>
@@ -49,7 +49,21 @@ bool XdgUserIconFolder::writeIcon(const std::string& name, int size, const std::
         error = "'" + name + "' is not an icon name.";
         return false;
     }
-    return writeFileAtomically(path, png, error);
+    std::error_code ec;
+    std::filesystem::create_directories(path.parent_path(), ec);
+    if (ec) {
+        error = "Could not create " + path.parent_path().string() + ": " + ec.message();
+        return false;
+    }
+    // Written beside the target and renamed over it: a reader sees the old icon or the new one, never half.
+    QSaveFile file(QString::fromStdString(path.string()));
+    if (!file.open(QIODevice::WriteOnly) ||
+        file.write(png.data(), static_cast<qint64>(png.size())) != static_cast<qint64>(png.size()) ||
+        !file.commit()) {
+        error = "Could not write " + path.string() + ": " + file.errorString().toStdString();
+        return false;
+    }
+    return true;
 }
 
 bool XdgUserIconFolder::removeIcon(const std::string& name, int size, std::string& error) {
