@@ -43,18 +43,22 @@ bool QmlScene::load(const QUrl& url) {
     return report(*view_);
 }
 
-// Searches the visual tree: a repeater's delegates are visual children of their row, not QObject children.
-static QQuickItem* findVisual(QQuickItem* item, const QString& objectName) {
-    if (item->objectName() == objectName) return item;
-    for (QQuickItem* child : item->childItems())
-        if (QQuickItem* found = findVisual(child, objectName)) return found;
-    return nullptr;
-}
-
 QQuickItem* QmlScene::find(const QString& objectName) const {
-    if (!root()) return nullptr;
-    if (QQuickItem* found = findVisual(root(), objectName)) return found;
-    return root()->findChild<QQuickItem*>(objectName);
+    // Items made by a Loader or a Repeater hang below their visual parent only, so both trees are searched.
+    QList<QObject*> queue;
+    if (root()) queue << root();
+    while (!queue.isEmpty()) {
+        QObject* object = queue.takeFirst();
+        auto* item = qobject_cast<QQuickItem*>(object);
+        if (item && object != root() && object->objectName() == objectName) return item;
+        queue << object->children();
+        if (item) {
+            for (QQuickItem* child : item->childItems()) {
+                if (child->parent() != item) queue << child;
+            }
+        }
+    }
+    return nullptr;
 }
 
 QImage QmlScene::shoot(const QString& name) {

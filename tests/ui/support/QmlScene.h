@@ -26,7 +26,7 @@ public:
 
     QQuickView& view() { return *view_; }
     QQuickItem* root() const { return view_->rootObject(); }
-    // An item under the root by objectName (visual tree first, depth first), or null.
+    // A child of the root by objectName, or null.
     QQuickItem* find(const QString& objectName) const;
 
     // Waits until the window has drawn, then grabs it and saves it as <build>/screenshots/<name>.png.
