@@ -1,9 +1,11 @@
 #include "app/ui/onboarding/OnboardingAgentActions.h"
 
 #include "app/core/PaletteCatalog.h"
+#include "app/hooks/HookCatalogue.h"
 #include "app/core/ProStore.h"
 #include "app/ui/agents/AgentActions.h"
 #include "app/ui/agents/AgentBridge.h"
+#include "app/ui/agents/AgentNames.h"
 #include "app/ui/agents/AgentToasts.h"
 #include "app/ui/agents/AgentsRoomState.h"
 #include "app/ui/onboarding/OnboardingAgentFlows.h"
@@ -52,7 +54,23 @@ OnboardingAgentActions* OnboardingAgentActions::create(QQmlEngine* engine, QJSEn
 
 int OnboardingAgentActions::revision() const { return actions_.revision(); }
 
-QStringList OnboardingAgentActions::swatchPalettes() const { return listOf(customPanelSwatchPalettes()); }
+QVariantList OnboardingAgentActions::tools() const {
+    QVariantList out;
+    for (StudioAgent agent : kAllStudioAgents) {
+        out << QVariantMap{{"agent", q(rawValue(agent))},
+                           {"displayName", q(agentDisplayName(agent))},
+                           {"shortName", q(agentShortName(AgentHookBridge::resolvedAgent(agent)))}};
+    }
+    return out;
+}
+
+QVariantList OnboardingAgentActions::swatches() const {
+    QVariantList out;
+    for (const auto& id : customPanelSwatchPalettes()) {
+        out << QVariantMap{{"paletteID", q(id)}, {"name", q(paletteDisplayName(id))}, {"colors", listOf(paletteColors(id, {}))}};
+    }
+    return out;
+}
 
 // --- answers -----------------------------------------------------------------------------------------------------
 
@@ -74,6 +92,8 @@ QVariantMap OnboardingAgentActions::detectedBanner() const {
             {"glyphs", glyphs}};
 }
 
+int OnboardingAgentActions::connectedCount() const { return actions_.store().connectedAgentCount(); }
+
 QString OnboardingAgentActions::tileBadge(const QString& raw) const {
     const auto agent = agentOf(raw);
     if (!agent) return {};
@@ -84,6 +104,24 @@ QString OnboardingAgentActions::tileBadge(const QString& raw) const {
     case ToolTileBadge::none: break;
     }
     return {};
+}
+
+QVariantMap OnboardingAgentActions::tileBadges() const {
+    QVariantMap out;
+    for (StudioAgent agent : kAllStudioAgents) {
+        const QString raw = q(rawValue(agent));
+        out.insert(raw, tileBadge(raw));
+    }
+    return out;
+}
+
+QVariantMap OnboardingAgentActions::setupPanels() const {
+    QVariantMap out;
+    for (StudioAgent agent : kAllStudioAgents) {
+        const QString raw = q(rawValue(agent));
+        out.insert(raw, setupPanel(raw));
+    }
+    return out;
 }
 
 QVariantMap OnboardingAgentActions::setupPanel(const QString& raw) const {
@@ -130,9 +168,9 @@ QVariantMap OnboardingAgentActions::customPanel() const {
     return {{"anyLive", v.anyLive}, {"chipWord", q(v.chipWord)}, {"liveLine", q(v.liveLine)}};
 }
 
-QVariantMap OnboardingAgentActions::paletteSwatch(const QString& paletteID) const {
-    const std::string id = paletteID.toStdString();
-    return {{"name", q(paletteDisplayName(id))}, {"colors", listOf(paletteColors(id, {}))}};
+QStringList OnboardingAgentActions::swatchPair(const QString& paletteID) const {
+    const auto [first, last] = paletteSwatchPair(paletteID.toStdString());
+    return {q(first), q(last)};
 }
 
 // --- flows -------------------------------------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
@@ -25,9 +26,18 @@ class OnboardingAgentActions final : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
-    // Bumped on every published change of the store: bindings that call the queries below depend on it.
+    // Bumped on every published change of the store, which every answer below follows.
     Q_PROPERTY(int revision READ revision NOTIFY revisionChanged)
-    Q_PROPERTY(QStringList swatchPalettes READ swatchPalettes CONSTANT)
+    Q_PROPERTY(QStringList pendingTools READ pendingTools NOTIFY revisionChanged)
+    Q_PROPERTY(QVariantMap detectedBanner READ detectedBanner NOTIFY revisionChanged)
+    Q_PROPERTY(int connectedCount READ connectedCount NOTIFY revisionChanged)
+    Q_PROPERTY(QVariantMap tileBadges READ tileBadges NOTIFY revisionChanged)
+    Q_PROPERTY(QVariantMap setupPanels READ setupPanels NOTIFY revisionChanged)
+    Q_PROPERTY(QVariantMap customPanel READ customPanel NOTIFY revisionChanged)
+    // The built-in tools in their fixed order: {agent, displayName, shortName}.
+    Q_PROPERTY(QVariantList tools READ tools CONSTANT)
+    // The custom panel's swatches in order: {paletteID, name, colors}.
+    Q_PROPERTY(QVariantList swatches READ swatches CONSTANT)
 
 public:
     explicit OnboardingAgentActions(AgentActions& actions, QObject* parent = nullptr);
@@ -35,22 +45,27 @@ public:
     static OnboardingAgentActions* create(QQmlEngine* engine, QJSEngine* scriptEngine);
 
     int revision() const;
-    QStringList swatchPalettes() const;
+    QVariantList tools() const;
+    QVariantList swatches() const;
 
     // The step appeared: the installed tools are detected afresh.
     Q_INVOKABLE void detectAgents();
     // The installed tools connect-all will try, in detection order: not connected, not live, not wired by prompt.
-    Q_INVOKABLE QStringList pendingTools() const;
+    QStringList pendingTools() const;
     // {title, button, glyphs} of the detected-tools banner; empty while nothing is pending.
-    Q_INVOKABLE QVariantMap detectedBanner() const;
-    // "live", "connected" or "" for a tool tile's badge.
-    Q_INVOKABLE QString tileBadge(const QString& agent) const;
-    // What the setup panel of a built-in tool shows (see OnboardingPanelLooks).
-    Q_INVOKABLE QVariantMap setupPanel(const QString& agent) const;
+    QVariantMap detectedBanner() const;
+    // The tools that count as connected or live, custom harnesses included (the step's summary).
+    int connectedCount() const;
+    // "live", "connected" or "" for a tool tile's badge; by raw value in tileBadges.
+    QString tileBadge(const QString& agent) const;
+    QVariantMap tileBadges() const;
+    // What the setup panel of a built-in tool shows (see OnboardingPanelLooks); by raw value in setupPanels.
+    QVariantMap setupPanel(const QString& agent) const;
+    QVariantMap setupPanels() const;
     // {anyLive, chipWord, liveLine} of the custom agent panel.
-    Q_INVOKABLE QVariantMap customPanel() const;
-    // A swatch of the custom agent panel: {name, colors}, the palette's colours as "#RRGGBB".
-    Q_INVOKABLE QVariantMap paletteSwatch(const QString& paletteID) const;
+    QVariantMap customPanel() const;
+    // The first and last colour of a palette as "#RRGGBB": the custom panel's first colours.
+    Q_INVOKABLE QStringList swatchPair(const QString& paletteID) const;
 
     Q_INVOKABLE void connectAllDetected();
     Q_INVOKABLE void chooseFolder(const QString& agent);

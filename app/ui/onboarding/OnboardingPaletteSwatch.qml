@@ -52,7 +52,7 @@ AbstractButton {
     }
     // Only the dot takes the click.
     containmentMask: QtObject {
-        function contains(point) {
+        function contains(point: point): bool {
             return Math.hypot(point.x - swatch.width / 2, point.y - swatch.height / 2) <= 5.5
         }
     }

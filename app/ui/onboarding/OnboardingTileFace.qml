@@ -10,7 +10,7 @@ AbstractButton {
     required property string title
     required property bool isSelected
     property string badge: ""   // "live", "connected" or "" for none
-    default property alias icon: iconHolder.data
+    default property alias glyph: iconHolder.data
 
     Layout.fillWidth: true
     Layout.preferredWidth: 10

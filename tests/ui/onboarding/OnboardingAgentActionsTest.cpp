@@ -226,9 +226,14 @@ TEST_F(OnboardingAgentActionsTest, PanelsReadTheStore) {
     store->saveCustomAgent(beta);
     EXPECT_EQ(actions->customPanel()["liveLine"].toString(), "Alpha, Beta is live — customize anytime in Agents.");
 
-    const QVariantMap swatch = actions->paletteSwatch("hermes");
-    EXPECT_EQ(swatch["name"].toString(), "Zedaro Duz");
-    EXPECT_GE(swatch["colors"].toStringList().size(), 1);
+    const QVariantList swatches = actions->swatches();
+    ASSERT_EQ(swatches.size(), 6);
+    EXPECT_EQ(swatches[0].toMap()["paletteID"].toString(), "hermes");
+    EXPECT_EQ(swatches[0].toMap()["name"].toString(), "Zedaro Duz");
+    const QStringList hermesColors = swatches[0].toMap()["colors"].toStringList();
+    ASSERT_GE(hermesColors.size(), 1);
+    EXPECT_EQ(actions->swatchPair("hermes"), (QStringList{hermesColors.first(), hermesColors.last()}));
+    EXPECT_EQ(actions->tools()[4].toMap()["shortName"].toString(), "Grok Build");
 }
 
 TEST(OnboardingAgentCopyState, OnlyTheLatestCopysClearingEndsTheConfirmation) {
