@@ -168,10 +168,6 @@ QVariantMap OnboardingAgentActions::customPanel() const {
     return {{"anyLive", v.anyLive}, {"chipWord", q(v.chipWord)}, {"liveLine", q(v.liveLine)}};
 }
 
-QStringList OnboardingAgentActions::swatchPair(const QString& paletteID) const {
-    const auto [first, last] = paletteSwatchPair(paletteID.toStdString());
-    return {q(first), q(last)};
-}
 
 // --- flows -------------------------------------------------------------------------------------------------------
 

@@ -64,8 +64,6 @@ public:
     QVariantMap setupPanels() const;
     // {anyLive, chipWord, liveLine} of the custom agent panel.
     QVariantMap customPanel() const;
-    // The first and last colour of a palette as "#RRGGBB": the custom panel's first colours.
-    Q_INVOKABLE QStringList swatchPair(const QString& paletteID) const;
 
     Q_INVOKABLE void connectAllDetected();
     Q_INVOKABLE void chooseFolder(const QString& agent);

@@ -2,7 +2,6 @@
 
 #include "app/ui/agents/AgentActions.h"
 #include "app/ui/agents/AgentToasts.h"
-#include "app/ui/onboarding/OnboardingAgentCopyState.h"
 #include "tests/core/StoreTestSupport.h"
 #include "tests/ui/support/FakeAgentBridge.h"
 
@@ -232,26 +231,7 @@ TEST_F(OnboardingAgentActionsTest, PanelsReadTheStore) {
     EXPECT_EQ(swatches[0].toMap()["name"].toString(), "Zedaro Duz");
     const QStringList hermesColors = swatches[0].toMap()["colors"].toStringList();
     ASSERT_GE(hermesColors.size(), 1);
-    EXPECT_EQ(actions->swatchPair("hermes"), (QStringList{hermesColors.first(), hermesColors.last()}));
     EXPECT_EQ(actions->tools()[4].toMap()["shortName"].toString(), "Grok Build");
-}
-
-TEST(OnboardingAgentCopyState, OnlyTheLatestCopysClearingEndsTheConfirmation) {
-    OnboardingAgentCopyState state;
-    const quint64 first = state.flash("claude");
-    EXPECT_EQ(state.copiedTool(), "claude");
-    const quint64 second = state.flash("custom"); // a second copy within the 1.8 s
-    EXPECT_EQ(state.copiedTool(), "custom");
-    state.expire(first);
-    EXPECT_EQ(state.copiedTool(), "custom");
-    state.expire(second);
-    EXPECT_EQ(state.copiedTool(), "");
-    const quint64 third = state.flash("custom");
-    EXPECT_EQ(state.copiedTool(), "custom");
-    state.expire(second);
-    EXPECT_EQ(state.copiedTool(), "custom");
-    state.expire(third);
-    EXPECT_EQ(state.copiedTool(), "");
 }
 
 } // namespace

@@ -1,24 +1,30 @@
 import QtQuick
 import QtTest
 import VivadOzuv.Onboarding
+import VivadOzuv.Store
 
 // A test file's window: a fresh agents step per test function, as wide as the onboarding card's column, over the
-// file's one store and bridge.
+// file's one store and bridge, and the overlay state it shares (reset for each step).
 Item {
     id: top
     width: 576
     height: 700
     default property alias tests: holder.data
     property var step: null
+    readonly property alias overlay: overlayState
 
+    OnboardingOverlay { id: overlayState; store: Store }
     Component {
         id: stepComponent
-        AgentsStep { width: top.width }
+        AgentsStep {}
     }
     Item { id: holder }
 
     function makeStep(testCase) {
-        step = testCase.createTemporaryObject(stepComponent, top)
+        overlayState.selectedTool = "antigravity"
+        overlayState.customName = ""
+        overlayState.customPaletteID = "hermes"
+        step = testCase.createTemporaryObject(stepComponent, top, {overlay: overlayState, width: top.width})
         testCase.verify(step)
         testCase.waitForRendering(step)
         return step
