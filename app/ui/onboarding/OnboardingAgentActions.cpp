@@ -67,7 +67,8 @@ QVariantList OnboardingAgentActions::tools() const {
 QVariantList OnboardingAgentActions::swatches() const {
     QVariantList out;
     for (const auto& id : customPanelSwatchPalettes()) {
-        out << QVariantMap{{"paletteID", q(id)}, {"name", q(paletteDisplayName(id))}, {"colors", listOf(paletteColors(id, {}))}};
+        out << QVariantMap{
+            {"paletteID", q(id)}, {"name", q(paletteDisplayName(id))}, {"colors", listOf(paletteColors(id, {}))}};
     }
     return out;
 }

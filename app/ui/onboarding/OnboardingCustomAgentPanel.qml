@@ -149,7 +149,7 @@ OnboardingPanelCard {
         }
         Item { Layout.minimumWidth: 6 }
         AgentButton {
-            objectName: "copyPrompt"
+            objectName: "copyCustomPrompt"
             text: panel.justCopied ? qsTr("Copied ✓") : qsTr("Copy Prompt")
             variant: "primary"
             compact: true

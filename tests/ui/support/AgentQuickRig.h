@@ -85,9 +85,9 @@ public:
     Q_INVOKABLE void connectAllGives(const QStringList& connects, const QStringList& conflicts = {}) {
         bridge.detectedResults.clear();
         for (const auto& a : connects)
-            bridge.detectedResults.emplace_back(*studioAgentFromRaw(a.toStdString()),
-                                                HookBridgeResult::connected("/home/u/." + a.toStdString() + "/config",
-                                                                            true, false, false, false, 0));
+            bridge.detectedResults.emplace_back(
+                *studioAgentFromRaw(a.toStdString()),
+                HookBridgeResult::connected("/home/u/." + a.toStdString() + "/config", true, false, false, false, 0));
         for (const auto& a : conflicts)
             bridge.detectedResults.emplace_back(*studioAgentFromRaw(a.toStdString()), HookBridgeResult::conflict("c"));
     }
@@ -114,8 +114,18 @@ public:
         return ui->store->prefs().wiredViaAskAgentIDs.count(agent.toStdString()) > 0;
     }
     // A real signal of the tool was verified: it counts as live.
-    Q_INVOKABLE void makeLive(const QString& agent) { ui->store->markAgentVerified(*studioAgentFromRaw(agent.toStdString())); }
+    Q_INVOKABLE void makeLive(const QString& agent) {
+        ui->store->markAgentVerified(*studioAgentFromRaw(agent.toStdString()));
+    }
     Q_INVOKABLE void setSandboxed(bool on) { bridge.sandboxed = on; }
+    // A harness that has sent its first signal.
+    Q_INVOKABLE void addLiveHarness(const QString& key, const QString& name) {
+        CustomAgent agent;
+        agent.id = key.toStdString();
+        agent.displayName = name.toStdString();
+        agent.isLive = true;
+        ui->store->saveCustomAgent(agent);
+    }
 
     std::unique_ptr<UiStore> ui;
     QString folderAnswer_;

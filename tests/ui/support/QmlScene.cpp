@@ -43,8 +43,19 @@ bool QmlScene::load(const QUrl& url) {
     return report(*view_);
 }
 
+
+QQuickItem* QmlScene::findUnder(QQuickItem* item, const QString& objectName) {
+    if (!item) return nullptr;
+    if (item->objectName() == objectName) return item;
+    for (QQuickItem* child : item->childItems())
+        if (QQuickItem* found = findUnder(child, objectName)) return found;
+    return nullptr;
+}
+
 QQuickItem* QmlScene::find(const QString& objectName) const {
-    return root() ? root()->findChild<QQuickItem*>(objectName) : nullptr;
+    if (!root()) return nullptr;
+    if (auto* child = root()->findChild<QQuickItem*>(objectName)) return child;
+    return findUnder(root(), objectName);
 }
 
 QImage QmlScene::shoot(const QString& name) {

@@ -20,7 +20,8 @@ class OnboardingSetup : public QObject {
 public slots:
     void qmlEngineAvailable(QQmlEngine* engine) {
         static void (*const modules[])() = {&qml_register_types_VivadOzuv_Kit, &qml_register_types_VivadOzuv_Agents,
-                                            &qml_register_types_VivadOzuv_Store, &qml_register_types_VivadOzuv_Onboarding};
+                                            &qml_register_types_VivadOzuv_Store,
+                                            &qml_register_types_VivadOzuv_Onboarding};
         volatile auto keep = modules;
         (void)keep;
         engine->rootContext()->setContextProperty(QStringLiteral("rig"), &rig);
