@@ -14,13 +14,14 @@
 namespace vo::test {
 
 // What a view test reaches besides the views: the store's state and the bridge's script and records.
+// One store per test file: QML keeps the singletons it was handed.
 class QuickRig : public QObject {
     Q_OBJECT
 public:
     // One store (a set-up user's preferences) per test file: QML keeps the singletons it was handed.
-    QuickRig()
-        : ui(std::make_unique<UiStore>(StoreFixture::setUpPrefs())), bridge(ui->agentBridge),
-          actions(*ui->agentActions) {}
+    // `prefs`: the store's first preferences (a set-up user's unless told otherwise; none: first-run values).
+    explicit QuickRig(std::optional<ProPreferences> prefs = StoreFixture::setUpPrefs())
+        : ui(std::make_unique<UiStore>(std::move(prefs))), bridge(ui->agentBridge), actions(*ui->agentActions) {}
     Q_INVOKABLE void connectsTo(const QString& agent, const QString& path) {
         bridge.connectResults[*studioAgentFromRaw(agent.toStdString())] =
             HookBridgeResult::connected(path.toStdString(), true, false, false, false, 0);

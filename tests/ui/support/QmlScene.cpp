@@ -43,19 +43,22 @@ bool QmlScene::load(const QUrl& url) {
     return report(*view_);
 }
 
-
-QQuickItem* QmlScene::findUnder(QQuickItem* item, const QString& objectName) {
-    if (!item) return nullptr;
-    if (item->objectName() == objectName) return item;
-    for (QQuickItem* child : item->childItems())
-        if (QQuickItem* found = findUnder(child, objectName)) return found;
-    return nullptr;
-}
-
 QQuickItem* QmlScene::find(const QString& objectName) const {
-    if (!root()) return nullptr;
-    if (auto* child = root()->findChild<QQuickItem*>(objectName)) return child;
-    return findUnder(root(), objectName);
+    // Items made by a Loader or a Repeater hang below their visual parent only, so both trees are searched.
+    QList<QObject*> queue;
+    if (root()) queue << root();
+    while (!queue.isEmpty()) {
+        QObject* object = queue.takeFirst();
+        auto* item = qobject_cast<QQuickItem*>(object);
+        if (item && object != root() && object->objectName() == objectName) return item;
+        queue << object->children();
+        if (item) {
+            for (QQuickItem* child : item->childItems()) {
+                if (child->parent() != item) queue << child;
+            }
+        }
+    }
+    return nullptr;
 }
 
 QImage QmlScene::shoot(const QString& name) {

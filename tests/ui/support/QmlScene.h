@@ -26,10 +26,8 @@ public:
 
     QQuickView& view() { return *view_; }
     QQuickItem* root() const { return view_->rootObject(); }
-    // An item under the root by objectName (a QObject child, else anywhere in the visual tree), or null.
+    // A child of the root by objectName, or null.
     QQuickItem* find(const QString& objectName) const;
-    // An item by objectName at or under `item` in the visual tree (where Repeater and Loader items hang), or null.
-    static QQuickItem* findUnder(QQuickItem* item, const QString& objectName);
 
     // Waits until the window has drawn, then grabs it and saves it as <build>/screenshots/<name>.png.
     QImage shoot(const QString& name);

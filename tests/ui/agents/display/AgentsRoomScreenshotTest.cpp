@@ -35,6 +35,15 @@ bool hasColour(const QImage& image, const QRect& area, const QColor& colour, int
     return false;
 }
 
+// An item by objectName anywhere under `root` in the visual tree (delegates are not QObject children).
+QQuickItem* findItem(QQuickItem* root, const QString& name) {
+    if (!root) return nullptr;
+    if (root->objectName() == name) return root;
+    for (QQuickItem* child : root->childItems())
+        if (QQuickItem* found = findItem(child, name)) return found;
+    return nullptr;
+}
+
 QRect areaOf(QQuickItem* item) {
     const QPointF topLeft = item->mapToScene(QPointF(0, 0));
     return QRect(topLeft.toPoint(), QSize(int(item->width()), int(item->height())));
@@ -49,8 +58,8 @@ protected:
         scene = std::make_unique<QmlScene>(QSize(880, 1180));
         ASSERT_TRUE(scene->load(kRoom));
     }
-    QQuickItem* find(const QString& name) const { return QmlScene::findUnder(scene->root(), name); }
-    QQuickItem* inCard(const QString& card, const QString& name) const { return QmlScene::findUnder(find(card), name); }
+    QQuickItem* find(const QString& name) const { return findItem(scene->root(), name); }
+    QQuickItem* inCard(const QString& card, const QString& name) const { return findItem(find(card), name); }
 
     std::unique_ptr<UiStore> store;
     std::unique_ptr<QmlScene> scene;

@@ -21,6 +21,8 @@ Item {
     Item { id: holder }
 
     function makeStep(testCase) {
+        // A user with surfaces on, so that a tool with a verified signal counts as live.
+        rig.finishOnboarding()
         overlayState.selectedTool = "antigravity"
         overlayState.customName = ""
         overlayState.customPaletteID = "hermes"
