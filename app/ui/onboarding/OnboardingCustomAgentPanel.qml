@@ -133,7 +133,7 @@ OnboardingPanelCard {
                 color: Theme.textPrimary
                 maximumLineCount: 1
                 fontSizeMode: Text.HorizontalFit
-                minimumPointSize: Theme.designSize(Theme.caption10) * 0.9
+                minimumPointSize: Theme.caption10.pointSize * 0.9
                 elide: Text.ElideRight
             }
             Text {
@@ -143,7 +143,7 @@ OnboardingPanelCard {
                 color: Theme.textSecondary
                 maximumLineCount: 1
                 fontSizeMode: Text.HorizontalFit
-                minimumPointSize: Theme.designSize(Theme.caption9) * 0.9
+                minimumPointSize: Theme.caption9.pointSize * 0.9
                 elide: Text.ElideRight
             }
         }
@@ -169,7 +169,7 @@ OnboardingPanelCard {
         color: Theme.brandGreen
         maximumLineCount: 1
         fontSizeMode: Text.HorizontalFit
-        minimumPointSize: Theme.designSize(Theme.caption9) * 0.9
+        minimumPointSize: Theme.caption9.pointSize * 0.9
         elide: Text.ElideRight
     }
 }

@@ -60,7 +60,7 @@ AbstractButton {
             color: tile.isSelected ? Theme.textPrimary : Theme.textSecondary
             maximumLineCount: 1
             fontSizeMode: Text.HorizontalFit
-            minimumPointSize: Theme.designSize(Theme.caption9) * 0.75
+            minimumPointSize: Theme.caption9.pointSize * 0.75
             elide: Text.ElideRight
         }
     }
