@@ -5,8 +5,8 @@
 //   replaced by no-op doubles so that only our code is measured.
 // - GlBezelOffscreen/W/H/scaled: one full-screen bezel frame on the real GL device (Mesa llvmpipe under Xvfb),
 //   waited for with glFinish; frames per second = 1 / time; scaled 1 draws the soft layer at a reduced
-//   resolution (as the overlays do), 0 the whole wash at full resolution. With LP_NUM_THREADS=1 the CPU time of
-//   a frame is its wall time.
+//   resolution (as the overlays do), 0 the whole wash at full resolution. The CPU column counts every thread
+//   of the process (the renderer's threads included).
 // - GlBezelOnScreen: the same through a real overlay window (present included) on the primary screen.
 #include "engine/render/AuraGlowRenderer.h"
 #include "engine/render/GlDevice.h"
@@ -101,6 +101,7 @@ BENCHMARK(GlBezelOffscreen)
     ->Args({1280, 800, 1})
     ->Args({1280, 800, 0})
     ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
     ->UseRealTime();
 
 void GlBezelOnScreen(benchmark::State& state) {

@@ -1,5 +1,6 @@
 #include "engine/render/GlDevice.h"
 
+#include "platform/GlxSubBufferPresent.h"
 #include "platform/OverlayWindowHints.h"
 
 #include <QElapsedTimer>
@@ -83,6 +84,10 @@ public:
     explicit OverlayQWindow(std::shared_ptr<GlDevice> device) : device_(std::move(device)) {}
     bool drawnOnce = false;
     std::optional<DeferredFrame> deferred;
+    // A whole frame of this size was swapped in since the window was last exposed: the parts a frame leaves
+    // transparent are transparent on screen too.
+    bool wholeFrameShown = false;
+    QSize wholeFrameSize;
 
 protected:
     // The first expose puts up the latest frame the glow asked for while the window was being mapped (it would
@@ -90,6 +95,7 @@ protected:
     // never shows stale or black content.
     void exposeEvent(QExposeEvent* event) override {
         QWindow::exposeEvent(event);
+        wholeFrameShown = false;
         if (!isExposed() || drawnOnce || !device_) return;
         if (deferred) {
             DeferredFrame frame = std::move(*deferred);
@@ -185,7 +191,7 @@ GlDevice::~GlDevice() {
         if (vao_) f->glDeleteVertexArrays(1, &vao_);
         if (ubo_[0]) f->glDeleteBuffers(2, ubo_);
         if (softFramebuffer_) f->glDeleteFramebuffers(1, &softFramebuffer_);
-        if (softTextures_[0]) f->glDeleteTextures(2, softTextures_);
+        if (softTextures_[0]) f->glDeleteTextures(3, softTextures_);
         fbo_.reset();
         for (auto& p : programs_) p.reset();
         ctx_->doneCurrent();
@@ -299,6 +305,7 @@ std::optional<std::string> GlDevice::makePipeline(int pixelFormat) {
         if (k == kBezelComposite || k == kBezelScaleUp) {
             program.bind();
             program.setUniformValue(k == kBezelComposite ? "softLayer" : "finishedLayer", 0);
+            if (k == kBezelComposite) program.setUniformValue("softEnvelope", 1);
             program.release();
         }
     }
@@ -338,9 +345,10 @@ namespace {
 // The band along the screen edge that the wash can light, in viewport pixels: 0.22 of the shorter side deep
 // (and the camera housing's height more at the top), and the depth within which the rim shows.
 struct EdgeBand {
-    int depth = 0;    // 0: the band covers the whole drawable
-    int topExtra = 0; // the camera housing
-    int rimDepth = 0;
+    int depth = 0;          // 0: the band covers the whole drawable
+    int topExtra = 0;       // the camera housing
+    int rimDepth = 0;       // along the straight edges
+    int cornerRimDepth = 0; // in the corners, where the rounded edge lies farther in
 };
 
 EdgeBand edgeBand(QSize sizePx, const MetalAuraLayout::Uniforms& u) {
@@ -356,9 +364,11 @@ EdgeBand edgeBand(QSize sizePx, const MetalAuraLayout::Uniforms& u) {
     // A corner rounder than the band is deep reaches farther in than the straight edges' band.
     const float radius = u.cornerRadius > 0 ? u.cornerRadius : 0.032f * minDim;
     if (radius * scale >= float(b.depth) || b.depth * 2 >= std::min(w, h) || 2 * b.depth + b.topExtra >= h) return {};
-    // The rim is below 1/10000 deeper than 0.021 of the shorter side; a rounded corner's arc lies up to 0.3 of
-    // its radius farther in than the straight edges.
-    b.rimDepth = std::min(int(std::ceil((0.021f * minDim + 0.3f * radius) * scale)) + 2, b.depth);
+    // The rim is below 1/10000 deeper than 0.021 of the shorter side; in a rounded corner that depth is measured
+    // from the arc, within the corner's square of the radius. The composite reaches a little deeper, past the
+    // soft layer's steepest part, where scaling up its finished pixels would differ most from the full picture.
+    b.rimDepth = std::min(int(std::ceil(0.03f * minDim * scale)) + 2, b.depth);
+    b.cornerRimDepth = std::min(int(std::ceil((0.021f * minDim + radius) * scale)) + 2, b.depth);
     return b;
 }
 
@@ -407,7 +417,7 @@ std::vector<QRect> scaledBand(const std::vector<QRect>& band, QVector2D step, QS
 bool GlDevice::ensureSoftTarget(QSize size) {
     auto* f = ctx_->extraFunctions();
     if (softFramebuffer_ && softSize_ == size) return true;
-    if (!softTextures_[0]) f->glGenTextures(2, softTextures_);
+    if (!softTextures_[0]) f->glGenTextures(3, softTextures_);
     if (!softFramebuffer_) f->glGenFramebuffers(1, &softFramebuffer_);
     for (unsigned texture : softTextures_) {
         f->glBindTexture(GL_TEXTURE_2D, texture);
@@ -421,8 +431,9 @@ bool GlDevice::ensureSoftTarget(QSize size) {
     f->glBindFramebuffer(GL_FRAMEBUFFER, softFramebuffer_);
     f->glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, softTextures_[0], 0);
     f->glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT1, GL_TEXTURE_2D, softTextures_[1], 0);
-    const GLenum buffers[2] = {GL_COLOR_ATTACHMENT0, GL_COLOR_ATTACHMENT1};
-    f->glDrawBuffers(2, buffers);
+    f->glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT2, GL_TEXTURE_2D, softTextures_[2], 0);
+    const GLenum buffers[3] = {GL_COLOR_ATTACHMENT0, GL_COLOR_ATTACHMENT1, GL_COLOR_ATTACHMENT2};
+    f->glDrawBuffers(3, buffers);
     const bool complete = f->glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     softSize_ = complete ? size : QSize();
     return complete;
@@ -467,27 +478,41 @@ bool GlDevice::drawBezelScaled(QSize sizePx, const MetalAuraLayout::Uniforms& un
     f->glBindFramebuffer(GL_FRAMEBUFFER, GLuint(target));
     f->glViewport(0, 0, sizePx.width(), sizePx.height());
     f->glClear(GL_COLOR_BUFFER_BIT);
-    f->glActiveTexture(GL_TEXTURE0);
-    f->glBindTexture(GL_TEXTURE_2D, softTextures_[0]);
-    programs_[kBezelComposite]->bind();
-    f->glUniform1f(alphaLocations_[kBezelComposite], windowAlpha);
-    programs_[kBezelComposite]->setUniformValue(softStepLocations_[1], step);
-    drawTriangle(f, vao_, ring(sizePx, 0, band.rimDepth, band.topExtra));
 
-    // uv → soft texture coordinates: ((uv × resolution − 0.5) / step + 0.5) / size.
+    // Farther in than the rim reaches: the finished soft layer, scaled up. uv → soft texture coordinates:
+    // ((uv × resolution − 0.5) / step + 0.5) / size.
     const QVector4D map(rx / (step.x() * float(soft.width())), ry / (step.y() * float(soft.height())),
                         (0.5f - 0.5f / step.x()) / float(soft.width()),
                         (0.5f - 0.5f / step.y()) / float(soft.height()));
-    f->glBindTexture(GL_TEXTURE_2D, softTextures_[1]);
+    f->glActiveTexture(GL_TEXTURE0);
+    f->glBindTexture(GL_TEXTURE_2D, softTextures_[2]);
     programs_[kBezelScaleUp]->bind();
     programs_[kBezelScaleUp]->setUniformValue(softMapLocation_, map);
     drawTriangle(f, vao_, ring(sizePx, band.rimDepth, band.depth, band.topExtra));
+
+    // Near the edge, drawn over the above where they meet in the corners: the soft layer's values plus the rim.
+    f->glBindTexture(GL_TEXTURE_2D, softTextures_[0]);
+    f->glActiveTexture(GL_TEXTURE1);
+    f->glBindTexture(GL_TEXTURE_2D, softTextures_[1]);
+    f->glActiveTexture(GL_TEXTURE0);
+    programs_[kBezelComposite]->bind();
+    f->glUniform1f(alphaLocations_[kBezelComposite], windowAlpha);
+    programs_[kBezelComposite]->setUniformValue(softStepLocations_[1], step);
+    std::vector<QRect> rim = ring(sizePx, 0, band.rimDepth, band.topExtra);
+    const int w = sizePx.width(), h = sizePx.height(), c = band.cornerRimDepth;
+    for (const QRect& corner :
+         {QRect(0, 0, c, c), QRect(w - c, 0, c, c), QRect(0, h - c, c, c), QRect(w - c, h - c, c, c)})
+        rim.push_back(corner);
+    drawTriangle(f, vao_, rim);
+    f->glActiveTexture(GL_TEXTURE1);
+    f->glBindTexture(GL_TEXTURE_2D, 0);
+    f->glActiveTexture(GL_TEXTURE0);
     f->glBindTexture(GL_TEXTURE_2D, 0);
     return true;
 }
 
-void GlDevice::drawBound(QSize sizePx, const MetalAuraLayout::Uniforms& uniforms, const PointerTrailBuffer& trail,
-                         float windowAlpha) {
+std::vector<QRect> GlDevice::drawBound(QSize sizePx, const MetalAuraLayout::Uniforms& uniforms,
+                                       const PointerTrailBuffer& trail, float windowAlpha) {
     auto* f = ctx_->extraFunctions();
     f->glDisable(GL_BLEND);
     f->glDisable(GL_DEPTH_TEST);
@@ -503,7 +528,9 @@ void GlDevice::drawBound(QSize sizePx, const MetalAuraLayout::Uniforms& uniforms
 
     const std::size_t kind = kindIndex(uniforms.notchScale);
     const bool bezel = kind == static_cast<std::size_t>(MetalAuraLayout::UniformMode::bezel);
-    if (bezel && drawBezelScaled(sizePx, uniforms, windowAlpha)) return;
+    const EdgeBand band = bezel ? edgeBand(sizePx, uniforms) : EdgeBand{};
+    const std::vector<QRect> bandArea = ring(sizePx, 0, band.depth, band.topExtra);
+    if (bezel && drawBezelScaled(sizePx, uniforms, windowAlpha)) return bandArea;
 
     f->glViewport(0, 0, sizePx.width(), sizePx.height());
     f->glClearColor(0, 0, 0, 0);
@@ -527,12 +554,12 @@ void GlDevice::drawBound(QSize sizePx, const MetalAuraLayout::Uniforms& uniforms
             const int y1 = int(std::ceil((trail.boundsMax[1] * scale + ry * 0.5f) * sy)) + 2;
             if (x1 > x0 && y1 > y0) area.emplace_back(x0, y0, x1 - x0, y1 - y0);
         }
-        if (area.empty()) return; // nothing to draw: the cleared frame is the picture
-    } else if (bezel) {
-        const EdgeBand band = edgeBand(sizePx, uniforms);
-        area = ring(sizePx, 0, band.depth, band.topExtra);
+        if (area.empty()) return {}; // nothing to draw: the cleared frame is the picture
+        drawTriangle(f, vao_, area);
+        return {};
     }
-    drawTriangle(f, vao_, area);
+    drawTriangle(f, vao_, bandArea);
+    return bandArea;
 }
 
 bool GlDevice::encodeFrame(OverlayWindow& window, int /*pixelFormat*/, const MetalAuraLayout::Uniforms& uniforms,
@@ -564,8 +591,18 @@ bool GlDevice::presentFrame(QWindow& window, const MetalAuraLayout::Uniforms& un
     const double dpr = window.devicePixelRatio();
     const QSize px(qMax(1, qRound(window.width() * dpr)), qMax(1, qRound(window.height() * dpr)));
     ctx_->extraFunctions()->glBindFramebuffer(GL_FRAMEBUFFER, ctx_->defaultFramebufferObject());
-    drawBound(px, uniforms, trail, windowAlpha);
+    const std::vector<QRect> area = drawBound(px, uniforms, trail, windowAlpha);
+    // The screen edge lights only its band: once a whole frame is up, later frames send only the band to the
+    // X server, and the compositor redraws only that (the rest of the window stays transparent).
+    auto* overlay = dynamic_cast<OverlayQWindow*>(&window);
+    if (overlay && overlay->wholeFrameShown && overlay->wholeFrameSize == px && !area.empty() &&
+        GlxSubBufferPresent::present(*ctx_, window, area))
+        return true;
     ctx_->swapBuffers(&window);
+    if (overlay) {
+        overlay->wholeFrameShown = true;
+        overlay->wholeFrameSize = px;
+    }
     return true;
 }
 

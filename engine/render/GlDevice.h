@@ -2,10 +2,12 @@
 #include "engine/render/GpuDevice.h"
 
 #include <QImage>
+#include <QRect>
 #include <QSize>
 #include <QSurfaceFormat>
 #include <array>
 #include <memory>
+#include <vector>
 
 class QOpenGLContext;
 class QOffscreenSurface;
@@ -72,8 +74,10 @@ public:
 private:
     GlDevice() = default;
     bool makeCurrentOffscreen();
-    void drawBound(QSize sizePx, const MetalAuraLayout::Uniforms& uniforms, const PointerTrailBuffer& trail,
-                   float windowAlpha);
+    // Draws one frame into the bound framebuffer. Answers the rectangles (origin bottom left) outside which the
+    // frame is transparent whatever its time, or nothing when it may light any pixel.
+    std::vector<QRect> drawBound(QSize sizePx, const MetalAuraLayout::Uniforms& uniforms,
+                                 const PointerTrailBuffer& trail, float windowAlpha);
     bool drawBezelScaled(QSize sizePx, const MetalAuraLayout::Uniforms& uniforms, float windowAlpha);
     bool ensureSoftTarget(QSize size);
 
@@ -83,9 +87,8 @@ private:
     // and the screen edge's two reduced-resolution passes.
     std::array<std::unique_ptr<QOpenGLShaderProgram>, 7> programs_;
     std::array<int, 7> alphaLocations_{-1, -1, -1, -1, -1, -1, -1};
-    // The screen edge's soft layer: two 8-bit textures (values, finished pixels) a fraction of the window's size,
-    // scaled up bilinearly.
-    unsigned softTextures_[2] = {0, 0};
+    // The screen edge's soft layer: 8-bit textures a fraction of the window's size, scaled up bilinearly.
+    unsigned softTextures_[3] = {0, 0, 0}; // values, envelope, finished pixels
     int softMapLocation_ = -1;
     unsigned softFramebuffer_ = 0;
     QSize softSize_;

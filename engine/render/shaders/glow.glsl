@@ -28,8 +28,10 @@ void causticVertex() {
 in vec2 uv;
 layout(location = 0) out vec4 fragColor;
 #if defined(VO_BEZEL_SOFT_LAYER)
-// The soft layer as finished pixels, for the part of the edge's band that the rim does not reach.
-layout(location = 1) out vec4 finishedColor;
+// The soft layer's envelope, and the soft layer as finished pixels for the part of the edge's band that the rim
+// does not reach.
+layout(location = 1) out vec4 softEnvelopeOut;
+layout(location = 2) out vec4 finishedColor;
 uniform float finishedAlpha;
 #endif
 #if defined(VO_BEZEL_SCALE_UP)
@@ -286,8 +288,8 @@ float bezelCrest(BezelPlace g, Choreo c) {
     return exp(-x * x);
 }
 
-vec4 bezelCompose(BezelPlace g, Choreo c, BezelSoft s, float rim, float envelope, float crest) {
-    vec3 colour = s.colour + WHITE * (rim * c.rimGain);
+vec4 bezelCompose(BezelPlace g, float rimGain, BezelSoft s, float rim, float envelope, float crest) {
+    vec3 colour = s.colour + WHITE * (rim * rimGain);
     colour += GREEN * 0.45 * crest;
     if (u.lightMode != 0) colour = lightContrast(colour);
 
@@ -306,7 +308,7 @@ vec4 bezelFragment(vec2 px) {
     float theta = atan(g.p.y, g.p.x);
     float envelope = bezelEnvelope(c, theta, u.reduceMotion != 0);
     BezelSoft s = bezelSoft(g, c, theta, envelope);
-    return bezelCompose(g, c, s, bezelRim(g.normDist), envelope, bezelCrest(g, c));
+    return bezelCompose(g, c.rimGain, s, bezelRim(g.normDist), envelope, bezelCrest(g, c));
 }
 
 #if defined(VO_BEZEL_SOFT_LAYER) || defined(VO_BEZEL_COMPOSITE)
@@ -316,23 +318,27 @@ uniform vec2 softStep;
 #endif
 
 #if defined(VO_BEZEL_SOFT_LAYER)
-// The soft layer alone, for a reduced-resolution target, twice: as values (the colour halved so that its white
-// highlights, up to 1.36, fit an 8-bit channel; the alpha, which the composite clamps to 0.90 anyway) for the
-// rim's composite, and as finished pixels (no rim, at the window's opacity) for scaling up as they are.
+// The soft layer alone, for a reduced-resolution target: as values for the rim's composite (the colour halved
+// so that its white highlights, up to 1.36, fit an 8-bit channel; the alpha, which the composite clamps to 0.90
+// anyway; the envelope, halved: at most 1.73), and as finished pixels (no rim, at the window's opacity) for
+// scaling up as they are.
 void bezelSoftLayer() {
     vec2 px = 0.5 + (gl_FragCoord.xy - 0.5) * softStep;
     BezelPlace g;
     if (!bezelPlace(px, g)) discard;
     Choreo c = choreography();
     float theta = atan(g.p.y, g.p.x);
-    BezelSoft s = bezelSoft(g, c, theta, bezelEnvelope(c, theta, u.reduceMotion != 0));
+    float envelope = bezelEnvelope(c, theta, u.reduceMotion != 0);
+    BezelSoft s = bezelSoft(g, c, theta, envelope);
     fragColor = vec4(clamp(s.colour * 0.5, 0.0, 1.0), clamp(s.alpha, 0.0, 1.0));
-    finishedColor = bezelCompose(g, c, s, 0.0, 0.0, 0.0) * clamp(finishedAlpha, 0.0, 1.0);
+    softEnvelopeOut = vec4(clamp(envelope * 0.5, 0.0, 1.0), 0.0, 0.0, 1.0);
+    finishedColor = bezelCompose(g, c.rimGain, s, 0.0, 0.0, 0.0) * clamp(finishedAlpha, 0.0, 1.0);
 }
 #endif
 
 #if defined(VO_BEZEL_COMPOSITE)
 uniform sampler2D softLayer;
+uniform sampler2D softEnvelope;
 
 // The full-resolution wash near the edge, where the rim shows: the scaled-up soft layer plus the rim. Used for
 // standard-range, notchless screens outside the greenlight crest; farther in, the finished soft layer is scaled
@@ -340,16 +346,16 @@ uniform sampler2D softLayer;
 vec4 bezelFromSoftLayer(vec2 px) {
     BezelPlace g;
     if (!bezelPlace(px, g)) discard;
-    vec2 grid = (px - 0.5) / softStep + 0.5;
-    vec4 layer = texture(softLayer, grid / vec2(textureSize(softLayer, 0)));
-    Choreo c = choreography();
+    vec2 coord = ((px - 0.5) / softStep + 0.5) / vec2(textureSize(softLayer, 0));
+    vec4 layer = texture(softLayer, coord);
     BezelSoft s;
     s.colour = layer.rgb * 2.0;
     s.alpha = layer.a;
     s.aura = 0.0;
     s.filament = 0.0;
-    float envelope = bezelEnvelope(c, atan(g.p.y, g.p.x), u.reduceMotion != 0);
-    return bezelCompose(g, c, s, bezelRim(g.normDist), envelope, 0.0);
+    float envelope = texture(softEnvelope, coord).r * 2.0;
+    float rimGain = u.lightMode != 0 ? 0.22 : 0.40;
+    return bezelCompose(g, rimGain, s, bezelRim(g.normDist), envelope, 0.0);
 }
 #endif
 

@@ -1,8 +1,12 @@
 // The screen edge drawn with its soft layer at a reduced resolution must look like the wash drawn whole at full
 // resolution: the same frames, at fixed times, compared pixel by pixel within a small tolerance.
+#include "DesktopShots.h"
 #include "ReadyGlDevice.h"
+#include "tests/support/TestSupport.h"
 
+#include <QGuiApplication>
 #include <QImage>
+#include <QScreen>
 #include <cmath>
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -121,4 +125,64 @@ TEST(ScaledBezel, LooksLikeTheFullResolutionWash) {
         EXPECT_LE(d.mean, 0.25);
         EXPECT_LE(d.overThree, 0.002);
     }
+}
+
+// On screen, through an overlay window and the compositor: a frame drawn after others (so that it reaches the
+// screen as the edge's band alone) looks on the root window like the full-resolution frame laid over the desktop.
+TEST(ScaledBezel, OnScreenFrameMatchesTheFullResolutionPicture) {
+    if (!test::fixtureComposites()) GTEST_SKIP() << "the overlay's transparency needs the fixture's compositor";
+    auto device = readyDevice();
+    ASSERT_TRUE(device);
+    QScreen* screen = QGuiApplication::primaryScreen();
+    ASSERT_TRUE(screen);
+    const QRect g = screen->geometry();
+    OverlaySpec spec;
+    spec.title = "vivad-ozuv:bezel:test";
+    spec.frame = QRectF(0, 0, g.width(), g.height());
+    spec.drawableSizePx = QSizeF(g.width(), g.height());
+    GlOverlayWindowFactory factory(device);
+    auto window = factory.makeWindow(spec);
+    ASSERT_TRUE(window);
+    for (int i = 0; i < 200 && !window->isExposed(); ++i) test::spinFor(10);
+    ASSERT_TRUE(window->isExposed());
+
+    Case c{"on-screen", 1, 3.1f, -1};
+    c.width = g.width();
+    c.height = g.height();
+    Uniforms u = uniformsOf(c);
+    u.time = 0.0f; // transparent: the desktop as it looks under the overlay
+    window->setAlpha(1.0);
+    ASSERT_TRUE(device->encodeFrame(*window, MetalBorderAura::pixelFormatBGRA8Unorm, u, {}));
+    test::spinFor(300);
+    const QImage before = test::rootScreenshot();
+    for (float t : {1.0f, 2.0f, 3.1f}) {
+        u.time = t;
+        ASSERT_TRUE(device->encodeFrame(*window, MetalBorderAura::pixelFormatBGRA8Unorm, u, {}));
+        test::spinFor(50);
+    }
+    test::spinFor(300);
+    const QImage shot = test::rootScreenshot();
+    window->close();
+
+    device->setSoftLayerScaling(false);
+    const QImage frame = device->renderImage(QSize(g.width(), g.height()), u, PointerTrailBuffer{});
+    device->setSoftLayerScaling(true);
+    ASSERT_FALSE(frame.isNull());
+    // The compositor's "over": the frame's premultiplied colour plus the desktop times one minus its alpha.
+    QImage expected(before.size(), QImage::Format_RGB32);
+    for (int y = 0; y < before.height(); ++y)
+        for (int x = 0; x < before.width(); ++x) {
+            const QRgb d = before.pixel(x, y), f = frame.pixel(x, y);
+            const int a = qAlpha(f);
+            auto over = [&](int src, int dst) { return std::min(255, src + (dst * (255 - a) + 127) / 255); };
+            expected.setPixel(x, y, qRgb(over(qRed(f), qRed(d)), over(qGreen(f), qGreen(d)), over(qBlue(f), qBlue(d))));
+        }
+    dump(shot, "bezel-on-screen");
+    dump(expected, "bezel-on-screen-expected");
+    const Difference d =
+        compare(expected.convertToFormat(QImage::Format_RGBA8888), shot.convertToFormat(QImage::Format_RGBA8888));
+    EXPECT_LE(d.largest, 10) << "mean " << d.mean << ", share over 3: " << d.overThree;
+    EXPECT_LE(d.mean, 0.25);
+    EXPECT_LE(d.overThree, 0.002);
+    EXPECT_GT(test::changedPixels(before, shot), g.width() * 100) << "the edge is lit";
 }
