@@ -28,9 +28,10 @@ Item {
     Item {
         id: card
         objectName: "loginOfferCard"
-        anchors.centerIn: parent
+        x: Math.round((parent.width - width) / 2)
+        y: Math.round((parent.height - height) / 2)
         width: 408
-        height: column.implicitHeight + 44
+        height: Math.round(column.implicitHeight + 44)
 
         DropShadow {
             anchors.fill: plate

@@ -172,12 +172,13 @@ void OnboardingOverlay::selectStep(int index) {
 namespace {
 
 void apply(ProStore& store, const onboarding::Move& move, OnboardingOverlay& overlay) {
-    if (move.finishes) store.finishOnboarding(move.cadenceConfigured);
-    store.setOnboardingStep(move.nextStep);
+    // The room is chosen first: finishing removes the overlay's view, and with it whoever listens for the room.
     if (move.route) {
         const auto raw = rawValue(*move.route);
         emit overlay.route(QString::fromUtf8(raw.data(), static_cast<int>(raw.size())));
     }
+    if (move.finishes) store.finishOnboarding(move.cadenceConfigured);
+    store.setOnboardingStep(move.nextStep);
 }
 
 } // namespace

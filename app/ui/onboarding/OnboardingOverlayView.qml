@@ -40,11 +40,15 @@ Item {
     Item {
         id: card
         objectName: "onboardingCard"
-        anchors.centerIn: parent
+        // Whole pixels keep the hairlines and dots crisp.
+        x: Math.round((parent.width - width) / 2)
+        y: Math.round((parent.height - height) / 2)
         width: 620
-        height: column.implicitHeight + 44
+        height: Math.round(column.implicitHeight + 44)
+        // On a change of step the card grows or shrinks to the new content; otherwise it simply takes its size.
+        property bool stepChanging: false
         Behavior on height {
-            enabled: !overlayState.reduceMotion
+            enabled: card.stepChanging
             NumberAnimation { duration: 180; easing.type: Easing.InOutQuad }
         }
 
@@ -110,7 +114,9 @@ Item {
                 Connections {
                     target: overlayState
                     function onClampedStepChanged() {
-                        if (!overlayState.reduceMotion) arrive.restart()
+                        if (overlayState.reduceMotion) return
+                        card.stepChanging = true
+                        arrive.restart()
                     }
                 }
                 NumberAnimation {
@@ -121,6 +127,7 @@ Item {
                     to: 1
                     duration: 180
                     easing.type: Easing.InOutQuad
+                    onFinished: card.stepChanging = false
                 }
 
                 WelcomeHero {

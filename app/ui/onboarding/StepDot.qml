@@ -27,7 +27,7 @@ AbstractButton {
     background: Item {
         Rectangle {
             id: pill
-            anchors.verticalCenter: parent.verticalCenter
+            y: Math.round((parent.height - height) / 2)
             width: dot.current ? 16 : 5
             height: 5
             radius: 2.5
