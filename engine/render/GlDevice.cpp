@@ -187,10 +187,31 @@ QSurfaceFormat GlDevice::surfaceFormat() {
     return f;
 }
 
-std::shared_ptr<GlDevice> GlDevice::shared() {
+namespace {
+
+// The device every glow shares, and the reference that keeps it between glows until it is released.
+std::weak_ptr<GlDevice>& sharedSlot() {
     static std::weak_ptr<GlDevice> slot;
-    static std::shared_ptr<GlDevice> keep; // the context lives for the process once made
-    if (auto existing = slot.lock()) return existing;
+    return slot;
+}
+std::shared_ptr<GlDevice>& sharedKeep() {
+    static std::shared_ptr<GlDevice> keep;
+    return keep;
+}
+
+} // namespace
+
+void GlDevice::releaseShared() { sharedKeep().reset(); }
+
+bool GlDevice::sharedExists() { return !sharedSlot().expired(); }
+
+std::shared_ptr<GlDevice> GlDevice::shared() {
+    std::weak_ptr<GlDevice>& slot = sharedSlot();
+    std::shared_ptr<GlDevice>& keep = sharedKeep();
+    if (auto existing = slot.lock()) {
+        keep = existing;
+        return existing;
+    }
     if (!qGuiApp) return nullptr;
 
     std::shared_ptr<GlDevice> device(new GlDevice());

@@ -17,9 +17,9 @@ class QWindow;
 namespace vo {
 
 // The GPU on Linux: one OpenGL 3.3 core context shared by every overlay window of every glow, created when the
-// first glow needs it (Mesa alone costs tens of megabytes) and kept for the life of the process. The glow
-// program is compiled from its source text, once per kind of surface; the two blocks are std140 uniform buffers
-// at bindings 0 and 1.
+// first glow needs it (Mesa alone costs tens of megabytes) and kept until the renderer lets it go after a spell
+// without glows (`releaseShared`). The glow program is compiled from its source text, once per kind of surface;
+// the two blocks are std140 uniform buffers at bindings 0 and 1.
 class GlDevice final : public MetalBorderAura::GpuDevice {
 public:
     ~GlDevice() override;
@@ -27,6 +27,11 @@ public:
     // The shared device, created on first use; nothing when this display has no usable OpenGL (the offscreen
     // platform, no GLX, a context below 3.3). A failed attempt is not remembered: the next call tries again.
     static std::shared_ptr<GlDevice> shared();
+    // Lets go of the shared device: it ends (context, programs, buffers) once no glow holds it any more, and the
+    // next call of `shared` makes a new one.
+    static void releaseShared();
+    // Whether a device exists right now (held by the process or by a glow).
+    static bool sharedExists();
 
     // The format of the context and of every overlay surface: 8-bit RGBA with alpha, no depth or stencil,
     // swap interval 0 so that several windows do not divide the refresh rate (the caller's timer paces frames).
