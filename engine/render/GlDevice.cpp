@@ -388,9 +388,18 @@ bool GlDevice::deferFrame(OverlayWindow& window, int /*pixelFormat*/, const Meta
     return true;
 }
 
+bool GlDevice::isClearFrame(const MetalAuraLayout::Uniforms& uniforms) {
+    using MetalAuraLayout::UniformMode;
+    const UniformMode kind = MetalAuraLayout::uniformMode(uniforms.notchScale);
+    return uniforms.time <= 0.0f && uniforms.greenlightTime < 0.0f && uniforms.motionStyle != 3 &&
+           kind != UniformMode::notch;
+}
+
 bool GlDevice::presentFrame(QWindow& window, const MetalAuraLayout::Uniforms& uniforms, const PointerTrailBuffer& trail,
                             float windowAlpha) {
-    if (!linked_ || !vao_ || !window.isExposed() || !ctx_->makeCurrent(&window)) return false;
+    if (!linked_ || !vao_ || !window.isExposed()) return false;
+    if (isClearFrame(uniforms)) return clearWindow(window);
+    if (!ctx_->makeCurrent(&window)) return false;
     const double dpr = window.devicePixelRatio();
     const QSize px(qMax(1, qRound(window.width() * dpr)), qMax(1, qRound(window.height() * dpr)));
     ctx_->extraFunctions()->glBindFramebuffer(GL_FRAMEBUFFER, ctx_->defaultFramebufferObject());

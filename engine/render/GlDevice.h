@@ -47,6 +47,12 @@ public:
     bool deferFrame(OverlayWindow& window, int pixelFormat, const MetalAuraLayout::Uniforms& uniforms,
                     const PointerTrailBuffer& trail, double alpha, std::function<void()> onPresented) override;
 
+    // Whether the program draws nothing at all for these values: the first instant of a glow on the screen edge,
+    // the pointer ribbon or the window halo, which all fade in from nothing (the greenlight morph and the notch
+    // halo do not). Such a frame is cleared instead of drawn, so on a software renderer the first frame that
+    // shows something follows that much sooner.
+    static bool isClearFrame(const MetalAuraLayout::Uniforms& uniforms);
+
     // Draws one frame into an exposed window and presents it. Answers whether the swap was made.
     bool presentFrame(QWindow& window, const MetalAuraLayout::Uniforms& uniforms, const PointerTrailBuffer& trail,
                       float windowAlpha);
