@@ -190,6 +190,17 @@ PointerTrailBuffer movingTrail() {
     return tr;
 }
 
+// A pointer that has not moved: one point at the screen centre.
+PointerTrailBuffer restingTrail() {
+    PointerTrailBuffer rest;
+    rest.count = 1;
+    rest.restAmount = 1;
+    rest.setPoint(0, {0, 0, 0, 1});
+    rest.boundsMin[0] = rest.boundsMin[1] = -56;
+    rest.boundsMax[0] = rest.boundsMax[1] = 56;
+    return rest;
+}
+
 } // namespace
 
 TEST(GlowShader, PointerRibbonFollowsTheTrail) {
@@ -242,12 +253,7 @@ TEST(GlowShader, PointerAtRestShowsOnlyTheEmberAndAnEmptyTrailNothing) {
     auto device = readyDevice();
     ASSERT_TRUE(device);
     const int W = 200, H = 200, cx = W / 2, cy = H / 2;
-    PointerTrailBuffer rest;
-    rest.count = 1;
-    rest.restAmount = 1;
-    rest.setPoint(0, {0, 0, 0, 1});
-    rest.boundsMin[0] = rest.boundsMin[1] = -56;
-    rest.boundsMax[0] = rest.boundsMax[1] = 56;
+    const PointerTrailBuffer rest = restingTrail();
     Uniforms u = baseUniforms(W, H, 0, 1.0f, 2.0f);
     u.notchScale = -1.0f;
     const QImage ember = device->renderImage(QSize(W, H), u, rest);
@@ -360,12 +366,7 @@ TEST(GlowShader, FramesClearedInsteadOfDrawnAreTheProgramsOwnTransparentOnes) {
     auto device = readyDevice();
     ASSERT_TRUE(device);
     const int W = 400, H = 240;
-    PointerTrailBuffer rest;
-    rest.count = 1;
-    rest.restAmount = 1;
-    rest.setPoint(0, {0, 0, 0, 1});
-    rest.boundsMin[0] = rest.boundsMin[1] = -56;
-    rest.boundsMax[0] = rest.boundsMax[1] = 56;
+    const PointerTrailBuffer rest = restingTrail();
     struct Kind {
         const char* name;
         float notchScale;
