@@ -1,7 +1,7 @@
 #include "app/ui/studio/StudioWindowHost.h"
 
 #include "app/ui/studio/QmlModules.h"
-#include "platform/FreeMemory.h"
+#include "platform/MemoryRelease.h"
 
 #include "BuildInfo.h"
 
@@ -168,7 +168,7 @@ void StudioWindowHost::showStudioWindow() {
     });
     // A closed studio deletes its whole scene; what it held is made again on the next open, so its pages go back to
     // the system once the deletion is over.
-    connect(window, &QObject::destroyed, this, [] { QTimer::singleShot(0, [] { releaseFreeMemory(); }); });
+    connect(window, &QObject::destroyed, this, [] { QTimer::singleShot(0, [] { MemoryRelease::trimHeap(); }); });
     restoreFrame(window);
     window_ = window;
     window->show();
