@@ -15,6 +15,7 @@
 #include "engine/playback/VeskPlaybackController.h"
 #include "engine/render/AuraGlowRenderer.h"
 #include "platform/MediaClock.h"
+#include "bench/ProcessCpu.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -34,53 +35,10 @@
 #include <vector>
 
 using namespace vo;
+using vo::bench::cpuSeconds;
+using vo::bench::sibling;
 
 namespace {
-
-double ticksPerSecond() { return static_cast<double>(sysconf(_SC_CLK_TCK)); }
-
-// The fields of /proc/PID/stat after the command name, from the state (field 3) on.
-std::vector<std::string> statFields(int pid) {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-    std::string line;
-    std::getline(in, line);
-    std::vector<std::string> fields;
-    const auto close = line.rfind(')');
-    if (close == std::string::npos) return fields;
-    std::istringstream rest(line.substr(close + 2));
-    for (std::string f; rest >> f;) fields.push_back(f);
-    return fields;
-}
-
-// CPU seconds (user + system, fields 14 and 15) of a process.
-double cpuSeconds(int pid) {
-    const auto f = statFields(pid);
-    return f.size() > 12 ? (std::atof(f[11].c_str()) + std::atof(f[12].c_str())) / ticksPerSecond() : 0;
-}
-
-int parentOf(int pid) {
-    const auto f = statFields(pid);
-    return f.size() > 1 ? std::atoi(f[1].c_str()) : 0;
-}
-
-std::string commandOf(int pid) {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/comm");
-    std::string s;
-    std::getline(in, s);
-    return s;
-}
-
-// The sibling process of this one with the given command name (the fixture's Xvfb or picom), or 0.
-int sibling(const std::string& command) {
-    const int parent = static_cast<int>(getppid());
-    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
-        const std::string name = entry.path().filename().string();
-        if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos) continue;
-        const int pid = std::atoi(name.c_str());
-        if (pid != getpid() && parentOf(pid) == parent && commandOf(pid) == command) return pid;
-    }
-    return 0;
-}
 
 struct Memory {
     double rssMB = 0, ussMB = 0;
@@ -131,9 +89,7 @@ ScreenEdgeGlowActuator::Options defaultGlow(bool hold, int durationMs) {
 struct Cpu {
     int xserver = sibling("Xvfb"), compositor = sibling("picom");
     double self() const {
-        rusage r{};
-        getrusage(RUSAGE_SELF, &r);
-        return double(r.ru_utime.tv_sec + r.ru_stime.tv_sec) + double(r.ru_utime.tv_usec + r.ru_stime.tv_usec) / 1e6;
+        return bench::selfCpuSeconds();
     }
     std::vector<double> sample() const {
         return {self(), xserver ? cpuSeconds(xserver) : 0, compositor ? cpuSeconds(compositor) : 0};
