@@ -1,7 +1,7 @@
 #include "engine/CancelFlag.h"
 #include "engine/oneshot/OneShotGlow.h"
 #include "RenderFakes.h"
-#include "platform/MediaClock.h"
+#include "tests/support/HandClock.h"
 #include "tests/support/TestSupport.h"
 
 #include <QTimer>
@@ -92,17 +92,6 @@ TEST_F(OneShotGlowTest, ACallFromAnotherThreadRunsTheGlowOnTheGuiThread) {
     EXPECT_TRUE(allClosed());
 }
 
-// A clock the test moves by hand; it counts how often the loop read it (once per tick).
-class HandClock final : public MediaClock {
-public:
-    double now() const override {
-        ++reads;
-        return t;
-    }
-    double t = 1000;
-    mutable std::atomic<int> reads{0};
-};
-
 struct StillGlow {
     int frames = 0;
     float greenlightTime = -1;
@@ -116,7 +105,7 @@ TEST_F(OneShotGlowTest, AHeldGlowThatStandsStillDrawsNothingAndEndsOnTheFirstTic
         SCOPED_TRACE(approve ? "approve" : "cancel");
         desktop.gpu->frames = 0;
         desktop.environment = {{"VIVAD_OZUV_REDUCE_MOTION", "1"}};
-        HandClock clock;
+        test::HandClock clock;
         OneShotGlow::Dependencies deps;
         deps.services = [this] { return desktop.services(); };
         deps.flag = &flag;
@@ -125,10 +114,7 @@ TEST_F(OneShotGlowTest, AHeldGlowThatStandsStillDrawsNothingAndEndsOnTheFirstTic
         deps.framePresented = [&] { ++presentedSeen; };
         StillGlow risen, afterAMinute, firstEndingTick, secondEndingTick;
         bool ended = false;
-        const auto ticks = [&](int n) {
-            const int from = clock.reads;
-            return test::waitUntil([&] { return clock.reads >= from + n; });
-        };
+        const auto ticks = [&](int n) { return clock.ticks(n); };
         QTimer::singleShot(0, [&] {
             ticks(3);
             clock.t += 0.5; // risen
