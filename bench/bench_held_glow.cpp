@@ -15,6 +15,7 @@
 #include "engine/playback/VeskPlaybackController.h"
 #include "engine/render/AuraGlowRenderer.h"
 #include "platform/MediaClock.h"
+#include "bench/BenchGlow.h"
 #include "bench/ProcessCpu.h"
 
 #include <QCoreApplication>
@@ -71,26 +72,9 @@ void spin(double seconds) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
 }
 
-ScreenEdgeGlowActuator::Options defaultGlow(bool hold, int durationMs) {
-    return ScreenEdgeGlowActuator::Options({.colorHex = "#FF6A00",
-                                            .colors = std::vector<std::string>{"#FF6A00", "#3DA5FF", "#F7E733"},
-                                            .durationMs = durationMs,
-                                            .cornerRadius = 18,
-                                            .display = DisplayTarget::all,
-                                            .hold = hold,
-                                            .agent = "claude",
-                                            .motionStyle = AuraMotionStyle::completion,
-                                            .hapticsEnabled = false,
-                                            .shape = AuraShape::bezel,
-                                            .surfaces = std::nullopt,
-                                            .targetWindowID = std::nullopt});
-}
-
 struct Cpu {
     int xserver = sibling("Xvfb"), compositor = sibling("picom");
-    double self() const {
-        return bench::selfCpuSeconds();
-    }
+    double self() const { return bench::selfCpuSeconds(); }
     std::vector<double> sample() const {
         return {self(), xserver ? cpuSeconds(xserver) : 0, compositor ? cpuSeconds(compositor) : 0};
     }
@@ -127,7 +111,7 @@ int main(int argc, char** argv) {
     // First frame and the held glow.
     MonotonicClock& clock = MonotonicClock::shared();
     const double asked = clock.now();
-    if (!controller.play(defaultGlow(true, 2200), false, false, nullptr, nullptr, 900)) {
+    if (!controller.play(bench::bezelGlow(true, 2200), false, false, nullptr, nullptr, 900)) {
         std::fprintf(stderr, "the glow could not start\n");
         return 1;
     }
@@ -151,7 +135,7 @@ int main(int argc, char** argv) {
     const auto c = cpu.sample();
     bool ended = false;
     controller.play(
-        defaultGlow(false, 2200), false, false, [&] { ended = true; }, [&] { ended = true; }, 120);
+        bench::bezelGlow(false, 2200), false, false, [&] { ended = true; }, [&] { ended = true; }, 120);
     const double doneStart = clock.now();
     while (!ended && clock.now() - doneStart < 5) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     spin(0.3);

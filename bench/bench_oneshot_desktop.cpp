@@ -22,26 +22,13 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchGlow.h"
+
 using namespace vo;
 using vo::bench::cpuSeconds;
 using vo::bench::sibling;
 
 namespace {
-
-ScreenEdgeGlowActuator::Options glow(bool hold, int durationMs) {
-    return ScreenEdgeGlowActuator::Options({.colorHex = "#FF6A00",
-                                            .colors = std::vector<std::string>{"#FF6A00", "#3DA5FF", "#F7E733"},
-                                            .durationMs = durationMs,
-                                            .cornerRadius = 18,
-                                            .display = DisplayTarget::all,
-                                            .hold = hold,
-                                            .agent = "claude",
-                                            .motionStyle = AuraMotionStyle::completion,
-                                            .hapticsEnabled = false,
-                                            .shape = AuraShape::bezel,
-                                            .surfaces = std::nullopt,
-                                            .targetWindowID = std::nullopt});
-}
 
 OneShotGlow::Dependencies dependencies(CancelFlag& flag, Environment extra, std::function<void()> presented) {
     OneShotGlow::Dependencies deps;
@@ -66,7 +53,7 @@ double callToFirstFrame() {
     OneShotGlow(dependencies(flag, {}, [&] {
         if (first < 0) first = clock.now();
         flag.cancel();
-    })).play(glow(false, 2000));
+    })).play(bench::bezelGlow(false, 2000));
     return first < 0 ? -1 : (first - start) * 1000;
 }
 
@@ -95,7 +82,7 @@ Idle heldGlow(Environment extra, double seconds) {
             flag.cancel();
         });
     });
-    OneShotGlow(dependencies(flag, extra, [&] { ++frames; })).play(glow(true, 2000));
+    OneShotGlow(dependencies(flag, extra, [&] { ++frames; })).play(bench::bezelGlow(true, 2000));
     if (a.empty() || b.empty()) return idle;
     idle.self = (b[0] - a[0]) / seconds;
     idle.xserver = xvfb ? (b[1] - a[1]) / seconds : 0;

@@ -15,8 +15,7 @@ double selfMotionRate(const Uniforms& u, double refreshRate) {
     if (!held || u.greenlightTime >= 0 || u.reduceMotion == 0) return refreshRate;
     switch (uniformMode(u.notchScale)) {
     case UniformMode::bezel:
-    case UniformMode::window:
-        return u.time < steadyAfterSeconds(u) ? refreshRate : 0;
+    case UniformMode::window: return u.time < steadyAfterSeconds(u) ? refreshRate : 0;
     case UniformMode::pointer:
         // The pointer also comes up over its first 0.32 s.
         if (u.time < 0.32f) return refreshRate;
@@ -44,8 +43,8 @@ bool sameApartFromTime(MetalAuraLayout::Uniforms a, MetalAuraLayout::Uniforms b)
 
 FrameGate::FrameGate(double refreshRate) : refreshRate_(std::max(refreshRate, 1.0)) {}
 
-bool FrameGate::needsFrame(std::size_t item, const MetalAuraLayout::Uniforms& uniforms,
-                           const PointerTrailBuffer& trail, double alpha, double now) const {
+bool FrameGate::needsFrame(std::size_t item, const MetalAuraLayout::Uniforms& uniforms, const PointerTrailBuffer& trail,
+                           double alpha, double now) const {
     if (item >= shown_.size() || !shown_[item]) return true;
     const Shown& last = *shown_[item];
     if (alpha != last.alpha || !(trail == last.trail) || !sameApartFromTime(uniforms, last.uniforms)) return true;
@@ -56,8 +55,8 @@ bool FrameGate::needsFrame(std::size_t item, const MetalAuraLayout::Uniforms& un
     return now - last.at >= 1.0 / rate - 0.5 / refreshRate_;
 }
 
-void FrameGate::presented(std::size_t item, const MetalAuraLayout::Uniforms& uniforms,
-                          const PointerTrailBuffer& trail, double alpha, double now) {
+void FrameGate::presented(std::size_t item, const MetalAuraLayout::Uniforms& uniforms, const PointerTrailBuffer& trail,
+                          double alpha, double now) {
     if (item >= shown_.size()) shown_.resize(item + 1);
     shown_[item] = Shown{uniforms, trail, alpha, now};
 }

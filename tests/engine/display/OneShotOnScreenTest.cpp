@@ -11,6 +11,7 @@
 #include <QProcess>
 #include <QScreen>
 #include <QTimer>
+#include <cmath>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <string>
@@ -129,8 +130,8 @@ TEST_P(OneShotOnScreen, LightsTheEdgesOnEveryDesktopAndEndsOnCancel) {
 // What a screenshot shows in the four edge strips against the desktop before the glow.
 struct EdgeLook {
     int pixels = 0;
-    int lit = 0;   // differs from the desktop
-    int green = 0; // lit, and green clearly above red and blue
+    int lit = 0;    // differs from the desktop
+    int green = 0;  // lit, and green clearly above red and blue
     long light = 0; // summed brightness the glow added
 
     static EdgeLook of(const QImage& before, const QImage& shot) {
@@ -200,6 +201,61 @@ TEST_P(OneShotOnScreen, ApprovalStartsTheEndingOnTheNextFrameAndLeavesNothingBeh
         EXPECT_GT(e.green, e.lit * 3 / 4) << "in green";
     }
     EXPECT_EQ(a.lit, 0) << "the glow is gone after the call";
+}
+
+// The painted fallback's pointer glow is a comet: a bright arc over part of a small circle about the pointer,
+// not a ring, with the pointer itself left clear.
+TEST(OneShotOnScreenPointer, ThePaintedPointerHaloIsACometAboutThePointer) {
+    if (!fixtureComposites()) GTEST_SKIP() << "needs the compositor";
+    const QPoint pointer(400, 300);
+    xdotool({"mousemove", QString::number(pointer.x()), QString::number(pointer.y())});
+    vo::test::spinFor(200);
+    const QImage before = rootScreenshot();
+    CancelFlag flag;
+    test::HandClock clock;
+    OneShotGlow::Dependencies deps;
+    deps.services = [] {
+        RenderServices services = RenderServices::system();
+        Environment environment = processEnvironment();
+        environment["VIVAD_OZUV_FORCE_AURORA"] = "1";
+        services.environment = [environment] { return environment; };
+        return services;
+    };
+    deps.flag = &flag;
+    deps.clock = &clock;
+    auto options = heldBezel();
+    options.hold = false;
+    options.surfaces = SurfaceList{AuraSurface::pointer};
+    QImage during;
+    QTimer::singleShot(0, [&] {
+        clock.t += 0.28; // the envelope's first peak of a 2 s glow
+        clock.ticks(2);
+        vo::test::spinFor(400);
+        during = rootScreenshot();
+        flag.cancel();
+        clock.ticks(1); // the fade starts
+        clock.t += 1;
+    });
+    EXPECT_TRUE(OneShotGlow(deps).play(options));
+    ASSERT_FALSE(during.isNull());
+    during.save(QString::fromStdString(VO_BINARY_DIR "/oneshot-aurora-pointer-screenshot.png"));
+    int ring = 0, litOnRing = 0, litFar = 0;
+    for (int y = pointer.y() - 60; y <= pointer.y() + 60; ++y)
+        for (int x = pointer.x() - 60; x <= pointer.x() + 60; ++x) {
+            const double r = std::hypot(x - pointer.x(), y - pointer.y());
+            const bool lit = before.pixel(x, y) != during.pixel(x, y);
+            if (r >= 19 && r <= 25) {
+                ++ring;
+                litOnRing += lit;
+            } else if (r >= 45) {
+                litFar += lit;
+            }
+        }
+    EXPECT_GT(litOnRing, ring / 5) << "an arc of the circle is lit";
+    EXPECT_LT(litOnRing, ring * 3 / 4) << "but not the whole circle";
+    EXPECT_EQ(litFar, 0) << "nothing far from the pointer";
+    EXPECT_EQ(before.pixel(pointer + QPoint(3, 3)), during.pixel(pointer + QPoint(3, 3)))
+        << "the pointer itself stays clear";
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, OneShotOnScreen, ::testing::Values(false, true),
