@@ -73,6 +73,19 @@ function(vo_add_display_tests prefix)
   endforeach()
 endfunction()
 
+# vo_add_quick_tests(<prefix> <executable>)
+# Every quick/tst_*.qml in the calling folder becomes a ctest test <prefix><file stem> (label quick) that runs
+# the Qt Quick Test <executable> on that file on the offscreen platform.
+function(vo_add_quick_tests prefix executable)
+  file(GLOB files CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/quick/tst_*.qml)
+  foreach(file IN LISTS files)
+    get_filename_component(stem ${file} NAME_WE)
+    add_test(NAME ${prefix}${stem} COMMAND ${executable} -input ${file})
+    set_tests_properties(${prefix}${stem} PROPERTIES LABELS quick
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_QUICK_CONTROLS_STYLE=Basic")
+  endforeach()
+endfunction()
+
 # Every QML module's build output under one folder, so that qmlcachegen and qmllint find the modules it imports.
 set(QT_QML_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/qml)
 

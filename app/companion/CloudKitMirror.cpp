@@ -207,7 +207,7 @@ void CloudKitMirror::fetchNext(std::shared_ptr<std::vector<std::string>> ids, st
 std::string CloudKitMirror::statusText() const {
     auto time = [this](double epoch) { return deps_.formatTime ? deps_.formatTime(epoch) : std::string(); };
     switch (state_) {
-    case MirrorState::unavailableUnsigned: return "The iCloud mirror is not available in this build";
+    case MirrorState::unavailableUnsigned: return kCloudMirrorUnavailableText;
     case MirrorState::checking: return "Checking iCloud\u2026";
     case MirrorState::noAccount: return "Sign in to iCloud to mirror away from Wi-Fi";
     case MirrorState::error: return errorMessage_;

@@ -70,7 +70,7 @@ public:
     std::optional<double> lastPresenceAt() const { return lastPresenceAt_; }
     const std::optional<VeskMacPresence>& presenceTemplate() const { return presenceTemplate_; }
     bool heartbeatRunning() const { return heartbeat_ != 0; }
-    std::string statusText() const;
+    std::string statusText() const override;
 
     // Called after every assignment to a published value (state, times, schema state).
     std::function<void()> onChanged;

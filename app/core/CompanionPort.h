@@ -55,6 +55,9 @@ public:
 enum class CloudMirrorState { error, unavailableUnsigned, checking, ready, noAccount };
 enum class CloudSchemaState { recordTypeMissing, indexMissing, unknown, ready, noAccount, transient };
 
+// The mirror's status line while it cannot run: builds for this platform carry no iCloud entitlement.
+inline constexpr const char* kCloudMirrorUnavailableText = "The iCloud mirror is not available in this build";
+
 // The iCloud mirror.
 class CloudMirrorPort {
 public:
@@ -74,6 +77,8 @@ public:
                                       std::function<void(std::vector<std::string>)> done) = 0;
     virtual CloudMirrorState state() const = 0;
     virtual CloudSchemaState schemaState() const = 0;
+    // The line the iPhone room shows for the mirror, from its published state.
+    virtual std::string statusText() const = 0;
 };
 
 // Stand-ins until the companion exists on this platform: no phone is ever found, and the build carries no iCloud
@@ -104,6 +109,7 @@ public:
     }
     CloudMirrorState state() const override { return CloudMirrorState::unavailableUnsigned; }
     CloudSchemaState schemaState() const override { return CloudSchemaState::unknown; }
+    std::string statusText() const override { return kCloudMirrorUnavailableText; }
 };
 
 } // namespace vo

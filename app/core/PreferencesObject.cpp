@@ -12,10 +12,12 @@ QStringList toStringList(const auto& texts) {
     return out;
 }
 
+QString rawName(std::string_view raw) { return QString::fromUtf8(raw.data(), static_cast<qsizetype>(raw.size())); }
+
 QStringList surfaceNames(const SurfaceSet& set) {
     QStringList out;
     for (AuraSurface s : requestedSurfaces(set))
-        out << QString::fromUtf8(rawValue(s).data(), static_cast<qsizetype>(rawValue(s).size()));
+        out << rawName(rawValue(s));
     return out;
 }
 
@@ -85,139 +87,32 @@ void PreferencesObject::update(const ProPreferences& next) {
     if (previous.macID != prefs_.macID) emit macIDChanged();
 }
 
-bool PreferencesObject::isEnabled() const {
-    const ProPreferences& p = prefs_;
-    return p.isEnabled;
-}
-
-QStringList PreferencesObject::activeSurfaces() const {
-    const ProPreferences& p = prefs_;
-    return surfaceNames(p.activeSurfaces);
-}
-
-vo::SignalCadence PreferencesObject::cadence() const {
-    const ProPreferences& p = prefs_;
-    return p.cadence;
-}
-
-vo::DisplayTarget PreferencesObject::displayTarget() const {
-    const ProPreferences& p = prefs_;
-    return p.displayTarget;
-}
-
-QString PreferencesObject::selectedPaletteID() const {
-    const ProPreferences& p = prefs_;
-    return QString::fromStdString(p.selectedPaletteID);
-}
-
-QStringList PreferencesObject::customColors() const {
-    const ProPreferences& p = prefs_;
-    return toStringList(p.customColors);
-}
-
-int PreferencesObject::durationMs() const {
-    const ProPreferences& p = prefs_;
-    return static_cast<int>(p.durationMs);
-}
-
-bool PreferencesObject::hapticsEnabled() const {
-    const ProPreferences& p = prefs_;
-    return p.hapticsEnabled;
-}
-
-QVariantMap PreferencesObject::eventRules() const {
-    const ProPreferences& p = prefs_;
-    return eventRulesMap(p.eventRules);
-}
-
-vo::IconFinish PreferencesObject::iconFinish() const {
-    const ProPreferences& p = prefs_;
-    return p.iconFinish;
-}
-
-QVariantMap PreferencesObject::agentPaletteOverrides() const {
-    const ProPreferences& p = prefs_;
-    return stringMap(p.agentPaletteOverrides);
-}
-
-QVariantMap PreferencesObject::agentCustomColors() const {
-    const ProPreferences& p = prefs_;
-    return colorListMap(p.agentCustomColors);
-}
-
-QStringList PreferencesObject::connectedAgentIDs() const {
-    const ProPreferences& p = prefs_;
-    return toStringList(p.connectedAgentIDs);
-}
-
-QStringList PreferencesObject::verifiedAgentIDs() const {
-    const ProPreferences& p = prefs_;
-    return toStringList(p.verifiedAgentIDs);
-}
-
-QStringList PreferencesObject::wiredViaAskAgentIDs() const {
-    const ProPreferences& p = prefs_;
-    return toStringList(p.wiredViaAskAgentIDs);
-}
-
-QStringList PreferencesObject::pendingRestartAgentIDs() const {
-    const ProPreferences& p = prefs_;
-    return toStringList(p.pendingRestartAgentIDs);
-}
-
-QStringList PreferencesObject::legacyCLIWarningAgentIDs() const {
-    const ProPreferences& p = prefs_;
-    return toStringList(p.legacyCLIWarningAgentIDs);
-}
-
-bool PreferencesObject::hasCompletedOnboarding() const {
-    const ProPreferences& p = prefs_;
-    return p.hasCompletedOnboarding;
-}
-
-int PreferencesObject::onboardingStep() const {
-    const ProPreferences& p = prefs_;
-    return static_cast<int>(p.onboardingStep);
-}
-
-bool PreferencesObject::hasConfiguredCadence() const {
-    const ProPreferences& p = prefs_;
-    return p.hasConfiguredCadence;
-}
-
-bool PreferencesObject::hasDismissedSetupChecklist() const {
-    const ProPreferences& p = prefs_;
-    return p.hasDismissedSetupChecklist;
-}
-
-bool PreferencesObject::hasTestedGlow() const {
-    const ProPreferences& p = prefs_;
-    return p.hasTestedGlow;
-}
-
-bool PreferencesObject::hasShownLoginNudge() const {
-    const ProPreferences& p = prefs_;
-    return p.hasShownLoginNudge;
-}
-
-bool PreferencesObject::mirrorToPhone() const {
-    const ProPreferences& p = prefs_;
-    return p.mirrorToPhone;
-}
-
-bool PreferencesObject::hasEverPairedPhone() const {
-    const ProPreferences& p = prefs_;
-    return p.hasEverPairedPhone;
-}
-
-vo::PairingIntent PreferencesObject::pairingIntent() const {
-    const ProPreferences& p = prefs_;
-    return p.pairingIntent;
-}
-
-QString PreferencesObject::macID() const {
-    const ProPreferences& p = prefs_;
-    return QString::fromStdString(p.macID);
-}
+bool PreferencesObject::isEnabled() const { return prefs_.isEnabled; }
+QStringList PreferencesObject::activeSurfaces() const { return surfaceNames(prefs_.activeSurfaces); }
+QString PreferencesObject::cadence() const { return rawName(rawValue(prefs_.cadence)); }
+QString PreferencesObject::displayTarget() const { return rawName(rawValue(prefs_.displayTarget)); }
+QString PreferencesObject::selectedPaletteID() const { return QString::fromStdString(prefs_.selectedPaletteID); }
+QStringList PreferencesObject::customColors() const { return toStringList(prefs_.customColors); }
+int PreferencesObject::durationMs() const { return static_cast<int>(prefs_.durationMs); }
+bool PreferencesObject::hapticsEnabled() const { return prefs_.hapticsEnabled; }
+QVariantMap PreferencesObject::eventRules() const { return eventRulesMap(prefs_.eventRules); }
+QString PreferencesObject::iconFinish() const { return rawName(rawValue(prefs_.iconFinish)); }
+QVariantMap PreferencesObject::agentPaletteOverrides() const { return stringMap(prefs_.agentPaletteOverrides); }
+QVariantMap PreferencesObject::agentCustomColors() const { return colorListMap(prefs_.agentCustomColors); }
+QStringList PreferencesObject::connectedAgentIDs() const { return toStringList(prefs_.connectedAgentIDs); }
+QStringList PreferencesObject::verifiedAgentIDs() const { return toStringList(prefs_.verifiedAgentIDs); }
+QStringList PreferencesObject::wiredViaAskAgentIDs() const { return toStringList(prefs_.wiredViaAskAgentIDs); }
+QStringList PreferencesObject::pendingRestartAgentIDs() const { return toStringList(prefs_.pendingRestartAgentIDs); }
+QStringList PreferencesObject::legacyCLIWarningAgentIDs() const { return toStringList(prefs_.legacyCLIWarningAgentIDs); }
+bool PreferencesObject::hasCompletedOnboarding() const { return prefs_.hasCompletedOnboarding; }
+int PreferencesObject::onboardingStep() const { return static_cast<int>(prefs_.onboardingStep); }
+bool PreferencesObject::hasConfiguredCadence() const { return prefs_.hasConfiguredCadence; }
+bool PreferencesObject::hasDismissedSetupChecklist() const { return prefs_.hasDismissedSetupChecklist; }
+bool PreferencesObject::hasTestedGlow() const { return prefs_.hasTestedGlow; }
+bool PreferencesObject::hasShownLoginNudge() const { return prefs_.hasShownLoginNudge; }
+bool PreferencesObject::mirrorToPhone() const { return prefs_.mirrorToPhone; }
+bool PreferencesObject::hasEverPairedPhone() const { return prefs_.hasEverPairedPhone; }
+QString PreferencesObject::pairingIntent() const { return rawName(rawValue(prefs_.pairingIntent)); }
+QString PreferencesObject::macID() const { return QString::fromStdString(prefs_.macID); }
 
 } // namespace vo

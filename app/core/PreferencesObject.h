@@ -8,20 +8,22 @@
 
 namespace vo {
 
-// The preferences as the views read them: one property per field, each with its own change signal, so a view
-// re-reads only what changed. The store publishes every new value through update().
+// The preferences as the views read them (the store's `preferences`, and the QML singleton `Preferences`): one
+// property per field, each with its own change signal, so a view re-reads only what changed. Enumerations travel
+// by their raw names ("calm", "cursor"), surfaces in the order notch, bezel, window, pointer. Read-only: views
+// change preferences through the store's operations. The store publishes every new value through update().
 class PreferencesObject : public QObject {
     Q_OBJECT
     Q_PROPERTY(bool isEnabled READ isEnabled NOTIFY isEnabledChanged)
     Q_PROPERTY(QStringList activeSurfaces READ activeSurfaces NOTIFY activeSurfacesChanged)
-    Q_PROPERTY(vo::SignalCadence cadence READ cadence NOTIFY cadenceChanged)
-    Q_PROPERTY(vo::DisplayTarget displayTarget READ displayTarget NOTIFY displayTargetChanged)
+    Q_PROPERTY(QString cadence READ cadence NOTIFY cadenceChanged)
+    Q_PROPERTY(QString displayTarget READ displayTarget NOTIFY displayTargetChanged)
     Q_PROPERTY(QString selectedPaletteID READ selectedPaletteID NOTIFY selectedPaletteIDChanged)
     Q_PROPERTY(QStringList customColors READ customColors NOTIFY customColorsChanged)
     Q_PROPERTY(int durationMs READ durationMs NOTIFY durationMsChanged)
     Q_PROPERTY(bool hapticsEnabled READ hapticsEnabled NOTIFY hapticsEnabledChanged)
     Q_PROPERTY(QVariantMap eventRules READ eventRules NOTIFY eventRulesChanged)
-    Q_PROPERTY(vo::IconFinish iconFinish READ iconFinish NOTIFY iconFinishChanged)
+    Q_PROPERTY(QString iconFinish READ iconFinish NOTIFY iconFinishChanged)
     Q_PROPERTY(QVariantMap agentPaletteOverrides READ agentPaletteOverrides NOTIFY agentPaletteOverridesChanged)
     Q_PROPERTY(QVariantMap agentCustomColors READ agentCustomColors NOTIFY agentCustomColorsChanged)
     Q_PROPERTY(QStringList connectedAgentIDs READ connectedAgentIDs NOTIFY connectedAgentIDsChanged)
@@ -38,7 +40,7 @@ class PreferencesObject : public QObject {
     Q_PROPERTY(bool hasShownLoginNudge READ hasShownLoginNudge NOTIFY hasShownLoginNudgeChanged)
     Q_PROPERTY(bool mirrorToPhone READ mirrorToPhone NOTIFY mirrorToPhoneChanged)
     Q_PROPERTY(bool hasEverPairedPhone READ hasEverPairedPhone NOTIFY hasEverPairedPhoneChanged)
-    Q_PROPERTY(vo::PairingIntent pairingIntent READ pairingIntent NOTIFY pairingIntentChanged)
+    Q_PROPERTY(QString pairingIntent READ pairingIntent NOTIFY pairingIntentChanged)
     Q_PROPERTY(QString macID READ macID NOTIFY macIDChanged)
 
 public:
@@ -50,14 +52,14 @@ public:
 
     bool isEnabled() const;
     QStringList activeSurfaces() const;
-    vo::SignalCadence cadence() const;
-    vo::DisplayTarget displayTarget() const;
+    QString cadence() const;
+    QString displayTarget() const;
     QString selectedPaletteID() const;
     QStringList customColors() const;
     int durationMs() const;
     bool hapticsEnabled() const;
     QVariantMap eventRules() const;
-    vo::IconFinish iconFinish() const;
+    QString iconFinish() const;
     QVariantMap agentPaletteOverrides() const;
     QVariantMap agentCustomColors() const;
     QStringList connectedAgentIDs() const;
@@ -73,7 +75,7 @@ public:
     bool hasShownLoginNudge() const;
     bool mirrorToPhone() const;
     bool hasEverPairedPhone() const;
-    vo::PairingIntent pairingIntent() const;
+    QString pairingIntent() const;
     QString macID() const;
 
 signals:

@@ -72,7 +72,9 @@ public:
                               const std::optional<std::filesystem::path>& file) const override {
         return AgentHookEditors::removeHook(text, agent, file);
     }
-    std::string askAgentPrompt(StudioAgent agent) const override { return AgentHookEditors::askAgentPrompt(agent); }
+    std::string askAgentPrompt(const HookBridgeContext& ctx, StudioAgent agent) const override {
+        return AgentHookEditors::askAgentPrompt(ctx, agent);
+    }
     HermesAllowlistUpdate updateHermesAllowlist(const std::filesystem::path& location, bool add) const override {
         return AgentHookEditors::updateHermesAllowlist(location, add);
     }

@@ -156,7 +156,7 @@ struct ConnectRun : std::enable_shared_from_this<ConnectRun> {
     void refuse(const HookBridgeResult& result, AlertRequest alert) {
         installHookHelperAnyway(ctx);
         if (quiet) return finish(result);
-        if (ctx.clipboard && ctx.editors) ctx.clipboard->setText(ctx.editors->askAgentPrompt(agent));
+        if (ctx.clipboard && ctx.editors) ctx.clipboard->setText(ctx.editors->askAgentPrompt(ctx, agent));
         auto self = shared_from_this();
         showAlert(ctx, std::move(alert), [self, result](int) { self->finish(result); });
     }

@@ -10,6 +10,8 @@
 // configuration text into new text; the flows do every file operation around them.
 namespace vo {
 
+struct HookBridgeContext;
+
 // The outcome of every configuration editor.
 struct HookEditResult {
     enum class Kind {
@@ -64,7 +66,8 @@ public:
                                       const std::optional<std::filesystem::path>& file) const = 0;
 
     // The prompt that asks the agent to wire its hook itself (put on the clipboard when a file cannot be edited).
-    virtual std::string askAgentPrompt(StudioAgent agent) const = 0;
+    // It names the tool's folder as `ctx` finds it.
+    virtual std::string askAgentPrompt(const HookBridgeContext& ctx, StudioAgent agent) const = 0;
 
     // Hermes: approves (add) or withdraws our hook commands in the gateway allowlist of the Hermes folder at
     // `location` (a folder, or a file inside it).

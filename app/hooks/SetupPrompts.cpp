@@ -3,6 +3,7 @@
 #include "app/core/StringHelpers.h"
 #include "engine/Text.h"
 #include "app/hooks/EditorText.h"
+#include "app/hooks/HookCatalogue.h"
 
 namespace vo::AgentHookEditors {
 namespace {
@@ -40,7 +41,7 @@ std::string eventWord(HookAgentEvent event) { return hookdeps::eventWord(event);
 
 } // namespace
 
-std::string askAgentPrompt(StudioAgent agent) {
+std::string askAgentPrompt(const HookBridgeContext& ctx, StudioAgent agent) {
     using hookdeps::hookCommand;
     const std::string done = hookCommand(agent, HookAgentEvent::done);
     const std::string approval = hookCommand(agent, HookAgentEvent::approval);
@@ -106,14 +107,16 @@ std::string askAgentPrompt(StudioAgent agent) {
                approval + "\n\nLeave every existing setting and hook in place.";
         break;
     case StudioAgent::opencode:
-        text = std::string("Add an Vivad Ozuv signal to my OpenCode plugins.\n\nFile: "
-                           "~/.config/opencode/plugins/vivad-ozuv-app.js\n\nStart the file with this exact line, so "
-                           "Vivad Ozuv recognises the plugin as its own:\n   // Managed by Vivad Ozuv\n\nThen create "
-                           "that plugin file so it opens this URL on the matching events:\n   "
-                           "vivadozuv://signal?agent=opencode&event=done&src=hook\n— on \"session.idle\" "
-                           "(event=done), on \"session.error\" (event=error), and on \"permission.updated\" / "
-                           "\"permission.asked\" (event=approval). Fire it with execFile(\"") +
-               kPromptOpener + "\", [url]) and swallow every error: a glow is a courtesy, never a dependency.";
+        // The folder the OpenCode editor writes, so the agent puts the plug-in where OpenCode loads it.
+        text = "Add an Vivad Ozuv signal to my OpenCode plugins.\n\nFile: ";
+        text += expectedFolderDisplayNames(ctx, StudioAgent::opencode);
+        text += "/plugins/vivad-ozuv-app.js\n\nStart the file with this exact line, so Vivad Ozuv recognises the "
+                "plugin as its own:\n   // Managed by Vivad Ozuv\n\nThen create that plugin file so it opens this URL "
+                "on the matching events:\n   vivadozuv://signal?agent=opencode&event=done&src=hook\n— on "
+                "\"session.idle\" (event=done), on \"session.error\" (event=error), and on \"permission.updated\" / "
+                "\"permission.asked\" (event=approval). Fire it with execFile(\"";
+        text += kPromptOpener;
+        text += "\", [url]) and swallow every error: a glow is a courtesy, never a dependency.";
         break;
     }
     return text + kClosing;

@@ -179,6 +179,7 @@ public:
     std::set<std::string> acked;
     CloudMirrorState mirrorState = CloudMirrorState::unavailableUnsigned;
     CloudSchemaState schema = CloudSchemaState::unknown;
+    std::string status = kCloudMirrorUnavailableText;
     std::vector<std::string>* log = nullptr;
 
     void start() override { ++starts; }
@@ -204,6 +205,7 @@ public:
     }
     CloudMirrorState state() const override { return mirrorState; }
     CloudSchemaState schemaState() const override { return schema; }
+    std::string statusText() const override { return status; }
 };
 
 // A store over fakes with a fake monotonic clock and scheduler. Tests set `initialPrefs` (written as the

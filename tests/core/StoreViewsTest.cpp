@@ -4,6 +4,8 @@
 
 #include <QSignalSpy>
 
+#include <functional>
+
 using namespace vo;
 using namespace vo::test;
 
@@ -23,13 +25,53 @@ TEST_F(StoreViews, PreferencesSignalOnlyTheFieldsThatChanged) {
     store->setCadence(SignalCadence::lively);
     EXPECT_EQ(cadence.count(), 1);
     EXPECT_EQ(haptics.count(), 0);
-    EXPECT_EQ(prefs->cadence(), SignalCadence::lively);
+    EXPECT_EQ(prefs->value().cadence, SignalCadence::lively);
     EXPECT_TRUE(prefs->hasConfiguredCadence());
     store->setEventRuleDuration(VeskEventKind::done, 3);
     EXPECT_EQ(rules.count(), 1);
     EXPECT_EQ(prefs->eventRules().value("done").toMap().value("durationMs").toInt(), 3000);
     EXPECT_EQ(prefs->activeSurfaces(), (QStringList{"bezel", "pointer"}));
     EXPECT_EQ(prefs->property("selectedPaletteID").toString(), QStringLiteral("hermes"));
+}
+
+// The views compare these properties with plain strings ("calm", "cursor"), so enumerations must travel by their
+// raw names, and a list of surfaces always in the same order whatever order they were switched on in.
+TEST_F(StoreViews, PreferencesReadAsTheViewsCompareThem) {
+    makeStore();
+    PreferencesObject* prefs = store->preferences();
+    const auto read = [&](const char* name) { return prefs->property(name); };
+    EXPECT_EQ(read("durationMs").toInt(), 2200);
+    EXPECT_EQ(read("pairingIntent").toString(), QStringLiteral("never"));
+
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        const char* property;
+        QVariant expected;
+    };
+    const Case cases[] = {
+        {"cadence", [&] { store->setCadence(SignalCadence::lively); }, "cadence", QStringLiteral("lively")},
+        {"cadence", [&] { store->setCadence(SignalCadence::focusQuiet); }, "cadence", QStringLiteral("focusQuiet")},
+        {"cadence", [&] { store->setCadence(SignalCadence::calm); }, "cadence", QStringLiteral("calm")},
+        {"display", [&] { store->setDisplayTarget(DisplayTarget::cursor); }, "displayTarget", QStringLiteral("cursor")},
+        {"display", [&] { store->setDisplayTarget(DisplayTarget::all); }, "displayTarget", QStringLiteral("all")},
+        {"finish", [&] { store->setIconFinish(IconFinish::titaniumGold); }, "iconFinish",
+         QStringLiteral("titaniumGold")},
+        {"pairing", [&] { store->grantPairing(); }, "pairingIntent", QStringLiteral("granted")},
+        {"window on", [&] { store->setSurfaceOnCanvas(AuraSurface::window); }, "activeSurfaces",
+         QStringList{"bezel", "window", "pointer"}},
+        {"notch on, first", [&] { store->setSurfaceOnCanvas(AuraSurface::notch); }, "activeSurfaces",
+         QStringList{"notch", "bezel", "window", "pointer"}},
+        {"surface off", [&] { store->setSurfaceOnCanvas(AuraSurface::bezel); }, "activeSurfaces",
+         QStringList{"notch", "window", "pointer"}},
+    };
+    for (const Case& c : cases) {
+        const QByteArray signal = QByteArray("2") + c.property + "Changed()";
+        QSignalSpy changed(prefs, signal.constData());
+        c.change();
+        EXPECT_EQ(read(c.property), c.expected) << c.what;
+        EXPECT_EQ(changed.count(), 1) << c.what;
+    }
 }
 
 TEST_F(StoreViews, AgentAndPaletteLists) {

@@ -14,6 +14,9 @@ namespace fs = std::filesystem;
 
 TEST(EditorDispatch, EachToolGetsItsOwnEditor) {
     const HookEditing& editors = agentHookEditors();
+    HookBridgeContext ctx;
+    ctx.home = "/home/a";
+    ctx.environment = {{"XDG_CONFIG_HOME", "/home/a/cfg"}};
     struct Row {
         StudioAgent agent;
         std::optional<fs::path> file;
@@ -46,7 +49,7 @@ TEST(EditorDispatch, EachToolGetsItsOwnEditor) {
             ASSERT_EQ(removed.kind, HookEditResult::Kind::updated);
             EXPECT_EQ(removed.text.find(".vivad-ozuv/hook"), std::string::npos) << removed.text;
         }
-        EXPECT_EQ(editors.askAgentPrompt(row.agent), askAgentPrompt(row.agent));
+        EXPECT_EQ(editors.askAgentPrompt(ctx, row.agent), askAgentPrompt(ctx, row.agent));
     }
     // The plug-in written by the application runs the application's own binary.
     EXPECT_NE(openCodeAppBinary(), "");

@@ -53,7 +53,7 @@ public:
         return HookEditResult::updated(kept);
     }
 
-    std::string askAgentPrompt(StudioAgent agent) const override {
+    std::string askAgentPrompt(const HookBridgeContext&, StudioAgent agent) const override {
         return "prompt for " + std::string(hookAgentKey(agent));
     }
 

@@ -2,6 +2,7 @@
 
 #include "RealEditorsHome.h"
 #include "app/hooks/HookGrants.h"
+#include "app/hooks/SetupPrompts.h"
 
 #include "platform/UserHome.h"
 #include "tests/support/TestSupport.h"
@@ -117,6 +118,48 @@ TEST_F(Catalogue, OpenCodeFollowsXdgConfigHome) {
     EXPECT_FALSE(fs::exists(home.tmp.path() / ".config"));
     EXPECT_EQ(home.disconnect(StudioAgent::opencode).kind, HookBridgeResult::Kind::disconnected);
     EXPECT_FALSE(fs::exists(written));
+}
+
+// The folder OpenCode reads is the one the editor writes, the one the texts name and the one the prompt for the
+// agent names, whatever HOME and XDG_CONFIG_HOME say. "@" stands for a temporary folder.
+TEST(OpenCodeFolder, TextsNameTheFolderTheEditorWrites) {
+    struct Case {
+        const char* home;
+        const char* xdg; // nullptr: unset
+        const char* folder;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"@/ann", nullptr, "@/ann/.config/opencode", "~/.config/opencode"},
+        {"@/ann", "", "@/ann/.config/opencode", "~/.config/opencode"},
+        {"@/ann", "relative/config", "@/ann/.config/opencode", "~/.config/opencode"},
+        {"@/ann", "@/ann/.config", "@/ann/.config/opencode", "~/.config/opencode"},
+        {"@/ann", "@/ann/dotfiles/config", "@/ann/dotfiles/config/opencode", "~/dotfiles/config/opencode"},
+        {"@/ann", "@/srv/config", "@/srv/config/opencode", "@/srv/config/opencode"},
+        {"@/srv/ann", "@/srv/ann/xdg", "@/srv/ann/xdg/opencode", "~/xdg/opencode"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.home) + " " + (c.xdg ? c.xdg : "(unset)"));
+        test::TempDir tmp;
+        const auto at = [&](const char* text) {
+            std::string out = text;
+            if (out.starts_with("@")) out = tmp.path().string() + out.substr(1);
+            return out;
+        };
+        HookBridgeContext ctx;
+        ctx.home = at(c.home);
+        if (c.xdg) ctx.environment = {{"XDG_CONFIG_HOME", at(c.xdg)}};
+        const fs::path folder = at(c.folder);
+        EXPECT_EQ(candidateFolderURLs(ctx, StudioAgent::opencode), std::vector<fs::path>{folder});
+        EXPECT_EQ(AgentHookEditors::expectedFolderDisplayNames(ctx, StudioAgent::opencode), at(c.shown));
+        const std::string prompt = AgentHookEditors::askAgentPrompt(ctx, StudioAgent::opencode);
+        EXPECT_NE(prompt.find("\nFile: " + at(c.shown) + "/plugins/vivad-ozuv-app.js\n"), std::string::npos) << prompt;
+        // The editor writes where the prompt sends the agent.
+        fs::create_directories(folder);
+        const auto target = expectedConfigTarget(ctx, StudioAgent::opencode, false);
+        ASSERT_TRUE(target);
+        EXPECT_EQ(target->file, folder / "plugins" / "vivad-ozuv-app.js");
+    }
 }
 
 TEST(UserHome, ToolsSeeTheHomeOfTheirEnvironment) {

@@ -9,6 +9,13 @@ using namespace vo::AgentHookEditors;
 
 namespace {
 
+// A home with no XDG_CONFIG_HOME: every tool in its usual folder.
+HookBridgeContext homeContext() {
+    HookBridgeContext ctx;
+    ctx.home = "/home/ann";
+    return ctx;
+}
+
 const std::string kEnd = "\n\nAfter saving, run the command once so Vivad Ozuv verifies the connection live.";
 
 } // namespace
@@ -67,11 +74,11 @@ TEST(AskAgentPrompt, EveryToolWordForWord) {
          "\"session.error\" (event=error), and on \"permission.updated\" / \"permission.asked\" (event=approval). Fire "
          "it with execFile(\"xdg-open\", [url]) and swallow every error: a glow is a courtesy, never a dependency."},
     };
-    for (const auto& [agent, body] : expected) EXPECT_EQ(askAgentPrompt(agent), body + kEnd);
+    for (const auto& [agent, body] : expected) EXPECT_EQ(askAgentPrompt(homeContext(), agent), body + kEnd);
 }
 
 TEST(AskAgentPrompt, CodexNotifyLineIsTheEditorsLine) {
-    const std::string prompt = askAgentPrompt(StudioAgent::codex);
+    const std::string prompt = askAgentPrompt(homeContext(), StudioAgent::codex);
     const std::string line = codexNotifyLine(StudioAgent::codex);
     ASSERT_NE(prompt.find("\n" + line + "\n"), std::string::npos);
     // So a line the agent pasted is recognised as ours and left alone on the next connect.

@@ -47,6 +47,25 @@ TEST_F(CompanionRoomTest, ReadsTheStoreAndTheLink) {
     EXPECT_EQ(room->phoneCountText(), "");
 }
 
+// The iCloud row shows the mirror's own status line, whatever mirror the store has.
+TEST_F(CompanionRoomTest, CloudRowShowsTheMirrorsOwnLine) {
+    UnentitledCloudMirror unentitled;
+    cloudPort = &unentitled;
+    ProPreferences prefs = setUpPrefs();
+    prefs.pairingIntent = PairingIntent::granted;
+    open(prefs);
+    EXPECT_TRUE(room->showStatusRows());
+    EXPECT_EQ(room->cloudDetail(), QStringLiteral("The iCloud mirror is not available in this build"));
+
+    room.reset();
+    cloudPort = nullptr;
+    open(prefs);
+    cloud.mirrorState = CloudMirrorState::ready;
+    cloud.status = "Ready \u2014 last mirrored 9:41\u202fAM";
+    room->refresh();
+    EXPECT_EQ(room->cloudDetail(), QString::fromStdString(cloud.status));
+}
+
 TEST_F(CompanionRoomTest, SendTestDisablesItselfUntilBothVerdictsArrive) {
     ProPreferences prefs = setUpPrefs();
     prefs.pairingIntent = PairingIntent::granted;

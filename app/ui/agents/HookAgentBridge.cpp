@@ -80,7 +80,7 @@ std::string HookAgentBridge::abbreviatedPath(const std::string& path) {
 bool HookAgentBridge::installHookHelper() { return AgentHookBridge::installHookHelper(context_); }
 
 std::string HookAgentBridge::askAgentPrompt(StudioAgent agent) {
-    return AgentHookEditors::askAgentPrompt(AgentHookBridge::resolvedAgent(agent));
+    return AgentHookEditors::askAgentPrompt(context_, AgentHookBridge::resolvedAgent(agent));
 }
 
 std::string HookAgentBridge::customHarnessPrompt(const std::optional<std::string>& name, const std::string& palette,

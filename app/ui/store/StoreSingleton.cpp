@@ -17,7 +17,7 @@ void StoreSingleton::setInstance(ProStore* store) { current() = store; }
 
 ProStore* StoreSingleton::instance() { return current(); }
 
-ProStore* StoreSingleton::create(QQmlEngine*, QJSEngine* engine) {
+ProStore* StoreSingleton::create(QQmlEngine*, QJSEngine*) {
     ProStore* store = current();
     if (!store) {
         qFatal("The store must be installed before QML reads it");
@@ -25,8 +25,14 @@ ProStore* StoreSingleton::create(QQmlEngine*, QJSEngine* engine) {
     }
     // The engine must not delete the application's store when it goes away.
     QJSEngine::setObjectOwnership(store, QJSEngine::CppOwnership);
-    Q_UNUSED(engine);
     return store;
+}
+
+PreferencesObject* PreferencesSingleton::create(QQmlEngine* engine, QJSEngine* scriptEngine) {
+    PreferencesObject* preferences = StoreSingleton::create(engine, scriptEngine)->preferences();
+    // Owned by the store, like the store itself.
+    QJSEngine::setObjectOwnership(preferences, QJSEngine::CppOwnership);
+    return preferences;
 }
 
 } // namespace vo

@@ -23,4 +23,16 @@ public:
     static ProStore* create(QQmlEngine* engine, QJSEngine* scriptEngine);
 };
 
+// The store's typed preferences as the QML singleton `Preferences`: every engine gets the store's own object, with
+// C++ ownership, so there is one preferences object in the application.
+struct PreferencesSingleton {
+    Q_GADGET
+    QML_FOREIGN(vo::PreferencesObject)
+    QML_NAMED_ELEMENT(Preferences)
+    QML_SINGLETON
+
+public:
+    static PreferencesObject* create(QQmlEngine* engine, QJSEngine* scriptEngine);
+};
+
 } // namespace vo

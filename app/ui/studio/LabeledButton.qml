@@ -2,8 +2,9 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import VivadOzuv.Kit
+import VivadOzuv.Onboarding
 
-// The kit's studio button with a symbol (or a small dot, or a busy indicator) before its text, a help text and a
+// The kit's studio button with a symbol (or the demo's pulsing dot, or a busy indicator) before its text, a help text and a
 // minimum label width that keeps the button's size while its text changes.
 StudioButton {
     id: button
@@ -29,11 +30,10 @@ StudioButton {
                 Layout.preferredHeight: 12
                 padding: 0
             }
-            StatusDot {
+            DemoPulseDot {
+                objectName: "demoPulseDot"
                 visible: button.dot
-                size: 6
-                color: button.dotActive ? Theme.goldText : Theme.withOpacity(button.ink, 0.6)
-                glowing: button.dotActive
+                active: button.dotActive
             }
             Symbol {
                 Layout.preferredWidth: size

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import VivadOzuv.Kit
+import VivadOzuv.Onboarding
 import VivadOzuv.Store
 import VivadOzuv.Studio
 
@@ -27,9 +28,9 @@ Item {
         id: mainRow
         anchors.fill: parent
         spacing: 0
-        // Inert under the onboarding overlay.
-        enabled: root.onboardingComplete
-        Accessible.ignored: !root.onboardingComplete
+        // Inert under the onboarding overlay and the login offer.
+        enabled: root.onboardingComplete && !Store.showLoginVictoryNudge
+        Accessible.ignored: !enabled
 
         StudioRail {
             Layout.preferredWidth: 198
@@ -71,6 +72,44 @@ Item {
         sequence: "Ctrl+D"
         enabled: root.onboardingComplete
         onActivated: studioFrame.holdPreviewShortcut()
+    }
+
+    // The first-run walk, over everything but the toast, until it is finished or skipped.
+    Loader {
+        id: onboarding
+        objectName: "onboardingLoader"
+        anchors.fill: parent
+        active: !root.onboardingComplete
+        visible: active
+        sourceComponent: OnboardingOverlayView {
+            surfaceCanvas: Component {
+                SurfaceCanvas {
+                    objectName: "onboardingSurfaceCanvas"
+                    compact: true
+                    activeSurfaces: Preferences.activeSurfaces
+                    accentHexes: studioFrame.accentHexes
+                    hasNotchedDisplay: Store.hasNotchedDisplay
+                    screenCount: Store.screenCount
+                    displayTarget: Preferences.displayTarget
+                    hapticsEnabled: Preferences.hapticsEnabled
+                    summary: studioFrame.surfaceSummary
+                    onToggleSurface: surface => studioFrame.toggleSurface(surface)
+                    onDisplayTargetSelected: target => studioFrame.selectDisplayTarget(target)
+                    onHapticsToggled: enabled => studioFrame.setHapticsEnabled(enabled)
+                }
+            }
+            onRouteRequested: (room) => studioFrame.switchRoom(room)
+        }
+    }
+
+    // The offer to open at login after the first live signal, over everything but the toast.
+    LoginVictoryOverlay {
+        objectName: "loginVictoryOverlay"
+        anchors.fill: parent
+        visible: opacity > 0
+        opacity: Store.showLoginVictoryNudge ? 1 : 0
+        enabled: Store.showLoginVictoryNudge
+        Behavior on opacity { NumberAnimation { duration: 200; easing.type: Easing.InOutQuad } }
     }
 
     ToastView {

@@ -1,6 +1,5 @@
 #include "app/ui/studio/StudioStoreCalls.h"
 
-
 namespace vo::studiostore {
 
 void previewSurfaces(ProStore& store) { store.previewSurfaces(); }
@@ -19,21 +18,6 @@ void sendTestToPhone(ProStore& store, std::function<void(std::string, std::strin
     store.companionRoomClosure(std::move(done));
 }
 
-// The mirror's status line from its state, for mirrors that publish no line of their own.
-static std::string cloudStatusLine(CloudMirrorState state, CloudSchemaState schema) {
-    switch (state) {
-    case CloudMirrorState::unavailableUnsigned: return "Available in iCloud-entitled builds only";
-    case CloudMirrorState::checking: return "Checking iCloud…";
-    case CloudMirrorState::noAccount: return "Sign in to iCloud to mirror away from Wi-Fi";
-    case CloudMirrorState::error: return "iCloud could not be reached";
-    case CloudMirrorState::ready:
-        if (schema == CloudSchemaState::recordTypeMissing || schema == CloudSchemaState::indexMissing)
-            return "iCloud sync needs one CloudKit Console schema deploy.";
-        return "Ready — reaches your iPhone even when locked or on 5G";
-    }
-    return {};
-}
-
 CompanionRoomSnapshot companionSnapshot(const ProStore& store) {
     CompanionRoomSnapshot s;
     const ProPreferences& prefs = store.prefs();
@@ -49,7 +33,7 @@ CompanionRoomSnapshot companionSnapshot(const ProStore& store) {
     if (const CloudMirrorPort* mirror = store.cloudMirror()) {
         s.cloudState = mirror->state();
         s.schemaState = mirror->schemaState();
-        s.cloudStatusText = cloudStatusLine(s.cloudState, s.schemaState);
+        s.cloudStatusText = mirror->statusText();
     }
     return s;
 }

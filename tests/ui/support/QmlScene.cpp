@@ -44,7 +44,21 @@ bool QmlScene::load(const QUrl& url) {
 }
 
 QQuickItem* QmlScene::find(const QString& objectName) const {
-    return root() ? root()->findChild<QQuickItem*>(objectName) : nullptr;
+    // Items made by a Loader or a Repeater hang below their visual parent only, so both trees are searched.
+    QList<QObject*> queue;
+    if (root()) queue << root();
+    while (!queue.isEmpty()) {
+        QObject* object = queue.takeFirst();
+        auto* item = qobject_cast<QQuickItem*>(object);
+        if (item && object != root() && object->objectName() == objectName) return item;
+        queue << object->children();
+        if (item) {
+            for (QQuickItem* child : item->childItems()) {
+                if (child->parent() != item) queue << child;
+            }
+        }
+    }
+    return nullptr;
 }
 
 QImage QmlScene::shoot(const QString& name) {

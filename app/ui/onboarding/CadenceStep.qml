@@ -1,0 +1,102 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import VivadOzuv.Kit
+
+// The last step's content: the three cadence cards in their compact form, the Open at Login card, and what the
+// chosen cadence does. It reads no store: the overlay passes the values in and acts on the signals.
+ColumnLayout {
+    id: step
+    required property string cadence
+    required property string blurb
+    required property bool launchAtLogin
+    required property bool reduceMotion
+    signal cadenceChosen(string cadence)
+    signal openAtLoginToggled(bool on)
+    spacing: 10
+
+    RowLayout {
+        Layout.fillWidth: true
+        Layout.topMargin: 2
+        spacing: 10
+        Repeater {
+            model: ["calm", "lively", "focusQuiet"]
+            delegate: CadenceCard {
+                required property string modelData
+                objectName: "cadenceCard_" + modelData
+                Layout.fillWidth: true
+                Layout.preferredWidth: 1
+                Layout.alignment: Qt.AlignTop
+                compact: true
+                cadence: modelData
+                isSelected: step.cadence === modelData
+                onClicked: step.cadenceChosen(modelData)
+            }
+        }
+    }
+
+    GlassCard {
+        objectName: "openAtLoginCard"
+        Layout.fillWidth: true
+        padding: 12
+        radius: 12
+
+        RowLayout {
+            width: parent.width
+            spacing: 12
+            LoginIconBadge {
+                Layout.alignment: Qt.AlignVCenter
+                side: 28
+                symbolSize: 11
+            }
+            ColumnLayout {
+                spacing: 1
+                Layout.fillWidth: true
+                Text {
+                    text: qsTr("Open at Login")
+                    font: Theme.weighted(Theme.body12, Font.Medium)
+                    color: Theme.textPrimary
+                }
+                Text {
+                    objectName: "loginStatus"
+                    Layout.fillWidth: true
+                    text: step.launchAtLogin ? qsTr("Vivad Ozuv starts with your Mac.")
+                                             : qsTr("Starts quietly in the background after you sign in.")
+                    font: Theme.caption9
+                    color: Theme.textSecondary
+                    maximumLineCount: 1
+                    elide: Text.ElideRight
+                    Accessible.name: text
+                }
+            }
+            Item { Layout.minimumWidth: 8 }
+            StudioSwitch {
+                objectName: "openAtLoginSwitch"
+                checked: step.launchAtLogin
+                Accessible.name: qsTr("Open at Login")
+                onFlipped: (value) => step.openAtLoginToggled(value)
+            }
+        }
+    }
+
+    Text {
+        id: explanation
+        objectName: "cadenceBlurb"
+        Layout.fillWidth: true
+        text: step.blurb
+        font: Theme.caption9
+        color: Theme.textMuted
+        wrapMode: Text.Wrap
+        horizontalAlignment: Text.AlignHCenter
+        Accessible.name: text
+        // The new explanation fades in as the old one fades out.
+        Behavior on text {
+            enabled: !step.reduceMotion
+            SequentialAnimation {
+                NumberAnimation { target: explanation; property: "opacity"; to: 0; duration: 80; easing.type: Easing.InOutQuad }
+                PropertyAction {}
+                NumberAnimation { target: explanation; property: "opacity"; to: 1; duration: 80; easing.type: Easing.InOutQuad }
+            }
+        }
+    }
+}

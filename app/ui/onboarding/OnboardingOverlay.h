@@ -1,0 +1,150 @@
+#pragma once
+#include "app/core/ProStore.h"
+#include "platform/TaskScheduler.h"
+
+#include <QColor>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QtQml/qqmlregistration.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace vo {
+
+// The onboarding overlay's state and actions. The step itself lives in the store (so a user who quits mid-way
+// comes back to it); this object derives the header, texts and navigation from it, runs the buttons, and keeps
+// the view state the steps share while the overlay is shown: the selected tool tile, the copy confirmation and
+// the custom harness inputs. Tool selections travel as an agent's raw value, or "custom" for the custom tile.
+class OnboardingOverlay : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(vo::ProStore* store READ store WRITE setStore NOTIFY storeChanged)
+    // The stored step, as stored (may lie outside 0...3), and held within 0...3.
+    Q_PROPERTY(int step READ step NOTIFY stepChanged)
+    Q_PROPERTY(int clampedStep READ clampedStep NOTIFY stepChanged)
+    // "welcome", "surfaces", "agents" or "cadence".
+    Q_PROPERTY(QString content READ content NOTIFY stepChanged)
+    Q_PROPERTY(QString title READ title NOTIFY stepChanged)
+    Q_PROPERTY(QString subtitle READ subtitle NOTIFY stepChanged)
+    Q_PROPERTY(QString stepCounter READ stepCounter NOTIFY stepChanged)
+    Q_PROPERTY(bool showsHero READ showsHero NOTIFY stepChanged)
+    Q_PROPERTY(bool showsBack READ showsBack NOTIFY stepChanged)
+    Q_PROPERTY(bool showsSkip READ showsSkip NOTIFY stepChanged)
+    Q_PROPERTY(QString mainTitle READ mainTitle NOTIFY stepChanged)
+    // Per dot: the step's title (help text) and "Step n: <title>" (accessibility).
+    Q_PROPERTY(QStringList stepTitles READ stepTitles CONSTANT)
+    Q_PROPERTY(QStringList stepDotLabels READ stepDotLabels CONSTANT)
+    // The cadence step's explanation of the stored cadence.
+    Q_PROPERTY(QString cadenceBlurb READ cadenceBlurb NOTIFY cadenceChanged)
+    // The user asked for less motion (desktop setting or VIVAD_OZUV_REDUCE_MOTION): steps change without moving.
+    Q_PROPERTY(bool reduceMotion READ reduceMotion WRITE setReduceMotion NOTIFY reduceMotionChanged)
+
+    // View state shared with the agents step.
+    Q_PROPERTY(QString selectedTool READ selectedTool WRITE setSelectedTool NOTIFY selectedToolChanged)
+    // The tool whose prompt was copied last while its confirmation shows; "" otherwise.
+    Q_PROPERTY(QString copiedTool READ copiedTool NOTIFY copiedToolChanged)
+    Q_PROPERTY(QString customName READ customName WRITE setCustomName NOTIFY customChanged)
+    Q_PROPERTY(QString customPaletteID READ customPaletteID WRITE setCustomPaletteID NOTIFY customChanged)
+    Q_PROPERTY(QColor customColor1 READ customColor1 WRITE setCustomColor1 NOTIFY customChanged)
+    Q_PROPERTY(QColor customColor2 READ customColor2 WRITE setCustomColor2 NOTIFY customChanged)
+
+public:
+    explicit OnboardingOverlay(QObject* parent = nullptr);
+    ~OnboardingOverlay() override;
+
+    // Tests drive the copy confirmation's clearing with a fake scheduler, and answer which applications are
+    // installed; otherwise Qt timers and the desktop's application folders do.
+    void setScheduler(TaskScheduler* scheduler) { scheduler_ = scheduler; }
+    void setApplicationInstalled(std::function<bool(const std::string&)> installed);
+
+    ProStore* store() const { return store_; }
+    void setStore(ProStore* store);
+    int step() const;
+    int clampedStep() const;
+    QString content() const;
+    QString title() const;
+    QString subtitle() const;
+    QString stepCounter() const;
+    bool showsHero() const;
+    bool showsBack() const;
+    bool showsSkip() const;
+    QString mainTitle() const;
+    QStringList stepTitles() const;
+    QStringList stepDotLabels() const;
+    QString cadenceBlurb() const;
+    bool reduceMotion() const { return reduceMotion_; }
+    void setReduceMotion(bool value);
+
+    QString selectedTool() const { return selectedTool_; }
+    void setSelectedTool(const QString& selection);
+    QString copiedTool() const { return copiedTool_; }
+    QString customName() const { return customName_; }
+    void setCustomName(const QString& name);
+    QString customPaletteID() const { return customPaletteID_; }
+    void setCustomPaletteID(const QString& id);
+    QColor customColor1() const { return customColor1_; }
+    void setCustomColor1(const QColor& color);
+    QColor customColor2() const { return customColor2_; }
+    void setCustomColor2(const QColor& color);
+
+    // Runs each time the overlay comes on screen: picks the first tool tile once, then plays the welcome glow
+    // once (not for a user who comes back mid-way, nor when a signal URL started the application).
+    Q_INVOKABLE void appeared();
+    // A step dot: any step, forward or back.
+    Q_INVOKABLE void selectStep(int index);
+    Q_INVOKABLE void goBack();
+    Q_INVOKABLE void skipSetup();
+    Q_INVOKABLE void advance();
+    // The welcome step: the hero's welcome glow, a chip's glow of one event kind ("done", "approval", "error").
+    Q_INVOKABLE void previewWelcome();
+    Q_INVOKABLE void previewEvent(const QString& kind);
+    // The cadence step: a card's cadence ("calm", "lively", "focusQuiet"), the Open at Login switch, and the
+    // login entry's status read again each time the step shows (the user may have changed it elsewhere).
+    Q_INVOKABLE void chooseCadence(const QString& cadence);
+    Q_INVOKABLE void setOpenAtLogin(bool on);
+    Q_INVOKABLE void refreshLoginItemStatus();
+    // The copy confirmation for a selection, shown for 1.8 s after the latest copy.
+    Q_INVOKABLE void flashCopied(const QString& selection);
+
+    static constexpr double kCopiedSeconds = 1.8;
+
+signals:
+    void storeChanged();
+    void stepChanged();
+    void cadenceChanged();
+    void reduceMotionChanged();
+    void selectedToolChanged();
+    void copiedToolChanged();
+    void customChanged();
+    // The studio room to show under the overlay once onboarding ends (a room's raw value).
+    void route(const QString& room);
+
+private:
+    TaskScheduler& scheduler();
+    void pickInitialTool();
+    void playWelcomeGlowOnce();
+
+    QPointer<ProStore> store_;
+    QList<QMetaObject::Connection> storeConnections_;
+    TaskScheduler* scheduler_ = nullptr;
+    std::unique_ptr<TaskScheduler> ownScheduler_;
+    std::function<bool(const std::string&)> applicationInstalled_;
+    bool reduceMotion_ = false;
+    bool didGlow_ = false;
+    bool didPickInitialAgent_ = false;
+    QString selectedTool_ = QStringLiteral("antigravity");
+    QString copiedTool_;
+    std::uint64_t copiedToken_ = 0;
+    QString customName_;
+    QString customPaletteID_ = QStringLiteral("hermes");
+    QColor customColor1_;
+    QColor customColor2_;
+};
+
+} // namespace vo

@@ -1,0 +1,247 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Qt5Compat.GraphicalEffects
+import VivadOzuv.Kit
+import VivadOzuv.Store
+import VivadOzuv.Onboarding
+
+// The first-run walk over the studio: a dimmed window and a card with the step header, the step's title,
+// subtitle and content, the four step dots and the navigation bar. The step lives in the store; this view binds to
+// `OnboardingOverlay`, which decides the texts and runs the buttons.
+Item {
+    id: view
+    // The surfaces step's content: the studio's surface canvas in its compact form (the studio owns its state).
+    property Component surfaceCanvas: null
+    readonly property alias overlay: overlayState
+    // A room of the studio to show underneath once onboarding ends ("agents", "surfaces").
+    signal routeRequested(string room)
+
+    OnboardingOverlay {
+        id: overlayState
+        store: Store
+        onRoute: (room) => view.routeRequested(room)
+    }
+    Component.onCompleted: overlayState.appeared()
+
+    // The dim swallows every click and scroll so that nothing reaches the studio beneath.
+    Rectangle {
+        objectName: "onboardingBackdrop"
+        anchors.fill: parent
+        color: Theme.withOpacity(Theme.black, 0.62)
+        MouseArea {
+            anchors.fill: parent
+            acceptedButtons: Qt.AllButtons
+            hoverEnabled: true
+            onWheel: (wheel) => wheel.accepted = true
+        }
+    }
+
+    Item {
+        id: card
+        objectName: "onboardingCard"
+        // Whole pixels keep the hairlines and dots crisp.
+        x: Math.round((parent.width - width) / 2)
+        y: Math.round((parent.height - height) / 2)
+        width: 620
+        height: Math.round(column.implicitHeight + 44)
+        // On a change of step the card grows or shrinks to the new content; otherwise it simply takes its size.
+        property bool stepChanging: false
+        Behavior on height {
+            enabled: card.stepChanging
+            NumberAnimation { duration: 180; easing.type: Easing.InOutQuad }
+        }
+
+        DropShadow {
+            anchors.fill: plate
+            source: plate
+            color: Theme.withOpacity(Theme.black, 0.5)
+            radius: 34
+            samples: 69
+            verticalOffset: 18
+            transparentBorder: true
+        }
+        Rectangle {
+            id: plate
+            anchors.fill: parent
+            radius: 18
+            color: Theme.material
+        }
+        InsideStroke {
+            anchors.fill: parent
+            radius: 18
+            lineWidth: 0.8
+            topColor: Theme.whiteAt(0.12)
+        }
+        MouseArea { anchors.fill: parent } // the card's gaps are not the backdrop
+
+        ColumnLayout {
+            id: column
+            anchors.fill: parent
+            anchors.margins: 22
+            spacing: 14
+            clip: true
+
+            RowLayout {
+                Layout.fillWidth: true
+                Text {
+                    text: qsTr("VIVAD OZUV")
+                    font.family: Theme.caption9.family
+                    font.pointSize: Theme.caption9.pointSize
+                    font.weight: Font.DemiBold
+                    font.letterSpacing: 1.8
+                    color: Theme.textTertiary
+                }
+                Item { Layout.fillWidth: true }
+                Text {
+                    objectName: "stepCounter"
+                    text: overlayState.stepCounter
+                    font.family: Theme.caption9.family
+                    font.pointSize: Theme.caption9.pointSize
+                    font.weight: Font.Medium
+                    font.letterSpacing: 1.2
+                    color: Theme.textTertiary
+                    Accessible.name: text
+                }
+            }
+
+            ColumnLayout {
+                id: body
+                Layout.fillWidth: true
+                spacing: 12
+
+                // Each step fades in as it arrives.
+                Connections {
+                    target: overlayState
+                    function onClampedStepChanged() {
+                        if (overlayState.reduceMotion) return
+                        card.stepChanging = true
+                        arrive.restart()
+                    }
+                }
+                NumberAnimation {
+                    id: arrive
+                    target: body
+                    property: "opacity"
+                    from: 0.35
+                    to: 1
+                    duration: 180
+                    easing.type: Easing.InOutQuad
+                    onFinished: card.stepChanging = false
+                }
+
+                WelcomeHero {
+                    objectName: "welcomeHero"
+                    Layout.alignment: Qt.AlignHCenter
+                    Layout.topMargin: 2
+                    visible: overlayState.showsHero
+                    onClicked: overlayState.previewWelcome()
+                }
+                Text {
+                    objectName: "stepTitle"
+                    Layout.alignment: Qt.AlignHCenter
+                    text: overlayState.title
+                    font: Theme.title16
+                    color: Theme.textPrimary
+                    Accessible.role: Accessible.Heading
+                    Accessible.name: text
+                }
+                Text {
+                    objectName: "stepSubtitle"
+                    Layout.alignment: Qt.AlignHCenter
+                    Layout.preferredWidth: 520
+                    text: overlayState.subtitle
+                    font: Theme.body12
+                    color: Theme.textSecondary
+                    horizontalAlignment: Text.AlignHCenter
+                    wrapMode: Text.Wrap
+                    lineHeightMode: Text.FixedHeight
+                    lineHeight: Math.ceil(fontMetrics.lineSpacing + 2.5)
+                    Accessible.name: text
+                    FontMetrics { id: fontMetrics; font: Theme.body12 }
+                }
+                Loader {
+                    id: content
+                    objectName: "stepContent"
+                    Layout.fillWidth: true
+                    Layout.preferredHeight: item ? item.implicitHeight : 0
+                    sourceComponent: overlayState.content === "welcome" ? welcomeContent
+                                   : overlayState.content === "surfaces" ? view.surfaceCanvas
+                                   : overlayState.content === "agents" ? agentsContent : cadenceContent
+                }
+            }
+
+            Row {
+                objectName: "stepDots"
+                Layout.alignment: Qt.AlignHCenter
+                spacing: 6
+                Repeater {
+                    model: 4
+                    delegate: StepDot {
+                        required property int index
+                        objectName: "stepDot" + index
+                        current: index === overlayState.clampedStep
+                        title: overlayState.stepTitles[index]
+                        label: overlayState.stepDotLabels[index]
+                        onClicked: overlayState.selectStep(index)
+                    }
+                }
+            }
+
+            RowLayout {
+                Layout.fillWidth: true
+                Layout.topMargin: 2
+                spacing: 10
+                StudioButton {
+                    objectName: "backButton"
+                    visible: overlayState.showsBack
+                    text: qsTr("Back")
+                    variant: "ghost"
+                    onClicked: overlayState.goBack()
+                }
+                Item { Layout.fillWidth: true }
+                StudioButton {
+                    objectName: "skipButton"
+                    visible: overlayState.showsSkip
+                    text: qsTr("Skip Setup")
+                    variant: "quiet"
+                    onClicked: overlayState.skipSetup()
+                }
+                StudioButton {
+                    objectName: "mainButton"
+                    text: overlayState.mainTitle
+                    variant: "primary"
+                    onClicked: overlayState.advance()
+                }
+            }
+        }
+    }
+
+    // Return presses the main button.
+    Shortcut {
+        sequences: ["Return", "Enter"]
+        enabled: view.visible
+        onActivated: overlayState.advance()
+    }
+
+    Component {
+        id: welcomeContent
+        WelcomeStep { onPreviewEvent: (kind) => overlayState.previewEvent(kind) }
+    }
+    Component {
+        id: agentsContent
+        AgentsStep { overlay: overlayState }
+    }
+    Component {
+        id: cadenceContent
+        CadenceStep {
+            cadence: Preferences.cadence
+            blurb: overlayState.cadenceBlurb
+            launchAtLogin: Store.launchAtLoginEnabled
+            reduceMotion: overlayState.reduceMotion
+            onCadenceChosen: (cadence) => overlayState.chooseCadence(cadence)
+            onOpenAtLoginToggled: (on) => overlayState.setOpenAtLogin(on)
+            Component.onCompleted: overlayState.refreshLoginItemStatus()
+        }
+    }
+}

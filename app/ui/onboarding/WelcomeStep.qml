@@ -1,0 +1,127 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import VivadOzuv.Kit
+
+// The welcome step's content: three chips that preview each event's glow live, and three pills announcing the
+// steps ahead. It reads no store: a chip's click is reported with its event kind.
+ColumnLayout {
+    id: step
+    signal previewEvent(string kind)
+    spacing: 12
+
+    ColumnLayout {
+        Layout.alignment: Qt.AlignHCenter
+        spacing: 6
+        Row {
+            Layout.alignment: Qt.AlignHCenter
+            spacing: 8
+            Repeater {
+                model: [
+                    { title: qsTr("Done"), kind: "done", dot: Theme.brandGreen },
+                    { title: qsTr("Approval"), kind: "approval", dot: Theme.brandAmber },
+                    { title: qsTr("Error"), kind: "error", dot: Theme.brandRed }
+                ]
+                delegate: AbstractButton {
+                    id: chip
+                    required property var modelData
+                    objectName: "signalChip_" + modelData.kind
+                    hoverEnabled: true
+                    leftPadding: 11
+                    rightPadding: 11
+                    topPadding: 6
+                    bottomPadding: 6
+                    Accessible.role: Accessible.Button
+                    Accessible.name: modelData.title
+                    Accessible.description: ToolTip.text
+                    Accessible.onPressAction: chip.clicked()
+                    ToolTip.visible: hovered
+                    ToolTip.text: qsTr("Preview %1 glow").arg(modelData.title)
+                    ToolTip.delay: 600
+                    onClicked: step.previewEvent(modelData.kind)
+                    contentItem: Row {
+                        spacing: 5
+                        Rectangle {
+                            anchors.verticalCenter: parent.verticalCenter
+                            width: 6
+                            height: 6
+                            radius: 3
+                            color: chip.modelData.dot
+                        }
+                        Text {
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: chip.modelData.title
+                            font: Theme.weighted(Theme.caption9, Font.Medium)
+                            color: Theme.textPrimary
+                        }
+                    }
+                    background: Capsule {
+                        fill: Theme.whiteAt(0.055)
+                        stroke: Theme.whiteAt(0.1)
+                        lineWidth: 0.8
+                    }
+                    HoverHandler { cursorShape: Qt.PointingHandCursor }
+                }
+            }
+        }
+        Text {
+            Layout.alignment: Qt.AlignHCenter
+            text: qsTr("Click any signal to preview it live.")
+            font: Theme.caption9
+            color: Theme.textTertiary
+        }
+    }
+
+    ColumnLayout {
+        Layout.alignment: Qt.AlignHCenter
+        spacing: 5
+        Row {
+            Layout.alignment: Qt.AlignHCenter
+            spacing: 6
+            Repeater {
+                model: [
+                    { title: qsTr("Surfaces"), symbol: "laptopcomputer" },
+                    { title: qsTr("Agents"), symbol: "point.3.connected.trianglepath.dotted" },
+                    { title: qsTr("Cadence"), symbol: "metronome" }
+                ]
+                delegate: Item {
+                    id: pill
+                    required property var modelData
+                    implicitWidth: pillRow.implicitWidth + 18
+                    implicitHeight: pillRow.implicitHeight + 8
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: modelData.title
+                    Capsule {
+                        anchors.fill: parent
+                        fill: Theme.whiteAt(0.03)
+                        stroke: Theme.cardFill
+                        lineWidth: 0.8
+                    }
+                    Row {
+                        id: pillRow
+                        anchors.centerIn: parent
+                        spacing: 5
+                        Symbol {
+                            anchors.verticalCenter: parent.verticalCenter
+                            symbol: pill.modelData.symbol
+                            size: 9
+                            color: Theme.textTertiary
+                        }
+                        Text {
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: pill.modelData.title
+                            font: Theme.weighted(Theme.caption9, Font.Medium)
+                            color: Theme.textTertiary
+                        }
+                    }
+                }
+            }
+        }
+        Text {
+            Layout.alignment: Qt.AlignHCenter
+            text: qsTr("About 30 seconds.")
+            font: Theme.caption9
+            color: Theme.textTertiary
+        }
+    }
+}

@@ -1,0 +1,165 @@
+"""A person's desktop session for the end-to-end tests: a fresh home mounted over the real one, a private session
+bus with the accessibility bus on it, the real application, and its controls found by their accessible names.
+
+Runs inside tests/support/with-display.sh. The application takes the home folder from the user database, not from
+$HOME, so it runs in a private mount namespace with the fresh home bound over the real one: the user's own agent
+tools are never touched.
+"""
+import os
+import pwd
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+TIMEOUT = 30.0
+
+
+def write(path, text):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w") as f:
+        f.write(text)
+
+
+def read(path):
+    with open(path) as f:
+        return f.read()
+
+
+class Session:
+    def __init__(self, app, shots, prefix):
+        self.app_binary = app
+        self.shots = shots
+        self.work = tempfile.mkdtemp(prefix=prefix)
+        self.home = os.path.join(self.work, "home")
+        self.data = os.path.join(self.work, "data")
+        self.real_home = pwd.getpwuid(os.getuid()).pw_dir
+        self.procs = []
+        self.app = None
+        self.pyatspi = None
+        runtime = os.path.join(self.work, "run")
+        os.makedirs(runtime, mode=0o700)
+        os.makedirs(self.home, exist_ok=True)
+        self.env = dict(os.environ)
+        self.env.update({
+            "HOME": self.home,
+            "XDG_DATA_HOME": self.data,
+            "XDG_CONFIG_HOME": os.path.join(self.work, "config"),
+            "XDG_RUNTIME_DIR": runtime,
+            "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1",
+            "QT_ACCESSIBILITY": "1",
+            "NO_AT_BRIDGE": "0",
+            "VIVAD_OZUV_REDUCE_MOTION": "1",
+        })
+
+    # --- files --------------------------------------------------------------------------------------------------
+    def path(self, *parts):
+        return os.path.join(self.home, *parts)
+
+    def preferences_path(self):
+        return os.path.join(self.data, "Vivad Ozuv", "preferences.json")
+
+    # --- outcome ------------------------------------------------------------------------------------------------
+    def fail(self, message):
+        print("FAIL: " + message, file=sys.stderr)
+        self.screenshot("failure")
+        sys.exit(1)
+
+    def screenshot(self, name):
+        if self.shots:
+            os.makedirs(self.shots, exist_ok=True)
+            subprocess.run(["import", "-window", "root", os.path.join(self.shots, name + ".png")], check=False)
+
+    def wait_for(self, what, predicate, timeout=TIMEOUT, fail_on_timeout=True):
+        end = time.monotonic() + timeout
+        while time.monotonic() < end:
+            value = predicate()
+            if value:
+                return value
+            time.sleep(0.2)
+        if fail_on_timeout:
+            self.fail("timed out waiting for " + what)
+        return None
+
+    # --- the session --------------------------------------------------------------------------------------------
+    def start_bus(self):
+        bus = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
+                               stdout=subprocess.PIPE, text=True, env=self.env)
+        self.procs.append(bus)
+        address = bus.stdout.readline().strip()
+        if not address:
+            self.fail("no session bus")
+        self.env["DBUS_SESSION_BUS_ADDRESS"] = address
+        os.environ["DBUS_SESSION_BUS_ADDRESS"] = address
+        self.procs.append(subprocess.Popen(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"],
+                                           env=self.env))
+        time.sleep(1.0)
+        import pyatspi  # after the bus address is set
+        self.pyatspi = pyatspi
+        self.env["HOME"] = self.real_home
+
+    def in_home(self, command):
+        """The command line that runs `command` (a list) with the fresh home over the real one, or exits 97."""
+        return ["unshare", "--mount", "--propagation", "private", "sh", "-c",
+                'mount --bind "$0" "$1" || exit 97; shift; exec "$@"', self.home, self.real_home] + command
+
+    def launch(self, wait=True):
+        """Starts the application and opens its studio; with `wait`, until it is on the accessibility bus."""
+        # Refuses to start the application at all unless the fresh home is in place over the real one.
+        self.app = subprocess.Popen(self.in_home([self.app_binary]), env=self.env)
+        self.procs.append(self.app)
+        time.sleep(1.0)
+        if self.app.poll() == 97:
+            self.fail("could not mount the fresh home over " + self.real_home)
+        subprocess.run([self.app_binary, "--action", "open-studio"], env=self.env, timeout=15)
+        if wait:
+            self.wait_for("the application on the accessibility bus", self.application)
+
+    def quit(self):
+        """Ends the application as the session would (SIGTERM), waiting until it has gone."""
+        if self.app is None or self.app.poll() is not None:
+            return
+        self.app.send_signal(signal.SIGTERM)
+        try:
+            self.app.wait(timeout=15)
+        except subprocess.TimeoutExpired:
+            self.fail("the application did not quit")
+        self.wait_for("the application to leave the accessibility bus", lambda: self.application() is None)
+
+    def cleanup(self):
+        for p in reversed(self.procs):
+            if p.poll() is None:
+                p.send_signal(signal.SIGTERM)
+                try:
+                    p.wait(timeout=5)
+                except subprocess.TimeoutExpired:
+                    p.kill()
+        shutil.rmtree(self.work, ignore_errors=True)
+
+    # --- the accessibility tree ---------------------------------------------------------------------------------
+    def application(self):
+        desktop = self.pyatspi.Registry.getDesktop(0)
+        for i in range(desktop.childCount):
+            child = desktop.getChildAtIndex(i)
+            if child is not None and child.name and "vivad" in child.name.lower():
+                return child
+        return None
+
+    def find(self, name, root=None):
+        root = root or self.application()
+        if root is None:
+            return None
+        showing = self.pyatspi.STATE_SHOWING
+        return self.pyatspi.findDescendant(root, lambda n: n is not None and n.name == name and
+                                           n.getState().contains(showing))
+
+    def press(self, name):
+        node = self.wait_for("control '%s'" % name, lambda: self.find(name))
+        action = node.queryAction()
+        for i in range(action.nActions):
+            if action.getName(i) in ("press", "click", "Press"):
+                action.doAction(i)
+                return
+        action.doAction(0)

@@ -1,0 +1,228 @@
+#include "app/ui/onboarding/OnboardingOverlay.h"
+#include "tests/core/StoreTestSupport.h"
+
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace vo::test {
+namespace {
+
+class OnboardingOverlayTest : public StoreFixture {
+protected:
+    std::set<std::string> installedApps;
+    std::unique_ptr<OnboardingOverlay> overlay;
+
+    void open() {
+        if (!store) makeStore();
+        overlay = std::make_unique<OnboardingOverlay>();
+        overlay->setScheduler(&scheduler);
+        overlay->setApplicationInstalled([this](const std::string& n) { return installedApps.count(n) > 0; });
+        overlay->setStore(store.get());
+    }
+    ProPreferences saved() const { return store->prefs(); }
+};
+
+TEST_F(OnboardingOverlayTest, FirstAppearancePicksAToolAndGlowsOnce) {
+    open();
+    EXPECT_EQ(overlay->selectedTool(), "antigravity"); // before it appears
+    overlay->appeared();
+    EXPECT_EQ(overlay->selectedTool(), "hermes");
+    EXPECT_EQ(playback.plays.size(), 1u);
+    overlay->setSelectedTool("codex");
+    overlay->appeared(); // the overlay shown again: neither runs twice
+    EXPECT_EQ(overlay->selectedTool(), "codex");
+    EXPECT_EQ(playback.plays.size(), 1u);
+}
+
+TEST_F(OnboardingOverlayTest, WhoGetsTheWelcomeGlowAndWhichTileStarts) {
+    struct Case {
+        const char* what;
+        int storedStep;
+        bool launchedByURL;
+        std::set<std::string> connected;
+        std::set<std::string> apps;
+        std::size_t glows;
+        const char* tile;
+    };
+    const Case cases[] = {
+        {"fresh first run", 0, false, {}, {}, 1, "hermes"},
+        {"started by a signal URL", 0, true, {}, {}, 0, "hermes"},
+        {"back mid-way on the agents step", 2, false, {}, {}, 0, "hermes"},
+        {"Grok Build installed", 0, false, {}, {"grok"}, 1, "cursor"},
+        {"a connected tool", 1, false, {"gemini"}, {"antigravity"}, 0, "gemini"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ProPreferences p = ProPreferences::initialValue();
+        p.onboardingStep = c.storedStep;
+        p.connectedAgentIDs = c.connected;
+        initialPrefs = p;
+        installedApps = c.apps;
+        playback.plays.clear();
+        store.reset();
+        makeStore();
+        store->setLaunchedByURL(c.launchedByURL);
+        open();
+        overlay->appeared();
+        EXPECT_EQ(playback.plays.size(), c.glows);
+        EXPECT_EQ(overlay->selectedTool().toStdString(), c.tile);
+    }
+}
+
+TEST_F(OnboardingOverlayTest, WalkingTheStepsThroughTheStore) {
+    open();
+    QSignalSpy routes(overlay.get(), &OnboardingOverlay::route);
+    QSignalSpy steps(overlay.get(), &OnboardingOverlay::stepChanged);
+    EXPECT_EQ(overlay->content(), "welcome");
+    overlay->advance();
+    EXPECT_EQ(saved().onboardingStep, 1);
+    EXPECT_EQ(overlay->content(), "surfaces");
+    EXPECT_GE(steps.count(), 1);
+    overlay->selectStep(3); // a dot jumps anywhere
+    EXPECT_EQ(overlay->stepCounter(), "STEP 4 OF 4");
+    EXPECT_EQ(overlay->mainTitle(), "Open Studio");
+    overlay->goBack();
+    EXPECT_EQ(saved().onboardingStep, 2);
+    EXPECT_EQ(overlay->content(), "agents");
+    overlay->advance();
+    EXPECT_TRUE(routes.isEmpty());
+    overlay->advance(); // "Open Studio" with no tool connected
+    EXPECT_TRUE(saved().hasCompletedOnboarding);
+    EXPECT_TRUE(saved().hasConfiguredCadence);
+    EXPECT_EQ(saved().onboardingStep, 0);
+    ASSERT_EQ(routes.count(), 1);
+    EXPECT_EQ(routes.at(0).at(0).toString(), "agents");
+}
+
+TEST_F(OnboardingOverlayTest, EndingsRouteByWhatIsConnected) {
+    struct Case {
+        const char* what;
+        bool skip;
+        bool connect;
+        const char* room;
+        bool cadenceConfigured;
+    };
+    const Case cases[] = {
+        {"open studio, nothing connected", false, false, "agents", true},
+        {"open studio, a tool connected", false, true, "surfaces", true},
+        {"skip setup", true, false, "surfaces", false},
+        {"skip setup with a tool connected", true, true, "surfaces", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ProPreferences p = ProPreferences::initialValue();
+        p.onboardingStep = c.skip ? 2 : 3;
+        initialPrefs = p;
+        store.reset();
+        makeStore();
+        if (c.connect) store->markAgentConnected(StudioAgent::codex, "/home/u/.codex/hooks.json", false);
+        open();
+        QSignalSpy routes(overlay.get(), &OnboardingOverlay::route);
+        c.skip ? overlay->skipSetup() : overlay->advance();
+        EXPECT_TRUE(saved().hasCompletedOnboarding);
+        EXPECT_EQ(saved().hasConfiguredCadence, c.cadenceConfigured);
+        EXPECT_EQ(saved().onboardingStep, 0);
+        ASSERT_EQ(routes.count(), 1);
+        EXPECT_EQ(routes.at(0).at(0).toString().toStdString(), c.room);
+    }
+}
+
+TEST_F(OnboardingOverlayTest, TheLatestCopyOwnsTheConfirmation) {
+    open();
+    overlay->flashCopied("claude");
+    advance(1);
+    overlay->flashCopied("custom");
+    EXPECT_EQ(overlay->copiedTool(), "custom");
+    advance(1); // the first copy's 1.8 s are up: the second still shows
+    EXPECT_EQ(overlay->copiedTool(), "custom");
+    advance(0.85);
+    EXPECT_EQ(overlay->copiedTool(), "");
+    overlay->flashCopied("no-such-tool");
+    EXPECT_EQ(overlay->copiedTool(), "");
+}
+
+TEST_F(OnboardingOverlayTest, SelectionsAreToolsOrCustom) {
+    open();
+    for (const char* good : {"custom", "opencode", "cursor"}) {
+        overlay->setSelectedTool(good);
+        EXPECT_EQ(overlay->selectedTool(), good);
+    }
+    for (const char* bad : {"", "Custom", "grok", "claude "}) {
+        overlay->setSelectedTool(bad);
+        EXPECT_EQ(overlay->selectedTool(), "cursor");
+    }
+}
+
+TEST_F(OnboardingOverlayTest, CustomHarnessStartsWithHermesColours) {
+    open();
+    EXPECT_EQ(overlay->customPaletteID(), "hermes");
+    EXPECT_EQ(overlay->customName(), "");
+    const auto [first, last] = paletteSwatchPair("hermes");
+    EXPECT_EQ(overlay->customColor1(), QColor(QString::fromStdString(first)));
+    EXPECT_EQ(overlay->customColor2(), QColor(QString::fromStdString(last)));
+}
+
+TEST_F(OnboardingOverlayTest, CadenceAndOpenAtLogin) {
+    open();
+    overlay->chooseCadence("lively");
+    EXPECT_EQ(saved().cadence, SignalCadence::lively);
+    EXPECT_TRUE(saved().hasConfiguredCadence);
+    EXPECT_EQ(overlay->cadenceBlurb(), "Every finish glows the instant it arrives, helpers included, with no cooldown.");
+    overlay->chooseCadence("loud"); // no such cadence
+    EXPECT_EQ(saved().cadence, SignalCadence::lively);
+
+    // Registered elsewhere: the step shows the truth when it appears.
+    loginItem.current = LoginItemStatus::enabled;
+    overlay->refreshLoginItemStatus();
+    EXPECT_TRUE(store->launchAtLoginEnabled());
+    overlay->setOpenAtLogin(false);
+    EXPECT_FALSE(store->launchAtLoginEnabled());
+
+    // A registration that needs approval leaves the switch off and sends the user to the settings.
+    loginItem.afterRegister = LoginItemStatus::requiresApproval;
+    overlay->setOpenAtLogin(true);
+    EXPECT_FALSE(store->launchAtLoginEnabled());
+    EXPECT_EQ(loginItem.settingsOpened, 1);
+    EXPECT_EQ(store->toast().value_or(""),
+              "Approve Vivad Ozuv in your desktop's Autostart (Startup Applications) settings.");
+}
+
+// The offer to open at login comes 0.9 s after the first live signal; a registration in that time (from the
+// application or the desktop's settings) means it never shows.
+TEST_F(OnboardingOverlayTest, TheLoginOfferTiming) {
+    struct Case {
+        const char* what;
+        bool setUp;
+        bool alreadyOffered;
+        int registerDuringWindow; // 0 no, 1 from the application, 2 in the desktop's settings
+        bool offered;
+    };
+    const Case cases[] = {
+        {"a set-up user's first live signal", true, false, 0, true},
+        {"registered from the application meanwhile", true, false, 1, false},
+        {"registered in the desktop's settings meanwhile", true, false, 2, false},
+        {"onboarding not finished", false, false, 0, false},
+        {"offered before", true, true, 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ProPreferences p = c.setUp ? setUpPrefs() : ProPreferences::initialValue();
+        p.hasShownLoginNudge = c.alreadyOffered;
+        initialPrefs = p;
+        loginItem = FakeLoginItem();
+        store.reset();
+        makeStore();
+        store->handleSignalURL("vivadozuv://signal?agent=codex&src=hook");
+        advance(0.85);
+        EXPECT_FALSE(store->showLoginVictoryNudge());
+        if (c.registerDuringWindow == 1) store->applyOpenAtLogin(true);
+        if (c.registerDuringWindow == 2) loginItem.current = LoginItemStatus::enabled;
+        advance(1);
+        EXPECT_EQ(store->showLoginVictoryNudge(), c.offered);
+    }
+}
+
+} // namespace
+} // namespace vo::test
