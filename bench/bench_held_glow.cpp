@@ -20,6 +20,8 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
@@ -65,11 +67,26 @@ Memory memory() {
     return m;
 }
 
+// Runs the event loop for a while, waiting for events as the application does (a loop that polls would count
+// its own spinning as the glow's cost).
 void spin(double seconds) {
+    if (seconds <= 0) return;
+    QEventLoop loop;
+    QTimer::singleShot(static_cast<int>(seconds * 1000), &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// Runs the event loop until `done` answers true or `limit` seconds have passed, checking every `everyMs`.
+template <typename Done> void spinUntil(Done done, double limit, int everyMs) {
+    QEventLoop loop;
+    QTimer poll;
     QElapsedTimer t;
     t.start();
-    while (t.nsecsElapsed() < static_cast<qint64>(seconds * 1e9))
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (done() || t.nsecsElapsed() > static_cast<qint64>(limit * 1e9)) loop.quit();
+    });
+    poll.start(everyMs);
+    loop.exec();
 }
 
 struct Cpu {
@@ -116,7 +133,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     auto session = controller.active();
-    while (session->presentedFrames() == 0 && clock.now() - asked < 3) QCoreApplication::processEvents();
+    spinUntil([&] { return session->presentedFrames() > 0; }, 3, 1);
     const double firstFrameMs = (clock.now() - asked) * 1000;
     spin(1.0 - (clock.now() - asked));
     saveShot(shots, "held-glow-1.0s.png");
@@ -136,8 +153,7 @@ int main(int argc, char** argv) {
     bool ended = false;
     controller.play(
         bench::bezelGlow(false, 2200), false, false, [&] { ended = true; }, [&] { ended = true; }, 120);
-    const double doneStart = clock.now();
-    while (!ended && clock.now() - doneStart < 5) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    spinUntil([&] { return ended; }, 5, 10);
     spin(0.3);
     const auto d = cpu.sample();
 

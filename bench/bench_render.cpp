@@ -3,8 +3,10 @@
 // - OwnFrameWork/4 items: the application's own CPU work per frame for four overlays (window halo, pointer
 //   ribbon, notch halo, bezel): tracker updates, uniform fill and draw submission, with the GPU and windows
 //   replaced by no-op doubles so that only our code is measured.
-// - GlBezelOffscreen/1920x1080: one full-screen bezel frame on the real GL device (Mesa llvmpipe under Xvfb),
-//   waited for with glFinish; frames per second = 1 / time.
+// - GlBezelOffscreen/W/H/scaled: one full-screen bezel frame on the real GL device (Mesa llvmpipe under Xvfb),
+//   waited for with glFinish; frames per second = 1 / time; scaled 1 draws the soft layer at a reduced
+//   resolution (as the overlays do), 0 the whole wash at full resolution. The CPU column counts every thread
+//   of the process (the renderer's threads included).
 // - GlBezelOnScreen: the same through a real overlay window (present included) on the primary screen.
 #include "engine/render/AuraGlowRenderer.h"
 #include "engine/render/GlDevice.h"
@@ -81,6 +83,7 @@ void GlBezelOffscreen(benchmark::State& state) {
         return;
     }
     const QSize size(int(state.range(0)), int(state.range(1)));
+    device->setSoftLayerScaling(state.range(2) != 0);
     float t = 1;
     device->drawOffscreen(size, bezelUniforms(size.width(), size.height(), t), {}); // shader JIT warm-up
     for (auto _ : state) {
@@ -88,8 +91,18 @@ void GlBezelOffscreen(benchmark::State& state) {
         device->drawOffscreen(size, bezelUniforms(size.width(), size.height(), t), {});
     }
     state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    device->setSoftLayerScaling(true);
 }
-BENCHMARK(GlBezelOffscreen)->Args({1920, 1080})->Unit(benchmark::kMillisecond)->UseRealTime();
+// The last argument: 1 draws the soft layer at a reduced resolution (as the overlays do), 0 the whole wash at
+// full resolution.
+BENCHMARK(GlBezelOffscreen)
+    ->Args({1920, 1080, 1})
+    ->Args({1920, 1080, 0})
+    ->Args({1280, 800, 1})
+    ->Args({1280, 800, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 
 void GlBezelOnScreen(benchmark::State& state) {
     if (!readyDevice()) {

@@ -1,6 +1,9 @@
 #include "app/core/LinuxStoreDesktop.h"
 
+#include "app/core/Model.h"
+#include "app/core/ModelNames.h"
 #include "engine/DisplayProfile.h"
+#include "engine/PulseLog.h"
 #include "engine/OverlayEtiquette.h"
 #include "engine/TrackpadHaptics.h"
 #include "engine/window/WindowLocator.h"
@@ -32,6 +35,15 @@ LinuxStoreDesktop::LinuxStoreDesktop(Sources sources) : sources_(std::move(sourc
     if (!sources_.frontmost) sources_.frontmost = &FrontmostApplicationSource::system();
     if (!sources_.windows) sources_.windows = &X11WindowServer::system();
     if (!sources_.processes) sources_.processes = &LinuxProcessTable::shared();
+    if (!sources_.iconFolder) {
+        ownIconFolder_ = std::make_unique<XdgUserIconFolder>();
+        sources_.iconFolder = ownIconFolder_.get();
+    }
+    std::vector<std::string> finishes;
+    for (IconFinish finish : kAllIconFinishes) finishes.push_back(iconResourceName(finish));
+    entryIcon_ = std::make_unique<DesktopEntryIcon>(*sources_.iconFolder, &LinuxStoreDesktop::iconImageBytes,
+                                                    std::move(finishes), iconResourceName(IconFinish::hermesGlass),
+                                                    std::vector<int>(kIconSizes.begin(), kIconSizes.end()));
 }
 
 int LinuxStoreDesktop::screenCount() const { return static_cast<int>(sources_.screens->screens().size()); }
@@ -99,15 +111,28 @@ std::string LinuxStoreDesktop::localizedHostName() const {
 
 std::string LinuxStoreDesktop::processHostName() const { return QSysInfo::machineHostName().toStdString(); }
 
-QIcon LinuxStoreDesktop::iconImage(const std::string& resourceName) {
+QString LinuxStoreDesktop::iconImageFile(const std::string& resourceName, int size) {
     static const bool registered = (initIconResources(), true);
     (void)registered;
-    QIcon icon;
     // A name is a folder of the resources, never a path of its own.
-    if (resourceName.empty() || resourceName.find_first_of("/.\\") != std::string::npos) return icon;
+    if (resourceName.empty() || resourceName.find_first_of("/.\\") != std::string::npos) return {};
+    const QString path = QStringLiteral(":/Icons/%1/%2.png").arg(QString::fromStdString(resourceName)).arg(size);
+    return QFile::exists(path) ? path : QString();
+}
+
+std::optional<std::string> LinuxStoreDesktop::iconImageBytes(const std::string& resourceName, int size) {
+    const QString path = iconImageFile(resourceName, size);
+    if (path.isEmpty()) return std::nullopt;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+    return file.readAll().toStdString();
+}
+
+QIcon LinuxStoreDesktop::iconImage(const std::string& resourceName) {
+    QIcon icon;
     for (int size : kIconSizes) {
-        const QString path = QStringLiteral(":/Icons/%1/%2.png").arg(QString::fromStdString(resourceName)).arg(size);
-        if (QFile::exists(path)) icon.addFile(path, QSize(size, size));
+        const QString path = iconImageFile(resourceName, size);
+        if (!path.isEmpty()) icon.addFile(path, QSize(size, size));
     }
     return icon;
 }
@@ -116,6 +141,9 @@ bool LinuxStoreDesktop::applyIconImage(const std::string& resourceName) {
     const QIcon icon = iconImage(resourceName);
     if (icon.isNull()) return false;
     QGuiApplication::setWindowIcon(icon);
+    // The desktop entry's icon follows; a failure there leaves the window icon changed and is only logged.
+    std::string error;
+    if (!entryIcon_->apply(resourceName, error)) PulseLog::log("desktop entry icon: " + error);
     return true;
 }
 

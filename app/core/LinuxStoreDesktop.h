@@ -1,10 +1,13 @@
 #pragma once
+#include "app/core/DesktopEntryIcon.h"
 #include "app/core/StorePorts.h"
 
 #include <QIcon>
 
 #include <array>
 #include <filesystem>
+#include <memory>
+#include <optional>
 
 namespace vo {
 
@@ -15,7 +18,8 @@ class FrontmostApplicationSource;
 
 // The store's desktop on Linux: screens and notches from the screen seam, the presentation check and the
 // frontmost application from X11 (through the alias table), the agent's window from the window locator, the
-// trackpad cues from the engine's haptics (no device on Linux), and the application icon from the bundled images.
+// trackpad cues from the engine's haptics (no device on Linux), and the application icon from the bundled images:
+// the window icon, and the desktop entry's icon through the user's icon folder.
 class LinuxStoreDesktop final : public DesktopPort {
 public:
     struct Sources {
@@ -24,6 +28,7 @@ public:
         WindowServer* windows = nullptr;
         const ProcessTable* processes = nullptr;
         std::filesystem::path machineInfo = "/etc/machine-info";
+        UserIconFolder* iconFolder = nullptr; // default: the user's XDG icon folder
     };
     LinuxStoreDesktop();
     explicit LinuxStoreDesktop(Sources sources);
@@ -44,6 +49,11 @@ public:
     // The application icon of a finish's resource name ("hermes-glass", ...) in every size the application
     // carries; a null icon when the name has no images.
     static QIcon iconImage(const std::string& resourceName);
+    // The bundled image of a finish's resource name at one of kIconSizes, as a resource path (":/Icons/…");
+    // empty when there is none.
+    static QString iconImageFile(const std::string& resourceName, int size);
+    // The bytes of that image; nothing when there is none.
+    static std::optional<std::string> iconImageBytes(const std::string& resourceName, int size);
     static constexpr std::array<int, 8> kIconSizes{16, 24, 32, 48, 64, 128, 256, 512};
 
     // The pretty host name of a machine-info file ("PRETTY_HOSTNAME=…", quotes removed); empty when absent.
@@ -51,6 +61,8 @@ public:
 
 private:
     Sources sources_;
+    std::unique_ptr<UserIconFolder> ownIconFolder_;
+    std::unique_ptr<DesktopEntryIcon> entryIcon_;
 };
 
 } // namespace vo

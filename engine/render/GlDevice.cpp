@@ -1,5 +1,6 @@
 #include "engine/render/GlDevice.h"
 
+#include "platform/GlxSubBufferPresent.h"
 #include "platform/OverlayWindowHints.h"
 
 #include <QElapsedTimer>
@@ -11,26 +12,45 @@
 #include <QOpenGLFramebufferObject>
 #include <QOpenGLShaderProgram>
 #include <QScreen>
+#include <QVector2D>
+#include <QVector4D>
 #include <QWindow>
 #include <algorithm>
 #include <cmath>
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace vo {
 namespace {
 
 constexpr const char* kVersionLine = "#version 330 core\n";
 
-// Index of a kind's program: the order of MetalAuraLayout::UniformMode.
-constexpr const char* kKindDefines[4] = {"VO_KIND_NOTCH", "VO_KIND_BEZEL", "VO_KIND_POINTER", "VO_KIND_WINDOW"};
+// The programs: one per kind of surface, in the order of MetalAuraLayout::UniformMode, then the screen edge's
+// passes at a reduced resolution: its soft layer, the composite near the edge that scales it up and adds the
+// rim, and the plain scaling up of the finished soft layer farther in.
+constexpr std::size_t kBezelSoftLayer = 4;
+constexpr std::size_t kBezelComposite = 5;
+constexpr std::size_t kBezelScaleUp = 6;
+constexpr std::size_t kProgramCount = 7;
+constexpr const char* kProgramDefines[kProgramCount] = {"#define VO_KIND_NOTCH 1\n",
+                                                        "#define VO_KIND_BEZEL 1\n",
+                                                        "#define VO_KIND_POINTER 1\n",
+                                                        "#define VO_KIND_WINDOW 1\n",
+                                                        "#define VO_KIND_BEZEL 1\n#define VO_BEZEL_SOFT_LAYER 1\n",
+                                                        "#define VO_KIND_BEZEL 1\n#define VO_BEZEL_COMPOSITE 1\n",
+                                                        "#define VO_KIND_BEZEL 1\n#define VO_BEZEL_SCALE_UP 1\n"};
+
+// The screen edge's soft layer is drawn at this fraction of the window's resolution in each direction. Its
+// finest detail (the filaments) spans some 25 pixels, which bilinear scaling from every fourth pixel keeps.
+constexpr int kSoftLayerDivisor = 4;
 
 std::size_t kindIndex(float notchScale) { return static_cast<std::size_t>(MetalAuraLayout::uniformMode(notchScale)); }
 
-std::string stageSource(std::string_view source, bool vertex, const char* kindDefine) {
+std::string stageSource(std::string_view source, bool vertex, const char* defines) {
     std::string text = kVersionLine;
     text += vertex ? "#define VO_VERTEX_STAGE 1\n" : "#define VO_FRAGMENT_STAGE 1\n";
-    text += std::string("#define ") + kindDefine + " 1\n";
+    text += defines;
     text.append(source.data(), source.size());
     text += vertex ? "\nvoid main() { causticVertex(); }\n" : "\nvoid main() { causticFragment(); }\n";
     return text;
@@ -64,6 +84,10 @@ public:
     explicit OverlayQWindow(std::shared_ptr<GlDevice> device) : device_(std::move(device)) {}
     bool drawnOnce = false;
     std::optional<DeferredFrame> deferred;
+    // A whole frame of this size was swapped in since the window was last exposed: the parts a frame leaves
+    // transparent are transparent on screen too.
+    bool wholeFrameShown = false;
+    QSize wholeFrameSize;
 
 protected:
     // The first expose puts up the latest frame the glow asked for while the window was being mapped (it would
@@ -71,6 +95,7 @@ protected:
     // never shows stale or black content.
     void exposeEvent(QExposeEvent* event) override {
         QWindow::exposeEvent(event);
+        wholeFrameShown = false;
         if (!isExposed() || drawnOnce || !device_) return;
         if (deferred) {
             DeferredFrame frame = std::move(*deferred);
@@ -165,6 +190,8 @@ GlDevice::~GlDevice() {
         auto* f = ctx_->extraFunctions();
         if (vao_) f->glDeleteVertexArrays(1, &vao_);
         if (ubo_[0]) f->glDeleteBuffers(2, ubo_);
+        if (softFramebuffer_) f->glDeleteFramebuffers(1, &softFramebuffer_);
+        if (softTextures_[0]) f->glDeleteTextures(3, softTextures_);
         fbo_.reset();
         for (auto& p : programs_) p.reset();
         ctx_->doneCurrent();
@@ -235,8 +262,8 @@ std::optional<std::string> GlDevice::compileLibrary(std::string_view source) {
     compiled_ = linked_ = false;
     for (std::size_t k = 0; k < programs_.size(); ++k) {
         programs_[k] = std::make_unique<QOpenGLShaderProgram>();
-        const std::string vs = stageSource(source, true, kKindDefines[k]);
-        const std::string fs = stageSource(source, false, kKindDefines[k]);
+        const std::string vs = stageSource(source, true, kProgramDefines[k]);
+        const std::string fs = stageSource(source, false, kProgramDefines[k]);
         if (!programs_[k]->addShaderFromSourceCode(QOpenGLShader::Vertex, vs.c_str()))
             return "vertex stage: " + trimmedLog(programs_[k]->log());
         if (!programs_[k]->addShaderFromSourceCode(QOpenGLShader::Fragment, fs.c_str()))
@@ -263,11 +290,24 @@ std::optional<std::string> GlDevice::makePipeline(int pixelFormat) {
         const GLuint id = program.programId();
         const GLuint blocks[2] = {f->glGetUniformBlockIndex(id, "Uniforms"),
                                   f->glGetUniformBlockIndex(id, "PointerTrail")};
-        // A look that never reads the trail may have it optimised away; the uniform block must be there.
-        if (blocks[0] == GL_INVALID_INDEX) return std::string("uniform block missing");
-        f->glUniformBlockBinding(id, blocks[0], 0);
+        // A look that never reads the trail may have it optimised away; the uniform block must be there (but for
+        // the plain scaling up, which reads only its texture).
+        if (blocks[0] == GL_INVALID_INDEX && k != kBezelScaleUp) return std::string("uniform block missing");
+        if (blocks[0] != GL_INVALID_INDEX) f->glUniformBlockBinding(id, blocks[0], 0);
         if (blocks[1] != GL_INVALID_INDEX) f->glUniformBlockBinding(id, blocks[1], 1);
         alphaLocations_[k] = program.uniformLocation("windowAlpha");
+        if (k == kBezelSoftLayer) {
+            softStepLocations_[0] = program.uniformLocation("softStep");
+            alphaLocations_[k] = program.uniformLocation("finishedAlpha");
+        }
+        if (k == kBezelComposite) softStepLocations_[1] = program.uniformLocation("softStep");
+        if (k == kBezelScaleUp) softMapLocation_ = program.uniformLocation("softMap");
+        if (k == kBezelComposite || k == kBezelScaleUp) {
+            program.bind();
+            program.setUniformValue(k == kBezelComposite ? "softLayer" : "finishedLayer", 0);
+            if (k == kBezelComposite) program.setUniformValue("softEnvelope", 1);
+            program.release();
+        }
     }
     if (uniformBlockSize("Uniforms") != int(MetalAuraLayout::uniformsByteCount) ||
         uniformBlockSize("PointerTrail") != int(MetalAuraLayout::pointerTrailByteCount))
@@ -300,18 +340,183 @@ int GlDevice::uniformOffset(const char* qualifiedMemberName) const {
     return offset;
 }
 
-void GlDevice::drawBound(QSize sizePx, const MetalAuraLayout::Uniforms& uniforms, const PointerTrailBuffer& trail,
-                         float windowAlpha) {
+namespace {
+
+// The band along the screen edge that the wash can light, in viewport pixels: 0.22 of the shorter side deep
+// (and the camera housing's height more at the top), and the depth within which the rim shows.
+struct EdgeBand {
+    int depth = 0;          // 0: the band covers the whole drawable
+    int topExtra = 0;       // the camera housing
+    int rimDepth = 0;       // along the straight edges
+    int cornerRimDepth = 0; // in the corners, where the rounded edge lies farther in
+};
+
+EdgeBand edgeBand(QSize sizePx, const MetalAuraLayout::Uniforms& u) {
+    const int w = sizePx.width(), h = sizePx.height();
+    const float rx = u.resolution[0] > 0 ? u.resolution[0] : float(w);
+    const float ry = u.resolution[1] > 0 ? u.resolution[1] : float(h);
+    const float scale = std::max(float(w) / rx, float(h) / ry);
+    const float minDim = std::min(rx, ry);
+    const float notchDepth = (u.notchRect[1] > 0 && u.notchRect[2] > 0) ? u.notchRect[2] : 0.0f;
+    EdgeBand b;
+    b.depth = int(std::ceil(0.22f * minDim * scale)) + 2;
+    b.topExtra = int(std::ceil(notchDepth * scale));
+    // A corner rounder than the band is deep reaches farther in than the straight edges' band.
+    const float radius = u.cornerRadius > 0 ? u.cornerRadius : 0.032f * minDim;
+    if (radius * scale >= float(b.depth) || b.depth * 2 >= std::min(w, h) || 2 * b.depth + b.topExtra >= h) return {};
+    // The rim is below 1/10000 deeper than 0.021 of the shorter side; in a rounded corner that depth is measured
+    // from the arc, within the corner's square of the radius. The composite reaches a little deeper, past the
+    // soft layer's steepest part, where scaling up its finished pixels would differ most from the full picture.
+    b.rimDepth = std::min(int(std::ceil(0.03f * minDim * scale)) + 2, b.depth);
+    b.cornerRimDepth = std::min(int(std::ceil((0.021f * minDim + radius) * scale)) + 2, b.depth);
+    return b;
+}
+
+// The rectangles (origin bottom left) of the ring between `inner` and `outer` pixels in from every edge (the
+// top edge `topExtra` more).
+std::vector<QRect> ring(QSize sizePx, int outer, int inner, int topExtra) {
+    const int w = sizePx.width(), h = sizePx.height();
+    const int t0 = outer + (outer > 0 ? topExtra : 0), t1 = inner + topExtra;
+    if (inner <= outer) return {};
+    return {QRect(outer, outer, w - 2 * outer, inner - outer), QRect(outer, h - t1, w - 2 * outer, t1 - t0),
+            QRect(outer, inner, inner - outer, h - inner - t1), QRect(w - inner, inner, inner - outer, h - inner - t1)};
+}
+
+// The surface's one triangle, drawn once, or once per band rectangle when there is a band.
+void drawTriangle(QOpenGLExtraFunctions* f, unsigned vao, const std::vector<QRect>& band) {
+    f->glBindVertexArray(vao);
+    if (band.empty()) {
+        f->glDrawArrays(GL_TRIANGLES, 0, 3);
+    } else {
+        f->glEnable(GL_SCISSOR_TEST);
+        for (const QRect& r : band) {
+            f->glScissor(r.x(), r.y(), r.width(), r.height());
+            f->glDrawArrays(GL_TRIANGLES, 0, 3);
+        }
+        f->glDisable(GL_SCISSOR_TEST);
+    }
+    f->glBindVertexArray(0);
+}
+
+// The texels of a soft layer whose samples lie `step` pixels apart that the band's pixels read, widened by one
+// texel for the bilinear filter's reach.
+std::vector<QRect> scaledBand(const std::vector<QRect>& band, QVector2D step, QSize bounds) {
+    std::vector<QRect> out;
+    for (const QRect& r : band) {
+        const int x0 = std::max(int(std::floor(float(r.left()) / step.x())) - 1, 0);
+        const int y0 = std::max(int(std::floor(float(r.top()) / step.y())) - 1, 0);
+        const int x1 = std::min(int(std::ceil(float(r.right() + 1) / step.x())) + 2, bounds.width());
+        const int y1 = std::min(int(std::ceil(float(r.bottom() + 1) / step.y())) + 2, bounds.height());
+        out.emplace_back(x0, y0, x1 - x0, y1 - y0);
+    }
+    return out;
+}
+
+} // namespace
+
+bool GlDevice::ensureSoftTarget(QSize size) {
     auto* f = ctx_->extraFunctions();
+    if (softFramebuffer_ && softSize_ == size) return true;
+    if (!softTextures_[0]) f->glGenTextures(3, softTextures_);
+    if (!softFramebuffer_) f->glGenFramebuffers(1, &softFramebuffer_);
+    for (unsigned texture : softTextures_) {
+        f->glBindTexture(GL_TEXTURE_2D, texture);
+        f->glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.width(), size.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        f->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        f->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        f->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        f->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    }
+    f->glBindTexture(GL_TEXTURE_2D, 0);
+    f->glBindFramebuffer(GL_FRAMEBUFFER, softFramebuffer_);
+    f->glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, softTextures_[0], 0);
+    f->glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT1, GL_TEXTURE_2D, softTextures_[1], 0);
+    f->glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT2, GL_TEXTURE_2D, softTextures_[2], 0);
+    const GLenum buffers[3] = {GL_COLOR_ATTACHMENT0, GL_COLOR_ATTACHMENT1, GL_COLOR_ATTACHMENT2};
+    f->glDrawBuffers(3, buffers);
+    const bool complete = f->glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    softSize_ = complete ? size : QSize();
+    return complete;
+}
+
+// The screen edge in three passes: its soft layer at a reduced resolution into two textures (values, and
+// finished pixels), then at full resolution the composite that adds the sharp rim near the edge, and the plain
+// scaling up of the finished pixels farther in. Only for what the composite reproduces: a standard-range,
+// notchless wash without the greenlight crest, on a band narrower than the drawable. Answers false (nothing
+// drawn) otherwise.
+bool GlDevice::drawBezelScaled(QSize sizePx, const MetalAuraLayout::Uniforms& uniforms, float windowAlpha) {
+    const bool notched = uniforms.notchRect[1] > 0 && uniforms.notchRect[2] > 0;
+    const bool greenlight = uniforms.motionStyle == 3 || uniforms.greenlightTime >= 0;
+    if (!softLayers_ || notched || greenlight || uniforms.edrHeadroom > 1) return false;
+    if (sizePx.width() < 2 * kSoftLayerDivisor || sizePx.height() < 2 * kSoftLayerDivisor) return false;
+    const EdgeBand band = edgeBand(sizePx, uniforms);
+    if (band.depth == 0) return false;
+    // Samples every `kSoftLayerDivisor` pixels or a little closer, the first and last on the outermost pixels.
+    const QSize soft((sizePx.width() - 2) / kSoftLayerDivisor + 2, (sizePx.height() - 2) / kSoftLayerDivisor + 2);
+    const float rx = uniforms.resolution[0] > 0 ? uniforms.resolution[0] : float(sizePx.width());
+    const float ry = uniforms.resolution[1] > 0 ? uniforms.resolution[1] : float(sizePx.height());
+    const QVector2D step((rx - 1) / float(soft.width() - 1), (ry - 1) / float(soft.height() - 1));
+
+    auto* f = ctx_->extraFunctions();
+    GLint target = 0;
+    f->glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
+    if (!ensureSoftTarget(soft)) {
+        f->glBindFramebuffer(GL_FRAMEBUFFER, GLuint(target));
+        return false;
+    }
+    const std::vector<QRect> whole = ring(sizePx, 0, band.depth, band.topExtra);
+
+    f->glBindFramebuffer(GL_FRAMEBUFFER, softFramebuffer_);
+    f->glViewport(0, 0, soft.width(), soft.height());
+    f->glClearColor(0, 0, 0, 0);
+    f->glClear(GL_COLOR_BUFFER_BIT);
+    programs_[kBezelSoftLayer]->bind();
+    programs_[kBezelSoftLayer]->setUniformValue(softStepLocations_[0], step);
+    f->glUniform1f(alphaLocations_[kBezelSoftLayer], windowAlpha);
+    drawTriangle(f, vao_, scaledBand(whole, step, soft));
+
+    f->glBindFramebuffer(GL_FRAMEBUFFER, GLuint(target));
     f->glViewport(0, 0, sizePx.width(), sizePx.height());
+    f->glClear(GL_COLOR_BUFFER_BIT);
+
+    // Farther in than the rim reaches: the finished soft layer, scaled up. uv → soft texture coordinates:
+    // ((uv × resolution − 0.5) / step + 0.5) / size.
+    const QVector4D map(rx / (step.x() * float(soft.width())), ry / (step.y() * float(soft.height())),
+                        (0.5f - 0.5f / step.x()) / float(soft.width()),
+                        (0.5f - 0.5f / step.y()) / float(soft.height()));
+    f->glActiveTexture(GL_TEXTURE0);
+    f->glBindTexture(GL_TEXTURE_2D, softTextures_[2]);
+    programs_[kBezelScaleUp]->bind();
+    programs_[kBezelScaleUp]->setUniformValue(softMapLocation_, map);
+    drawTriangle(f, vao_, ring(sizePx, band.rimDepth, band.depth, band.topExtra));
+
+    // Near the edge, drawn over the above where they meet in the corners: the soft layer's values plus the rim.
+    f->glBindTexture(GL_TEXTURE_2D, softTextures_[0]);
+    f->glActiveTexture(GL_TEXTURE1);
+    f->glBindTexture(GL_TEXTURE_2D, softTextures_[1]);
+    f->glActiveTexture(GL_TEXTURE0);
+    programs_[kBezelComposite]->bind();
+    f->glUniform1f(alphaLocations_[kBezelComposite], windowAlpha);
+    programs_[kBezelComposite]->setUniformValue(softStepLocations_[1], step);
+    std::vector<QRect> rim = ring(sizePx, 0, band.rimDepth, band.topExtra);
+    const int w = sizePx.width(), h = sizePx.height(), c = band.cornerRimDepth;
+    for (const QRect& corner :
+         {QRect(0, 0, c, c), QRect(w - c, 0, c, c), QRect(0, h - c, c, c), QRect(w - c, h - c, c, c)})
+        rim.push_back(corner);
+    drawTriangle(f, vao_, rim);
+    f->glActiveTexture(GL_TEXTURE1);
+    f->glBindTexture(GL_TEXTURE_2D, 0);
+    f->glActiveTexture(GL_TEXTURE0);
+    f->glBindTexture(GL_TEXTURE_2D, 0);
+    return true;
+}
+
+std::vector<QRect> GlDevice::drawBound(QSize sizePx, const MetalAuraLayout::Uniforms& uniforms,
+                                       const PointerTrailBuffer& trail, float windowAlpha) {
+    auto* f = ctx_->extraFunctions();
     f->glDisable(GL_BLEND);
     f->glDisable(GL_DEPTH_TEST);
     f->glDisable(GL_SCISSOR_TEST);
-    f->glClearColor(0, 0, 0, 0);
-    f->glClear(GL_COLOR_BUFFER_BIT);
-    const std::size_t kind = kindIndex(uniforms.notchScale);
-    programs_[kind]->bind();
-    f->glUniform1f(alphaLocations_[kind], windowAlpha);
     // Orphan and refill: the driver never waits for a previous draw that still reads the old contents.
     f->glBindBuffer(GL_UNIFORM_BUFFER, ubo_[0]);
     f->glBufferData(GL_UNIFORM_BUFFER, MetalAuraLayout::uniformsByteCount, &uniforms, GL_STREAM_DRAW);
@@ -320,28 +525,41 @@ void GlDevice::drawBound(QSize sizePx, const MetalAuraLayout::Uniforms& uniforms
     f->glBindBuffer(GL_UNIFORM_BUFFER, 0);
     f->glBindBufferBase(GL_UNIFORM_BUFFER, 0, ubo_[0]);
     f->glBindBufferBase(GL_UNIFORM_BUFFER, 1, ubo_[1]);
+
+    const std::size_t kind = kindIndex(uniforms.notchScale);
+    const bool bezel = kind == static_cast<std::size_t>(MetalAuraLayout::UniformMode::bezel);
+    const EdgeBand band = bezel ? edgeBand(sizePx, uniforms) : EdgeBand{};
+    const std::vector<QRect> bandArea = ring(sizePx, 0, band.depth, band.topExtra);
+    if (bezel && drawBezelScaled(sizePx, uniforms, windowAlpha)) return bandArea;
+
+    f->glViewport(0, 0, sizePx.width(), sizePx.height());
+    f->glClearColor(0, 0, 0, 0);
+    f->glClear(GL_COLOR_BUFFER_BIT);
+    programs_[kind]->bind();
+    f->glUniform1f(alphaLocations_[kind], windowAlpha);
     // The pointer ribbon's program discards every pixel outside the trail's bounds (or all of them without a
-    // trail). A software rasteriser still runs the program for each of the window's pixels, so the draw is
-    // limited to those bounds: the same picture, for a fraction of the cost of a full-screen pass.
-    const bool pointer = kind == static_cast<std::size_t>(MetalAuraLayout::UniformMode::pointer);
-    if (pointer) {
+    // trail), and the screen edge's every pixel deeper than its band. A software rasteriser still runs the
+    // program for each pixel it is given, so the draw is limited to those areas: the same picture, for a
+    // fraction of the cost of a full-screen pass.
+    std::vector<QRect> area;
+    if (kind == static_cast<std::size_t>(MetalAuraLayout::UniformMode::pointer)) {
         // The program's pixel is uv × resolution; the scissor counts viewport pixels.
         const float scale = std::max(-uniforms.notchScale, 1.0f);
         const float rx = uniforms.resolution[0], ry = uniforms.resolution[1];
         const float sx = rx > 0 ? float(sizePx.width()) / rx : 1.0f, sy = ry > 0 ? float(sizePx.height()) / ry : 1.0f;
-        const bool any = trail.count > 0;
-        const int x0 = any ? int(std::floor((trail.boundsMin[0] * scale + rx * 0.5f) * sx)) - 2 : 0;
-        const int y0 = any ? int(std::floor((trail.boundsMin[1] * scale + ry * 0.5f) * sy)) - 2 : 0;
-        const int x1 = any ? int(std::ceil((trail.boundsMax[0] * scale + rx * 0.5f) * sx)) + 2 : 0;
-        const int y1 = any ? int(std::ceil((trail.boundsMax[1] * scale + ry * 0.5f) * sy)) + 2 : 0;
-        f->glEnable(GL_SCISSOR_TEST);
-        f->glScissor(std::max(x0, 0), std::max(y0, 0), std::max(x1 - std::max(x0, 0), 0),
-                     std::max(y1 - std::max(y0, 0), 0));
+        if (trail.count > 0) {
+            const int x0 = std::max(int(std::floor((trail.boundsMin[0] * scale + rx * 0.5f) * sx)) - 2, 0);
+            const int y0 = std::max(int(std::floor((trail.boundsMin[1] * scale + ry * 0.5f) * sy)) - 2, 0);
+            const int x1 = int(std::ceil((trail.boundsMax[0] * scale + rx * 0.5f) * sx)) + 2;
+            const int y1 = int(std::ceil((trail.boundsMax[1] * scale + ry * 0.5f) * sy)) + 2;
+            if (x1 > x0 && y1 > y0) area.emplace_back(x0, y0, x1 - x0, y1 - y0);
+        }
+        if (area.empty()) return {}; // nothing to draw: the cleared frame is the picture
+        drawTriangle(f, vao_, area);
+        return {};
     }
-    f->glBindVertexArray(vao_);
-    f->glDrawArrays(GL_TRIANGLES, 0, 3);
-    f->glBindVertexArray(0);
-    if (pointer) f->glDisable(GL_SCISSOR_TEST);
+    drawTriangle(f, vao_, bandArea);
+    return bandArea;
 }
 
 bool GlDevice::encodeFrame(OverlayWindow& window, int /*pixelFormat*/, const MetalAuraLayout::Uniforms& uniforms,
@@ -373,8 +591,18 @@ bool GlDevice::presentFrame(QWindow& window, const MetalAuraLayout::Uniforms& un
     const double dpr = window.devicePixelRatio();
     const QSize px(qMax(1, qRound(window.width() * dpr)), qMax(1, qRound(window.height() * dpr)));
     ctx_->extraFunctions()->glBindFramebuffer(GL_FRAMEBUFFER, ctx_->defaultFramebufferObject());
-    drawBound(px, uniforms, trail, windowAlpha);
+    const std::vector<QRect> area = drawBound(px, uniforms, trail, windowAlpha);
+    // The screen edge lights only its band: once a whole frame is up, later frames send only the band to the
+    // X server, and the compositor redraws only that (the rest of the window stays transparent).
+    auto* overlay = dynamic_cast<OverlayQWindow*>(&window);
+    if (overlay && overlay->wholeFrameShown && overlay->wholeFrameSize == px && !area.empty() &&
+        GlxSubBufferPresent::present(*ctx_, window, area))
+        return true;
     ctx_->swapBuffers(&window);
+    if (overlay) {
+        overlay->wholeFrameShown = true;
+        overlay->wholeFrameSize = px;
+    }
     return true;
 }
 

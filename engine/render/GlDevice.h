@@ -2,10 +2,12 @@
 #include "engine/render/GpuDevice.h"
 
 #include <QImage>
+#include <QRect>
 #include <QSize>
 #include <QSurfaceFormat>
 #include <array>
 #include <memory>
+#include <vector>
 
 class QOpenGLContext;
 class QOffscreenSurface;
@@ -63,19 +65,35 @@ public:
     int uniformOffset(const char* qualifiedMemberName) const;
 
     bool pipelineReady() const { return linked_; }
+
+    // Whether the screen edge's soft layer is drawn at a reduced resolution and scaled up (the default), or the
+    // whole wash at full resolution (the reference picture for tests and benchmarks).
+    void setSoftLayerScaling(bool on) { softLayers_ = on; }
     QOpenGLContext* context() const { return ctx_.get(); }
 
 private:
     GlDevice() = default;
     bool makeCurrentOffscreen();
-    void drawBound(QSize sizePx, const MetalAuraLayout::Uniforms& uniforms, const PointerTrailBuffer& trail,
-                   float windowAlpha);
+    // Draws one frame into the bound framebuffer. Answers the rectangles (origin bottom left) outside which the
+    // frame is transparent whatever its time, or nothing when it may light any pixel.
+    std::vector<QRect> drawBound(QSize sizePx, const MetalAuraLayout::Uniforms& uniforms,
+                                 const PointerTrailBuffer& trail, float windowAlpha);
+    bool drawBezelScaled(QSize sizePx, const MetalAuraLayout::Uniforms& uniforms, float windowAlpha);
+    bool ensureSoftTarget(QSize size);
 
     std::unique_ptr<QOpenGLContext> ctx_;
     std::unique_ptr<QOffscreenSurface> surface_;
     // One program per kind of surface, all from the same source text: the look is fixed at compile time.
-    std::array<std::unique_ptr<QOpenGLShaderProgram>, 4> programs_;
-    std::array<int, 4> alphaLocations_{-1, -1, -1, -1};
+    // and the screen edge's two reduced-resolution passes.
+    std::array<std::unique_ptr<QOpenGLShaderProgram>, 7> programs_;
+    std::array<int, 7> alphaLocations_{-1, -1, -1, -1, -1, -1, -1};
+    // The screen edge's soft layer: 8-bit textures a fraction of the window's size, scaled up bilinearly.
+    unsigned softTextures_[3] = {0, 0, 0}; // values, envelope, finished pixels
+    int softMapLocation_ = -1;
+    unsigned softFramebuffer_ = 0;
+    QSize softSize_;
+    std::array<int, 2> softStepLocations_{-1, -1};
+    bool softLayers_ = true;
     std::unique_ptr<QOpenGLFramebufferObject> fbo_;
     std::string source_;
     std::uint64_t registryID_ = 0;

@@ -5,6 +5,7 @@
 #include "platform/fakes/FakeFrontmostApplication.h"
 #include "platform/fakes/FakeProcessTable.h"
 #include "platform/fakes/FakeScreenSource.h"
+#include "platform/fakes/FakeUserIconFolder.h"
 #include "platform/fakes/FakeWindowServer.h"
 #include "tests/core/StoreTestSupport.h"
 
@@ -24,6 +25,7 @@ protected:
     FakeFrontmostApplication frontmost;
     FakeWindowServer windows;
     FakeProcessTable processes;
+    FakeUserIconFolder iconFolder;
     std::unique_ptr<LinuxStoreDesktop> desktop;
 
     void make() {
@@ -33,6 +35,7 @@ protected:
         s.windows = &windows;
         s.processes = &processes;
         s.machineInfo = dir / "machine-info";
+        s.iconFolder = &iconFolder;
         desktop = std::make_unique<LinuxStoreDesktop>(s);
     }
 };
@@ -99,6 +102,14 @@ TEST_F(LinuxDesktop, EveryIconFinishHasItsImagesInEverySize) {
         }
         EXPECT_TRUE(desktop->applyIconImage(name));
         EXPECT_FALSE(QGuiApplication::windowIcon().isNull());
+        // The desktop entry's icon follows: the finish's own images, or the installed icon for the default.
+        for (int size : LinuxStoreDesktop::kIconSizes) {
+            const auto written = iconFolder.readIcon(DesktopEntryIcon::kIconName, size);
+            if (finish == IconFinish::hermesGlass)
+                EXPECT_EQ(written, std::nullopt) << size;
+            else
+                EXPECT_EQ(written, LinuxStoreDesktop::iconImageBytes(name, size)) << size;
+        }
     }
     // The finishes differ from each other.
     auto middleColour = [](const char* name) {

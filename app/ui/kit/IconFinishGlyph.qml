@@ -29,6 +29,7 @@ Item {
             sourceSize: Qt.size(glyph.size * 2, glyph.size * 2)
         }
         Symbol {
+            objectName: "iconFinishPlaceholder"
             anchors.centerIn: parent
             visible: image.status !== Image.Ready
             symbol: "app.dashed"

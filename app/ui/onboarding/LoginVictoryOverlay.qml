@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Qt5Compat.GraphicalEffects
 import VivadOzuv.Kit
 import VivadOzuv.Store
 import VivadOzuv.Onboarding
@@ -13,89 +12,29 @@ Item {
 
     function answer(openAtLogin) { Store.setOpenAtLogin(openAtLogin) }
 
-    Rectangle {
+    ModalDim {
         objectName: "loginOfferBackdrop"
-        anchors.fill: parent
-        color: Theme.withOpacity(Theme.black, 0.55)
-        MouseArea {
-            anchors.fill: parent
-            acceptedButtons: Qt.AllButtons
-            hoverEnabled: true
-            onWheel: (wheel) => wheel.accepted = true
-        }
+        dimOpacity: 0.55
     }
 
-    Item {
+    ModalCard {
         id: card
         objectName: "loginOfferCard"
-        x: Math.round((parent.width - width) / 2)
-        y: Math.round((parent.height - height) / 2)
         width: 408
-        height: Math.round(column.implicitHeight + 44)
-
-        DropShadow {
-            anchors.fill: plate
-            source: plate
-            color: Theme.withOpacity(Theme.black, 0.5)
-            radius: 34
-            samples: 69
-            verticalOffset: 18
-            transparentBorder: true
-        }
-        Rectangle {
-            id: plate
-            anchors.fill: parent
-            radius: 18
-            color: Theme.material
-        }
-        InsideStroke {
-            anchors.fill: parent
-            radius: 18
-            lineWidth: 0.8
-            topColor: Theme.whiteAt(0.12)
-        }
 
         ColumnLayout {
             id: column
             anchors.fill: parent
-            anchors.margins: 22
             spacing: 12
 
-            Item {
+            GlassIcon {
                 Layout.alignment: Qt.AlignHCenter
-                implicitWidth: 52
-                implicitHeight: 52
-                readonly property bool hasImage: icon.status === Image.Ready
-                Item {
-                    anchors.fill: parent
-                    visible: parent.hasImage
-                    layer.enabled: parent.hasImage
-                    layer.effect: OpacityMask { maskSource: Rectangle { width: 52; height: 52; radius: 12 } }
-                    Image {
-                        id: icon
-                        anchors.fill: parent
-                        source: OnboardingLook.heroImage
-                        fillMode: Image.PreserveAspectFit
-                        smooth: true
-                        mipmap: true
-                        sourceSize: Qt.size(104, 104)
-                    }
-                }
-                InsideStroke {
-                    anchors.fill: parent
-                    visible: parent.hasImage
-                    radius: 12
-                    lineWidth: 0.8
-                    topColor: Theme.withOpacity(Theme.brandSky, 0.3)
-                }
-                Rectangle {
-                    anchors.fill: parent
-                    visible: !parent.hasImage
-                    radius: width / 2
-                    color: Theme.withOpacity(Theme.brandSky, 0.12)
-                    border.color: Theme.withOpacity(Theme.brandSky, 0.3)
-                    border.width: 0.8
-                }
+                side: 52
+                radius: 12
+                lineWidth: 0.8
+                edgeOpacity: 0.3
+                fallbackFillOpacity: 0.12
+                fallbackEdgeOpacity: 0.3
             }
             Text {
                 Layout.alignment: Qt.AlignHCenter

@@ -1,7 +1,7 @@
 import QtQuick
+import QtQuick.Window
 import QtQuick.Controls
 import QtQuick.Layouts
-import Qt5Compat.GraphicalEffects
 import VivadOzuv.Kit
 import VivadOzuv.Store
 import VivadOzuv.Onboarding
@@ -24,27 +24,15 @@ Item {
     }
     Component.onCompleted: overlayState.appeared()
 
-    // The dim swallows every click and scroll so that nothing reaches the studio beneath.
-    Rectangle {
+    ModalDim {
         objectName: "onboardingBackdrop"
-        anchors.fill: parent
-        color: Theme.withOpacity(Theme.black, 0.62)
-        MouseArea {
-            anchors.fill: parent
-            acceptedButtons: Qt.AllButtons
-            hoverEnabled: true
-            onWheel: (wheel) => wheel.accepted = true
-        }
+        dimOpacity: 0.62
     }
 
-    Item {
+    ModalCard {
         id: card
         objectName: "onboardingCard"
-        // Whole pixels keep the hairlines and dots crisp.
-        x: Math.round((parent.width - width) / 2)
-        y: Math.round((parent.height - height) / 2)
         width: 620
-        height: Math.round(column.implicitHeight + 44)
         // On a change of step the card grows or shrinks to the new content; otherwise it simply takes its size.
         property bool stepChanging: false
         Behavior on height {
@@ -52,33 +40,9 @@ Item {
             NumberAnimation { duration: 180; easing.type: Easing.InOutQuad }
         }
 
-        DropShadow {
-            anchors.fill: plate
-            source: plate
-            color: Theme.withOpacity(Theme.black, 0.5)
-            radius: 34
-            samples: 69
-            verticalOffset: 18
-            transparentBorder: true
-        }
-        Rectangle {
-            id: plate
-            anchors.fill: parent
-            radius: 18
-            color: Theme.material
-        }
-        InsideStroke {
-            anchors.fill: parent
-            radius: 18
-            lineWidth: 0.8
-            topColor: Theme.whiteAt(0.12)
-        }
-        MouseArea { anchors.fill: parent } // the card's gaps are not the backdrop
-
         ColumnLayout {
             id: column
             anchors.fill: parent
-            anchors.margins: 22
             spacing: 14
             clip: true
 
@@ -150,6 +114,10 @@ Item {
                     objectName: "stepSubtitle"
                     Layout.alignment: Qt.AlignHCenter
                     Layout.preferredWidth: 520
+                    // Wrapped at its width from the start: a height that changed when the column first laid it
+                    // out would come in the middle of that layout and leave the card's height behind for good
+                    // (then the agents step's panels no longer resize the card).
+                    width: 520
                     text: overlayState.subtitle
                     font: Theme.body12
                     color: Theme.textSecondary
@@ -220,7 +188,8 @@ Item {
     // Return presses the main button.
     Shortcut {
         sequences: ["Return", "Enter"]
-        enabled: view.visible
+        // Not while a text field (the custom harness's name) takes the key.
+        enabled: view.visible && !(view.Window.activeFocusItem && view.Window.activeFocusItem.cursorPosition !== undefined)
         onActivated: overlayState.advance()
     }
 

@@ -56,48 +56,58 @@ GlassCard {
             }
         }
 
-        Repeater {
-            model: look.colorRows
-            delegate: RowLayout {
-                id: row
-                required property var modelData
-                required property int index
-                objectName: "colorRow_" + index
-                Layout.fillWidth: true
-                Layout.topMargin: 2
-                Layout.bottomMargin: 2
-                spacing: 10
-                ColorWell {
-                    objectName: "colorWell"
-                    Layout.preferredWidth: 34
-                    color: row.modelData.color
-                    onPicked: (picked) => editor.colorPicked(row.index, picked)
-                }
-                Text {
-                    objectName: "colorText"
-                    text: row.modelData.text
-                    font: Theme.mono10
-                    color: Theme.textSecondary
-                    Accessible.name: text
-                }
-                Item { Layout.fillWidth: true }
-                AbstractButton {
-                    objectName: "removeColorButton"
-                    enabled: look.canRemove
-                    opacity: look.canRemove ? 1 : 0.3
-                    implicitWidth: 18
-                    implicitHeight: 18
-                    Accessible.role: Accessible.Button
-                    Accessible.name: qsTr("Remove color")
-                    Accessible.onPressAction: if (enabled) clicked()
-                    HoverHandler { cursorShape: Qt.PointingHandCursor }
-                    onClicked: editor.removeRequested(row.index)
-                    contentItem: Symbol {
-                        symbol: "minus.circle"
-                        size: 11
-                        color: Theme.textTertiary
+        // The rows sit in a positioner and are keyed by position only: a new colour list refreshes their
+        // contents in place, and only a change of the count adds or drops rows. Qt 6.4's layouts keep a
+        // released row in their layout engine when a repeater rebuilds rows directly inside a ColumnLayout
+        // while the editor fades in, and read it after it is freed.
+        Column {
+            id: rows
+            objectName: "colorRows"
+            Layout.fillWidth: true
+            spacing: 10
+            Repeater {
+                model: look.colorRows.length
+                delegate: RowLayout {
+                    id: row
+                    required property int index
+                    readonly property var entry: look.colorRows[index] ?? ({ text: "", color: "white" })
+                    objectName: "colorRow_" + index
+                    width: rows.width
+                    // 2 pt above and below each row.
+                    height: implicitHeight + 4
+                    spacing: 10
+                    ColorWell {
+                        objectName: "colorWell"
+                        Layout.preferredWidth: 34
+                        color: row.entry.color
+                        onPicked: (picked) => editor.colorPicked(row.index, picked)
                     }
-                    background: Item {}
+                    Text {
+                        objectName: "colorText"
+                        text: row.entry.text
+                        font: Theme.mono10
+                        color: Theme.textSecondary
+                        Accessible.name: text
+                    }
+                    Item { Layout.fillWidth: true }
+                    AbstractButton {
+                        objectName: "removeColorButton"
+                        enabled: look.canRemove
+                        opacity: look.canRemove ? 1 : 0.3
+                        implicitWidth: 18
+                        implicitHeight: 18
+                        Accessible.role: Accessible.Button
+                        Accessible.name: qsTr("Remove color")
+                        Accessible.onPressAction: if (enabled) clicked()
+                        HoverHandler { cursorShape: Qt.PointingHandCursor }
+                        onClicked: editor.removeRequested(row.index)
+                        contentItem: Symbol {
+                            symbol: "minus.circle"
+                            size: 11
+                            color: Theme.textTertiary
+                        }
+                        background: Item {}
+                    }
                 }
             }
         }

@@ -123,20 +123,22 @@ GlassCard {
                 font: Theme.caption9
                 color: Theme.textTertiary
             }
+            // Keyed by position (the fixed surface order): a click restyles its chip in place rather than
+            // rebuilding the row under the pointer.
             Repeater {
-                model: rule.chips
+                model: rule.chips.length
                 delegate: SurfaceChip {
-                    required property var modelData
-                    objectName: "ruleChip_" + modelData.surface
-                    surface: modelData.surface
-                    isOn: modelData.isOn
+                    required property int index
+                    readonly property var chip: rule.chips[index]
+                    objectName: "ruleChip_" + chip.surface
+                    surface: chip.surface
+                    isOn: chip.isOn
                     compact: true
-                    isOffInSurfaces: modelData.isOffInSurfaces
+                    isOffInSurfaces: chip.isOffInSurfaces
                     onClicked: {
-                        // Decided from the memberships at the moment of the click. The first call can rebuild
-                        // this chip, so everything is read before any is made.
-                        const calls = rule.chipCalls(modelData.surface)
-                        const surface = modelData.surface
+                        // Decided from the memberships at the moment of the click, read before any call is made.
+                        const surface = chip.surface
+                        const calls = rule.chipCalls(surface)
                         const owner = card
                         for (const call of calls) {
                             if (call === "toggleRuleSurface")
@@ -247,18 +249,25 @@ GlassCard {
                     onFlipped: (value) => card.holdToggled(value)
                 }
             }
-            Repeater {
-                model: rule.holdNotes
-                delegate: Text {
-                    required property string modelData
-                    objectName: "ruleHoldNote"
-                    Layout.fillWidth: true
-                    Layout.leftMargin: 17
-                    text: modelData
-                    font: Theme.caption9
-                    color: Theme.textTertiary
-                    wrapMode: Text.Wrap
-                    Accessible.name: text
+            // The notes come and go with the rule's surfaces: they sit in a positioner, which rebuilds safely.
+            Column {
+                id: holdNotes
+                visible: rule.holdNotes.length > 0
+                Layout.fillWidth: true
+                Layout.leftMargin: 17
+                spacing: 3
+                Repeater {
+                    model: rule.holdNotes
+                    delegate: Text {
+                        required property string modelData
+                        objectName: "ruleHoldNote"
+                        width: holdNotes.width
+                        text: modelData
+                        font: Theme.caption9
+                        color: Theme.textTertiary
+                        wrapMode: Text.Wrap
+                        Accessible.name: text
+                    }
                 }
             }
         }

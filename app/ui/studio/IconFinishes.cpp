@@ -1,5 +1,6 @@
 #include "app/ui/studio/IconFinishes.h"
 
+#include "app/core/LinuxStoreDesktop.h"
 #include "app/core/ModelNames.h"
 
 #include <QCoreApplication>
@@ -59,7 +60,9 @@ namespace vo {
 QUrl IconFinishes::imageSource(const QString& finish) {
     const auto parsed = iconFinishFromRaw(finish.toStdString());
     if (!parsed) return {};
-    return QUrl(QStringLiteral("qrc:/Icons/%1.png").arg(QString::fromStdString(iconResourceName(*parsed))));
+    // The card shows the icon at 50 pt: the 128-pixel image stays sharp at a device pixel ratio of 2.
+    const QString file = LinuxStoreDesktop::iconImageFile(std::string(iconResourceName(*parsed)), 128);
+    return file.isEmpty() ? QUrl() : QUrl(QStringLiteral("qrc") + file);
 }
 
 } // namespace vo

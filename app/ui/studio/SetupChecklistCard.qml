@@ -106,18 +106,20 @@ GlassCard {
             Layout.fillWidth: true
             spacing: 8
 
+            // Keyed by position: the four rows stay and follow the store, so a step turning done (which can
+            // also start the card's fade-out) never rebuilds a row inside the layout.
             Repeater {
-                model: checklist.steps
+                model: checklist.steps.length
                 delegate: ChecklistStepButton {
-                    required property var modelData
+                    required property int index
                     Layout.fillWidth: true
                     Layout.preferredWidth: 1
-                    step: modelData
+                    step: checklist.steps[index]
                     onClicked: {
-                        if (modelData.action === "toast")
-                            card.toastRequested(modelData.argument)
-                        else if (modelData.action === "room")
-                            card.openRoom(modelData.argument)
+                        if (step.action === "toast")
+                            card.toastRequested(step.argument)
+                        else if (step.action === "room")
+                            card.openRoom(step.argument)
                         else
                             card.testGlow()
                     }

@@ -70,7 +70,7 @@ Item {
     }
     Shortcut {
         sequence: "Ctrl+D"
-        enabled: root.onboardingComplete
+        enabled: root.onboardingComplete && !Store.showLoginVictoryNudge
         onActivated: studioFrame.holdPreviewShortcut()
     }
 

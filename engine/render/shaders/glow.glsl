@@ -7,18 +7,37 @@
 #ifdef VO_VERTEX_STAGE
 
 out vec2 uv;
+#if defined(VO_BEZEL_SCALE_UP)
+// Where the soft layer's texture is read: an affine map of uv (scale in xy, offset in zw).
+uniform vec4 softMap;
+out vec2 softCoord;
+#endif
 
 // One full-screen triangle, no vertex buffer: (-1,-1), (3,-1), (-1,3).
 void causticVertex() {
     vec2 pos = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
     gl_Position = vec4(pos, 0.0, 1.0);
     uv = pos * 0.5 + 0.5;
+#if defined(VO_BEZEL_SCALE_UP)
+    softCoord = uv * softMap.xy + softMap.zw;
+#endif
 }
 
 #else
 
 in vec2 uv;
-out vec4 fragColor;
+layout(location = 0) out vec4 fragColor;
+#if defined(VO_BEZEL_SOFT_LAYER)
+// The soft layer's envelope, and the soft layer as finished pixels for the part of the edge's band that the rim
+// does not reach.
+layout(location = 1) out vec4 softEnvelopeOut;
+layout(location = 2) out vec4 finishedColor;
+uniform float finishedAlpha;
+#endif
+#if defined(VO_BEZEL_SCALE_UP)
+in vec2 softCoord;
+uniform sampler2D finishedLayer;
+#endif
 
 layout(std140) uniform Uniforms {
     vec2 resolution;
@@ -158,36 +177,50 @@ float approvalPulse(Choreo c, float a, float b) {
 
 // ---------------------------------------------------------------- bezel wash
 
-vec4 bezelFragment(vec2 px) {
-    vec2 res = u.resolution;
-    vec2 p = px - res * 0.5;
-    vec2 halfRes = res * 0.5;
-    float minDim = min(res.x, res.y);
+// Where a pixel lies against the screen's rounded edge (and the camera housing, when there is one).
+struct BezelPlace {
+    vec2 p;               // pixels from the drawable's centre
+    float minDim;
+    float dOuter;
+    float dScreen;
+    float dNotch;
+    bool notched;
+    float notchProximity;
+    float normDist;       // distance inside the edge over the shorter side
+};
 
-    float R = u.cornerRadius > 0.0 ? u.cornerRadius : 0.032 * minDim;
-    float dOuter = sdRoundedBox(p, halfRes, R);
-    float dScreen = dOuter;
-    float notchProximity = 0.0;
-    float dNotch = 0.0;
-    bool notched = u.notchRect.y > 0.0 && u.notchRect.z > 0.0;
-    if (notched) {
+// False for the pixels no wash can reach: inside the camera housing, or deeper than 0.22 of the shorter side.
+bool bezelPlace(vec2 px, out BezelPlace g) {
+    vec2 res = u.resolution;
+    g.p = px - res * 0.5;
+    vec2 halfRes = res * 0.5;
+    g.minDim = min(res.x, res.y);
+
+    float R = u.cornerRadius > 0.0 ? u.cornerRadius : 0.032 * g.minDim;
+    g.dOuter = sdRoundedBox(g.p, halfRes, R);
+    g.dScreen = g.dOuter;
+    g.notchProximity = 0.0;
+    g.dNotch = 0.0;
+    g.notched = u.notchRect.y > 0.0 && u.notchRect.z > 0.0;
+    if (g.notched) {
         vec2 centre = vec2(u.notchRect.x, halfRes.y);
         vec2 hs = vec2(u.notchRect.y * 0.5, u.notchRect.z);
         float r = u.notchRect.w;
-        dNotch = sdRoundedBox(p - centre, hs, r);
+        g.dNotch = sdRoundedBox(g.p - centre, hs, r);
         float k = max(0.85 * r, 1.0);
-        dScreen = smax(dOuter, -dNotch, k);
-        if (-dNotch > dOuter && dScreen > 1.5) discard;
-        notchProximity = 1.0 - smoothstep(0.0, 2.2 * u.notchRect.z, max(dNotch, 0.0));
+        g.dScreen = smax(g.dOuter, -g.dNotch, k);
+        if (-g.dNotch > g.dOuter && g.dScreen > 1.5) return false;
+        g.notchProximity = 1.0 - smoothstep(0.0, 2.2 * u.notchRect.z, max(g.dNotch, 0.0));
     }
+    g.normDist = max(0.0, -g.dScreen) / g.minDim;
+    return g.normDist <= 0.22;
+}
 
-    float normDist = max(0.0, -dScreen) / minDim;
-    if (normDist > 0.22) discard;
+// The bright line along the edge: it fades within a few pixels of it.
+float bezelRim(float normDist) { return exp(-pow(normDist / 0.0062, 1.85)); }
 
-    Choreo c = choreography();
-    bool calm = u.reduceMotion != 0;
-
-    float theta = atan(p.y, p.x);
+// The style's weighting around the edge (approval heavier at the top, error at the bottom) times the envelopes.
+float bezelEnvelope(Choreo c, float theta, bool calm) {
     // atan2(p.x, p.y), the angle from the top centre, is π/2 − θ brought back into (−π, π].
     float fromTop = 0.5 * PI - theta;
     if (fromTop > PI) fromTop -= TAU;
@@ -196,59 +229,135 @@ vec4 bezelFragment(vec2 px) {
     float styleWeight = 1.0;
     if (u.motionStyle == 1) styleWeight = mix(0.72, 1.22, 1.0 - smoothstep(0.0, 0.75, topDist));
     else if (u.motionStyle == 2) styleWeight = mix(0.78, 1.18, smoothstep(0.25, 1.0, topDist));
+    float breathe = calm ? 1.0 : c.breathe;
+    return c.envIn * c.envOut * breathe * approvalPulse(c, 0.42, 0.26) * styleWeight;
+}
 
-    float crest = 0.0;
-    if (c.greenlight) {
-        vec2 origin = vec2(halfRes.x, halfRes.y);
-        float diag = length(p - origin) / max(length(res), 1.0);
-        float front = 1.55 * (u.greenlightTime >= 0.0 ? u.greenlightTime : c.progress);
-        float x = (diag - front) / 0.09;
-        crest = exp(-x * x);
-    }
+// The wash in two layers. The soft layer (palette colour with the filaments' white; the alpha of aura and
+// filaments) changes over tens of pixels, so it may be computed at a reduced resolution and scaled up; the rim
+// and the greenlight crest are added at full resolution by bezelCompose.
+struct BezelSoft {
+    vec3 colour;
+    float alpha;
+    float aura;
+    float filament;
+};
 
+BezelSoft bezelSoft(BezelPlace g, Choreo c, float theta, float envelope) {
+    bool calm = u.reduceMotion != 0;
+    float normDist = g.normDist;
     float wave1 = sin(3.0 * theta - 1.85 * c.w + sin(2.0 * theta + 1.05 * c.w));
     float wave2 = cos(4.0 * theta + 2.35 * c.w - 22.0 * normDist);
-    float rim = exp(-pow(normDist / 0.0062, 1.85));
 
     float width;
     float phase;
     float c1;
     float c2;
-    float breathe = c.breathe;
     if (calm) {
-        breathe = 1.0;
         wave1 = 0.0;
         wave2 = 0.0;
-        width = 0.036 * mix(1.0, 0.65, notchProximity) * (0.72 + 0.28 * c.envIn);
+        width = 0.036 * mix(1.0, 0.65, g.notchProximity) * (0.72 + 0.28 * c.envIn);
         phase = theta / TAU + 0.45 * normDist;
         c1 = 0.22;
         c2 = 0.14;
     } else {
         width = (0.033 + 0.014 * (0.5 + 0.5 * wave1) + 0.006 * wave2) * (0.58 + 0.42 * c.envIn)
-              * mix(1.0, 0.65, notchProximity);
+              * mix(1.0, 0.65, g.notchProximity);
         c1 = pow4(0.5 + 0.5 * sin(5.0 * theta + 2.6 * c.w + 1.8 * wave1 - 44.0 * normDist));
         c2 = pow5(0.5 + 0.5 * cos(8.0 * theta - 3.5 * c.w + 1.5 * wave2 + 34.0 * normDist));
         phase = theta / TAU + 0.22 * c.w + 0.075 * wave1 + 1.25 * normDist;
     }
 
-    float envelope = c.envIn * c.envOut * breathe * approvalPulse(c, 0.42, 0.26) * styleWeight;
-    float aura = exp(-pow(normDist / max(width, 0.0035), 1.4));
-    float filament = (0.55 * c1 + 0.45 * c2) * exp(-normDist / 0.030);
+    BezelSoft s;
+    s.aura = exp(-pow(normDist / max(width, 0.0035), 1.4));
+    s.filament = (0.55 * c1 + 0.45 * c2) * exp(-normDist / 0.030);
 
     vec3 base = samplePalette(phase);
     vec3 shift = samplePalette(phase + 0.16 + 0.065 * wave2);
-    vec3 colour = mix(base, shift, 0.38 + 0.30 * c1);
-    colour += WHITE * (filament * c.filamentGain + rim * c.rimGain);
+    s.colour = mix(base, shift, 0.38 + 0.30 * c1) + WHITE * (s.filament * c.filamentGain);
+    s.alpha = (0.68 * s.aura * c.auraGain + 0.34 * s.filament) * envelope;
+    return s;
+}
+
+float bezelCrest(BezelPlace g, Choreo c) {
+    if (!c.greenlight) return 0.0;
+    vec2 origin = u.resolution * 0.5;
+    float diag = length(g.p - origin) / max(length(u.resolution), 1.0);
+    float front = 1.55 * (u.greenlightTime >= 0.0 ? u.greenlightTime : c.progress);
+    float x = (diag - front) / 0.09;
+    return exp(-x * x);
+}
+
+vec4 bezelCompose(BezelPlace g, float rimGain, BezelSoft s, float rim, float envelope, float crest) {
+    vec3 colour = s.colour + WHITE * (rim * rimGain);
     colour += GREEN * 0.45 * crest;
     if (u.lightMode != 0) colour = lightContrast(colour);
 
-    float alpha = clamp((0.68 * aura * c.auraGain + 0.34 * filament + 0.52 * rim) * envelope, 0.0, 0.90);
-    alpha = clamp(alpha + 0.22 * crest * clamp(aura + rim, 0.0, 1.0), 0.0, 0.90);
+    float alpha = clamp(s.alpha + 0.52 * rim * envelope, 0.0, 0.90);
+    alpha = clamp(alpha + 0.22 * crest * clamp(s.aura + rim, 0.0, 1.0), 0.0, 0.90);
 
-    if (notched && dScreen > 0.0 && -dNotch > dOuter) alpha *= 1.0 - smoothstep(0.0, 1.5, dScreen);
+    if (g.notched && g.dScreen > 0.0 && -g.dNotch > g.dOuter) alpha *= 1.0 - smoothstep(0.0, 1.5, g.dScreen);
 
-    return edgeOutput(colour, alpha, u.edrHeadroom > 1.0, u.edrHeadroom, rim, filament);
+    return edgeOutput(colour, alpha, u.edrHeadroom > 1.0, u.edrHeadroom, rim, s.filament);
 }
+
+vec4 bezelFragment(vec2 px) {
+    BezelPlace g;
+    if (!bezelPlace(px, g)) discard;
+    Choreo c = choreography();
+    float theta = atan(g.p.y, g.p.x);
+    float envelope = bezelEnvelope(c, theta, u.reduceMotion != 0);
+    BezelSoft s = bezelSoft(g, c, theta, envelope);
+    return bezelCompose(g, c.rimGain, s, bezelRim(g.normDist), envelope, bezelCrest(g, c));
+}
+
+#if defined(VO_BEZEL_SOFT_LAYER) || defined(VO_BEZEL_COMPOSITE)
+// The soft layer's samples lie on a grid `softStep` pixels apart whose first and last rows and columns run
+// through the centres of the drawable's outermost pixels, so that scaling it up never reaches past the edge.
+uniform vec2 softStep;
+#endif
+
+#if defined(VO_BEZEL_SOFT_LAYER)
+// The soft layer alone, for a reduced-resolution target: as values for the rim's composite (the colour halved
+// so that its white highlights, up to 1.36, fit an 8-bit channel; the alpha, which the composite clamps to 0.90
+// anyway; the envelope, halved: at most 1.73), and as finished pixels (no rim, at the window's opacity) for
+// scaling up as they are.
+void bezelSoftLayer() {
+    vec2 px = 0.5 + (gl_FragCoord.xy - 0.5) * softStep;
+    BezelPlace g;
+    if (!bezelPlace(px, g)) discard;
+    Choreo c = choreography();
+    float theta = atan(g.p.y, g.p.x);
+    float envelope = bezelEnvelope(c, theta, u.reduceMotion != 0);
+    BezelSoft s = bezelSoft(g, c, theta, envelope);
+    fragColor = vec4(clamp(s.colour * 0.5, 0.0, 1.0), clamp(s.alpha, 0.0, 1.0));
+    softEnvelopeOut = vec4(clamp(envelope * 0.5, 0.0, 1.0), 0.0, 0.0, 1.0);
+    finishedColor = bezelCompose(g, c.rimGain, s, 0.0, 0.0, 0.0) * clamp(finishedAlpha, 0.0, 1.0);
+}
+#endif
+
+#if defined(VO_BEZEL_COMPOSITE)
+uniform sampler2D softLayer;
+uniform sampler2D softEnvelope;
+
+// The full-resolution wash near the edge, where the rim shows: the scaled-up soft layer plus the rim. Used for
+// standard-range, notchless screens outside the greenlight crest; farther in, the finished soft layer is scaled
+// up as it is.
+vec4 bezelFromSoftLayer(vec2 px) {
+    BezelPlace g;
+    if (!bezelPlace(px, g)) discard;
+    vec2 coord = ((px - 0.5) / softStep + 0.5) / vec2(textureSize(softLayer, 0));
+    vec4 layer = texture(softLayer, coord);
+    BezelSoft s;
+    s.colour = layer.rgb * 2.0;
+    s.alpha = layer.a;
+    s.aura = 0.0;
+    s.filament = 0.0;
+    float envelope = texture(softEnvelope, coord).r * 2.0;
+    float rimGain = u.lightMode != 0 ? 0.22 : 0.40;
+    return bezelCompose(g, rimGain, s, bezelRim(g.normDist), envelope, 0.0);
+}
+#endif
 
 // ---------------------------------------------------------------- notch halo
 
@@ -704,6 +813,14 @@ void causticFragment() {
     c = notchFragment(px);
 #elif defined(VO_KIND_POINTER)
     c = pointerFragment(px);
+#elif defined(VO_BEZEL_SOFT_LAYER)
+    bezelSoftLayer();
+    return;
+#elif defined(VO_BEZEL_SCALE_UP)
+    fragColor = texture(finishedLayer, softCoord);
+    return;
+#elif defined(VO_BEZEL_COMPOSITE)
+    c = bezelFromSoftLayer(px);
 #elif defined(VO_KIND_BEZEL)
     c = bezelFragment(px);
 #else

@@ -1,7 +1,6 @@
 // The glow program on real OpenGL (Mesa llvmpipe under Xvfb): it compiles, its blocks have exactly the CPU
 // layout, and each kind of surface lights the pixels it must and leaves the others clear, for every motion style.
-#include "engine/render/GlDevice.h"
-#include "engine/render/GlowShaderSource.h"
+#include "ReadyGlDevice.h"
 #include "../RenderFakes.h"
 
 #include <QColor>
@@ -16,22 +15,7 @@ using namespace vo::MetalAuraLayout;
 
 namespace {
 
-std::shared_ptr<GlDevice> readyDevice() {
-    auto device = GlDevice::shared();
-    if (!device) return nullptr;
-    if (!device->pipelineReady()) {
-        if (!device->createQueue()) return nullptr;
-        if (auto error = device->compileLibrary(MetalBorderAura::shaderSource())) {
-            ADD_FAILURE() << *error;
-            return nullptr;
-        }
-        if (auto error = device->makePipeline(MetalBorderAura::pixelFormatBGRA8Unorm)) {
-            ADD_FAILURE() << *error;
-            return nullptr;
-        }
-    }
-    return device;
-}
+std::shared_ptr<GlDevice> readyDevice() { return test::readyGlDevice(); }
 
 Uniforms baseUniforms(int w, int h, int style, float time, float duration) {
     Uniforms u;

@@ -115,6 +115,8 @@ TestCase {
     }
     function test_editorLimits(data) {
         const editor = createTemporaryObject(editorComponent, this, { colors: data.colors })
+        // The rows take their places when the editor is polished, before any frame shows them.
+        waitForItemPolished(findNamed(editor, "colorRows"))
         const add = findNamed(editor, "addColorButton")
         compare(add.enabled, data.canAdd)
         compare(add.opacity, data.canAdd ? 1 : 0.4)

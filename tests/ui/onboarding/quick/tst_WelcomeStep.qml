@@ -15,6 +15,15 @@ Item {
         OnboardingOverlayView { anchors.fill: parent }
     }
 
+    Component {
+        id: spyComponent
+        SignalSpy { signalName: "clicked" }
+    }
+    Component {
+        id: bareHero
+        WelcomeHero { iconSource: "" }
+    }
+
     TestCase {
         name: "WelcomeStep"
         when: windowShown
@@ -38,6 +47,17 @@ Item {
             compare(rig.plays(), before + 2)
             hero.Accessible.pressAction()
             compare(rig.plays(), before + 3)
+        }
+
+        function test_without_the_icon_the_hero_is_a_circle_and_still_plays() {
+            const withIcon = open()
+            verify(!findChild(findChild(withIcon, "welcomeHero"), "glassIconFallback").visible,
+                   "the build carries the glass icon")
+            const hero = createTemporaryObject(bareHero, root)
+            verify(findChild(hero, "glassIconFallback").visible)
+            const spy = createTemporaryObject(spyComponent, root, { target: hero })
+            mouseClick(hero)
+            compare(spy.count, 1)
         }
 
         function test_no_welcome_glow_mid_way_or_after_a_signal_url() {

@@ -1,0 +1,67 @@
+import QtQuick
+import Qt5Compat.GraphicalEffects
+import VivadOzuv.Kit
+import VivadOzuv.Onboarding
+
+// The application's glass icon in a rounded frame with a sky edge, or, when the build carries no icon, a sky circle
+// with the same edge.
+Item {
+    id: icon
+    property real side: 60
+    property real radius: 14
+    property real lineWidth: 0.9
+    property real edgeOpacity: 0.32
+    property real fallbackFillOpacity: 0.1
+    property real fallbackEdgeOpacity: 0.28
+    // A soft sky shadow under the icon (not under the circle).
+    property bool shadow: false
+    property url source: OnboardingLook.heroImage
+    readonly property bool hasImage: image.status === Image.Ready
+
+    implicitWidth: side
+    implicitHeight: side
+    Accessible.ignored: true
+
+    DropShadow {
+        anchors.fill: art
+        source: art
+        visible: icon.shadow && icon.hasImage
+        color: Theme.withOpacity(Theme.brandSky, 0.24)
+        radius: 14
+        samples: 29
+        verticalOffset: 4
+        transparentBorder: true
+    }
+    Item {
+        id: art
+        anchors.fill: parent
+        visible: icon.hasImage
+        layer.enabled: icon.hasImage
+        layer.effect: OpacityMask { maskSource: Rectangle { width: icon.side; height: icon.side; radius: icon.radius } }
+        Image {
+            id: image
+            anchors.fill: parent
+            source: icon.source
+            fillMode: Image.PreserveAspectFit
+            smooth: true
+            mipmap: true
+            sourceSize: Qt.size(icon.side * 2, icon.side * 2)
+        }
+    }
+    InsideStroke {
+        anchors.fill: parent
+        visible: icon.hasImage
+        radius: icon.radius
+        lineWidth: icon.lineWidth
+        topColor: Theme.withOpacity(Theme.brandSky, icon.edgeOpacity)
+    }
+    Rectangle {
+        objectName: "glassIconFallback"
+        anchors.fill: parent
+        visible: !icon.hasImage
+        radius: width / 2
+        color: Theme.withOpacity(Theme.brandSky, icon.fallbackFillOpacity)
+        border.color: Theme.withOpacity(Theme.brandSky, icon.fallbackEdgeOpacity)
+        border.width: icon.lineWidth
+    }
+}

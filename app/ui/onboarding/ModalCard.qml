@@ -1,0 +1,43 @@
+import QtQuick
+import Qt5Compat.GraphicalEffects
+import VivadOzuv.Kit
+
+// The card of a modal layer over the studio: a rounded translucent plate with a fine light edge and a deep shadow,
+// centred on whole pixels in its parent, sized to its content plus a 22 pt margin on every side.
+Item {
+    id: card
+    default property alias content: holder.data
+    readonly property Item contentChild: holder.children.length > 0 ? holder.children[0] : null
+
+    x: Math.round((parent.width - width) / 2)
+    y: Math.round((parent.height - height) / 2)
+    height: Math.round((contentChild ? contentChild.implicitHeight : 0) + 44)
+
+    DropShadow {
+        anchors.fill: plate
+        source: plate
+        color: Theme.withOpacity(Theme.black, 0.5)
+        radius: 34
+        samples: 69
+        verticalOffset: 18
+        transparentBorder: true
+    }
+    Rectangle {
+        id: plate
+        anchors.fill: parent
+        radius: 18
+        color: Theme.material
+    }
+    InsideStroke {
+        anchors.fill: parent
+        radius: 18
+        lineWidth: 0.8
+        topColor: Theme.whiteAt(0.12)
+    }
+    MouseArea { anchors.fill: parent } // the card's gaps are not the dim around it
+    Item {
+        id: holder
+        anchors.fill: parent
+        anchors.margins: 22
+    }
+}

@@ -1,0 +1,28 @@
+#pragma once
+// The shared OpenGL device with the glow program compiled and linked, for tests that draw with it; null (after a
+// test failure for a compile or link error) when this display has no usable OpenGL.
+#include "engine/render/GlDevice.h"
+#include "engine/render/GlowShaderSource.h"
+
+#include <gtest/gtest.h>
+
+namespace vo::test {
+
+inline std::shared_ptr<GlDevice> readyGlDevice() {
+    auto device = GlDevice::shared();
+    if (!device) return nullptr;
+    if (!device->pipelineReady()) {
+        if (!device->createQueue()) return nullptr;
+        if (auto error = device->compileLibrary(MetalBorderAura::shaderSource())) {
+            ADD_FAILURE() << *error;
+            return nullptr;
+        }
+        if (auto error = device->makePipeline(MetalBorderAura::pixelFormatBGRA8Unorm)) {
+            ADD_FAILURE() << *error;
+            return nullptr;
+        }
+    }
+    return device;
+}
+
+} // namespace vo::test

@@ -1,0 +1,188 @@
+// The screen edge drawn with its soft layer at a reduced resolution must look like the wash drawn whole at full
+// resolution: the same frames, at fixed times, compared pixel by pixel within a small tolerance.
+#include "DesktopShots.h"
+#include "ReadyGlDevice.h"
+#include "tests/support/TestSupport.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QScreen>
+#include <cmath>
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <string>
+
+using namespace vo;
+using namespace vo::MetalAuraLayout;
+
+namespace {
+
+std::shared_ptr<GlDevice> readyDevice() { return test::readyGlDevice(); }
+
+struct Case {
+    const char* name;
+    int style;
+    float time;
+    float duration; // −1: held
+    bool light = false;
+    bool calm = false;
+    float cornerRadius = 0;
+    int width = 1280, height = 800;
+};
+
+Uniforms uniformsOf(const Case& c) {
+    Uniforms u;
+    u.resolution[0] = float(c.width);
+    u.resolution[1] = float(c.height);
+    u.time = c.time;
+    u.duration = c.duration;
+    u.colorCount = 3;
+    u.reduceMotion = c.calm ? 1 : 0;
+    u.edrHeadroom = 1;
+    u.cornerRadius = c.cornerRadius;
+    u.motionStyle = c.style;
+    u.lightMode = c.light ? 1 : 0;
+    u.greenlightTime = -1;
+    u.notchScale = 0;
+    const Float4 palette[3] = {{1.0f, 0.416f, 0.0f, 1}, {0.239f, 0.647f, 1.0f, 1}, {0.969f, 0.906f, 0.2f, 1}};
+    for (int i = 0; i < 8; ++i) u.colors[size_t(i)] = palette[i % 3];
+    return u;
+}
+
+struct Difference {
+    int largest = 0;      // largest difference of one channel
+    double mean = 0;      // mean over every channel of every pixel
+    double overThree = 0; // share of pixels with a channel more than 3 apart
+    int litPixels = 0;    // pixels the reference lights at all
+};
+
+Difference compare(const QImage& a, const QImage& b) {
+    Difference d;
+    long long sum = 0, over = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        const auto* pa = reinterpret_cast<const uchar*>(a.constScanLine(y));
+        const auto* pb = reinterpret_cast<const uchar*>(b.constScanLine(y));
+        for (int x = 0; x < a.width(); ++x) {
+            int worst = 0;
+            for (int k = 0; k < 4; ++k) {
+                const int diff = std::abs(int(pa[4 * x + k]) - int(pb[4 * x + k]));
+                worst = std::max(worst, diff);
+                sum += diff;
+            }
+            d.largest = std::max(d.largest, worst);
+            if (worst > 3) ++over;
+            if (pa[4 * x + 3] > 0) ++d.litPixels;
+        }
+    }
+    const double n = double(a.width()) * a.height();
+    d.mean = double(sum) / (4 * n);
+    d.overThree = double(over) / n;
+    return d;
+}
+
+void dump(const QImage& img, const std::string& name) {
+    if (const char* dir = std::getenv("VO_RENDER_DUMP"))
+        img.save(QString::fromStdString(std::string(dir) + "/" + name + ".png"));
+}
+
+} // namespace
+
+TEST(ScaledBezel, LooksLikeTheFullResolutionWash) {
+    auto device = readyDevice();
+    ASSERT_TRUE(device);
+    const Case cases[] = {
+        {"held-completion-0.2s", 0, 0.2f, -1},
+        {"held-completion-1.0s", 0, 1.0f, -1},
+        {"held-completion-2.5s", 0, 2.5f, -1},
+        {"held-completion-7.3s", 0, 7.3f, -1},
+        {"held-approval-3.1s", 1, 3.1f, -1},
+        {"held-error-4.4s", 2, 4.4f, -1},
+        {"done-0.5s", 0, 0.5f, 2.2f},
+        {"done-1.2s", 0, 1.2f, 2.2f},
+        {"approval-pulse", 1, 0.53f, 2.2f},
+        {"error-1.0s", 2, 1.0f, 2.2f},
+        {"held-light", 0, 2.5f, -1, true},
+        {"held-reduced-motion", 0, 2.5f, -1, false, true},
+        {"rounded-corners", 0, 2.5f, -1, false, false, 36.0f},
+        {"wide-screen", 0, 2.5f, -1, false, false, 0.0f, 1920, 1080},
+        {"odd-size", 1, 2.0f, -1, false, false, 0.0f, 1003, 611},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Uniforms u = uniformsOf(c);
+        const QSize size(c.width, c.height);
+        device->setSoftLayerScaling(false);
+        const QImage reference = device->renderImage(size, u, PointerTrailBuffer{});
+        device->setSoftLayerScaling(true);
+        const QImage scaled = device->renderImage(size, u, PointerTrailBuffer{});
+        ASSERT_FALSE(reference.isNull());
+        ASSERT_EQ(reference.size(), scaled.size());
+        dump(reference, std::string("bezel-reference-") + c.name);
+        dump(scaled, std::string("bezel-scaled-") + c.name);
+        const Difference d = compare(reference, scaled);
+        EXPECT_GT(d.litPixels, 0);
+        EXPECT_LE(d.largest, 8) << "mean " << d.mean << ", share over 3: " << d.overThree;
+        EXPECT_LE(d.mean, 0.25);
+        EXPECT_LE(d.overThree, 0.002);
+    }
+}
+
+// On screen, through an overlay window and the compositor: a frame drawn after others (so that it reaches the
+// screen as the edge's band alone) looks on the root window like the full-resolution frame laid over the desktop.
+TEST(ScaledBezel, OnScreenFrameMatchesTheFullResolutionPicture) {
+    if (!test::fixtureComposites()) GTEST_SKIP() << "the overlay's transparency needs the fixture's compositor";
+    auto device = readyDevice();
+    ASSERT_TRUE(device);
+    QScreen* screen = QGuiApplication::primaryScreen();
+    ASSERT_TRUE(screen);
+    const QRect g = screen->geometry();
+    OverlaySpec spec;
+    spec.title = "vivad-ozuv:bezel:test";
+    spec.frame = QRectF(0, 0, g.width(), g.height());
+    spec.drawableSizePx = QSizeF(g.width(), g.height());
+    GlOverlayWindowFactory factory(device);
+    auto window = factory.makeWindow(spec);
+    ASSERT_TRUE(window);
+    for (int i = 0; i < 200 && !window->isExposed(); ++i) test::spinFor(10);
+    ASSERT_TRUE(window->isExposed());
+
+    Case c{"on-screen", 1, 3.1f, -1};
+    c.width = g.width();
+    c.height = g.height();
+    Uniforms u = uniformsOf(c);
+    u.time = 0.0f; // transparent: the desktop as it looks under the overlay
+    window->setAlpha(1.0);
+    ASSERT_TRUE(device->encodeFrame(*window, MetalBorderAura::pixelFormatBGRA8Unorm, u, {}));
+    test::spinFor(300);
+    const QImage before = test::rootScreenshot();
+    for (float t : {1.0f, 2.0f, 3.1f}) {
+        u.time = t;
+        ASSERT_TRUE(device->encodeFrame(*window, MetalBorderAura::pixelFormatBGRA8Unorm, u, {}));
+        test::spinFor(50);
+    }
+    test::spinFor(300);
+    const QImage shot = test::rootScreenshot();
+    window->close();
+
+    device->setSoftLayerScaling(false);
+    const QImage frame = device->renderImage(QSize(g.width(), g.height()), u, PointerTrailBuffer{});
+    device->setSoftLayerScaling(true);
+    ASSERT_FALSE(frame.isNull());
+    // The compositor's "over": the frame's premultiplied colour plus the desktop times one minus its alpha.
+    QImage expected(before.size(), QImage::Format_RGB32);
+    for (int y = 0; y < before.height(); ++y)
+        for (int x = 0; x < before.width(); ++x) {
+            const QRgb d = before.pixel(x, y), f = frame.pixel(x, y);
+            const int a = qAlpha(f);
+            auto over = [&](int src, int dst) { return std::min(255, src + (dst * (255 - a) + 127) / 255); };
+            expected.setPixel(x, y, qRgb(over(qRed(f), qRed(d)), over(qGreen(f), qGreen(d)), over(qBlue(f), qBlue(d))));
+        }
+    dump(shot, "bezel-on-screen");
+    dump(expected, "bezel-on-screen-expected");
+    const Difference d =
+        compare(expected.convertToFormat(QImage::Format_RGBA8888), shot.convertToFormat(QImage::Format_RGBA8888));
+    EXPECT_LE(d.largest, 10) << "mean " << d.mean << ", share over 3: " << d.overThree;
+    EXPECT_LE(d.mean, 0.25);
+    EXPECT_LE(d.overThree, 0.002);
+    EXPECT_GT(test::changedPixels(before, shot), g.width() * 100) << "the edge is lit";
+}
