@@ -3,6 +3,7 @@
 #include "engine/PulseLog.h"
 #include "engine/TrackpadHaptics.h"
 #include "engine/oneshot/OneShotFrameState.h"
+#include "engine/playback/PlaybackSession.h"
 #include "engine/render/FrameGate.h"
 #include "engine/render/aurora/AuroraRenderer.h"
 #include "platform/MediaClock.h"
@@ -105,7 +106,8 @@ public:
         : env_(std::move(environment)), items_(std::move(items)), timeline_(timeline), options_(options),
           window_(std::move(window)), flag_(flag), clock_(clock), framePresented_(std::move(framePresented)),
           intervalMs_(OneShotGlow::frameIntervalMs(MetalBorderAura::maxFramesPerSecond(items_), env_->lowPowerMode)),
-          gate_(1000.0 / intervalMs_) {
+          gate_(MetalAuraLayout::FramePace{1000.0 / intervalMs_, PlaybackSession::steadyAfterSeconds,
+                                           static_cast<double>(PlaybackSession::steadyFramesPerSecond)}) {
         const Palette base = palette(colors);
         const Palette green = greenlightPalette();
         paletteAt_ = [base, green](float morph) { return mixPalettes(base, green, morph); };

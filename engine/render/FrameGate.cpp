@@ -10,21 +10,28 @@ double steadyAfterSeconds(const Uniforms& u) {
     return u.motionStyle == 3 ? 2.4 : 0.35;
 }
 
-double selfMotionRate(const Uniforms& u, double refreshRate) {
+double selfMotionRate(const Uniforms& u, const FramePace& pace) {
+    const double refresh = pace.refreshRate;
+    const double steady = std::min(refresh, pace.steadyRate);
     const bool held = u.duration < 0;
-    if (!held || u.greenlightTime >= 0 || u.reduceMotion == 0) return refreshRate;
+    if (u.greenlightTime >= 0) return refresh;
+    const bool calm = held && u.reduceMotion != 0;
     switch (uniformMode(u.notchScale)) {
     case UniformMode::bezel:
-    case UniformMode::window: return u.time < steadyAfterSeconds(u) ? refreshRate : 0;
-    case UniformMode::pointer:
-        // The pointer also comes up over its first 0.32 s.
-        if (u.time < 0.32f) return refreshRate;
-        return std::min(refreshRate, breathingFramesPerSecond);
+        if (calm) return u.time < steadyAfterSeconds(u) ? refresh : 0;
+        return u.time < pace.steadyAfterSeconds ? refresh : steady;
     case UniformMode::notch:
-        if (u.time < 0.35f) return refreshRate;
-        return std::min(refreshRate, breathingFramesPerSecond);
+        // With reduced motion it rises over its first 0.35 s and then only breathes.
+        return u.time < (calm ? 0.35 : pace.steadyAfterSeconds) ? refresh : steady;
+    case UniformMode::window:
+        if (calm) return u.time < steadyAfterSeconds(u) ? refresh : 0;
+        return refresh;
+    case UniformMode::pointer:
+        // The pointer comes up over its first 0.32 s; with reduced motion it then only breathes.
+        if (calm) return u.time < 0.32f ? refresh : steady;
+        return refresh;
     }
-    return refreshRate;
+    return refresh;
 }
 
 } // namespace vo::MetalAuraLayout
@@ -41,18 +48,20 @@ bool sameApartFromTime(MetalAuraLayout::Uniforms a, MetalAuraLayout::Uniforms b)
 
 } // namespace
 
-FrameGate::FrameGate(double refreshRate) : refreshRate_(std::max(refreshRate, 1.0)) {}
+FrameGate::FrameGate(const MetalAuraLayout::FramePace& pace) : pace_(pace) {
+    pace_.refreshRate = std::max(pace_.refreshRate, 1.0);
+}
 
 bool FrameGate::needsFrame(std::size_t item, const MetalAuraLayout::Uniforms& uniforms, const PointerTrailBuffer& trail,
                            double alpha, double now) const {
     if (item >= shown_.size() || !shown_[item]) return true;
     const Shown& last = *shown_[item];
     if (alpha != last.alpha || !(trail == last.trail) || !sameApartFromTime(uniforms, last.uniforms)) return true;
-    const double rate = std::max(MetalAuraLayout::selfMotionRate(last.uniforms, refreshRate_),
-                                 MetalAuraLayout::selfMotionRate(uniforms, refreshRate_));
+    const double rate = std::max(MetalAuraLayout::selfMotionRate(last.uniforms, pace_),
+                                 MetalAuraLayout::selfMotionRate(uniforms, pace_));
     if (rate <= 0) return false;
     // Half a timer period of slack, so that a rate equal to the timer's draws on every tick.
-    return now - last.at >= 1.0 / rate - 0.5 / refreshRate_;
+    return now - last.at >= 1.0 / rate - 0.5 / pace_.refreshRate;
 }
 
 void FrameGate::presented(std::size_t item, const MetalAuraLayout::Uniforms& uniforms, const PointerTrailBuffer& trail,

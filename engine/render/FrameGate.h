@@ -7,20 +7,25 @@
 
 namespace vo::MetalAuraLayout {
 
+// How often a frame loop draws what moves by itself.
+struct FramePace {
+    double refreshRate = 60;         // the loop's timer
+    double steadyAfterSeconds = 0.6; // a screen-edge or notch glow has faded in by then ...
+    double steadyRate = 30;          // ... and its slow drift and breathing stay smooth at this rate
+};
+
 // Frames per second that the look of one uniform block needs for its own motion, everything else (trail,
 // geometry, colours, opacity) staying as it is:
-//  - a plain glow, the approval finish, and any held glow without reduced motion move every frame (the
-//    refresh rate);
-//  - a held bezel or window halo with reduced motion only rises during its first moments (longer for the
+//  - the fade-in, the approval finish, and the pointer ribbon and window halo in motion (they follow the
+//    pointer and the window) take every frame (the refresh rate);
+//  - a screen-edge or notch glow that has faded in drifts slowly: the steady rate;
+//  - a held screen edge or window halo with reduced motion only rises during its first moments (longer for the
 //    greenlight style, whose crest travels while the glow comes up) and then holds a steady picture: 0;
-//  - a held pointer ribbon or notch halo with reduced motion keeps a slow, shallow breathing, which stays
-//    smooth at `breathingFramesPerSecond`.
-double selfMotionRate(const Uniforms& uniforms, double refreshRate);
+//  - a held pointer ribbon or notch halo with reduced motion keeps a slow, shallow breathing: the steady rate.
+double selfMotionRate(const Uniforms& uniforms, const FramePace& pace);
 
-// The seconds after which a held reduced-motion bezel or window halo no longer changes with time.
+// The seconds after which a held reduced-motion screen edge or window halo no longer changes with time.
 double steadyAfterSeconds(const Uniforms& uniforms);
-
-inline constexpr double breathingFramesPerSecond = 30;
 
 } // namespace vo::MetalAuraLayout
 
@@ -32,8 +37,7 @@ namespace vo::MetalBorderAura {
 // new picture by now.
 class FrameGate {
 public:
-    // `refreshRate`: the rate of the loop's frame timer.
-    explicit FrameGate(double refreshRate);
+    explicit FrameGate(const MetalAuraLayout::FramePace& pace);
 
     bool needsFrame(std::size_t item, const MetalAuraLayout::Uniforms& uniforms, const PointerTrailBuffer& trail,
                     double alpha, double now) const;
@@ -50,7 +54,7 @@ private:
         double alpha = 0;
         double at = 0;
     };
-    double refreshRate_;
+    MetalAuraLayout::FramePace pace_;
     std::vector<std::optional<Shown>> shown_;
 };
 

@@ -31,10 +31,15 @@ TEST(FrameGateTest, TheRateEachLookNeedsForItsOwnMotion) {
     greenStyle.motionStyle = 3;
     Uniforms greenStyleLater = greenStyle;
     greenStyleLater.time = 2.5f;
+    Uniforms plainFadingIn = plain;
+    plainFadingIn.time = 0.3f;
     const Case cases[] = {
-        {"plain glow", plain, 60},
+        {"plain edge glow faded in", plain, 30},
+        {"plain edge glow fading in", plainFadingIn, 60},
         {"approval finish", approving, 60},
-        {"held bezel in motion", held(0, 5, false), 60},
+        {"held bezel fading in", held(0, 0.3f, false), 60},
+        {"held bezel in motion", held(0, 5, false), 30},
+        {"held notch in motion", held(2, 5, false), 30},
         {"held window halo in motion", held(-102, 5, false), 60},
         {"held pointer in motion", held(-2, 5, false), 60},
         {"held calm bezel still rising", held(0, 0.2f, true), 60},
@@ -45,12 +50,14 @@ TEST(FrameGateTest, TheRateEachLookNeedsForItsOwnMotion) {
         {"held calm pointer breathes", held(-2, 5, true), 30},
         {"held calm notch breathes", held(2, 5, true), 30},
     };
-    for (const Case& c : cases) EXPECT_EQ(MetalAuraLayout::selfMotionRate(c.uniforms, 60), c.rate) << c.name;
-    EXPECT_EQ(MetalAuraLayout::selfMotionRate(held(-2, 5, true), 24), 24) << "never above the loop's own rate";
+    const MetalAuraLayout::FramePace pace{60, 0.6, 30};
+    for (const Case& c : cases) EXPECT_EQ(MetalAuraLayout::selfMotionRate(c.uniforms, pace), c.rate) << c.name;
+    EXPECT_EQ(MetalAuraLayout::selfMotionRate(held(-2, 5, true), {24, 0.6, 30}), 24)
+        << "never above the loop's own rate";
 }
 
 TEST(FrameGateTest, DrawsOnlyWhatWouldLookDifferent) {
-    FrameGate gate(60);
+    FrameGate gate({60, 0.6, 30});
     PointerTrailBuffer trail;
     Uniforms still = held(0, 1, true);
     EXPECT_TRUE(gate.needsFrame(0, still, trail, 1, 10)) << "nothing shown yet";
@@ -83,26 +90,26 @@ TEST(FrameGateTest, DrawsOnlyWhatWouldLookDifferent) {
     EXPECT_TRUE(gate.needsFrame(0, risen, trail, 1, 21)) << "rebuilt items draw again";
 }
 
-TEST(FrameGateTest, AMovingLookIsDrawnEveryTickAndABreathingOneEveryOther) {
-    FrameGate gate(60);
+TEST(FrameGateTest, AFollowingLookIsDrawnEveryTickAndADriftingOneEveryOther) {
+    FrameGate gate({60, 0.6, 30});
     PointerTrailBuffer trail;
     const double tick = 1.0 / 60;
-    int moving = 0, breathing = 0;
+    int following = 0, drifting = 0, breathing = 0;
     for (int k = 0; k < 60; ++k) {
         const double now = 100 + k * tick;
-        const Uniforms m = held(0, static_cast<float>(k * tick + 1), false);
-        if (gate.needsFrame(0, m, trail, 1, now)) {
-            gate.presented(0, m, trail, 1, now);
-            ++moving;
-        }
-        const Uniforms b = held(-2, static_cast<float>(k * tick + 1), true);
-        if (gate.needsFrame(1, b, trail, 1, now)) {
-            gate.presented(1, b, trail, 1, now);
-            ++breathing;
-        }
+        const float t = static_cast<float>(k * tick + 1);
+        const auto draw = [&](std::size_t item, const Uniforms& u, int& count) {
+            if (!gate.needsFrame(item, u, trail, 1, now)) return;
+            gate.presented(item, u, trail, 1, now);
+            ++count;
+        };
+        draw(0, held(-102, t, false), following);
+        draw(1, held(0, t, false), drifting);
+        draw(2, held(-2, t, true), breathing);
     }
-    EXPECT_EQ(moving, 60);
-    EXPECT_EQ(breathing, 30);
+    EXPECT_EQ(following, 60) << "a window halo in motion";
+    EXPECT_EQ(drifting, 30) << "a screen edge that has faded in";
+    EXPECT_EQ(breathing, 30) << "a calm pointer's breathing";
 }
 
 } // namespace

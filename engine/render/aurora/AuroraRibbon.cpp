@@ -137,12 +137,8 @@ AuroraRibbon::AuroraRibbon(QSize sizePx, double scale, double cornerRadiusPt, co
     bodyEnd_ = static_cast<int>(std::ceil(bands[1].reach * depthSteps)) + swellMarginSteps_;
     std::size_t capacity = 0;
     for (const QRect& rect : reachRects_) capacity += static_cast<std::size_t>(rect.width()) * rect.height();
-    offset_.reserve(capacity);
-    depth_.reserve(capacity);
-    angle_.reserve(capacity);
-    driftX_.reserve(capacity);
-    driftY_.reserve(capacity);
-    side_.reserve(capacity);
+    packed_.reserve(capacity);
+    drift_.reserve(capacity);
     const double stepsPerRadian = angleSteps / (2 * pi);
     // Moving the wheel's middle by (ox, oy) turns a pixel's angle by (py·ox − px·oy) / r², kept per pixel in
     // 1/256 steps per device pixel.
@@ -150,25 +146,40 @@ AuroraRibbon::AuroraRibbon(QSize sizePx, double scale, double cornerRadiusPt, co
         return static_cast<std::int16_t>(std::clamp(std::lround(v * stepsPerRadian * 256), -32767L, 32767L));
     };
     for (const QRect& rect : reachRects_)
-        for (int y = rect.top(); y <= rect.bottom(); ++y)
+        for (int y = rect.top(); y <= rect.bottom(); ++y) {
+            Run run{static_cast<std::uint32_t>(y) * static_cast<std::uint32_t>(W) +
+                        static_cast<std::uint32_t>(rect.left()),
+                    0};
+            const auto close = [&] {
+                if (run.length > 0) runs_.push_back(run);
+            };
             for (int x = rect.left(); x <= rect.right(); ++x) {
                 const double px = x + 0.5 - halfWidthPx_, py = halfHeightPx_ - (y + 0.5); // y up from the middle
                 const double d = depthInto(px, py, halfWidthPx_, halfHeightPx_, r);
-                if (d >= reachPx) continue;
+                if (d >= reachPx) {
+                    close();
+                    run = {static_cast<std::uint32_t>(y) * static_cast<std::uint32_t>(W) +
+                               static_cast<std::uint32_t>(x) + 1,
+                           0};
+                    continue;
+                }
                 // Angle from straight down, counter-clockwise.
                 double phi = std::atan2(px, -py);
                 if (phi < 0) phi += 2 * pi;
                 const double r2 = std::max(px * px + py * py, 1.0);
-                offset_.push_back(static_cast<std::uint32_t>(y) * static_cast<std::uint32_t>(W) +
-                                  static_cast<std::uint32_t>(x));
                 // Negative depths (corner pixels outside the curve) keep their own strength through the margin.
-                depth_.push_back(static_cast<std::uint16_t>(
-                    std::max(0, static_cast<int>(std::lround(d * depthSteps)) + swellMarginSteps_)));
-                angle_.push_back(static_cast<std::uint16_t>(static_cast<int>(phi * stepsPerRadian) & (angleSteps - 1)));
-                driftX_.push_back(fixed(py / r2));
-                driftY_.push_back(fixed(-px / r2));
-                side_.push_back(std::min(x, W - 1 - x) * H < std::min(y, H - 1 - y) * W ? 1 : 0);
+                const std::uint32_t depth = static_cast<std::uint32_t>(
+                    std::clamp(static_cast<int>(std::lround(d * depthSteps)) + swellMarginSteps_, 0, lutSize - 1));
+                const std::uint32_t angle =
+                    static_cast<std::uint32_t>(static_cast<int>(phi * stepsPerRadian) & (angleSteps - 1));
+                const std::uint32_t side = std::min(x, W - 1 - x) * H < std::min(y, H - 1 - y) * W ? 1 : 0;
+                packed_.push_back(depth | (angle << 16) | (side << 31));
+                drift_.push_back({fixed(py / r2), fixed(-px / r2)});
+                ++run.length;
             }
+            close();
+        }
+    pixelCount_ = packed_.size();
 }
 
 AuroraRibbon::Pose AuroraRibbon::rounded(const Pose& pose) const {
@@ -190,7 +201,7 @@ void AuroraRibbon::paint(QImage& target, const Pose& pose) const {
 }
 
 template <bool screenBlend> void AuroraRibbon::paintWith(QImage& target, const Pose& pose) const {
-    if (target.size() != size_ || offset_.empty()) return;
+    if (target.size() != size_ || packed_.empty()) return;
     if (target.format() != QImage::Format_ARGB32_Premultiplied) return;
     auto* pixels = reinterpret_cast<std::uint32_t*>(target.bits());
     const int mask = angleSteps - 1;
@@ -207,13 +218,22 @@ template <bool screenBlend> void AuroraRibbon::paintWith(QImage& target, const P
     const int driftY = static_cast<int>(std::lround(pose.drift.y() * scale_ * 4));
     const int last = static_cast<int>(strength_[0].size()) - 1;
     const int margin = swellMarginSteps_;
+    // The bloom's strength by depth for this scale, for pixels nearer the top or bottom (0) and nearer a side (1).
+    std::array<std::vector<std::uint32_t>, 2> bloomByDepth;
+    for (int side = 0; side < 2; ++side) {
+        auto& table = bloomByDepth[static_cast<std::size_t>(side)];
+        table.resize(strength_[0].size());
+        for (int depth = 0; depth <= last; ++depth)
+            table[static_cast<std::size_t>(depth)] = strength_[0][static_cast<std::size_t>(
+                std::clamp((((depth - margin) * inverse) >> 16) + shift[side] + margin, 0, last))];
+    }
 
-    const auto* bloomStrength = strength_[0].data();
     const auto* bodyStrength = strength_[1].data();
     const auto* specStrength = strength_[2].data();
     const auto* bloomWheel = wheel_[0].data();
     const auto* bodyWheel = wheel_[1].data();
     const auto* specWheel = wheel_[2].data();
+    const std::uint32_t* bloomAt[2] = {bloomByDepth[0].data(), bloomByDepth[1].data()};
     const auto blend = [](const Px& d, const Px& l) {
         if constexpr (screenBlend)
             return screen(d, l);
@@ -221,31 +241,34 @@ template <bool screenBlend> void AuroraRibbon::paintWith(QImage& target, const P
             return over(d, l);
     };
 
-    const int specularEnd = specularEnd_, bodyEnd = bodyEnd_;
-    const std::size_t n = offset_.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        const int depth = depth_[i];
-        const int angle = angle_[i];
-        const int bloomDepth = std::clamp((((depth - margin) * inverse) >> 16) + shift[side_[i]] + margin, 0, last);
-        const std::uint32_t bloom = bloomWheel[(angle - turn[0]) & mask];
-        const std::uint32_t a = bloomStrength[bloomDepth];
-        if (depth >= bodyEnd) {
-            // The bloom alone: two channels per multiply.
-            const std::uint32_t rb = (((bloom & 0xff00ffu) * a) >> 8) & 0xff00ffu;
-            const std::uint32_t g = (((bloom & 0x00ff00u) * a) >> 8) & 0x00ff00u;
-            pixels[offset_[i]] = (std::min(a, 255u) << 24) | rb | g;
-            continue;
+    const std::uint32_t specularEnd = static_cast<std::uint32_t>(specularEnd_);
+    const std::uint32_t bodyEnd = static_cast<std::uint32_t>(bodyEnd_);
+    std::size_t i = 0;
+    for (const Run& run : runs_) {
+        std::uint32_t* out = pixels + run.offset;
+        for (std::uint32_t k = 0; k < run.length; ++k, ++i) {
+            const std::uint32_t p = packed_[i];
+            const std::uint32_t depth = p & 0xffffu;
+            const int angle = static_cast<int>((p >> 16) & 0x7fffu);
+            const std::uint32_t bloom = bloomWheel[(angle - turn[0]) & mask];
+            const std::uint32_t a = bloomAt[p >> 31][depth];
+            if (depth >= bodyEnd) {
+                // The bloom alone: two channels per multiply.
+                const std::uint32_t rb = (((bloom & 0xff00ffu) * a) >> 8) & 0xff00ffu;
+                const std::uint32_t g = (((bloom & 0x00ff00u) * a) >> 8) & 0x00ff00u;
+                out[k] = (std::min(a, 255u) << 24) | rb | g;
+                continue;
+            }
+            const Drift& drift = drift_[i];
+            const int bodyAngle = angle + ((drift.x * driftX + drift.y * driftY) >> 10);
+            Px px = blend(layer(bloom, static_cast<int>(a)),
+                          layer(bodyWheel[(bodyAngle - turn[1]) & mask], bodyStrength[depth]));
+            if (depth < specularEnd) px = blend(px, layer(specWheel[(angle - turn[2]) & mask], specStrength[depth]));
+            out[k] = (static_cast<std::uint32_t>(std::min(px.a, 255)) << 24) |
+                     (static_cast<std::uint32_t>(std::min(px.r, px.a)) << 16) |
+                     (static_cast<std::uint32_t>(std::min(px.g, px.a)) << 8) |
+                     static_cast<std::uint32_t>(std::min(px.b, px.a));
         }
-        Px out = layer(bloom, static_cast<int>(a));
-        {
-            const int bodyAngle = angle + ((driftX_[i] * driftX + driftY_[i] * driftY) >> 10);
-            out = blend(out, layer(bodyWheel[(bodyAngle - turn[1]) & mask], bodyStrength[depth]));
-            if (depth < specularEnd) out = blend(out, layer(specWheel[(angle - turn[2]) & mask], specStrength[depth]));
-        }
-        pixels[offset_[i]] = (static_cast<std::uint32_t>(std::min(out.a, 255)) << 24) |
-                             (static_cast<std::uint32_t>(std::min(out.r, out.a)) << 16) |
-                             (static_cast<std::uint32_t>(std::min(out.g, out.a)) << 8) |
-                             static_cast<std::uint32_t>(std::min(out.b, out.a));
     }
 }
 

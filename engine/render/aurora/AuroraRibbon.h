@@ -53,7 +53,7 @@ public:
     const std::vector<QRect>& reach() const { return reachRects_; }
     QSize size() const { return size_; }
     // Pixels painted per frame.
-    std::size_t pixelCount() const { return offset_.size(); }
+    std::size_t pixelCount() const { return pixelCount_; }
 
 private:
     template <bool screenBlend> void paintWith(QImage& target, const Pose& pose) const;
@@ -65,13 +65,22 @@ private:
     double scale_;
     bool screenBlend_;
     double halfWidthPx_, halfHeightPx_;
-    // Per pixel in reach, row by row.
-    std::vector<std::uint32_t> offset_; // index into the image
-    std::vector<std::uint16_t> depth_;  // depth into the ribbon, in steps, plus the margin of the swell
-    std::vector<std::uint16_t> angle_;  // angle about the middle, in steps
-    std::vector<std::int16_t> driftX_;  // the angle's change per pixel of drift in x and y, in 1/256 steps
-    std::vector<std::int16_t> driftY_;
-    std::vector<std::uint8_t> side_;    // 1: nearer a left or right edge, whose swell moves by the half width
+    // The pixels in reach, row by row, as runs of neighbours.
+    struct Run {
+        std::uint32_t offset; // of the first pixel in the image
+        std::uint32_t length;
+    };
+    std::vector<Run> runs_;
+    // Per pixel in reach: depth into the ribbon in steps plus the swell's margin (bits 0 to 15), angle about the
+    // middle in steps (16 to 30), and 1 in bit 31 when nearer a left or right edge (whose swell moves by the half
+    // width).
+    std::vector<std::uint32_t> packed_;
+    // Per pixel: the angle's change per pixel of drift in x and y, in 1/256 steps.
+    struct Drift {
+        std::int16_t x, y;
+    };
+    std::vector<Drift> drift_;
+    std::size_t pixelCount_ = 0;
     int specularEnd_ = 0, bodyEnd_ = 0; // depth steps past which the specular line and the body are dark
     std::array<std::vector<std::uint16_t>, 3> strength_; // per depth step, 0...256, ring opacity included
     std::array<std::vector<std::uint32_t>, 3> wheel_;    // per angle step, opaque RGB
