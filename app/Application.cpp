@@ -118,8 +118,9 @@ int runApplication(int argc, char** argv, const std::string& socketPath, const L
     const HookBridgeContext& hooks = hookServices.context();
     ContextHookBridgePort hookBridge(hooks);
 
-    // GL and the overlay windows are created only when the first glow needs them.
-    AuraGlowRenderer renderer;
+    // GL and the overlay windows are created only when the first glow needs them, and let go again after a spell
+    // without glows.
+    AuraGlowRenderer renderer(&RenderServices::system, &TimerFactory::system());
     VeskPlaybackController controller(systemPlaybackPlatform(renderer));
     VeskPlaybackPort playback(controller);
     NoUpdater updater;

@@ -1,7 +1,7 @@
 // What the `vivad-ozuv` command does before (or instead of) becoming the running instance. Kept free of GUI
 // libraries: most runs only hand a URL to the running instance and end.
 #include "app/Application.h"
-#include "platform/InstanceChannel.h"
+#include "platform/InstanceForward.h"
 
 #include <cstdio>
 #include <dlfcn.h>

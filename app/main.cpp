@@ -3,7 +3,7 @@
 #include "app/Application.h"
 #include "app/core/CommandLine.h"
 #include "app/core/ShortcutsAction.h"
-#include "platform/InstanceChannel.h"
+#include "platform/InstanceForward.h"
 #include "platform/PlatformPlugin.h"
 
 #include <cstdio>

@@ -10,43 +10,14 @@
 // The first frame is the moment the application's verbose log reports it ("playback[AGENT]: first frame
 // presented at T", T on CLOCK_MONOTONIC); the benchmark reads the same clock just before it spawns the process.
 // Own main, not Google Benchmark: every sample is a process start and a glow that plays for seconds.
-#include <algorithm>
-#include <cerrno>
-#include <chrono>
-#include <cmath>
-#include <csignal>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <ctime>
-#include <dirent.h>
-#include <fcntl.h>
-#include <filesystem>
-#include <fstream>
-#include <map>
-#include <optional>
-#include <poll.h>
-#include <spawn.h>
-#include <sstream>
-#include <string>
-#include <sys/socket.h>
-#include <sys/stat.h>
-#include <sys/un.h>
-#include <sys/wait.h>
-#include <unistd.h>
-#include <vector>
+#include "bench/AppProcess.h"
 
-extern char** environ;
+#include <dirent.h>
+#include <sstream>
 
 namespace {
 
-namespace fs = std::filesystem;
-
-double monotonicNow() {
-    timespec ts{};
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
-}
+using namespace vo::bench;
 
 struct Settings {
     std::string binary = VO_BINARY_DIR "/vivad-ozuv";
@@ -57,213 +28,6 @@ struct Settings {
     double idleSeconds = 10;
     double glowGapSeconds = 3.0; // between the starts of two glows: the calm cadence mutes a done within 2.5 s
 };
-
-// A private user: home, data, config and runtime folders under one temporary folder; the environment every
-// process of the benchmark gets.
-class PrivateUser {
-public:
-    PrivateUser() {
-        char pattern[] = "/tmp/vo-app-bench-XXXXXX";
-        const char* made = mkdtemp(pattern);
-        if (!made) {
-            std::perror("mkdtemp");
-            std::exit(1);
-        }
-        root_ = made;
-        for (const char* sub : {"data", "config", "run"}) fs::create_directories(root_ / sub);
-        chmod((root_ / "run").c_str(), 0700);
-        std::map<std::string, std::string> vars;
-        for (char** e = environ; *e; ++e) {
-            const std::string kv = *e;
-            const auto eq = kv.find('=');
-            if (eq != std::string::npos) vars[kv.substr(0, eq)] = kv.substr(eq + 1);
-        }
-        vars["HOME"] = root_.string();
-        vars["XDG_DATA_HOME"] = (root_ / "data").string();
-        vars["XDG_CONFIG_HOME"] = (root_ / "config").string();
-        vars["XDG_RUNTIME_DIR"] = (root_ / "run").string();
-        vars["VIVAD_OZUV_VERBOSE"] = "1";
-        vars.erase("DBUS_SESSION_BUS_ADDRESS");
-        for (const auto& [k, v] : vars) env_.push_back(k + "=" + v);
-    }
-    ~PrivateUser() {
-        std::error_code ec;
-        fs::remove_all(root_, ec);
-    }
-    PrivateUser(const PrivateUser&) = delete;
-    PrivateUser& operator=(const PrivateUser&) = delete;
-
-    fs::path socket() const { return root_ / "run" / "vivad-ozuv" / "instance.sock"; }
-    std::vector<char*> envp() {
-        std::vector<char*> out;
-        for (auto& s : env_) out.push_back(s.data());
-        out.push_back(nullptr);
-        return out;
-    }
-
-private:
-    fs::path root_;
-    std::vector<std::string> env_;
-};
-
-// Starts `binary args...` with stdin and stdout on /dev/null; stderr to `stderrFd` (or /dev/null when -1).
-pid_t spawn(const std::string& binary, const std::vector<std::string>& args, PrivateUser& user, int stderrFd = -1) {
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    if (stderrFd >= 0)
-        posix_spawn_file_actions_adddup2(&actions, stderrFd, 2);
-    else
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    std::vector<std::string> all{binary};
-    all.insert(all.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (auto& a : all) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    auto envp = user.envp();
-    pid_t pid = -1;
-    const int rc = posix_spawn(&pid, binary.c_str(), &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0) {
-        std::fprintf(stderr, "bench: cannot start %s: %s\n", binary.c_str(), std::strerror(rc));
-        std::exit(1);
-    }
-    return pid;
-}
-
-// Runs a short-lived process to its end. Answers its wall time in seconds (negative when it failed).
-double runTimed(const std::string& binary, const std::vector<std::string>& args, PrivateUser& user) {
-    const double t0 = monotonicNow();
-    const pid_t pid = spawn(binary, args, user);
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-    const double t1 = monotonicNow();
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? t1 - t0 : -1;
-}
-
-// The running application: its process and its standard error, read line by line.
-class App {
-public:
-    App(const std::string& binary, const std::vector<std::string>& args, PrivateUser& user) {
-        int fds[2];
-        if (pipe2(fds, O_CLOEXEC) != 0) {
-            std::perror("pipe2");
-            std::exit(1);
-        }
-        startedAt_ = monotonicNow();
-        pid_ = spawn(binary, args, user, fds[1]);
-        close(fds[1]);
-        fd_ = fds[0];
-        fcntl(fd_, F_SETFL, O_NONBLOCK);
-    }
-    ~App() { stop(); }
-    App(const App&) = delete;
-    App& operator=(const App&) = delete;
-
-    pid_t pid() const { return pid_; }
-    double startedAt() const { return startedAt_; }
-
-    // Reads standard error until `until` (monotonic seconds) or until a line satisfies `match`.
-    template <class Match> std::optional<std::string> readUntil(double until, Match match) {
-        for (;;) {
-            while (true) {
-                const auto nl = buffer_.find('\n');
-                if (nl == std::string::npos) break;
-                std::string line = buffer_.substr(0, nl);
-                buffer_.erase(0, nl + 1);
-                if (std::getenv("VO_BENCH_ECHO")) std::fprintf(stderr, "  app| %s\n", line.c_str());
-                if (match(line)) return line;
-            }
-            const double left = until - monotonicNow();
-            if (left <= 0 || fd_ < 0) return std::nullopt;
-            pollfd p{fd_, POLLIN, 0};
-            const int r = poll(&p, 1, int(std::ceil(left * 1000)));
-            if (r < 0 && errno == EINTR) continue;
-            if (r <= 0) continue;
-            char chunk[4096];
-            const ssize_t n = read(fd_, chunk, sizeof chunk);
-            if (n > 0)
-                buffer_.append(chunk, size_t(n));
-            else if (n == 0) {
-                close(fd_);
-                fd_ = -1;
-            }
-        }
-    }
-    // Keeps standard error drained for `seconds`.
-    void idle(double seconds) {
-        readUntil(monotonicNow() + seconds, [](const std::string&) { return false; });
-    }
-    // The next "first frame presented" time, or nothing within `timeout` seconds.
-    std::optional<double> nextFirstFrame(double timeout) {
-        static const std::string marker = "]: first frame presented at ";
-        auto line = readUntil(monotonicNow() + timeout,
-                              [](const std::string& l) { return l.find(marker) != std::string::npos; });
-        if (!line) return std::nullopt;
-        return std::strtod(line->c_str() + line->find(marker) + marker.size(), nullptr);
-    }
-
-    void stop() {
-        if (pid_ <= 0) return;
-        kill(pid_, SIGTERM);
-        const double until = monotonicNow() + 10;
-        int status = 0;
-        while (waitpid(pid_, &status, WNOHANG) == 0) {
-            if (monotonicNow() > until) {
-                kill(pid_, SIGKILL);
-                waitpid(pid_, &status, 0);
-                break;
-            }
-            idle(0.02);
-        }
-        pid_ = -1;
-        if (fd_ >= 0) close(fd_);
-        fd_ = -1;
-    }
-
-private:
-    pid_t pid_ = -1;
-    int fd_ = -1;
-    double startedAt_ = 0;
-    std::string buffer_;
-};
-
-bool socketAnswers(const fs::path& path) {
-    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_un addr{};
-    addr.sun_family = AF_UNIX;
-    std::strncpy(addr.sun_path, path.c_str(), sizeof(addr.sun_path) - 1);
-    const bool ok = connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
-    close(fd);
-    return ok;
-}
-
-bool waitForInstance(App& app, const PrivateUser& user, double timeout) {
-    const double until = monotonicNow() + timeout;
-    while (monotonicNow() < until) {
-        if (socketAnswers(user.socket())) return true;
-        app.idle(0.01);
-    }
-    return false;
-}
-
-// VmRSS of the process in MiB.
-double residentMiB(pid_t pid) {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/status");
-    std::string key;
-    while (in >> key) {
-        if (key == "VmRSS:") {
-            double kb = 0;
-            in >> kb;
-            return kb / 1024.0;
-        }
-        std::string rest;
-        std::getline(in, rest);
-    }
-    return -1;
-}
 
 // Context switches (voluntary + involuntary) of every thread, by thread id and name.
 struct ThreadSwitches {
@@ -331,12 +95,6 @@ struct Row {
     std::string note;
 };
 
-double median(std::vector<double> v) {
-    if (v.empty()) return NAN;
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
 
 void printTable(const std::vector<Row>& rows) {
     std::printf("\n%-44s %9s %9s %9s %3s  %-10s %s\n", "measure", "median", "min", "max", "n", "target", "");

@@ -1,6 +1,7 @@
 // Per-frame costs of playback: the halo smoother, the session's own tick (with the periodic focus check of a
 // focus hold), the locator over a crowded desktop, and the X11 window server's per-frame frame query (cached)
 // when a display is available.
+#include "app/core/LinuxStoreDesktop.h"
 #include "engine/playback/VeskPlaybackController.h"
 #include "engine/window/WindowFrameSmoother.h"
 #include "engine/window/WindowLocator.h"
@@ -46,6 +47,24 @@ void BM_LocateAmong40Windows(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_LocateAmong40Windows);
+
+// The window choice of one signal as the store makes it: 40 windows owned by real running processes (read from
+// /proc), none of them the agent's terminal, so every owner is named and the off-screen pass runs too.
+void BM_WindowChoiceOfOneSignal(benchmark::State& state) {
+    FakeWindowServer server;
+    server.screenHeight = 900;
+    const auto pids = LinuxProcessTable::shared().allPIDs();
+    for (uint32_t i = 0; i < 40 && i < pids.size(); ++i)
+        server.windows.push_back(FakeWindowServer::normal(i + 1, pids[pids.size() - 1 - i], QRectF(i * 5, i * 5, 600, 400)));
+    LinuxStoreDesktop::Sources sources;
+    sources.windows = &server;
+    sources.processes = &LinuxProcessTable::shared();
+    LinuxStoreDesktop desktop(sources);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(desktop.chooseWindow(std::string("com.mitchellh.ghostty"), std::string("ghostty"), false));
+    state.counters["processes"] = double(pids.size());
+}
+BENCHMARK(BM_WindowChoiceOfOneSignal)->Unit(benchmark::kMicrosecond);
 
 // One second of a held focus hold at 60 frames a second: 60 ticks, 8 focus checks, against fakes.
 void BM_SessionSecondOfFocusHold(benchmark::State& state) {

@@ -1,6 +1,6 @@
 // The sending side of the instance channel and the socket's place: plain POSIX, no Qt, so that a process that
 // only forwards its URL loads no GUI libraries.
-#include "platform/InstanceChannel.h"
+#include "platform/InstanceForward.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,5 +1,7 @@
 #include "engine/render/AuraGlowRenderer.h"
 
+#include "engine/PulseLog.h"
+
 #include <algorithm>
 
 namespace vo {
@@ -85,10 +87,51 @@ private:
     std::function<void()> onDeferredPresent_;
 };
 
+} // namespace
+
+// Counts the glows alive and, once the last has ended, lets go of the GPU set-up after the idle time.
+struct AuraGlowRenderer::Idle {
+    std::unique_ptr<RepeatingTimer> timer;
+    double releaseAfterSeconds = AuraGlowRenderer::defaultReleaseAfterSeconds;
+    int live = 0;
+    bool holdsSetUp = false; // a device was made since the last release
+    std::function<void()> releaseDevice;
+
+    void glowStarted() {
+        ++live;
+        holdsSetUp = true;
+        if (timer) timer->stop();
+    }
+    void glowEnded(const std::weak_ptr<Idle>& self) {
+        if (--live > 0 || !timer || !holdsSetUp) return;
+        timer->start(releaseAfterSeconds, [self] {
+            if (auto idle = self.lock()) idle->release();
+        });
+    }
+    void release() {
+        if (timer) timer->stop();
+        if (live > 0 || !holdsSetUp) return;
+        holdsSetUp = false;
+        MetalBorderAura::resetPipelineCache();
+        if (releaseDevice) releaseDevice();
+        PulseLog::debug("glow: renderer idle; the OpenGL context and its program are released");
+    }
+};
+
+namespace {
+
 class AuraGlowEnvironment final : public GlowEnvironment {
 public:
-    AuraGlowEnvironment(std::shared_ptr<RenderEnvironment> env, Palette palette)
-        : env_(std::move(env)), palette_(palette) {}
+    AuraGlowEnvironment(std::shared_ptr<RenderEnvironment> env, Palette palette,
+                        std::weak_ptr<AuraGlowRenderer::Idle> idle)
+        : env_(std::move(env)), palette_(palette), idle_(std::move(idle)) {
+        if (auto i = idle_.lock()) i->glowStarted();
+    }
+    ~AuraGlowEnvironment() override {
+        // The glow's windows and its hold on the device go first.
+        env_.reset();
+        if (auto i = idle_.lock()) i->glowEnded(idle_);
+    }
 
     std::unique_ptr<GlowOverlays> makeItems(DisplayTarget display, AuraShape shape,
                                             const std::optional<SurfaceList>& surfaces,
@@ -117,18 +160,34 @@ private:
     // One glow's trackers, shared by every set of overlays built for it.
     std::shared_ptr<PointerTracker> pointerTracker_ = std::make_shared<PointerTracker>();
     std::shared_ptr<WindowTracker> windowTracker_;
+    std::weak_ptr<AuraGlowRenderer::Idle> idle_;
 };
 
 } // namespace
 
-AuraGlowRenderer::AuraGlowRenderer(std::function<RenderServices()> services) : services_(std::move(services)) {}
+AuraGlowRenderer::AuraGlowRenderer(std::function<RenderServices()> services, TimerFactory* timers,
+                                   double releaseAfterSeconds)
+    : services_(std::move(services)), idle_(std::make_shared<Idle>()) {
+    if (timers) idle_->timer = timers->makeRepeatingTimer();
+    idle_->releaseAfterSeconds = releaseAfterSeconds;
+}
+
+AuraGlowRenderer::~AuraGlowRenderer() {
+    if (idle_->timer) idle_->timer->stop();
+}
+
+int AuraGlowRenderer::liveGlows() const { return idle_->live; }
+
+bool AuraGlowRenderer::isReleased() const { return !idle_->holdsSetUp; }
 
 std::unique_ptr<GlowEnvironment> AuraGlowRenderer::makeEnvironment(const std::vector<RGB>& colors,
                                                                    const ScreenEdgeGlowActuator::Options& options) {
     if (colors.empty()) return nullptr;
-    auto env = MetalBorderAura::makeEnvironment(colors, options, services_());
+    const RenderServices services = services_();
+    auto env = MetalBorderAura::makeEnvironment(colors, options, services);
     if (!env) return nullptr;
-    return std::make_unique<AuraGlowEnvironment>(std::move(env), MetalBorderAura::palette(colors));
+    idle_->releaseDevice = services.releaseDevice;
+    return std::make_unique<AuraGlowEnvironment>(std::move(env), MetalBorderAura::palette(colors), idle_);
 }
 
 } // namespace vo

@@ -1,22 +1,45 @@
 #pragma once
 #include "engine/playback/GlowRenderer.h"
 #include "engine/render/MetalBorderAura.h"
+#include "platform/RepeatingTimer.h"
 
 #include <functional>
+#include <memory>
 
 namespace vo {
 
 // The playback session's renderer: the GPU glow in click-through overlay windows, with the pointer and window
 // trackers moving the ribbon and the halo every frame.
+//
+// Between glows it keeps the GPU set-up (the context with its compiled program) so that the next glow starts at
+// once; when no glow has been drawn for `releaseAfterSeconds` after the last one ended, it lets go of all of it
+// (the pipeline cache and the device, through the services' `releaseDevice`), and the next glow builds it again.
 class AuraGlowRenderer final : public GlowRenderer {
 public:
-    // `services` is asked when each glow starts (tests hand in fakes; the default is the real desktop).
-    explicit AuraGlowRenderer(std::function<RenderServices()> services = &RenderServices::system);
+    static constexpr double defaultReleaseAfterSeconds = 30;
+
+    // `services` is asked when each glow starts (tests hand in fakes; the default is the real desktop). Without
+    // `timers` nothing is released while the renderer lives.
+    explicit AuraGlowRenderer(std::function<RenderServices()> services = &RenderServices::system,
+                              TimerFactory* timers = nullptr,
+                              double releaseAfterSeconds = defaultReleaseAfterSeconds);
+    ~AuraGlowRenderer() override;
+    AuraGlowRenderer(const AuraGlowRenderer&) = delete;
+    AuraGlowRenderer& operator=(const AuraGlowRenderer&) = delete;
+
     std::unique_ptr<GlowEnvironment> makeEnvironment(const std::vector<RGB>& colors,
                                                      const ScreenEdgeGlowActuator::Options& options) override;
 
+    // Glows whose environment is still alive (playing, fading, or not yet let go by their session).
+    int liveGlows() const;
+    // Whether the GPU set-up is released and not yet built again.
+    bool isReleased() const;
+
+    struct Idle; // shared with the environments, which report their end to it
+
 private:
     std::function<RenderServices()> services_;
+    std::shared_ptr<Idle> idle_;
 };
 
 } // namespace vo

@@ -226,10 +226,31 @@ QSurfaceFormat GlDevice::surfaceFormat() {
     return f;
 }
 
-std::shared_ptr<GlDevice> GlDevice::shared() {
+namespace {
+
+// The device every glow shares, and the reference that keeps it between glows until it is released.
+std::weak_ptr<GlDevice>& sharedSlot() {
     static std::weak_ptr<GlDevice> slot;
-    static std::shared_ptr<GlDevice> keep; // the context lives for the process once made
-    if (auto existing = slot.lock()) return existing;
+    return slot;
+}
+std::shared_ptr<GlDevice>& sharedKeep() {
+    static std::shared_ptr<GlDevice> keep;
+    return keep;
+}
+
+} // namespace
+
+void GlDevice::releaseShared() { sharedKeep().reset(); }
+
+bool GlDevice::sharedExists() { return !sharedSlot().expired(); }
+
+std::shared_ptr<GlDevice> GlDevice::shared() {
+    std::weak_ptr<GlDevice>& slot = sharedSlot();
+    std::shared_ptr<GlDevice>& keep = sharedKeep();
+    if (auto existing = slot.lock()) {
+        keep = existing;
+        return existing;
+    }
     if (!qGuiApp) return nullptr;
 
     std::shared_ptr<GlDevice> device(new GlDevice());
@@ -613,9 +634,18 @@ bool GlDevice::deferFrame(OverlayWindow& window, int /*pixelFormat*/, const Meta
     return true;
 }
 
+bool GlDevice::isClearFrame(const MetalAuraLayout::Uniforms& uniforms) {
+    using MetalAuraLayout::UniformMode;
+    const UniformMode kind = MetalAuraLayout::uniformMode(uniforms.notchScale);
+    return uniforms.time <= 0.0f && uniforms.greenlightTime < 0.0f && uniforms.motionStyle != 3 &&
+           kind != UniformMode::notch;
+}
+
 bool GlDevice::presentFrame(QWindow& window, const MetalAuraLayout::Uniforms& uniforms, const PointerTrailBuffer& trail,
                             float windowAlpha) {
-    if (!linked_ || !vao_ || !window.isExposed() || !ctx_->makeCurrent(&window)) return false;
+    if (!linked_ || !vao_ || !window.isExposed()) return false;
+    if (isClearFrame(uniforms)) return clearWindow(window);
+    if (!ctx_->makeCurrent(&window)) return false;
     const double dpr = window.devicePixelRatio();
     const QSize px(qMax(1, qRound(window.width() * dpr)), qMax(1, qRound(window.height() * dpr)));
     ctx_->extraFunctions()->glBindFramebuffer(GL_FRAMEBUFFER, ctx_->defaultFramebufferObject());

@@ -19,9 +19,9 @@ class QWindow;
 namespace vo {
 
 // The GPU on Linux: one OpenGL 3.3 core context shared by every overlay window of every glow, created when the
-// first glow needs it (Mesa alone costs tens of megabytes) and kept for the life of the process. The glow
-// program is compiled from its source text, once per kind of surface; the two blocks are std140 uniform buffers
-// at bindings 0 and 1.
+// first glow needs it (Mesa alone costs tens of megabytes) and kept until the renderer lets it go after a spell
+// without glows (`releaseShared`). The glow program is compiled from its source text, once per kind of surface;
+// the two blocks are std140 uniform buffers at bindings 0 and 1.
 class GlDevice final : public MetalBorderAura::GpuDevice {
 public:
     ~GlDevice() override;
@@ -29,6 +29,11 @@ public:
     // The shared device, created on first use; nothing when this display has no usable OpenGL (the offscreen
     // platform, no GLX, a context below 3.3). A failed attempt is not remembered: the next call tries again.
     static std::shared_ptr<GlDevice> shared();
+    // Lets go of the shared device: it ends (context, programs, buffers) once no glow holds it any more, and the
+    // next call of `shared` makes a new one.
+    static void releaseShared();
+    // Whether a device exists right now (held by the process or by a glow).
+    static bool sharedExists();
 
     // The format of the context and of every overlay surface: 8-bit RGBA with alpha, no depth or stencil,
     // swap interval 0 so that several windows do not divide the refresh rate (the caller's timer paces frames).
@@ -43,6 +48,12 @@ public:
                      const PointerTrailBuffer& trail) override;
     bool deferFrame(OverlayWindow& window, int pixelFormat, const MetalAuraLayout::Uniforms& uniforms,
                     const PointerTrailBuffer& trail, double alpha, std::function<void()> onPresented) override;
+
+    // Whether the program draws nothing at all for these values: the first instant of a glow on the screen edge,
+    // the pointer ribbon or the window halo, which all fade in from nothing (the greenlight morph and the notch
+    // halo do not). Such a frame is cleared instead of drawn, so on a software renderer the first frame that
+    // shows something follows that much sooner.
+    static bool isClearFrame(const MetalAuraLayout::Uniforms& uniforms);
 
     // Draws one frame into an exposed window and presents it. Answers whether the swap was made.
     bool presentFrame(QWindow& window, const MetalAuraLayout::Uniforms& uniforms, const PointerTrailBuffer& trail,

@@ -8,6 +8,7 @@
 #include "engine/render/GlDevice.h"
 #include "engine/render/GlowShaderSource.h"
 #include "platform/Compositor.h"
+#include "platform/MemoryRelease.h"
 #include "platform/ProcessTable.h"
 #include "platform/SystemState.h"
 #include "platform/X11InputMonitor.h"
@@ -16,6 +17,7 @@
 #include <QCursor>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QWindow>
 #include <algorithm>
 #include <cmath>
 
@@ -35,6 +37,15 @@ RenderServices RenderServices::system() {
     s.makeWindowFactory =
         [](const std::shared_ptr<MetalBorderAura::GpuDevice>& device) -> std::shared_ptr<OverlayWindowFactory> {
         return std::make_shared<GlOverlayWindowFactory>(std::dynamic_pointer_cast<GlDevice>(device));
+    };
+    s.releaseDevice = [] {
+        GlDevice::releaseShared();
+        MemoryRelease::trimHeap();
+        // The driver's code stays mapped once a context was made. While no window of ours is shown nothing runs
+        // it, so its pages go back to the system; the studio's own drawing uses the same driver, so not then.
+        const auto windows = QGuiApplication::topLevelWindows();
+        const bool shown = std::any_of(windows.begin(), windows.end(), [](const QWindow* w) { return w->isVisible(); });
+        if (!shown) MemoryRelease::pageOutFileMappings(MemoryRelease::isGraphicsDriverFile);
     };
     return s;
 }

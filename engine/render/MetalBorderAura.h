@@ -43,6 +43,9 @@ struct RenderServices {
     std::function<std::shared_ptr<MetalBorderAura::GpuDevice>()> makeDevice;
     std::function<std::shared_ptr<OverlayWindowFactory>(const std::shared_ptr<MetalBorderAura::GpuDevice>&)>
         makeWindowFactory;
+    // Lets go of the device `makeDevice` keeps between glows, and of the memory it leaves behind; the next glow
+    // makes a new one. Run when the renderer has been idle a while.
+    std::function<void()> releaseDevice;
 
     static RenderServices system();
 };
@@ -173,7 +176,8 @@ std::vector<RenderItem> retargetPointerItems(RenderEnvironment& environment, std
 // Largest frame-rate cap of the items, or `fallback` without items.
 std::int64_t maxFramesPerSecond(const std::vector<RenderItem>& items, std::int64_t fallback = 60);
 
-// Empties the process-wide pipeline cache (tests only).
+// Empties the process-wide pipeline cache; the next glow builds its program again. Done when the renderer lets
+// go of its device after a spell without glows (and by tests).
 void resetPipelineCache();
 
 } // namespace MetalBorderAura

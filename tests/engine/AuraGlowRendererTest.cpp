@@ -2,6 +2,7 @@
 // trackers moving the ribbon and the halo, alpha changes redrawn, and this application's windows left alone.
 #include "RenderFakes.h"
 #include "engine/render/AuraGlowRenderer.h"
+#include "platform/fakes/FakeTimers.h"
 
 #include <gtest/gtest.h>
 
@@ -161,4 +162,68 @@ TEST(AuraGlowRenderer, TrackersCarryOnAcrossARebuild) {
             EXPECT_FLOAT_EQ(got[i].uniforms.notchRect[k], expected[i].uniforms.notchRect[k])
                 << "item " << i << "." << k;
     }
+}
+
+// Between glows the GPU set-up stays for the next one; after the idle time without a glow it is let go (the
+// program is compiled again by the next glow), and a glow that starts in the meantime keeps it.
+TEST(AuraGlowRenderer, LetsGoOfTheGpuSetUpOnlyAfterTheIdleTimeWithoutGlows) {
+    FakeDesktop d;
+    FakeClock clock;
+    FakeTimerFactory timers(clock);
+    int released = 0;
+    AuraGlowRenderer renderer(
+        [&] {
+            RenderServices s = d.services();
+            s.releaseDevice = [&] { ++released; };
+            return s;
+        },
+        &timers, 30);
+    const auto options = FakeDesktop::options();
+    const auto colors = ScreenEdgeGlowActuator::parseColors(options);
+    EXPECT_TRUE(renderer.isReleased()) << "nothing is made before the first glow";
+
+    auto first = renderer.makeEnvironment(colors, options);
+    auto second = renderer.makeEnvironment(colors, options); // a glow fading out while the next starts
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(d.gpu->compiles, 1);
+    EXPECT_EQ(renderer.liveGlows(), 2);
+    first.reset();
+    timers.advance(60);
+    EXPECT_EQ(released, 0) << "a glow is still alive";
+
+    second.reset();
+    EXPECT_EQ(renderer.liveGlows(), 0);
+    timers.advance(29);
+    EXPECT_EQ(released, 0) << "not before the idle time";
+    auto third = renderer.makeEnvironment(colors, options); // a glow within the idle time uses what is there
+    EXPECT_EQ(d.gpu->compiles, 1);
+    timers.advance(60);
+    EXPECT_EQ(released, 0);
+    third.reset();
+    timers.advance(30);
+    EXPECT_EQ(released, 1);
+    EXPECT_TRUE(renderer.isReleased());
+    timers.advance(300);
+    EXPECT_EQ(released, 1) << "released once, not again and again";
+
+    // The next glow builds its program again.
+    auto fourth = renderer.makeEnvironment(colors, options);
+    ASSERT_TRUE(fourth);
+    EXPECT_EQ(d.gpu->compiles, 2);
+    EXPECT_FALSE(renderer.isReleased());
+}
+
+TEST(AuraGlowRenderer, WithoutTimersNothingIsReleased) {
+    FakeDesktop d;
+    int released = 0;
+    AuraGlowRenderer renderer([&] {
+        RenderServices s = d.services();
+        s.releaseDevice = [&] { ++released; };
+        return s;
+    });
+    const auto options = FakeDesktop::options();
+    renderer.makeEnvironment(ScreenEdgeGlowActuator::parseColors(options), options).reset();
+    EXPECT_EQ(renderer.liveGlows(), 0);
+    EXPECT_FALSE(renderer.isReleased());
+    EXPECT_EQ(released, 0);
 }

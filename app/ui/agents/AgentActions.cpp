@@ -143,6 +143,24 @@ QVariantMap AgentActions::resultMap(const HookBridgeResult& r) {
             {"message", q(r.message)}};
 }
 
+HookBridgeResult AgentActions::resultFromMap(const QVariantMap& map) {
+    HookBridgeResult r;
+    const QString kind = map.value("kind").toString();
+    for (auto k : {HookBridgeResult::Kind::connected, HookBridgeResult::Kind::disconnected,
+                   HookBridgeResult::Kind::malformedFile, HookBridgeResult::Kind::conflict,
+                   HookBridgeResult::Kind::failed, HookBridgeResult::Kind::cancelled}) {
+        if (kind == QLatin1String(kindWord(k))) r.kind = k;
+    }
+    r.path = s(map.value("path").toString());
+    r.changed = map.value("changed").toBool();
+    r.allowlistUpdated = map.value("allowlistUpdated").toBool();
+    r.legacyCLIDetected = map.value("legacyCLIDetected").toBool();
+    r.allowlistFailed = map.value("allowlistFailed").toBool();
+    r.profilesSynced = map.value("profilesSynced").toInt();
+    r.message = s(map.value("message").toString());
+    return r;
+}
+
 bool AgentActions::copied(const std::string& text) {
     if (bridge_.copyText(text)) return true;
     store_.showToast(kCopyFailedToast);
@@ -428,8 +446,8 @@ QStringList AgentActions::sheetWells(const QString& paletteID, const QStringList
     return listOf(wellsAfterPalettePick(s(paletteID), wellsOf(wells), {}));
 }
 
-void AgentActions::addCustomAgent(const QString& name, const QString& symbol, const QString& paletteID,
-                                  const QStringList& wells, bool paletteTouched) {
+QVariantMap AgentActions::addCustomAgent(const QString& name, const QString& symbol, const QString& paletteID,
+                                         const QStringList& wells, bool paletteTouched) {
     AddAgentRequest request;
     request.name = s(name);
     request.symbolName = s(symbol);
@@ -438,24 +456,31 @@ void AgentActions::addCustomAgent(const QString& name, const QString& symbol, co
     request.paletteTouched = paletteTouched;
     const AddAgentDecision d =
         decideAddAgent(request, [this](const std::string& key) { return store_.customAgent(key); });
+    QVariantMap outcome;
     switch (d.kind) {
     case AddAgentDecision::Kind::builtIn: {
         const StudioAgent agent = *d.agent;
+        outcome = {{"kind", QStringLiteral("builtIn")}, {"agent", q(std::string(rawValue(agent)))}};
         if (d.overridePalette) store_.setAgentPalette(agent, d.overridePalette, d.overrideColors);
         bridge_.installHookHelper();
-        if (copied(bridge_.askAgentPrompt(agent))) {
+        const bool done = copied(bridge_.askAgentPrompt(agent));
+        if (done) {
             store_.markAgentWiredViaAsk(agent);
             store_.showToast(d.toast);
         }
-        return;
+        outcome.insert("copied", done);
+        return outcome;
     }
-    case AddAgentDecision::Kind::customHarness:
-    case AddAgentDecision::Kind::universal: break;
+    case AddAgentDecision::Kind::customHarness: outcome = {{"kind", QStringLiteral("customHarness")}}; break;
+    case AddAgentDecision::Kind::universal: outcome = {{"kind", QStringLiteral("universal")}}; break;
     }
     // The harness is recorded as prompted only once its prompt is on the clipboard.
-    if (!copied(bridge_.customHarnessPrompt(d.promptName, d.promptPalette, d.promptColors))) return;
+    const bool done = copied(bridge_.customHarnessPrompt(d.promptName, d.promptPalette, d.promptColors));
+    outcome.insert("copied", done);
+    if (!done) return outcome;
     if (d.kind == AddAgentDecision::Kind::customHarness) store_.saveCustomAgent(d.harness);
     store_.showToast(d.toast);
+    return outcome;
 }
 
 // --- the shortcut card -------------------------------------------------------------------------------------------

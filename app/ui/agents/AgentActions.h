@@ -109,8 +109,10 @@ public:
 
     // The add-agent sheet.
     Q_INVOKABLE QStringList sheetWells(const QString& paletteID, const QStringList& wells) const;
-    Q_INVOKABLE void addCustomAgent(const QString& name, const QString& symbol, const QString& paletteID,
-                                    const QStringList& wells, bool paletteTouched);
+    // Answers what became of it: {kind: "customHarness", "builtIn" or "universal", agent: the built-in tool's raw
+    // value, copied: whether the prompt reached the clipboard}.
+    Q_INVOKABLE QVariantMap addCustomAgent(const QString& name, const QString& symbol, const QString& paletteID,
+                                           const QStringList& wells, bool paletteTouched);
 
     // The shortcut card: "done", "approval" or "error".
     Q_INVOKABLE void copySignalURL(const QString& event);
@@ -121,6 +123,13 @@ public:
     void handleLinkTestResult(StudioAgent agent, bool opened);
 
     static QVariantMap resultMap(const HookBridgeResult& result);
+    static HookBridgeResult resultFromMap(const QVariantMap& map);
+
+    // For the onboarding's own flows over the same store, bridge and clipboard.
+    ProStore& store() const { return store_; }
+    AgentBridge& bridge() const { return bridge_; }
+    // Puts the text on the clipboard; when the clipboard refuses it, says so instead of any "copied" toast.
+    bool copied(const std::string& text);
 
 signals:
     void connectFinished(const QString& agent, const QVariantMap& result);
@@ -134,8 +143,6 @@ signals:
 
 private:
     std::optional<StudioAgent> agentOf(const QString& raw) const;
-    // Puts the text on the clipboard; when the clipboard refuses it, says so instead of any "copied" toast.
-    bool copied(const std::string& text);
     void connectWith(StudioAgent agent, bool chooseFolder);
 
     ProStore& store_;

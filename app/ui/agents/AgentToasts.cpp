@@ -29,18 +29,25 @@ std::string linkOpenToast(StudioAgent agent, const LinkOpenContext& c) {
     } else {
         text = name + " connected to " + c.fileName + ". Use Test Glow from this card's menu to see it.";
     }
-    if (c.profilesSynced == 1) {
+    return text + connectDetailsTail(c.profilesSynced, c.allowlistUpdated, c.allowlistFailed);
+}
+
+std::string connectDetailsTail(int profilesSynced, bool allowlistUpdated, bool allowlistFailed) {
+    std::string text;
+    if (profilesSynced == 1) {
         text += " 1 profile synced.";
-    } else if (c.profilesSynced >= 2) {
+    } else if (profilesSynced >= 2) {
         // Appended piece by piece: GCC 12 at -O3 misreads `" " + std::to_string(...)` (-Wrestrict).
         text += ' ';
-        text += std::to_string(c.profilesSynced);
+        text += std::to_string(profilesSynced);
         text += " profiles synced.";
     }
-    if (c.allowlistUpdated) text += " Gateway allowlist updated.";
-    if (c.allowlistFailed) text += " Approve the hook in shell-hooks-allowlist.json for gateway sessions.";
+    if (allowlistUpdated) text += " Gateway allowlist updated.";
+    if (allowlistFailed) text += " Approve the hook in shell-hooks-allowlist.json for gateway sessions.";
     return text;
 }
+
+std::string joinedNames(const std::vector<std::string>& names) { return joined(names); }
 
 std::string linkTestToast(bool opened) {
     return opened ? "Signal sent through the vivadozuv:// link."

@@ -21,6 +21,13 @@ struct LinkOpenContext {
 };
 std::string linkOpenToast(StudioAgent agent, const LinkOpenContext& context);
 
+// What a connect did besides the hook, after its first sentence: " 2 profiles synced.", " Gateway allowlist
+// updated.", " Approve the hook in shell-hooks-allowlist.json for gateway sessions.", in that order.
+std::string connectDetailsTail(int profilesSynced, bool allowlistUpdated, bool allowlistFailed);
+
+// Names joined with ", ".
+std::string joinedNames(const std::vector<std::string>& names);
+
 // After the card's link test: opened, or shown here instead.
 std::string linkTestToast(bool opened);
 

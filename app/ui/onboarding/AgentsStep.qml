@@ -1,25 +1,190 @@
 import QtQuick
+import QtQuick.Layouts
+import VivadOzuv.Kit
+import VivadOzuv.Agents
 import VivadOzuv.Onboarding
 
-// The agents step's content (the third step: "Connect your coding agents."), placed by the overlay under the
-// step's title and subtitle, stretched to the card's inner width (576 pt); its height is its implicitHeight.
-//
-// What the overlay hands it: `overlay`, the overlay's shared state (OnboardingOverlay), which the step reads and
-// writes directly:
-//   overlay.selectedTool      the selected tile: an agent's raw value ("claude", ...) or "custom"; writable,
-//                             set by a tile tap, connect-all or a custom prompt naming a built-in tool; the
-//                             overlay picks the first one when it appears
-//   overlay.copiedTool        the selection whose prompt was copied last while its confirmation shows, or "";
-//   overlay.flashCopied(sel)  shows that confirmation and clears it 1.8 s after the latest copy
-//   overlay.customName, overlay.customPaletteID, overlay.customColor1, overlay.customColor2
-//                             the custom harness inputs (writable), kept while the overlay is shown
-// The step reads the store itself (`import VivadOzuv.Store`) and runs the hook bridge's flows through
-// `AgentActions` (`import VivadOzuv.Agents`). It runs its own appear action (detection) in Component.onCompleted:
-// the overlay creates it afresh each time step 2 is shown. Every control carries its accessible name and handles
-// Accessible.onPressAction.
+// The onboarding's third step ("Connect your coding agents."): a summary of what is connected, a banner that
+// connects every detected tool at once, a row of tiles (the seven built-in tools and "+ Custom") and the selected
+// tile's setup panel. The flows and their toasts are OnboardingAgentActions'; the view state (the selected tile,
+// the copy confirmation, the custom harness inputs) is the overlay's, which the step reads and writes. The
+// overlay creates the step afresh each time step 2 shows; placed stretched to the card's inner width, its height
+// is its implicitHeight.
 Item {
     id: step
     required property OnboardingOverlay overlay
 
-    implicitHeight: 0
+    readonly property string selectedTool: overlay.selectedTool
+    readonly property string copiedTool: overlay.copiedTool
+    // Each answer follows the store's published changes.
+    readonly property var pending: OnboardingAgentActions.pendingTools
+    readonly property var banner: OnboardingAgentActions.detectedBanner
+    readonly property int connectedCount: OnboardingAgentActions.connectedCount
+    readonly property var customView: OnboardingAgentActions.customPanel
+    readonly property bool isCustom: selectedTool === "custom"
+    readonly property var selectedInfo: {
+        for (const tool of OnboardingAgentActions.tools)
+            if (tool.agent === selectedTool) return tool
+        return OnboardingAgentActions.tools[0]
+    }
+
+    objectName: "agentsStep"
+    // 2 pt of extra space above the rows.
+    implicitHeight: rows.implicitHeight + 2
+
+    function selectBuiltInTool(agent) { overlay.selectedTool = agent }
+    function selectCustomTool() { overlay.selectedTool = "custom" }
+
+    Component.onCompleted: OnboardingAgentActions.detectAgents()
+
+    Connections {
+        target: OnboardingAgentActions
+        function onToolSelected(selection) { step.overlay.selectedTool = selection }
+        function onPromptCopied(selection) { step.overlay.flashCopied(selection) }
+    }
+
+    ColumnLayout {
+        id: rows
+        y: 2
+        width: step.width
+        spacing: 10
+
+        RowLayout {
+            objectName: "connectedSummary"
+            Layout.alignment: Qt.AlignHCenter
+            visible: step.connectedCount >= 1
+            spacing: 5
+            Accessible.role: Accessible.StaticText
+            Accessible.name: summaryText.text
+            Symbol { symbol: "checkmark.circle.fill"; size: 10; color: Theme.brandGreen }
+            Text {
+                id: summaryText
+                text: qsTr("%1 connected").arg(step.connectedCount)
+                font: Theme.weighted(Theme.caption9, Font.DemiBold)
+                color: Theme.brandGreen
+            }
+        }
+
+        Item {
+            objectName: "detectedBanner"
+            Layout.fillWidth: true
+            visible: step.pending.length > 0
+            implicitHeight: bannerRow.implicitHeight + 18
+            Capsule {
+                anchors.fill: parent
+                radius: 10
+                fill: Theme.whiteAt(0.055)
+                stroke: "transparent"
+            }
+            InsideStroke {
+                anchors.fill: parent
+                radius: 10
+                lineWidth: 0.8
+                topColor: Theme.cardStroke
+            }
+            RowLayout {
+                id: bannerRow
+                anchors.fill: parent
+                anchors.leftMargin: 12
+                anchors.rightMargin: 12
+                anchors.topMargin: 9
+                anchors.bottomMargin: 9
+                spacing: 10
+                Row {
+                    spacing: -4
+                    Repeater {
+                        model: step.banner.glyphs || []
+                        delegate: AgentGlyph {
+                            required property string modelData
+                            agent: modelData
+                            size: 20
+                        }
+                    }
+                }
+                ColumnLayout {
+                    spacing: 1
+                    Text {
+                        objectName: "bannerTitle"
+                        text: step.banner.title || ""
+                        Accessible.name: text
+                        font: Theme.weighted(Theme.caption10, Font.DemiBold)
+                        color: Theme.textPrimary
+                    }
+                    Text {
+                        text: qsTr("Backups saved first · zero folder dialogs.")
+                        font: Theme.caption9
+                        color: Theme.textTertiary
+                    }
+                }
+                Item { Layout.fillWidth: true; Layout.minimumWidth: 8 }
+                AgentButton {
+                    objectName: "connectAll"
+                    text: step.banner.button || ""
+                    variant: "primary"
+                    compact: true
+                    onClicked: OnboardingAgentActions.connectAllDetected()
+                }
+            }
+        }
+
+        RowLayout {
+            objectName: "toolRow"
+            Layout.fillWidth: true
+            spacing: 5
+            Repeater {
+                model: OnboardingAgentActions.tools
+                delegate: OnboardingToolTile {
+                    required property var modelData
+                    agent: modelData.agent
+                    displayName: modelData.displayName
+                    title: modelData.shortName
+                    isSelected: step.selectedTool === modelData.agent
+                    badge: OnboardingAgentActions.tileBadges[modelData.agent] || ""
+                    onClicked: step.selectBuiltInTool(modelData.agent)
+                }
+            }
+            OnboardingCustomTile {
+                isSelected: step.isCustom
+                hasLiveCustomAgent: step.customView.anyLive === true
+                onClicked: step.selectCustomTool()
+            }
+        }
+
+        OnboardingCustomAgentPanel {
+            visible: step.isCustom
+            name: step.overlay.customName
+            paletteID: step.overlay.customPaletteID
+            color1: AgentActions.hexOf(step.overlay.customColor1)
+            color2: AgentActions.hexOf(step.overlay.customColor2)
+            justCopied: step.copiedTool === "custom"
+            view: step.customView
+            swatches: OnboardingAgentActions.swatches
+            onNameEdited: name => step.overlay.customName = name
+            onPaletteChosen: (paletteID, first, last) => {
+                step.overlay.customPaletteID = paletteID
+                step.overlay.customColor1 = Theme.color(first)
+                step.overlay.customColor2 = Theme.color(last)
+            }
+            // A picked colour is the user's own: no swatch stays chosen.
+            onColorPicked: (index, hex) => {
+                if (index === 0)
+                    step.overlay.customColor1 = Theme.color(hex)
+                else
+                    step.overlay.customColor2 = Theme.color(hex)
+                step.overlay.customPaletteID = "custom"
+            }
+            onCopyPrompt: OnboardingAgentActions.copyCustomHarnessPrompt(name, paletteID, color1, color2)
+        }
+
+        OnboardingAgentSetupPanel {
+            visible: !step.isCustom
+            agent: step.selectedInfo.agent
+            displayName: step.selectedInfo.displayName
+            view: OnboardingAgentActions.setupPanels[step.selectedInfo.agent]
+            justCopied: step.copiedTool === step.selectedInfo.agent
+            onCopyPrompt: OnboardingAgentActions.copySetupPrompt(agent)
+            onChooseFolder: OnboardingAgentActions.chooseFolder(agent)
+            onTestGlow: OnboardingAgentActions.runLinkTest(agent)
+        }
+    }
 }

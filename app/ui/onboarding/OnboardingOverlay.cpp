@@ -23,8 +23,8 @@ QColor swatchColour(const std::string& text, const char* fallback) {
 int storedStepOf(const ProStore* store) {
     if (!store) return 0;
     const auto step = store->prefs().onboardingStep;
-    return static_cast<int>(std::clamp<std::int64_t>(step, std::numeric_limits<int>::min(),
-                                                      std::numeric_limits<int>::max()));
+    return static_cast<int>(
+        std::clamp<std::int64_t>(step, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 // A selection is an agent's raw value or "custom"; anything else is refused.

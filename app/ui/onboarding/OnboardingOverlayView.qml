@@ -114,6 +114,10 @@ Item {
                     objectName: "stepSubtitle"
                     Layout.alignment: Qt.AlignHCenter
                     Layout.preferredWidth: 520
+                    // Wrapped at its width from the start: a height that changed when the column first laid it
+                    // out would come in the middle of that layout and leave the card's height behind for good
+                    // (then the agents step's panels no longer resize the card).
+                    width: 520
                     text: overlayState.subtitle
                     font: Theme.body12
                     color: Theme.textSecondary

@@ -44,8 +44,8 @@ Navigation navigationFor(int stored);
 
 // Where a step's buttons lead: the stored step to set, or the end of onboarding with the room to show.
 struct Move {
-    int nextStep = 0;              // the step to store
-    bool finishes = false;         // completes onboarding
+    int nextStep = 0;               // the step to store
+    bool finishes = false;          // completes onboarding
     bool cadenceConfigured = false; // passed to the store's finish
     std::optional<StudioRoom> route;
 };

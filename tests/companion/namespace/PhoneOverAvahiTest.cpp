@@ -1,7 +1,7 @@
 // The whole application and a fake phone inside a private network namespace with its own avahi-daemon on the
 // loopback interface: the phone publishes the companion service, the application finds it through Avahi, pairs,
 // mirrors a signal fired at it as a packet, and the phone's acknowledgement ends the held glow (the application's
-// verbose log says so; the fade that follows is the playback's own business).
+// verbose log says so) and the glow leaves the screen.
 #include "tests/companion/FakePhone.h"
 #include "tests/support/TestSupport.h"
 
@@ -72,10 +72,6 @@ TEST(PhoneOverAvahi, PairsMirrorsASignalAndTheAcknowledgementEndsTheHold) {
     env.insert("XDG_RUNTIME_DIR", QString::fromStdString((home / "run").string()));
     env.remove("DBUS_SESSION_BUS_ADDRESS");
 
-    QScreen* screen = QGuiApplication::primaryScreen();
-    ASSERT_NE(screen, nullptr);
-    const QImage before = screen->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
-
     std::string log; // the application's standard error; outlives the process
     Process app;
     QProcessEnvironment appEnv = env;
@@ -96,6 +92,13 @@ TEST(PhoneOverAvahi, PairsMirrorsASignalAndTheAcknowledgementEndsTheHold) {
     EXPECT_TRUE(hello.macID && !hello.macID->empty());
     EXPECT_EQ(hello.surfaces, (std::vector<std::string>{"bezel", "window"}));
     spinFor(200); // the helloAck on its way back
+
+    // The desktop without a glow, as the person sees it now: taken only now, once the compositor has long put up
+    // its own background (a picture taken as the desktop starts can still be black, and every later picture would
+    // then look lit at the edges).
+    QScreen* screen = QGuiApplication::primaryScreen();
+    ASSERT_NE(screen, nullptr);
+    const QImage before = screen->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
 
     // A held signal fired at the running application reaches the phone as a packet.
     QProcess sender;
@@ -126,5 +129,9 @@ TEST(PhoneOverAvahi, PairsMirrorsASignalAndTheAcknowledgementEndsTheHold) {
     phone.sendControl(*link, CompanionControlKind::ack, std::nullopt, std::vector<std::string>{packet.id});
     EXPECT_TRUE(waitUntil([&] { return logged("hold: " + packet.id + " acknowledged on the phone"); }, 8000))
         << "the acknowledgement did not end the hold; the application's log:\n"
+        << log;
+    // The released glow fades out and the screen's edges are dark again.
+    EXPECT_TRUE(waitUntil([&] { return litEdgePixels(before, band) < full / 100; }, 8000))
+        << "the screen's edges stayed lit after the hold ended; the application's log:\n"
         << log;
 }

@@ -174,6 +174,17 @@ PointerTrailBuffer movingTrail() {
     return tr;
 }
 
+// A pointer that has not moved: one point at the screen centre.
+PointerTrailBuffer restingTrail() {
+    PointerTrailBuffer rest;
+    rest.count = 1;
+    rest.restAmount = 1;
+    rest.setPoint(0, {0, 0, 0, 1});
+    rest.boundsMin[0] = rest.boundsMin[1] = -56;
+    rest.boundsMax[0] = rest.boundsMax[1] = 56;
+    return rest;
+}
+
 } // namespace
 
 TEST(GlowShader, PointerRibbonFollowsTheTrail) {
@@ -226,12 +237,7 @@ TEST(GlowShader, PointerAtRestShowsOnlyTheEmberAndAnEmptyTrailNothing) {
     auto device = readyDevice();
     ASSERT_TRUE(device);
     const int W = 200, H = 200, cx = W / 2, cy = H / 2;
-    PointerTrailBuffer rest;
-    rest.count = 1;
-    rest.restAmount = 1;
-    rest.setPoint(0, {0, 0, 0, 1});
-    rest.boundsMin[0] = rest.boundsMin[1] = -56;
-    rest.boundsMax[0] = rest.boundsMax[1] = 56;
+    const PointerTrailBuffer rest = restingTrail();
     Uniforms u = baseUniforms(W, H, 0, 1.0f, 2.0f);
     u.notchScale = -1.0f;
     const QImage ember = device->renderImage(QSize(W, H), u, rest);
@@ -336,4 +342,47 @@ TEST(GlowShader, NotchItemOfASyntheticNotchedScreenRendersAroundItsHousing) {
     const int W = img.width();
     EXPECT_GT(maxAlphaIn(img, QRect(W / 2 - 4, 66, 8, 6)), 60) << "under the housing";
     EXPECT_EQ(maxAlphaIn(img, QRect(W / 2 - 100, 10, 200, 40)), 0) << "inside the housing";
+}
+
+// A frame the renderer clears instead of drawing (a glow's first instant) is one the program would have left
+// fully transparent, for every kind of surface, style, timing and switch it is claimed for.
+TEST(GlowShader, FramesClearedInsteadOfDrawnAreTheProgramsOwnTransparentOnes) {
+    auto device = readyDevice();
+    ASSERT_TRUE(device);
+    const int W = 400, H = 240;
+    const PointerTrailBuffer rest = restingTrail();
+    struct Kind {
+        const char* name;
+        float notchScale;
+        Float4 vector;
+        PointerTrailBuffer trail;
+    };
+    const Kind kinds[] = {{"notch", 2.0f, {0, 200, 64, 20}, {}},
+                          {"bezel", 0.0f, {}, {}},
+                          {"pointer moving", -1.0f, {}, movingTrail()},
+                          {"pointer at rest", -1.0f, {}, rest},
+                          {"window", windowNotchScale(1), {0, 0, 100, 60}, {}}};
+    int claimed = 0;
+    for (const Kind& kind : kinds)
+        for (int style = 0; style < 4; ++style)
+            for (float duration : {2.0f, -1.0f})
+                for (int switches = 0; switches < 4; ++switches) {
+                    Uniforms u = baseUniforms(W, H, style, 0.0f, duration);
+                    u.notchScale = kind.notchScale;
+                    u.notchRect = kind.vector;
+                    u.cornerRadius = 12;
+                    u.reduceMotion = switches & 1;
+                    u.lightMode = (switches >> 1) & 1;
+                    if (!GlDevice::isClearFrame(u)) continue;
+                    ++claimed;
+                    const QImage img = device->renderImage(QSize(W, H), u, kind.trail);
+                    ASSERT_FALSE(img.isNull());
+                    EXPECT_EQ(maxAlphaIn(img, img.rect()), 0)
+                        << kind.name << ", " << styleName(style) << ", duration " << duration << ", switches "
+                        << switches;
+                }
+    // The screen edge, the ribbon and the halo in the three signal styles, timed and held, with every switch.
+    EXPECT_EQ(claimed, 4 * 3 * 2 * 4);
+    Uniforms later = baseUniforms(W, H, 0, 0.02f, 2.0f);
+    EXPECT_FALSE(GlDevice::isClearFrame(later)) << "only the first instant";
 }

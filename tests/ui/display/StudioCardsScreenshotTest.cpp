@@ -83,7 +83,12 @@ TEST(StudioCardsScreenshot, CadenceRoom)
 
 TEST(StudioCardsScreenshot, EventsRoom)
 {
-    RoomShot shot(setUpUser(), "events", "cards-events-room");
+    // The approval rule holds on the window: its card carries the note under the hold switch.
+    ProPreferences prefs = setUpUser();
+    prefs.activeSurfaces.insert(AuraSurface::window);
+    prefs.eventRules["approval"].surfaces = {AuraSurface::bezel, AuraSurface::window};
+    prefs.eventRules["approval"].holdUntilFocused = true;
+    RoomShot shot(prefs, "events", "cards-events-room");
     ASSERT_TRUE(shot.loaded);
     QmlScene& scene = shot.scene;
     const QImage& image = shot.image;
@@ -93,6 +98,10 @@ TEST(StudioCardsScreenshot, EventsRoom)
     ASSERT_NE(toggle, nullptr);
     const QPoint track = toggle->mapToScene(QPointF(5, toggle->height() / 2)).toPoint();
     EXPECT_TRUE(sameColour(image.pixelColor(track), kSky, 6)) << image.pixelColor(track).name().toStdString();
+    QQuickItem* note = scene.find(QStringLiteral("ruleHoldNote"));
+    ASSERT_NE(note, nullptr);
+    EXPECT_TRUE(note->isVisible());
+    EXPECT_GT(note->height(), 0);
 }
 
 TEST(StudioCardsScreenshot, PalettesRoomWithTheUsersColours)

@@ -1,8 +1,5 @@
 // The agents room's views under Qt Quick Test, over the real store (fake platform ports) and a scripted bridge.
-#include "app/ui/agents/AgentActions.h"
-#include "app/ui/agents/QuickFolderPanel.h"
-#include "tests/ui/support/UiStore.h"
-#include "tests/ui/support/FakeAgentBridge.h"
+#include "tests/ui/support/AgentQuickRig.h"
 
 #include <QQmlContext>
 #include <QQmlEngine>
@@ -13,80 +10,6 @@ void qml_register_types_VivadOzuv_Kit();
 void qml_register_types_VivadOzuv_Agents();
 
 namespace vo::test {
-
-// What a view test reaches besides the views: the store's state and the bridge's script and records.
-class QuickRig : public QObject {
-    Q_OBJECT
-public:
-    // One store (a set-up user's preferences) per test file: QML keeps the singletons it was handed.
-    QuickRig()
-        : ui(std::make_unique<UiStore>(StoreFixture::setUpPrefs())), bridge(ui->agentBridge),
-          actions(*ui->agentActions) {}
-    Q_INVOKABLE void connectsTo(const QString& agent, const QString& path) {
-        bridge.connectResults[*studioAgentFromRaw(agent.toStdString())] =
-            HookBridgeResult::connected(path.toStdString(), true, false, false, false, 0);
-    }
-    Q_INVOKABLE void disconnects(const QString& agent) {
-        bridge.disconnectResults[*studioAgentFromRaw(agent.toStdString())] = HookBridgeResult::disconnected("/x");
-    }
-    Q_INVOKABLE void refusesClipboard() { bridge.clipboardAccepts = false; }
-    Q_INVOKABLE void detects(const QStringList& agents) {
-        bridge.installed.clear();
-        for (const auto& a : agents) bridge.installed.push_back(*studioAgentFromRaw(a.toStdString()));
-        ui->hooks.detected = bridge.installed; // the store reads the installed tools through its own port
-        actions.refreshDetectedAgents();
-    }
-    // Asks the studio's folder panel for a folder as the bridge does; the answer is kept for `folderAnswer`.
-    Q_INVOKABLE void requestFolder(const QString& start, bool withCheckbox) {
-        FolderPanelRequest request;
-        request.title = "Connect Hermes";
-        request.message = "Choose the ~/.hermes folder.";
-        request.prompt = "Allow & Connect";
-        request.startFolder = start.toStdString();
-        if (withCheckbox) request.checkboxTitle = "Also approve Vivad Ozuv in shell-hooks-allowlist.json";
-        folderAnswer_ = QStringLiteral("(waiting)");
-        ui->folderPanel.choose(request, [this](std::optional<FolderPanelChoice> choice) {
-            folderAnswer_ = choice ? QString::fromStdString(choice->folder.string()) +
-                                         (choice->checkboxOn ? QStringLiteral(" +allowlist") : QString())
-                                   : QStringLiteral("(cancelled)");
-        });
-    }
-    Q_INVOKABLE QString folderAnswer() const { return folderAnswer_; }
-    Q_INVOKABLE QString toast() const { return QString::fromStdString(ui->store->toast().value_or("")); }
-    Q_INVOKABLE QString clipboard() const { return QString::fromStdString(bridge.clipboard.value_or("")); }
-    Q_INVOKABLE bool connected(const QString& agent) const {
-        return ui->store->prefs().connectedAgentIDs.count(agent.toStdString()) > 0;
-    }
-    Q_INVOKABLE int customCount() const { return static_cast<int>(ui->store->prefs().customAgents.size()); }
-    Q_INVOKABLE QString customPalette(const QString& key) const {
-        const auto c = ui->store->customAgent(key.toStdString());
-        return c ? QString::fromStdString(c->paletteID) : QString();
-    }
-    Q_INVOKABLE QStringList customColors(const QString& key) const {
-        QStringList out;
-        if (const auto c = ui->store->customAgent(key.toStdString()))
-            for (const auto& h : c->customColors) out << QString::fromStdString(h);
-        return out;
-    }
-    Q_INVOKABLE QString agentOverride(const QString& agent) const {
-        const auto& o = ui->store->prefs().agentPaletteOverrides;
-        const auto it = o.find(agent.toStdString());
-        return it == o.end() ? QString() : QString::fromStdString(it->second);
-    }
-    Q_INVOKABLE QStringList agentCustomColors(const QString& agent) const {
-        QStringList out;
-        const auto& m = ui->store->prefs().agentCustomColors;
-        if (const auto it = m.find(agent.toStdString()); it != m.end())
-            for (const auto& h : it->second) out << QString::fromStdString(h);
-        return out;
-    }
-    Q_INVOKABLE int previews() const { return static_cast<int>(ui->playback.plays.size()); }
-
-    std::unique_ptr<UiStore> ui;
-    QString folderAnswer_;
-    FakeAgentBridge& bridge;
-    AgentActions& actions;
-};
 
 class Setup : public QObject {
     Q_OBJECT

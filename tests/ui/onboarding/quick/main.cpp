@@ -2,8 +2,7 @@
 // a scripted bridge. Each tst_*.qml file runs in its own process with its own store; QML reaches it as `Store` and
 // `Preferences`, and the test's knobs and records as the context object `rig`.
 #include "app/ui/studio/QmlModules.h"
-#include "tests/ui/support/FakeAgentBridge.h"
-#include "tests/ui/support/UiStore.h"
+#include "tests/ui/support/AgentQuickRig.h"
 
 #include <QQmlContext>
 #include <QQmlEngine>
@@ -11,14 +10,15 @@
 
 namespace vo::test {
 
-class OnboardingRig : public QObject {
+// The agents rig (tools detected, connected, live; the bridge's script and records) over first-run preferences,
+// with the overlay's own knobs.
+class OnboardingRig : public QuickRig {
     Q_OBJECT
 public:
-    OnboardingRig() : ui(std::make_unique<UiStore>()), bridge(ui->agentBridge) {}
+    OnboardingRig() : QuickRig(std::nullopt) {}
 
     // Glows the store asked the playback to play.
     Q_INVOKABLE int plays() const { return static_cast<int>(ui->playback.plays.size()); }
-    Q_INVOKABLE QString toast() const { return QString::fromStdString(ui->store->toast().value_or("")); }
     Q_INVOKABLE void clearToast() { ui->store->showToast(""); }
     Q_INVOKABLE void advance(double seconds) { ui->advance(seconds); }
 
@@ -60,27 +60,9 @@ public:
         ui->store->handleSignalURL(url.toStdString());
     }
 
-    // The tools the bridge finds installed, and what connecting one answers.
-    Q_INVOKABLE void detects(const QStringList& agents) {
-        bridge.installed.clear();
-        for (const auto& a : agents) bridge.installed.push_back(*studioAgentFromRaw(a.toStdString()));
-        ui->hooks.detected = bridge.installed;
-        ui->agentActions->refreshDetectedAgents();
-    }
-    Q_INVOKABLE void connectsTo(const QString& agent, const QString& path) {
-        bridge.connectResults[*studioAgentFromRaw(agent.toStdString())] =
-            HookBridgeResult::connected(path.toStdString(), true, false, false, false, 0);
-    }
-    Q_INVOKABLE bool connected(const QString& agent) const {
-        return ui->store->prefs().connectedAgentIDs.count(agent.toStdString()) > 0;
-    }
     Q_INVOKABLE void markConnected(const QString& agent) {
         ui->store->markAgentConnected(*studioAgentFromRaw(agent.toStdString()), QStringLiteral("/home/u/x.json"), false);
     }
-    Q_INVOKABLE QString clipboard() const { return QString::fromStdString(bridge.clipboard.value_or("")); }
-
-    std::unique_ptr<UiStore> ui;
-    FakeAgentBridge& bridge;
 
 private:
     static LoginItemStatus loginStatus(const QString& status) {

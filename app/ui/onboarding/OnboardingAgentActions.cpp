@@ -1,0 +1,245 @@
+#include "app/ui/onboarding/OnboardingAgentActions.h"
+
+#include "app/core/PaletteCatalog.h"
+#include "app/hooks/HookCatalogue.h"
+#include "app/core/ProStore.h"
+#include "app/ui/agents/AgentActions.h"
+#include "app/ui/agents/AgentBridge.h"
+#include "app/ui/agents/AgentNames.h"
+#include "app/ui/agents/AgentToasts.h"
+#include "app/ui/agents/AgentsRoomState.h"
+#include "app/ui/onboarding/OnboardingAgentFlows.h"
+#include "app/ui/onboarding/OnboardingPanelLooks.h"
+
+#include <QJSEngine>
+
+namespace vo {
+
+namespace {
+
+QString q(const std::string& text) { return QString::fromStdString(text); }
+QString q(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+QStringList listOf(const std::vector<std::string>& texts) {
+    QStringList out;
+    for (const auto& text : texts) out << q(text);
+    return out;
+}
+
+std::optional<StudioAgent> agentOf(const QString& raw) { return studioAgentFromRaw(raw.toStdString()); }
+
+// The tools connect-all will try now: the mend over the bare "not connected" rule keeps a second hook out of tools
+// that are live or that wired themselves from a copied prompt.
+std::vector<StudioAgent> pendingNow(const ProStore& store) {
+    return connectAllTargets(store.detectedAgents(), connectAllSkippedNow(store));
+}
+
+} // namespace
+
+OnboardingAgentActions::OnboardingAgentActions(AgentActions& actions, QObject* parent)
+    : QObject(parent), actions_(actions) {
+    connect(&actions_, &AgentActions::revisionChanged, this, &OnboardingAgentActions::revisionChanged);
+    connect(&actions_, &AgentActions::onboardingConnectFinished, this,
+            [this](const QString& raw, const QVariantMap& result) {
+                if (const auto agent = agentOf(raw)) handleConnectResult(*agent, AgentActions::resultFromMap(result));
+            });
+}
+
+OnboardingAgentActions* OnboardingAgentActions::create(QQmlEngine* engine, QJSEngine* scriptEngine) {
+    // One per engine, over the application's (or a test's) agent actions; the engine owns it.
+    auto* actions = new OnboardingAgentActions(*AgentActions::create(engine, scriptEngine));
+    QJSEngine::setObjectOwnership(actions, QJSEngine::JavaScriptOwnership);
+    return actions;
+}
+
+int OnboardingAgentActions::revision() const { return actions_.revision(); }
+
+QVariantList OnboardingAgentActions::tools() const {
+    QVariantList out;
+    for (StudioAgent agent : kAllStudioAgents) {
+        out << QVariantMap{{"agent", q(rawValue(agent))},
+                           {"displayName", q(agentDisplayName(agent))},
+                           {"shortName", q(agentShortName(AgentHookBridge::resolvedAgent(agent)))}};
+    }
+    return out;
+}
+
+QVariantList OnboardingAgentActions::swatches() const {
+    QVariantList out;
+    for (const auto& id : customPanelSwatchPalettes()) {
+        out << QVariantMap{
+            {"paletteID", q(id)}, {"name", q(paletteDisplayName(id))}, {"colors", listOf(paletteColors(id, {}))}};
+    }
+    return out;
+}
+
+// --- answers -----------------------------------------------------------------------------------------------------
+
+void OnboardingAgentActions::detectAgents() { actions_.refreshDetectedAgents(); }
+
+QStringList OnboardingAgentActions::pendingTools() const {
+    QStringList out;
+    for (StudioAgent agent : pendingNow(actions_.store())) out << q(rawValue(agent));
+    return out;
+}
+
+QVariantMap OnboardingAgentActions::detectedBanner() const {
+    const std::vector<StudioAgent> pending = pendingNow(actions_.store());
+    if (pending.empty()) return {};
+    QStringList glyphs;
+    for (StudioAgent agent : detectedToolsBannerGlyphs(pending)) glyphs << q(rawValue(agent));
+    return {{"title", q(detectedToolsBannerTitle(pending))},
+            {"button", q(detectedToolsBannerButton(pending.size()))},
+            {"glyphs", glyphs}};
+}
+
+int OnboardingAgentActions::connectedCount() const { return actions_.store().connectedAgentCount(); }
+
+QString OnboardingAgentActions::tileBadge(const QString& raw) const {
+    const auto agent = agentOf(raw);
+    if (!agent) return {};
+    const ProStore& store = actions_.store();
+    switch (toolTileBadge(store.isAgentLive(*agent), store.isAgentConnected(*agent))) {
+    case ToolTileBadge::live: return QStringLiteral("live");
+    case ToolTileBadge::connected: return QStringLiteral("connected");
+    case ToolTileBadge::none: break;
+    }
+    return {};
+}
+
+QVariantMap OnboardingAgentActions::tileBadges() const {
+    QVariantMap out;
+    for (StudioAgent agent : kAllStudioAgents) {
+        const QString raw = q(rawValue(agent));
+        out.insert(raw, tileBadge(raw));
+    }
+    return out;
+}
+
+QVariantMap OnboardingAgentActions::setupPanels() const {
+    QVariantMap out;
+    for (StudioAgent agent : kAllStudioAgents) {
+        const QString raw = q(rawValue(agent));
+        out.insert(raw, setupPanel(raw));
+    }
+    return out;
+}
+
+QVariantMap OnboardingAgentActions::setupPanel(const QString& raw) const {
+    const auto agent = agentOf(raw);
+    if (!agent) return {};
+    const ProStore& store = actions_.store();
+    SetupPanelFacts facts;
+    facts.live = store.isAgentLive(*agent);
+    facts.connected = store.isAgentConnected(*agent);
+    facts.promptCopied = store.isAgentPromptCopied(*agent);
+    if (facts.connected && !facts.live) {
+        facts.pendingRestart = store.isAgentPendingRestart(*agent);
+        const QString path = store.displayedConfigPath(*agent);
+        if (!path.isEmpty()) facts.connectedPath = path.toStdString();
+    }
+    facts.sandboxed = actions_.bridge().isSandboxed();
+    const SetupPanelView v = setupPanelView(*agent, facts);
+    return {{"statusWord", q(v.statusWord)},
+            {"tint", q(v.tint)},
+            {"wordTone", q(v.wordTone)},
+            {"chipFillOpacity", v.chipFillOpacity},
+            {"live", v.live},
+            {"liveTitle", q(v.liveTitle)},
+            {"connectFirstLine", q(v.connectFirstLine)},
+            {"connectFirstLineIsPath", v.connectFirstLineIsPath},
+            {"connectSecondLine", q(v.connectSecondLine)},
+            {"connectButtonTitle", q(v.connectButtonTitle)},
+            {"connectButtonPrimary", v.connectButtonPrimary},
+            {"connectButtonTests", v.connectButtonTests},
+            {"connectAccessibleName", q(v.connectAccessibleName)},
+            {"promptTitle", q(v.promptTitle)},
+            {"promptLine", q(v.promptLine)},
+            {"promptLineStrong", v.promptLineStrong},
+            {"promptAccessibleName", q(v.promptAccessibleName)}};
+}
+
+QVariantMap OnboardingAgentActions::customPanel() const {
+    const ProStore& store = actions_.store();
+    std::vector<std::string> names;
+    for (const auto& custom : store.prefs().customAgents) {
+        if (store.isCustomAgentLive(custom)) names.push_back(custom.displayName);
+    }
+    const CustomPanelView v = customPanelView(names);
+    return {{"anyLive", v.anyLive}, {"chipWord", q(v.chipWord)}, {"liveLine", q(v.liveLine)}};
+}
+
+
+// --- flows -------------------------------------------------------------------------------------------------------
+
+void OnboardingAgentActions::connectAllDetected() {
+    QPointer<OnboardingAgentActions> self(this);
+    actions_.bridge().connectDetected(
+        connectAllSkippedNow(actions_.store()), [self](const AgentHookBridge::ConnectSummary& results) {
+            if (!self || results.empty()) return;
+            AgentActions& actions = self->actions_;
+            const OnboardingConnectAllOutcome outcome = onboardingConnectAllOutcome(results);
+            for (const auto& [agent, result] : outcome.connected) {
+                actions.store().markAgentConnected(agent, q(result.path), result.legacyCLIDetected);
+            }
+            if (outcome.firstConnected) {
+                emit self->toolSelected(q(rawValue(*outcome.firstConnected)));
+                actions.bridge().openTestSignal(*outcome.firstConnected, {});
+            }
+            if (!outcome.connected.empty()) emit actions.agentFilesChanged();
+            if (outcome.toast) actions.store().showToast(*outcome.toast);
+        });
+}
+
+void OnboardingAgentActions::chooseFolder(const QString& raw) { actions_.connectForOnboarding(raw); }
+
+void OnboardingAgentActions::handleConnectResult(StudioAgent agent, const HookBridgeResult& result) {
+    if (result.kind == HookBridgeResult::Kind::connected) {
+        actions_.store().markAgentConnected(agent, q(result.path), result.legacyCLIDetected);
+        emit actions_.agentFilesChanged();
+    }
+    if (const auto toast = onboardingConnectToast(agent, result)) actions_.store().showToast(*toast);
+}
+
+void OnboardingAgentActions::copySetupPrompt(const QString& raw) {
+    const auto agent = agentOf(raw);
+    if (!agent) return;
+    actions_.bridge().installHookHelper();
+    // Only a prompt that reached the clipboard counts as handed to the tool.
+    if (!actions_.copied(actions_.bridge().askAgentPrompt(*agent))) return;
+    actions_.store().markAgentWiredViaAsk(*agent);
+    emit promptCopied(raw);
+    actions_.store().showToast(onboardingPromptCopiedToast(*agent));
+}
+
+void OnboardingAgentActions::copyCustomHarnessPrompt(const QString& name, const QString& paletteID,
+                                                     const QString& color1, const QString& color2) {
+    // The add sheet's decision, with the panel's palette always counting as chosen: a built-in tool's name saves
+    // the colours on that tool.
+    const QVariantMap outcome =
+        actions_.addCustomAgent(name, QStringLiteral("terminal"), paletteID, {color1, color2}, true);
+    if (!outcome.value("copied").toBool()) return;
+    if (outcome.value("kind").toString() == QLatin1String("builtIn")) {
+        const QString agent = outcome.value("agent").toString();
+        emit toolSelected(agent);
+        emit promptCopied(agent);
+    } else {
+        emit promptCopied(QStringLiteral("custom"));
+    }
+}
+
+void OnboardingAgentActions::runLinkTest(const QString& raw) {
+    const auto agent = agentOf(raw);
+    if (!agent) return;
+    QPointer<OnboardingAgentActions> self(this);
+    actions_.bridge().openTestSignal(*agent, [self, agent = *agent](bool opened) {
+        if (!self) return;
+        if (opened) {
+            self->actions_.store().showToast(onboardingTestSignalToast(agent));
+        } else {
+            self->actions_.store().hookTestGlow(agent); // the glow plays here instead
+        }
+    });
+}
+
+} // namespace vo

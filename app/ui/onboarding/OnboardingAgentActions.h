@@ -1,0 +1,91 @@
+#pragma once
+#include "app/core/Model.h"
+#include "app/hooks/HookBridgeFlows.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+
+class QJSEngine;
+class QQmlEngine;
+
+namespace vo {
+
+class AgentActions;
+
+// The onboarding agents step's flows and answers, over the same store, bridge and clipboard as the agents room
+// (through `AgentActions`): connect every detected tool, connect one, copy a tool's or a harness's setup prompt,
+// send a test signal. Each flow records its outcome in the store and ends in at most one toast of its own. Where a
+// flow moves the step's selection or lands a prompt on the clipboard it says so by a signal; the step keeps that
+// view state. Tools travel as their raw values, the custom harness tile as "custom".
+class OnboardingAgentActions final : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    // Bumped on every published change of the store, which every answer below follows.
+    Q_PROPERTY(int revision READ revision NOTIFY revisionChanged)
+    Q_PROPERTY(QStringList pendingTools READ pendingTools NOTIFY revisionChanged)
+    Q_PROPERTY(QVariantMap detectedBanner READ detectedBanner NOTIFY revisionChanged)
+    Q_PROPERTY(int connectedCount READ connectedCount NOTIFY revisionChanged)
+    Q_PROPERTY(QVariantMap tileBadges READ tileBadges NOTIFY revisionChanged)
+    Q_PROPERTY(QVariantMap setupPanels READ setupPanels NOTIFY revisionChanged)
+    Q_PROPERTY(QVariantMap customPanel READ customPanel NOTIFY revisionChanged)
+    // The built-in tools in their fixed order: {agent, displayName, shortName}.
+    Q_PROPERTY(QVariantList tools READ tools CONSTANT)
+    // The custom panel's swatches in order: {paletteID, name, colors}.
+    Q_PROPERTY(QVariantList swatches READ swatches CONSTANT)
+
+public:
+    explicit OnboardingAgentActions(AgentActions& actions, QObject* parent = nullptr);
+
+    static OnboardingAgentActions* create(QQmlEngine* engine, QJSEngine* scriptEngine);
+
+    int revision() const;
+    QVariantList tools() const;
+    QVariantList swatches() const;
+
+    // The step appeared: the installed tools are detected afresh.
+    Q_INVOKABLE void detectAgents();
+    // The installed tools connect-all will try, in detection order: not connected, not live, not wired by prompt.
+    QStringList pendingTools() const;
+    // {title, button, glyphs} of the detected-tools banner; empty while nothing is pending.
+    QVariantMap detectedBanner() const;
+    // The tools that count as connected or live, custom harnesses included (the step's summary).
+    int connectedCount() const;
+    // "live", "connected" or "" for a tool tile's badge; by raw value in tileBadges.
+    QString tileBadge(const QString& agent) const;
+    QVariantMap tileBadges() const;
+    // What the setup panel of a built-in tool shows (see OnboardingPanelLooks); by raw value in setupPanels.
+    QVariantMap setupPanel(const QString& agent) const;
+    QVariantMap setupPanels() const;
+    // {anyLive, chipWord, liveLine} of the custom agent panel.
+    QVariantMap customPanel() const;
+
+    Q_INVOKABLE void connectAllDetected();
+    Q_INVOKABLE void chooseFolder(const QString& agent);
+    Q_INVOKABLE void copySetupPrompt(const QString& agent);
+    // The harness named in the custom panel, with its palette and the two picked colours ("#RRGGBB" texts).
+    Q_INVOKABLE void copyCustomHarnessPrompt(const QString& name, const QString& paletteID, const QString& color1,
+                                             const QString& color2);
+    Q_INVOKABLE void runLinkTest(const QString& agent);
+
+    // The single connect's completion (public so that tests can hand it results directly).
+    void handleConnectResult(StudioAgent agent, const HookBridgeResult& result);
+
+signals:
+    void revisionChanged();
+    // A flow moved the selection: to the first tool connect-all connected, or to the built-in tool a harness name
+    // turned out to be.
+    void toolSelected(const QString& selection);
+    // A prompt reached the clipboard for this selection: the step shows its confirmation.
+    void promptCopied(const QString& selection);
+
+private:
+    AgentActions& actions_;
+};
+
+} // namespace vo

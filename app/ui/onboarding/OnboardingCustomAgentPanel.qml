@@ -1,0 +1,175 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import VivadOzuv.Kit
+import VivadOzuv.Agents
+
+// The card for any other harness: an optional name, a pair of glow colours (a palette swatch or two colour wells)
+// and the self-setup prompt. The name, palette and colours belong to the step; the panel shows them and reports
+// each edit. `view` is OnboardingAgentActions.customPanel().
+OnboardingPanelCard {
+    id: panel
+    required property string name
+    required property string paletteID
+    required property string color1   // "#RRGGBB"
+    required property string color2
+    required property bool justCopied
+    required property var view
+    required property var swatches     // [{paletteID, name, colors}] in order
+
+    signal nameEdited(string name)
+    signal paletteChosen(string paletteID, string color1, string color2)
+    signal colorPicked(int index, string hex)
+    signal copyPrompt()
+
+    objectName: "customAgentPanel"
+    inset: 13
+    spacing: 8
+    live: view.anyLive === true
+    Accessible.role: Accessible.Grouping
+    Accessible.name: qsTr("Add your own harness")
+
+    RowLayout {
+        Layout.fillWidth: true
+        spacing: 7
+        Symbol { symbol: "plus.circle"; size: 11; color: Theme.brandSky }
+        Text {
+            text: qsTr("Add your own harness")
+            font: Theme.weighted(Theme.caption10, Font.DemiBold)
+            color: Theme.textPrimary
+            maximumLineCount: 1
+        }
+        Item { Layout.fillWidth: true; Layout.minimumWidth: 6 }
+        OnboardingStatusChip {
+            objectName: "status"
+            word: panel.view.chipWord
+            dotColor: panel.live ? Theme.brandGreen : Theme.textTertiary
+            wordColor: panel.live ? Theme.brandGreen : Theme.textTertiary
+            fillColor: panel.live ? Theme.withOpacity(Theme.brandGreen, 0.1) : Theme.whiteAt(0.1)
+            outlineColor: panel.live ? Theme.withOpacity(Theme.brandGreen, 0.35) : Theme.whiteAt(0.1)
+            glowing: panel.live
+            dotSize: 5
+            sidePadding: 7
+            endPadding: 2
+        }
+    }
+
+    TextField {
+        id: nameField
+        objectName: "nameField"
+        Layout.fillWidth: true
+        text: panel.name
+        placeholderText: qsTr("Harness name (optional — e.g. Windsurf, Aider)")
+        Accessible.name: placeholderText
+        font: Theme.body12
+        color: Theme.textPrimary
+        placeholderTextColor: Theme.textTertiary
+        leftPadding: 8
+        rightPadding: 8
+        topPadding: 6
+        bottomPadding: 6
+        background: Rectangle {
+            radius: 8
+            color: Theme.withOpacity(Theme.black, 0.26)
+            border.width: 0.8
+            border.color: Theme.cardFill
+        }
+        onTextEdited: panel.nameEdited(text)
+    }
+
+    RowLayout {
+        Layout.fillWidth: true
+        spacing: 7
+        Text {
+            text: qsTr("Glow color")
+            font: Theme.weighted(Theme.caption9, Font.Medium)
+            color: Theme.textSecondary
+        }
+        Repeater {
+            model: panel.swatches
+            delegate: OnboardingPaletteSwatch {
+                required property var modelData
+                objectName: "swatch_" + modelData.paletteID
+                paletteID: modelData.paletteID
+                name: modelData.name
+                colors: modelData.colors
+                isSelected: panel.paletteID === modelData.paletteID
+                onClicked: {
+                    const c = modelData.colors
+                    if (c.length > 0)
+                        panel.paletteChosen(paletteID, c[0], c[c.length - 1])
+                    else
+                        panel.paletteChosen(paletteID, panel.color1, panel.color2)
+                }
+            }
+        }
+        Item { Layout.fillWidth: true; Layout.minimumWidth: 4 }
+        ColorWell {
+            objectName: "firstWell"
+            implicitWidth: 26
+            hex: panel.color1
+            help: qsTr("Pick any first glow color")
+            onPicked: hex => panel.colorPicked(0, hex)
+        }
+        ColorWell {
+            objectName: "secondWell"
+            implicitWidth: 26
+            hex: panel.color2
+            help: qsTr("Pick any second glow color")
+            onPicked: hex => panel.colorPicked(1, hex)
+        }
+    }
+
+    RowLayout {
+        Layout.fillWidth: true
+        spacing: 12
+        ColumnLayout {
+            Layout.fillWidth: true
+            spacing: 1
+            Text {
+                Layout.fillWidth: true
+                text: qsTr("Ask your harness to connect itself")
+                font: Theme.weighted(Theme.caption10, Font.DemiBold)
+                color: Theme.textPrimary
+                maximumLineCount: 1
+                fontSizeMode: Text.HorizontalFit
+                minimumPointSize: Theme.caption10.pointSize * 0.9
+                elide: Text.ElideRight
+            }
+            Text {
+                Layout.fillWidth: true
+                text: qsTr("Paste into chat — it registers itself and glows live.")
+                font: Theme.caption9
+                color: Theme.textSecondary
+                maximumLineCount: 1
+                fontSizeMode: Text.HorizontalFit
+                minimumPointSize: Theme.caption9.pointSize * 0.9
+                elide: Text.ElideRight
+            }
+        }
+        Item { Layout.minimumWidth: 6 }
+        AgentButton {
+            objectName: "copyCustomPrompt"
+            text: panel.justCopied ? qsTr("Copied ✓") : qsTr("Copy Prompt")
+            variant: "primary"
+            compact: true
+            Layout.minimumWidth: 82
+            Accessible.name: qsTr("Copy the self-setup prompt for your harness")
+            onClicked: panel.copyPrompt()
+        }
+    }
+
+    Text {
+        objectName: "liveLine"
+        Layout.fillWidth: true
+        visible: panel.view.liveLine !== undefined && panel.view.liveLine !== ""
+        text: panel.view.liveLine || ""
+        Accessible.name: text
+        font: Theme.caption9
+        color: Theme.brandGreen
+        maximumLineCount: 1
+        fontSizeMode: Text.HorizontalFit
+        minimumPointSize: Theme.caption9.pointSize * 0.9
+        elide: Text.ElideRight
+    }
+}

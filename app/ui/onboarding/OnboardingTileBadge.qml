@@ -1,0 +1,23 @@
+import QtQuick
+import VivadOzuv.Kit
+
+// The check on a tool tile's icon: a filled check in `color` on a dark disc one point smaller on each side.
+Item {
+    id: badge
+    required property color color
+    implicitWidth: 9.5
+    implicitHeight: 9.5
+    Accessible.ignored: true
+    Rectangle {
+        anchors.fill: parent
+        anchors.margins: 1
+        radius: width / 2
+        color: Theme.withOpacity(Theme.black, 0.85)
+    }
+    Symbol {
+        anchors.centerIn: parent
+        symbol: "checkmark.circle.fill"
+        size: 9.5
+        color: badge.color
+    }
+}

@@ -1,0 +1,68 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import VivadOzuv.Kit
+
+// A tile of the agents step's tool row: an icon over a one-line name on a rounded plate, sky while selected. The
+// whole plate takes the click. Holds no state: the step says whether it is selected and what the badge is.
+AbstractButton {
+    id: tile
+    required property string title
+    required property bool isSelected
+    property string badge: ""   // "live", "connected" or "" for none
+    default property alias glyph: iconHolder.data
+
+    Layout.fillWidth: true
+    Layout.preferredWidth: 10
+    implicitHeight: 54
+    hoverEnabled: true
+    Accessible.role: Accessible.Button
+    Accessible.selectable: true
+    Accessible.selected: isSelected
+    Accessible.onPressAction: tile.clicked()
+
+    background: Item {
+        Capsule {
+            anchors.fill: parent
+            radius: 10
+            fill: tile.isSelected ? Theme.withOpacity(Theme.brandSky, 0.11) : Theme.whiteAt(0.03)
+            stroke: "transparent"
+        }
+        InsideStroke {
+            anchors.fill: parent
+            radius: 10
+            lineWidth: tile.isSelected ? 1.2 : 0.8
+            topColor: tile.isSelected ? Theme.withOpacity(Theme.brandSky, 0.55) : Theme.cardFill
+        }
+    }
+    contentItem: ColumnLayout {
+        spacing: 5
+        Item {
+            Layout.alignment: Qt.AlignHCenter
+            implicitWidth: 22
+            implicitHeight: 22
+            Item { id: iconHolder; anchors.fill: parent }
+            OnboardingTileBadge {
+                visible: tile.badge !== ""
+                color: tile.badge === "live" ? Theme.brandGreen : Theme.brandSky
+                // Its top trailing corner on the icon's, shifted 4 pt right and 4 pt up.
+                x: parent.width - width + 4
+                y: -4
+            }
+        }
+        Text {
+            Layout.fillWidth: true
+            Layout.leftMargin: 3
+            Layout.rightMargin: 3
+            text: tile.title
+            horizontalAlignment: Text.AlignHCenter
+            font: Theme.weighted(Theme.caption9, tile.isSelected ? Font.DemiBold : Font.Medium)
+            color: tile.isSelected ? Theme.textPrimary : Theme.textSecondary
+            maximumLineCount: 1
+            fontSizeMode: Text.HorizontalFit
+            minimumPointSize: Theme.caption9.pointSize * 0.75
+            elide: Text.ElideRight
+        }
+    }
+    PointingCursor { anchors.fill: parent }
+}

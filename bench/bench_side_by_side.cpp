@@ -1,0 +1,408 @@
+// The glow beside a desktop notification, as a person sees both: on a private X11 desktop (Xvfb with Mesa's
+// software OpenGL, openbox, picom; run it through bench/run-side-by-side.sh), interleaved trials of
+//  - `vivad-ozuv URL` with the application already running, until the first pixel at the top edge changes;
+//  - `notify-send` shown by dunst, until the first pixel inside the popup's area changes;
+// each timed from just before its process is started to the first changed pixel of the screen, read back from
+// the X server (the picture the compositor put on screen) about once a millisecond. Then, with a held glow
+// animating: how fast the running instance answers a forwarded URL (the socket's "ok", and the whole forwarding
+// process). And the application's memory (resident, and private: what it alone holds) before the first glow,
+// during a glow, and after the last glow has ended and the application has been idle a while; then one more
+// glow, to show that a glow after that idle time still reaches the screen.
+#include "bench/AppProcess.h"
+
+#include <xcb/xcb.h>
+
+#include <cinttypes>
+#include <sstream>
+
+namespace {
+
+using namespace vo::bench;
+
+struct Settings {
+    std::string binary = VO_BINARY_DIR "/vivad-ozuv";
+    int trials = 40;
+    int answers = 40;           // forwarded URLs timed while a held glow animates
+    double afterSeconds = 60;   // idle time after the last glow before memory is read
+    double glowGapSeconds = 3.6; // between glow starts: the calm cadence mutes a done within 2.5 s of the last
+                                 // (counted again when a glow is confirmed, 0.85 s after its start)
+    double timeoutSeconds = 3;  // a trial that shows nothing this long counts as missed
+};
+
+const std::string kGlowURL = "vivadozuv://signal?agent=claude&event=done&surfaces=bezel";
+const std::string kHeldURL = "vivadozuv://signal?agent=codex&event=approval&surfaces=bezel,pointer";
+const std::string kClearURL = "vivadozuv://clear";
+// A URL the instance takes in and then ignores (no such host): only the hand-over is timed.
+const std::string kIgnoredURL = "vivadozuv://bench-ignored";
+
+// One pixel of the screen as the X server shows it.
+class ScreenPixels {
+public:
+    ScreenPixels() {
+        conn_ = xcb_connect(nullptr, nullptr);
+        if (xcb_connection_has_error(conn_)) {
+            std::fprintf(stderr, "bench: cannot connect to the X server\n");
+            std::exit(2);
+        }
+        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(conn_)).data;
+        root_ = screen->root;
+        width_ = screen->width_in_pixels;
+        height_ = screen->height_in_pixels;
+    }
+    ~ScreenPixels() { xcb_disconnect(conn_); }
+    ScreenPixels(const ScreenPixels&) = delete;
+    ScreenPixels& operator=(const ScreenPixels&) = delete;
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+
+    std::uint32_t at(int x, int y) {
+        auto cookie = xcb_get_image(conn_, XCB_IMAGE_FORMAT_Z_PIXMAP, root_, std::int16_t(x), std::int16_t(y), 1, 1,
+                                    ~0u);
+        xcb_get_image_reply_t* reply = xcb_get_image_reply(conn_, cookie, nullptr);
+        if (!reply) return 0;
+        std::uint32_t value = 0;
+        const int n = std::min(xcb_get_image_data_length(reply), int(sizeof value));
+        std::memcpy(&value, xcb_get_image_data(reply), size_t(n));
+        std::free(reply);
+        return value & 0xFFFFFFu;
+    }
+
+private:
+    xcb_connection_t* conn_ = nullptr;
+    xcb_window_t root_ = 0;
+    int width_ = 0;
+    int height_ = 0;
+};
+
+struct Spot {
+    int x = 0;
+    int y = 0;
+};
+
+// From now to the first change of the pixel (seconds), or nothing within `timeout`.
+std::optional<double> firstChange(ScreenPixels& screen, Spot spot, std::uint32_t before, double t0, double timeout) {
+    const timespec pause{0, 500'000};
+    while (monotonicNow() - t0 < timeout) {
+        if (screen.at(spot.x, spot.y) != before) return monotonicNow() - t0;
+        nanosleep(&pause, nullptr);
+    }
+    return std::nullopt;
+}
+
+// Waits until the pixel has shown `value` for a while (the glow or the popup is gone and stays gone).
+bool settle(ScreenPixels& screen, App* app, Spot spot, std::uint32_t value, double timeout) {
+    const double until = monotonicNow() + timeout;
+    double sameSince = -1;
+    while (monotonicNow() < until) {
+        if (screen.at(spot.x, spot.y) == value) {
+            if (sameSince < 0) sameSince = monotonicNow();
+            if (monotonicNow() - sameSince > 0.3) return true;
+        } else {
+            sameSince = -1;
+        }
+        if (app)
+            app->idle(0.02);
+        else
+            usleep(20'000);
+    }
+    return false;
+}
+
+void waitProcess(pid_t pid) {
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+}
+
+// Resident and private (unique) memory of a process in MiB, from /proc/PID/smaps_rollup.
+struct Memory {
+    double rss = NAN;
+    double uss = NAN;
+};
+Memory memoryOf(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/smaps_rollup");
+    Memory m;
+    double privateKb = 0;
+    bool sawPrivate = false;
+    std::string key;
+    while (in >> key) {
+        double kb = 0;
+        if (key == "Rss:" && (in >> kb)) m.rss = kb / 1024;
+        if ((key == "Private_Clean:" || key == "Private_Dirty:" || key == "Private_Hugetlb:") && (in >> kb)) {
+            privateKb += kb;
+            sawPrivate = true;
+        }
+        std::string rest;
+        std::getline(in, rest);
+    }
+    if (sawPrivate) m.uss = privateKb / 1024;
+    return m;
+}
+
+// One "ping" through the instance socket: connect, send the line, read the "ok". Seconds, or negative.
+double socketRoundTrip(const fs::path& path) {
+    const double t0 = monotonicNow();
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    std::strncpy(addr.sun_path, path.c_str(), sizeof(addr.sun_path) - 1);
+    double result = -1;
+    if (connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 && send(fd, "ping\n", 5, MSG_NOSIGNAL) == 5) {
+        char reply[3];
+        size_t got = 0;
+        while (got < 3) {
+            const ssize_t n = recv(fd, reply + got, 3 - got, 0);
+            if (n <= 0) break;
+            got += size_t(n);
+        }
+        if (got == 3 && std::memcmp(reply, "ok\n", 3) == 0) result = monotonicNow() - t0;
+    }
+    close(fd);
+    return result;
+}
+
+double percentile(std::vector<double> v, double p) {
+    if (v.empty()) return NAN;
+    std::sort(v.begin(), v.end());
+    const double rank = p * double(v.size() - 1);
+    const size_t lo = size_t(std::floor(rank)), hi = size_t(std::ceil(rank));
+    return v[lo] + (v[hi] - v[lo]) * (rank - double(lo));
+}
+
+void printRow(const std::string& name, const std::vector<double>& ms, int missed, const std::string& target) {
+    std::printf("%-52s %8.1f %8.1f %8.1f %8.1f %4zu %4d  %s\n", name.c_str(), median(ms), percentile(ms, 0.9),
+                ms.empty() ? NAN : *std::min_element(ms.begin(), ms.end()),
+                ms.empty() ? NAN : *std::max_element(ms.begin(), ms.end()), ms.size(), missed, target.c_str());
+}
+
+std::string joined(const std::vector<double>& v) {
+    std::ostringstream s;
+    s.setf(std::ios::fixed);
+    s.precision(0);
+    for (size_t i = 0; i < v.size(); ++i) s << (i ? " " : "") << v[i];
+    return s.str();
+}
+
+// A session bus of its own for dunst and notify-send (the desktop under test has none).
+class SessionBus {
+public:
+    SessionBus() {
+        int fds[2];
+        if (pipe2(fds, O_CLOEXEC) != 0) std::exit(2);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
+        char* argv[] = {const_cast<char*>("dbus-daemon"), const_cast<char*>("--session"),
+                        const_cast<char*>("--nofork"), const_cast<char*>("--print-address=1"), nullptr};
+        if (posix_spawnp(&pid_, "dbus-daemon", &actions, nullptr, argv, environ) != 0) {
+            std::fprintf(stderr, "bench: cannot start dbus-daemon\n");
+            std::exit(2);
+        }
+        posix_spawn_file_actions_destroy(&actions);
+        close(fds[1]);
+        char buffer[512];
+        size_t got = 0;
+        while (got < sizeof buffer - 1) {
+            const ssize_t n = read(fds[0], buffer + got, sizeof buffer - 1 - got);
+            if (n <= 0) break;
+            got += size_t(n);
+            if (std::memchr(buffer, '\n', got)) break;
+        }
+        close(fds[0]);
+        buffer[got] = 0;
+        address_ = std::string(buffer, std::strcspn(buffer, "\n"));
+        if (address_.empty()) {
+            std::fprintf(stderr, "bench: dbus-daemon gave no address\n");
+            std::exit(2);
+        }
+    }
+    ~SessionBus() {
+        kill(pid_, SIGTERM);
+        waitProcess(pid_);
+    }
+    const std::string& address() const { return address_; }
+
+private:
+    pid_t pid_ = -1;
+    std::string address_;
+};
+
+void usage() {
+    std::fprintf(stderr, "usage: bench_side_by_side [--binary PATH] [--trials N] [--answers N] [--after SECONDS]\n"
+                         "  Needs an X11 desktop with a compositor: run it through bench/run-side-by-side.sh.\n");
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    Settings s;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        auto value = [&]() -> std::string {
+            if (i + 1 >= argc) {
+                usage();
+                std::exit(2);
+            }
+            return argv[++i];
+        };
+        if (a == "--binary")
+            s.binary = value();
+        else if (a == "--trials")
+            s.trials = std::max(1, std::atoi(value().c_str()));
+        else if (a == "--answers")
+            s.answers = std::max(1, std::atoi(value().c_str()));
+        else if (a == "--after")
+            s.afterSeconds = std::max(0.0, std::atof(value().c_str()));
+        else {
+            usage();
+            return 2;
+        }
+    }
+    if (!std::getenv("DISPLAY")) {
+        usage();
+        return 2;
+    }
+
+    ScreenPixels screen;
+    // The glow: a pixel at the middle of the top edge. The popup: dunst's box in the bottom-right corner
+    // (config below), clear of the top edge.
+    const Spot glowSpot{screen.width() / 2, 1};
+    const Spot popupSpot{screen.width() - 20 - 150, screen.height() - 20 - 30};
+
+    PrivateUser user;
+    fs::create_directories(user.root() / "data" / "Vivad Ozuv");
+    {
+        std::ofstream prefs(user.root() / "data" / "Vivad Ozuv" / "preferences.json");
+        prefs << R"({"hasCompletedOnboarding": true, "activeSurfaces": ["bezel", "pointer"]})";
+        std::ofstream dunstrc(user.root() / "dunstrc");
+        dunstrc << "[global]\norigin = bottom-right\noffset = 20x20\nwidth = 300\nheight = 60\nframe_width = 0\n"
+                   "transparency = 0\nfont = DejaVu Sans 10\nshow_indicators = no\n"
+                   "[urgency_normal]\nbackground = \"#285577\"\nforeground = \"#ffffff\"\ntimeout = 1\n";
+    }
+
+    SessionBus bus;
+    user.setVariable("DBUS_SESSION_BUS_ADDRESS", bus.address());
+    const pid_t dunst = spawn("/usr/bin/dunst", {"-config", (user.root() / "dunstrc").string()}, user);
+    user.setVariable("DBUS_SESSION_BUS_ADDRESS", ""); // the application runs without a session bus, as before
+    std::fprintf(stderr, "bench: starting the application (no studio, no glow)\n");
+    App app(s.binary, {kClearURL}, user); // a launch by URL opens no studio window
+    if (!waitForInstance(app, user, 20)) {
+        std::fprintf(stderr, "bench: the application did not open its instance socket\n");
+        return 1;
+    }
+    app.idle(3.0); // launch finishes, the first answers come in
+    const Memory before = memoryOf(app.pid());
+
+    auto notify = [&](int k) {
+        user.setVariable("DBUS_SESSION_BUS_ADDRESS", bus.address());
+        const pid_t pid =
+            spawn("/usr/bin/notify-send", {"-t", "1000", "Claude", "done " + std::to_string(k)}, user);
+        user.setVariable("DBUS_SESSION_BUS_ADDRESS", "");
+        return pid;
+    };
+    double lastGlowAt = -100;
+    std::vector<double> frameMs; // to the first frame the application presented, by its log
+    auto glowTrial = [&](const std::string& url) -> std::optional<double> {
+        app.idle(std::max(0.0, lastGlowAt + s.glowGapSeconds - monotonicNow()));
+        const std::uint32_t idle = screen.at(glowSpot.x, glowSpot.y);
+        const double t0 = monotonicNow();
+        lastGlowAt = t0;
+        const pid_t pid = spawn(s.binary, {url}, user);
+        const auto seen = firstChange(screen, glowSpot, idle, t0, s.timeoutSeconds);
+        waitProcess(pid);
+        if (const auto frame = app.nextFirstFrame(1.0)) frameMs.push_back((*frame - t0) * 1000);
+        if (!settle(screen, &app, glowSpot, idle, 10)) std::fprintf(stderr, "bench: the glow did not end\n");
+        return seen;
+    };
+    auto popupTrial = [&](int k) -> std::optional<double> {
+        const std::uint32_t idle = screen.at(popupSpot.x, popupSpot.y);
+        const double t0 = monotonicNow();
+        const pid_t pid = notify(k);
+        const auto seen = firstChange(screen, popupSpot, idle, t0, s.timeoutSeconds);
+        waitProcess(pid);
+        if (!settle(screen, &app, popupSpot, idle, 10)) std::fprintf(stderr, "bench: the popup did not close\n");
+        return seen;
+    };
+
+    // Warm-up, not counted: dunst's first popup loads its fonts; the first glow creates the GL device and
+    // compiles the programs.
+    std::fprintf(stderr, "bench: warm-up\n");
+    const auto firstPopup = popupTrial(0);
+    const auto firstGlow = glowTrial(kGlowURL);
+
+    std::fprintf(stderr, "bench: %d interleaved trials\n", s.trials);
+    frameMs.clear();
+    std::vector<double> glowMs, popupMs;
+    int glowMissed = 0, popupMissed = 0;
+    for (int i = 0; i < s.trials; ++i) {
+        // The order alternates, so that neither always runs right after the other.
+        for (int k = 0; k < 2; ++k) {
+            const bool glow = (i + k) % 2 == 0;
+            const auto seen = glow ? glowTrial(kGlowURL) : popupTrial(i + 1);
+            auto& samples = glow ? glowMs : popupMs;
+            if (seen)
+                samples.push_back(*seen * 1000);
+            else
+                ++(glow ? glowMissed : popupMissed);
+        }
+    }
+
+    const std::vector<double> trialFrameMs = frameMs;
+    std::fprintf(stderr, "bench: a held glow, %d forwarded URLs while it animates\n", s.answers);
+    app.idle(std::max(0.0, lastGlowAt + s.glowGapSeconds - monotonicNow()));
+    runTimed(s.binary, {kHeldURL}, user);
+    app.idle(1.0);
+    const Memory during = memoryOf(app.pid());
+    std::vector<double> socketMs, forwardMs;
+    int socketMissed = 0, forwardMissed = 0;
+    for (int i = 0; i < s.answers; ++i) {
+        const double rt = socketRoundTrip(user.socket());
+        if (rt < 0)
+            ++socketMissed;
+        else
+            socketMs.push_back(rt * 1000);
+        app.idle(0.03);
+        const double wall = runTimed(s.binary, {kIgnoredURL}, user);
+        if (wall < 0)
+            ++forwardMissed;
+        else
+            forwardMs.push_back(wall * 1000);
+        app.idle(0.07);
+    }
+    runTimed(s.binary, {kClearURL}, user);
+    const double lastGlowEnded = monotonicNow();
+    std::fprintf(stderr, "bench: %g s idle after the last glow\n", s.afterSeconds);
+    app.idle(s.afterSeconds + 0.5);
+    const Memory after = memoryOf(app.pid());
+    const double idleFor = monotonicNow() - lastGlowEnded;
+
+    std::fprintf(stderr, "bench: one more glow after the idle time\n");
+    const auto glowAfterIdle = glowTrial(kGlowURL);
+
+    app.stop();
+    kill(dunst, SIGTERM);
+    waitProcess(dunst);
+
+    std::printf("\nside by side on a %dx%d desktop: glow pixel (%d,%d), popup pixel (%d,%d); times in ms\n",
+                screen.width(), screen.height(), glowSpot.x, glowSpot.y, popupSpot.x, popupSpot.y);
+    std::printf("%-52s %8s %8s %8s %8s %4s %4s  %s\n", "measure", "median", "p90", "min", "max", "n", "miss",
+                "target");
+    std::printf("%s\n", std::string(110, '-').c_str());
+    printRow("`vivad-ozuv URL` -> first changed pixel, top edge", glowMs, glowMissed, "<= 60 ms median");
+    printRow("  of which: to the first frame presented (app's log)", trialFrameMs, 0, "");
+    printRow("`notify-send` -> first changed pixel, dunst popup", popupMs, popupMissed, "");
+    printRow("instance socket \"ok\" while a held glow animates", socketMs, socketMissed, "<= 20 ms median");
+    printRow("forwarding process while a held glow animates", forwardMs, forwardMissed, "");
+    std::printf("  glow trials: %s\n  popup trials: %s\n", joined(glowMs).c_str(), joined(popupMs).c_str());
+    auto once = [](const std::optional<double>& t) { return t ? *t * 1000 : NAN; };
+    std::printf("  warm-up (not counted): first popup %.0f ms, first glow %.0f ms; glow after %.0f s idle: %.0f ms\n",
+                once(firstPopup), once(firstGlow), idleFor, once(glowAfterIdle));
+    std::printf("\nmemory of the application (MiB)               %8s %8s\n", "RSS", "USS");
+    std::printf("  before the first glow                        %8.1f %8.1f\n", before.rss, before.uss);
+    std::printf("  during a held glow                           %8.1f %8.1f\n", during.rss, during.uss);
+    std::printf("  %3.0f s after the last glow ended              %8.1f %8.1f   (USS %+.1f over before; target <= +15)\n",
+                idleFor, after.rss, after.uss, after.uss - before.uss);
+    const bool failed = glowMissed > s.trials / 4 || !glowAfterIdle || socketMissed || forwardMissed;
+    return failed ? 1 : 0;
+}

@@ -1,0 +1,24 @@
+#pragma once
+#include <cstddef>
+#include <functional>
+#include <string_view>
+
+namespace vo {
+
+// Hands memory the process no longer uses back to the system.
+namespace MemoryRelease {
+
+// Returns the heap's free pages to the kernel (glibc keeps freed memory for reuse otherwise).
+void trimHeap();
+
+// Asks the kernel to reclaim the resident pages of the file mappings whose path `matches` (read-only or
+// executable code and data of a library that sits idle). They stay mapped: a later use reads them back in.
+// Answers the bytes of the mappings it asked about.
+std::size_t pageOutFileMappings(const std::function<bool(std::string_view path)>& matches);
+
+// Whether a mapped file is the OpenGL driver's code (Mesa's drivers and the compiler they load), which stays
+// mapped once a context was made but is idle while no glow is drawn.
+bool isGraphicsDriverFile(std::string_view path);
+
+} // namespace MemoryRelease
+} // namespace vo

@@ -1,0 +1,238 @@
+#include "app/ui/onboarding/OnboardingAgentActions.h"
+
+#include "app/ui/agents/AgentActions.h"
+#include "app/ui/agents/AgentToasts.h"
+#include "tests/core/StoreTestSupport.h"
+#include "tests/ui/support/FakeAgentBridge.h"
+
+#include <QSignalSpy>
+
+namespace vo {
+namespace {
+
+using R = HookBridgeResult;
+using A = StudioAgent;
+
+class OnboardingAgentActionsTest : public test::StoreFixture {
+protected:
+    void SetUp() override {
+        initialPrefs = setUpPrefs();
+        initialPrefs->hasCompletedOnboarding = false;
+        initialPrefs->onboardingStep = 2;
+        initialPrefs->verifiedAgentIDs = {"gemini"};   // live without a hook
+        initialPrefs->wiredViaAskAgentIDs = {"codex"}; // wired itself from a copied prompt
+        initialPrefs->connectedAgentIDs = {"hermes"};  // our hook is in place
+        makeStore();
+        agentActions = std::make_unique<AgentActions>(*store, bridge, nullptr);
+        actions = std::make_unique<OnboardingAgentActions>(*agentActions);
+    }
+    void detect(std::vector<A> tools) {
+        hooks.detected = tools;
+        bridge.installed = tools;
+        actions->detectAgents();
+    }
+    const ProPreferences& prefs() const { return store->prefs(); }
+    std::string toast() const { return store->toast().value_or(""); }
+
+    test::FakeAgentBridge bridge;
+    std::unique_ptr<AgentActions> agentActions;
+    std::unique_ptr<OnboardingAgentActions> actions;
+};
+
+TEST_F(OnboardingAgentActionsTest, PendingToolsLeaveOutConnectedLiveAndPromptWiredTools) {
+    detect({A::hermes, A::claude, A::codex, A::gemini, A::opencode});
+    EXPECT_EQ(actions->pendingTools(), (QStringList{"claude", "opencode"}));
+    const QVariantMap banner = actions->detectedBanner();
+    EXPECT_EQ(banner["title"].toString(), "Found 2 tools on this Mac");
+    EXPECT_EQ(banner["button"].toString(), "Connect All");
+    EXPECT_EQ(banner["glyphs"].toStringList(), (QStringList{"claude", "opencode"}));
+
+    detect({A::hermes, A::codex, A::gemini}); // nothing left to connect: no banner
+    EXPECT_TRUE(actions->pendingTools().isEmpty());
+    EXPECT_TRUE(actions->detectedBanner().isEmpty());
+}
+
+TEST_F(OnboardingAgentActionsTest, TileBadgesFollowTheStoreForEveryTool) {
+    detect({A::claude});
+    const std::pair<const char*, const char*> rows[] = {
+        {"antigravity", ""}, {"hermes", "connected"}, {"claude", ""},   {"codex", ""},
+        {"cursor", ""},      {"gemini", "live"},      {"opencode", ""},
+    };
+    for (const auto& [agent, badge] : rows) EXPECT_EQ(actions->tileBadge(agent), badge) << agent;
+
+    store->setEnabled(false); // glows off: nothing is live, a connected tool keeps its sky badge
+    EXPECT_EQ(actions->tileBadge("gemini"), "");
+    EXPECT_EQ(actions->tileBadge("hermes"), "connected");
+}
+
+TEST_F(OnboardingAgentActionsTest, ConnectAllSkipsToolsAlreadyWiredInAnyWay) {
+    detect({A::hermes, A::claude, A::codex, A::gemini, A::opencode});
+    bridge.detectedResults = {{A::claude, R::connected("/h/.claude/settings.json", true, false, false, false, 0)},
+                              {A::opencode, R::conflict("c")}};
+    QSignalSpy selected(actions.get(), &OnboardingAgentActions::toolSelected);
+    actions->connectAllDetected();
+    ASSERT_EQ(bridge.connectAllSkips.size(), 1u);
+    // No second hook for a tool that wired itself from a prompt or is live, nor for one we connected.
+    EXPECT_EQ(bridge.connectAllSkips[0], (std::set<std::string>{"hermes", "codex", "gemini"}));
+    EXPECT_TRUE(prefs().connectedAgentIDs.count("claude"));
+    EXPECT_EQ(store->connectedPaths().at("claude"), "/h/.claude/settings.json");
+    ASSERT_EQ(selected.count(), 1);
+    EXPECT_EQ(selected[0][0].toString(), "claude");
+    EXPECT_EQ(bridge.linkOpensFor, (std::vector<A>{A::claude}));
+    EXPECT_EQ(toast(), "1 detected tool connected · backup saved. OpenCode kept its existing hook.");
+}
+
+TEST_F(OnboardingAgentActionsTest, ConnectAllWithNothingConnectedSelectsAndTestsNothing) {
+    detect({A::claude, A::opencode});
+    bridge.detectedResults = {{A::claude, R::cancelled()}, {A::opencode, R::cancelled()}};
+    QSignalSpy selected(actions.get(), &OnboardingAgentActions::toolSelected);
+    store->showToast("earlier");
+    actions->connectAllDetected();
+    EXPECT_EQ(selected.count(), 0);
+    EXPECT_TRUE(bridge.linkOpensFor.empty());
+    EXPECT_EQ(toast(), "earlier"); // no toast of its own
+
+    bridge.detectedResults = {};
+    actions->connectAllDetected();
+    EXPECT_EQ(toast(), "earlier");
+}
+
+TEST_F(OnboardingAgentActionsTest, OneConnectGoesThroughTheOnboardingFlowAndNeitherSelectsNorTests) {
+    bridge.connectResults[A::codex] = R::connected("/h/.codex/config.toml", true, false, true, false, 0);
+    QSignalSpy selected(actions.get(), &OnboardingAgentActions::toolSelected);
+    actions->chooseFolder("codex");
+    ASSERT_EQ(bridge.connects.size(), 1u);
+    EXPECT_TRUE(bridge.connects[0].onboarding);
+    EXPECT_TRUE(prefs().connectedAgentIDs.count("codex"));
+    EXPECT_TRUE(prefs().pendingRestartAgentIDs.count("codex"));
+    EXPECT_TRUE(prefs().legacyCLIWarningAgentIDs.count("codex"));
+    EXPECT_EQ(toast(), "Codex connected (config.toml). Backup saved.");
+    EXPECT_EQ(selected.count(), 0);
+    EXPECT_TRUE(bridge.linkOpensFor.empty());
+
+    // A refusal the bridge already showed adds nothing; a failure shows the bridge's words.
+    store->showToast("earlier");
+    bridge.connectResults[A::claude] = R::conflict("c");
+    actions->chooseFolder("claude");
+    EXPECT_FALSE(prefs().connectedAgentIDs.count("claude"));
+    EXPECT_EQ(toast(), "earlier");
+    bridge.connectResults[A::claude] = R::failed("Could not write settings.json.");
+    actions->chooseFolder("claude");
+    EXPECT_EQ(toast(), "Could not write settings.json.");
+}
+
+TEST_F(OnboardingAgentActionsTest, CopyPromptMarksTheToolAndConfirmsOnlyWhenTheClipboardTookIt) {
+    QSignalSpy copied(actions.get(), &OnboardingAgentActions::promptCopied);
+    actions->copySetupPrompt("claude");
+    EXPECT_EQ(bridge.helperInstalls, 1);
+    EXPECT_EQ(bridge.clipboard, "ask claude");
+    EXPECT_TRUE(prefs().wiredViaAskAgentIDs.count("claude"));
+    EXPECT_EQ(toast(), "Prompt copied — paste it into Claude Code");
+    ASSERT_EQ(copied.count(), 1);
+    EXPECT_EQ(copied[0][0].toString(), "claude");
+
+    bridge.clipboardAccepts = false;
+    actions->copySetupPrompt("opencode");
+    EXPECT_FALSE(prefs().wiredViaAskAgentIDs.count("opencode"));
+    EXPECT_EQ(toast(), kCopyFailedToast);
+    EXPECT_EQ(copied.count(), 1);
+}
+
+TEST_F(OnboardingAgentActionsTest, CustomPromptSavesTheHarnessAsTheAddSheetDecides) {
+    QSignalSpy copied(actions.get(), &OnboardingAgentActions::promptCopied);
+    QSignalSpy selected(actions.get(), &OnboardingAgentActions::toolSelected);
+
+    actions->copyCustomHarnessPrompt("  My Bot  ", "custom", "#112233", "#445566");
+    const auto bot = store->customAgent("my-bot");
+    ASSERT_TRUE(bot);
+    EXPECT_EQ(bot->displayName, "My Bot");
+    EXPECT_EQ(bot->paletteID, "custom");
+    EXPECT_EQ(bot->customColors, (std::vector<std::string>{"#112233", "#445566"}));
+    EXPECT_EQ(bot->symbolName, "terminal");
+    EXPECT_TRUE(bot->promptCopied);
+    EXPECT_FALSE(bot->isLive);
+    ASSERT_EQ(bridge.harnessPrompts.size(), 1u);
+    EXPECT_EQ(bridge.harnessPrompts[0].name, "My Bot");
+    EXPECT_EQ(bridge.harnessPrompts[0].colors, (std::vector<std::string>{"#112233", "#445566"}));
+    EXPECT_EQ(toast(), "Prompt copied — paste it into My Bot");
+    EXPECT_EQ(copied.last()[0].toString(), "custom");
+
+    // No name, or one with no slug: the universal prompt, nothing saved.
+    for (const char* name : {"", "  ", "!!!"}) {
+        actions->copyCustomHarnessPrompt(name, "hermes", "#FFFFFF", "#BAE6FD");
+        EXPECT_EQ(prefs().customAgents.size(), 1u) << name;
+        EXPECT_EQ(bridge.harnessPrompts.back().name, std::nullopt) << name;
+        EXPECT_EQ(bridge.harnessPrompts.back().colors, std::nullopt) << name; // a catalogue palette sends no colours
+        EXPECT_EQ(toast(), "Universal setup prompt copied — paste it into any harness.") << name;
+        EXPECT_EQ(copied.last()[0].toString(), "custom");
+    }
+    EXPECT_EQ(selected.count(), 0);
+}
+
+TEST_F(OnboardingAgentActionsTest, CustomPromptNamingABuiltInToolSavesItsColoursAndSelectsIt) {
+    QSignalSpy copied(actions.get(), &OnboardingAgentActions::promptCopied);
+    QSignalSpy selected(actions.get(), &OnboardingAgentActions::toolSelected);
+    actions->copyCustomHarnessPrompt("Claude", "custom", "#112233", "#445566");
+    EXPECT_TRUE(prefs().customAgents.empty());
+    EXPECT_EQ(prefs().agentPaletteOverrides.at("claude"), "custom");
+    EXPECT_EQ(prefs().agentCustomColors.at("claude"), (std::vector<std::string>{"#112233", "#445566"}));
+    EXPECT_EQ(bridge.clipboard, "ask claude");
+    EXPECT_TRUE(prefs().wiredViaAskAgentIDs.count("claude"));
+    EXPECT_EQ(toast(), "Claude Code is built in — colors saved and prompt copied.");
+    ASSERT_EQ(selected.count(), 1);
+    EXPECT_EQ(selected[0][0].toString(), "claude");
+    EXPECT_EQ(copied.last()[0].toString(), "claude");
+
+    // Grok Build's name is the cursor tool; a catalogue palette clears its custom colours.
+    actions->copyCustomHarnessPrompt("Grok Build", "codex", "#112233", "#445566");
+    EXPECT_EQ(prefs().agentPaletteOverrides.at("cursor"), "codex");
+    EXPECT_FALSE(prefs().agentCustomColors.count("cursor"));
+    EXPECT_EQ(selected.last()[0].toString(), "cursor");
+}
+
+TEST_F(OnboardingAgentActionsTest, TestSignalSaysSentOrGlowsHere) {
+    actions->runLinkTest("codex");
+    EXPECT_EQ(bridge.linkOpensFor, (std::vector<A>{A::codex}));
+    EXPECT_EQ(toast(), "Test signal sent for Codex.");
+    EXPECT_TRUE(playback.plays.empty());
+
+    bridge.linkOpens = false;
+    store->showToast("earlier");
+    actions->runLinkTest("codex");
+    EXPECT_EQ(playback.plays.size(), 1u); // the glow plays on this computer instead
+    EXPECT_EQ(toast(), "earlier");
+}
+
+TEST_F(OnboardingAgentActionsTest, PanelsReadTheStore) {
+    const QVariantMap hermes = actions->setupPanel("hermes");
+    EXPECT_EQ(hermes["statusWord"].toString(), "Connected");
+    EXPECT_EQ(hermes["connectFirstLine"].toString(), "~/.hermes"); // no stored path yet
+    EXPECT_EQ(actions->setupPanel("codex")["statusWord"].toString(), "Prompt copied");
+    EXPECT_EQ(actions->setupPanel("gemini")["statusWord"].toString(), "Live");
+    EXPECT_EQ(actions->setupPanel("claude")["connectButtonTitle"].toString(), "Connect");
+    bridge.sandboxed = true;
+    EXPECT_EQ(actions->setupPanel("claude")["connectButtonTitle"].toString(), "Choose Folder…");
+
+    EXPECT_EQ(actions->customPanel()["chipWord"].toString(), "Any AI tool");
+    CustomAgent alpha;
+    alpha.id = "alpha";
+    alpha.displayName = "Alpha";
+    alpha.isLive = true;
+    store->saveCustomAgent(alpha);
+    CustomAgent beta = alpha;
+    beta.id = "beta";
+    beta.displayName = "Beta";
+    store->saveCustomAgent(beta);
+    EXPECT_EQ(actions->customPanel()["liveLine"].toString(), "Alpha, Beta is live — customize anytime in Agents.");
+
+    const QVariantList swatches = actions->swatches();
+    ASSERT_EQ(swatches.size(), 6);
+    EXPECT_EQ(swatches[0].toMap()["paletteID"].toString(), "hermes");
+    EXPECT_EQ(swatches[0].toMap()["name"].toString(), "Zedaro Duz");
+    const QStringList hermesColors = swatches[0].toMap()["colors"].toStringList();
+    ASSERT_GE(hermesColors.size(), 1);
+    EXPECT_EQ(actions->tools()[4].toMap()["shortName"].toString(), "Grok Build");
+}
+
+} // namespace
+} // namespace vo
