@@ -685,6 +685,7 @@ bool GlDevice::clearWindow(QWindow& window) {
     f->glClearColor(0, 0, 0, 0);
     f->glClear(GL_COLOR_BUFFER_BIT);
     ctx_->swapBuffers(&window);
+    if (auto* overlay = dynamic_cast<OverlayQWindow*>(&window)) overlay->backBufferKept = false;
     return true;
 }
 
