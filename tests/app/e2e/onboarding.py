@@ -86,7 +86,19 @@ try:
 
     # --- step 3 of 4: agents -------------------------------------------------------------------------------------
     wait_for("the agents step", lambda: find("STEP 3 OF 4"))
+    wait_for("Claude Code found", lambda: find("Found Claude Code on this Mac"))
     screenshot("onboarding-agents")
+    original = read(claude_settings)
+    press("Connect")
+    wait_for("the hook in ~/.claude/settings.json", lambda: ".vivad-ozuv/hook claude" in read(claude_settings))
+    if read(claude_settings + ".vivad-ozuv.bak") != original:
+        fail("no backup of the original settings")
+    if json.loads(read(claude_settings)).get("model") != "opus":
+        fail("the user's own setting was lost:\n" + read(claude_settings))
+    wait_for("the tool counted as connected", lambda: "claude" in preferences().get("connectedAgentIDs", []))
+    wait_for("the step's summary", lambda: find("1 connected"))
+    if find("Found Claude Code on this Mac"):
+        fail("the banner still offers the connected tool")
     screenshot("onboarding-agents-connected")
     press("Continue")
 
