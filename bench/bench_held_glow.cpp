@@ -15,6 +15,8 @@
 #include "engine/playback/VeskPlaybackController.h"
 #include "engine/render/AuraGlowRenderer.h"
 #include "platform/MediaClock.h"
+#include "bench/BenchGlow.h"
+#include "bench/ProcessCpu.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -36,53 +38,10 @@
 #include <vector>
 
 using namespace vo;
+using vo::bench::cpuSeconds;
+using vo::bench::sibling;
 
 namespace {
-
-double ticksPerSecond() { return static_cast<double>(sysconf(_SC_CLK_TCK)); }
-
-// The fields of /proc/PID/stat after the command name, from the state (field 3) on.
-std::vector<std::string> statFields(int pid) {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-    std::string line;
-    std::getline(in, line);
-    std::vector<std::string> fields;
-    const auto close = line.rfind(')');
-    if (close == std::string::npos) return fields;
-    std::istringstream rest(line.substr(close + 2));
-    for (std::string f; rest >> f;) fields.push_back(f);
-    return fields;
-}
-
-// CPU seconds (user + system, fields 14 and 15) of a process.
-double cpuSeconds(int pid) {
-    const auto f = statFields(pid);
-    return f.size() > 12 ? (std::atof(f[11].c_str()) + std::atof(f[12].c_str())) / ticksPerSecond() : 0;
-}
-
-int parentOf(int pid) {
-    const auto f = statFields(pid);
-    return f.size() > 1 ? std::atoi(f[1].c_str()) : 0;
-}
-
-std::string commandOf(int pid) {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/comm");
-    std::string s;
-    std::getline(in, s);
-    return s;
-}
-
-// The sibling process of this one with the given command name (the fixture's Xvfb or picom), or 0.
-int sibling(const std::string& command) {
-    const int parent = static_cast<int>(getppid());
-    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
-        const std::string name = entry.path().filename().string();
-        if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos) continue;
-        const int pid = std::atoi(name.c_str());
-        if (pid != getpid() && parentOf(pid) == parent && commandOf(pid) == command) return pid;
-    }
-    return 0;
-}
 
 struct Memory {
     double rssMB = 0, ussMB = 0;
@@ -130,28 +89,9 @@ template <typename Done> void spinUntil(Done done, double limit, int everyMs) {
     loop.exec();
 }
 
-ScreenEdgeGlowActuator::Options defaultGlow(bool hold, int durationMs) {
-    return ScreenEdgeGlowActuator::Options({.colorHex = "#FF6A00",
-                                            .colors = std::vector<std::string>{"#FF6A00", "#3DA5FF", "#F7E733"},
-                                            .durationMs = durationMs,
-                                            .cornerRadius = 18,
-                                            .display = DisplayTarget::all,
-                                            .hold = hold,
-                                            .agent = "claude",
-                                            .motionStyle = AuraMotionStyle::completion,
-                                            .hapticsEnabled = false,
-                                            .shape = AuraShape::bezel,
-                                            .surfaces = std::nullopt,
-                                            .targetWindowID = std::nullopt});
-}
-
 struct Cpu {
     int xserver = sibling("Xvfb"), compositor = sibling("picom");
-    double self() const {
-        rusage r{};
-        getrusage(RUSAGE_SELF, &r);
-        return double(r.ru_utime.tv_sec + r.ru_stime.tv_sec) + double(r.ru_utime.tv_usec + r.ru_stime.tv_usec) / 1e6;
-    }
+    double self() const { return bench::selfCpuSeconds(); }
     std::vector<double> sample() const {
         return {self(), xserver ? cpuSeconds(xserver) : 0, compositor ? cpuSeconds(compositor) : 0};
     }
@@ -188,7 +128,7 @@ int main(int argc, char** argv) {
     // First frame and the held glow.
     MonotonicClock& clock = MonotonicClock::shared();
     const double asked = clock.now();
-    if (!controller.play(defaultGlow(true, 2200), false, false, nullptr, nullptr, 900)) {
+    if (!controller.play(bench::bezelGlow(true, 2200), false, false, nullptr, nullptr, 900)) {
         std::fprintf(stderr, "the glow could not start\n");
         return 1;
     }
@@ -212,7 +152,7 @@ int main(int argc, char** argv) {
     const auto c = cpu.sample();
     bool ended = false;
     controller.play(
-        defaultGlow(false, 2200), false, false, [&] { ended = true; }, [&] { ended = true; }, 120);
+        bench::bezelGlow(false, 2200), false, false, [&] { ended = true; }, [&] { ended = true; }, 120);
     spinUntil([&] { return ended; }, 5, 10);
     spin(0.3);
     const auto d = cpu.sample();

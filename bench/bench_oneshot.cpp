@@ -1,9 +1,11 @@
-// The blocking one-shot glow: the cost of one frame of the painted fallback on a 1920 × 1080 bezel (mask built
-// once, then each frame recolours the edge bands), the one-time mask, and the one-shot call from its start to
-// its first drawn frame over the fake desktop (GPU path with a recording device).
+// The blocking one-shot glow: the cost of one frame of the painted fallback on a 1920 × 1080 bezel (its three
+// rings turned, swollen and drifted), the ribbon's one-time set-up, and the one-shot call from its start to its
+// first drawn frame over the fake desktop (GPU path with a recording device).
 #include "engine/CancelFlag.h"
 #include "engine/oneshot/OneShotGlow.h"
-#include "engine/render/aurora/AuroraPainter.h"
+#include "engine/render/aurora/AuroraMotion.h"
+#include "engine/render/aurora/AuroraRenderer.h"
+#include "engine/render/aurora/AuroraRibbon.h"
 #include "platform/fakes/FakeCompositorProbe.h"
 #include "platform/fakes/FakeProcessTable.h"
 #include "platform/fakes/FakeScreenSource.h"
@@ -15,29 +17,48 @@
 #include <QImage>
 #include <benchmark/benchmark.h>
 
+#include "bench/BenchGlow.h"
+
 using namespace vo;
 
 namespace {
 
-const std::vector<QColor> kColors{QColor("#FF6A00"), QColor("#3DA5FF"), QColor("#F7E733")};
+// The colour wheels of a three-colour glow, as the painted fallback makes them.
+std::array<AuroraRibbon::Ring, 3> rings() {
+    const std::vector<RGB> colors{*RGB::fromHex("#FF6A00"), *RGB::fromHex("#3DA5FF"), *RGB::fromHex("#F7E733")};
+    const auto spec = AuroraRenderer::Spec::make(colors, bench::bezelGlow(true, 2000), RenderServices{});
+    return AuroraRibbon::recipe(spec.look.primary, spec.look.secondary, spec.look.specular, 1, false);
+}
 
+// One frame of a turning, swelling, drifting ribbon on a 1920 × 1080 screen edge.
 void BM_AuroraBezelFrame1080p(benchmark::State& state) {
-    const QImage mask = AuroraPainter::ribbonMask(QSize(1920, 1080), 18, 1, 1);
+    const AuroraRibbon ribbon(QSize(1920, 1080), 1, 10, rings(), true);
     QImage target(QSize(1920, 1080), QImage::Format_ARGB32_Premultiplied);
     target.fill(Qt::transparent);
-    double turns = 0;
+    double t = 0;
+    AuroraMotion::Timing timing;
+    timing.hold = timing.repeats = true;
+    timing.ribbonDuration = 24;
     for (auto _ : state) {
-        AuroraPainter::paintFrame(target, mask, kColors, turns, AuroraPainter::bandWidthPx(1));
-        turns += 1.0 / 360;
+        AuroraRibbon::Pose pose;
+        for (std::size_t k = 0; k < 3; ++k)
+            pose.angles[k] = AuroraMotion::ringAngle(timing, static_cast<AuroraMotion::Ring>(k), t);
+        pose.swell = AuroraMotion::swell(timing, t);
+        pose.drift = AuroraMotion::orbit(timing, 1080 * 0.055, t);
+        ribbon.paint(target, ribbon.rounded(pose));
+        t += 1.0 / 60;
         benchmark::DoNotOptimize(target.constBits());
     }
+    state.counters["pixels"] = static_cast<double>(ribbon.pixelCount());
 }
 BENCHMARK(BM_AuroraBezelFrame1080p)->Unit(benchmark::kMillisecond);
 
-void BM_AuroraBezelMask1080p(benchmark::State& state) {
-    for (auto _ : state) benchmark::DoNotOptimize(AuroraPainter::ribbonMask(QSize(1920, 1080), 18, 1, 1));
+// What a 1920 × 1080 ribbon costs to set up once (each pixel's depth and angle, the rings' tables).
+void BM_AuroraBezelSetUp1080p(benchmark::State& state) {
+    const auto r = rings();
+    for (auto _ : state) benchmark::DoNotOptimize(AuroraRibbon(QSize(1920, 1080), 1, 10, r, true).pixelCount());
 }
-BENCHMARK(BM_AuroraBezelMask1080p)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AuroraBezelSetUp1080p)->Unit(benchmark::kMillisecond);
 
 // A device that records frames and notes when the first one came.
 class FirstFrameDevice final : public MetalBorderAura::GpuDevice {
@@ -110,18 +131,7 @@ void BM_OneShotCallToFirstFrame(benchmark::State& state) {
             s.makeWindowFactory = [factory](const auto&) -> std::shared_ptr<OverlayWindowFactory> { return factory; };
             return s;
         };
-        auto options = ScreenEdgeGlowActuator::Options({.colorHex = "#FF6A00",
-                                                        .colors = std::nullopt,
-                                                        .durationMs = 300,
-                                                        .cornerRadius = 18,
-                                                        .display = DisplayTarget::all,
-                                                        .hold = false,
-                                                        .agent = "claude",
-                                                        .motionStyle = AuraMotionStyle::completion,
-                                                        .hapticsEnabled = false,
-                                                        .shape = AuraShape::bezel,
-                                                        .surfaces = std::nullopt,
-                                                        .targetWindowID = std::nullopt});
+        const auto options = bench::bezelGlow(false, 300);
         const double start = MonotonicClock::shared().now();
         OneShotGlow(deps).play(options);
         state.SetIterationTime(device->firstFrameAt - start);

@@ -3,6 +3,8 @@
 #include "engine/PulseLog.h"
 #include "engine/TrackpadHaptics.h"
 #include "engine/oneshot/OneShotFrameState.h"
+#include "engine/playback/PlaybackSession.h"
+#include "engine/render/FrameGate.h"
 #include "engine/render/aurora/AuroraRenderer.h"
 #include "platform/MediaClock.h"
 #include "platform/SystemState.h"
@@ -99,9 +101,13 @@ class GpuLoop {
 public:
     GpuLoop(std::shared_ptr<RenderEnvironment> environment, std::vector<RenderItem> items, OneShotTimeline timeline,
             std::vector<RGB> colors, const ScreenEdgeGlowActuator::Options& options,
-            std::optional<WindowLocator::TrackedWindow> window, CancelFlag& flag, const MediaClock& clock)
+            std::optional<WindowLocator::TrackedWindow> window, CancelFlag& flag, const MediaClock& clock,
+            std::function<void()> framePresented)
         : env_(std::move(environment)), items_(std::move(items)), timeline_(timeline), options_(options),
-          window_(std::move(window)), flag_(flag), clock_(clock) {
+          window_(std::move(window)), flag_(flag), clock_(clock), framePresented_(std::move(framePresented)),
+          intervalMs_(OneShotGlow::frameIntervalMs(MetalBorderAura::maxFramesPerSecond(items_), env_->lowPowerMode)),
+          gate_(MetalAuraLayout::FramePace{1000.0 / intervalMs_, PlaybackSession::steadyAfterSeconds,
+                                           static_cast<double>(PlaybackSession::steadyFramesPerSecond)}) {
         const Palette base = palette(colors);
         const Palette green = greenlightPalette();
         paletteAt_ = [base, green](float morph) { return mixPalettes(base, green, morph); };
@@ -117,8 +123,9 @@ public:
         QEventLoop loop;
         QTimer timer;
         timer.setTimerType(Qt::PreciseTimer);
-        const bool lowPower = env_->lowPowerMode;
-        timer.setInterval(OneShotGlow::frameIntervalMs(MetalBorderAura::maxFramesPerSecond(items_), lowPower));
+        // The timer keeps running while the picture stands still: each tick reads the flag (so an ending starts
+        // within one frame) and the pointer and window, and draws only the items whose picture would change.
+        timer.setInterval(intervalMs_);
         QObject::connect(&timer, &QTimer::timeout, &loop, [&] {
             if (renderAll()) loop.quit();
         });
@@ -156,16 +163,30 @@ private:
         const FrameContext context{env_->device, timeline_.startTime(), timeline_.shaderDuration(),
                                    reduceMotion, env_->lightMode,       env_->motionStyle,
                                    paletteAt_};
-        for (auto& item : items_)
+        const Palette colors = paletteAt_(frame.morph);
+        for (std::size_t i = 0; i < items_.size(); ++i) {
+            RenderItem& item = items_[i];
+            const QSizeF size = item.window ? item.window->drawableSizePx() : QSizeF();
+            const auto uniforms = frameUniforms(item, context, now, colors, size, frame.greenlightTime);
+            if (!gate_.needsFrame(i, uniforms, item.pointerTrail, frame.opacity, now)) continue;
             if (encodeItem(item, context, now, frame.morph, frame.opacity, frame.greenlightTime,
-                           [this] { ++presented_; }))
-                ++presented_;
+                           [this] { countPresented(); })) {
+                gate_.presented(i, uniforms, item.pointerTrail, frame.opacity, now);
+                countPresented();
+            }
+        }
         return frame.finished;
+    }
+
+    void countPresented() {
+        ++presented_;
+        if (framePresented_) framePresented_();
     }
 
     void rebuildIfNeeded(double now) {
         if (!needsRebuild_) return;
         needsRebuild_ = false;
+        gate_.reset();
         closeItems(items_);
         items_ = makeItems(*env_, options_.display, options_.shape, options_.surfaces, window_);
         if (windowTracker_) MetalAuraLayout::updateWindowItems(items_, now, *windowTracker_, env_->services);
@@ -178,6 +199,9 @@ private:
     std::optional<WindowLocator::TrackedWindow> window_;
     CancelFlag& flag_;
     const MediaClock& clock_;
+    std::function<void()> framePresented_;
+    int intervalMs_;
+    FrameGate gate_;
     std::function<Palette(float)> paletteAt_;
     bool trackPointer_ = false;
     std::optional<WindowTracker> windowTracker_;
@@ -202,7 +226,7 @@ bool OneShotGlow::runGpu(const std::vector<RGB>& colors, const ScreenEdgeGlowAct
     const MediaClock& clock = deps_.clock ? *deps_.clock : MonotonicClock::shared();
     const double start = clock.now();
     GpuLoop loop(environment, std::move(items), OneShotTimeline(start, options.durationMs, options.hold), colors,
-                 options, window, *deps_.flag, clock);
+                 options, window, *deps_.flag, clock, deps_.framePresented);
     return loop.run() > 0;
 }
 

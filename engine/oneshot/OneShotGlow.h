@@ -26,6 +26,8 @@ public:
         std::function<bool(const std::vector<RGB>&, const ScreenEdgeGlowActuator::Options&,
                            const std::optional<WindowLocator::TrackedWindow>&)>
             fallback;
+        // Runs on the GUI thread each time an item frame of the GPU path reaches the screen (measurements).
+        std::function<void()> framePresented;
     };
 
     OneShotGlow();

@@ -1,6 +1,7 @@
 #include "engine/CancelFlag.h"
 #include "engine/oneshot/OneShotGlow.h"
 #include "RenderFakes.h"
+#include "tests/support/HandClock.h"
 #include "tests/support/TestSupport.h"
 
 #include <QTimer>
@@ -89,6 +90,73 @@ TEST_F(OneShotGlowTest, ACallFromAnotherThreadRunsTheGlowOnTheGuiThread) {
     EXPECT_TRUE(drawingWhileTheCallerWaits);
     EXPECT_TRUE(result);
     EXPECT_TRUE(allClosed());
+}
+
+struct StillGlow {
+    int frames = 0;
+    float greenlightTime = -1;
+    double alpha = 0;
+};
+
+// Plays a held, reduced-motion bezel on a hand-moved clock: lets it rise, then holds time still and moves it on
+// by a minute over many ticks, then raises the flag with `end` and looks at the next tick.
+TEST_F(OneShotGlowTest, AHeldGlowThatStandsStillDrawsNothingAndEndsOnTheFirstTickAfterTheFlag) {
+    for (const bool approve : {false, true}) {
+        SCOPED_TRACE(approve ? "approve" : "cancel");
+        desktop.gpu->frames = 0;
+        desktop.environment = {{"VIVAD_OZUV_REDUCE_MOTION", "1"}};
+        test::HandClock clock;
+        OneShotGlow::Dependencies deps;
+        deps.services = [this] { return desktop.services(); };
+        deps.flag = &flag;
+        deps.clock = &clock;
+        int presentedSeen = 0;
+        deps.framePresented = [&] { ++presentedSeen; };
+        StillGlow risen, afterAMinute, firstEndingTick, secondEndingTick;
+        bool ended = false;
+        const auto ticks = [&](int n) { return clock.ticks(n); };
+        QTimer::singleShot(0, [&] {
+            ticks(3);
+            clock.t += 0.5; // risen
+            ticks(3);
+            const auto look = [&] {
+                return StillGlow{desktop.gpu->frames, desktop.gpu->lastUniforms.greenlightTime,
+                                 desktop.windows->made.back()->alpha()};
+            };
+            risen = look();
+            for (int k = 0; k < 12; ++k) {
+                clock.t += 5;
+                ticks(1);
+            }
+            afterAMinute = look();
+            approve ? flag.approve() : flag.cancel();
+            ticks(1);
+            firstEndingTick = look();
+            clock.t += 0.1;
+            ticks(1);
+            secondEndingTick = look();
+            // Let the ending run out.
+            for (int k = 0; k < 20 && !ended; ++k) {
+                clock.t += 0.1;
+                ticks(1);
+            }
+        });
+        EXPECT_TRUE(OneShotGlow(deps).play(held()));
+        ended = true;
+        EXPECT_GT(risen.frames, 0);
+        EXPECT_EQ(afterAMinute.frames, risen.frames) << "no frame while nothing changes";
+        if (approve) {
+            EXPECT_GT(firstEndingTick.frames, afterAMinute.frames) << "the green finish is drawn on the first tick";
+            EXPECT_GE(firstEndingTick.greenlightTime, 0);
+        } else {
+            // The fade began on the first tick after the flag: 0.1 s later it has dimmed the glow.
+            EXPECT_GT(secondEndingTick.frames, afterAMinute.frames);
+            EXPECT_LT(secondEndingTick.alpha, 1);
+            EXPECT_GT(secondEndingTick.alpha, 0);
+        }
+        EXPECT_EQ(presentedSeen, desktop.gpu->frames);
+        EXPECT_TRUE(allClosed());
+    }
 }
 
 TEST_F(OneShotGlowTest, SkipsOrFallsBack) {

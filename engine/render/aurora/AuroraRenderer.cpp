@@ -1,12 +1,12 @@
 #include "engine/render/aurora/AuroraRenderer.h"
 
 #include "engine/DisplayProfile.h"
+#include "engine/SurfaceLayouts.h"
 #include "engine/OverlayEtiquette.h"
 #include "engine/PulseLog.h"
 #include "engine/Text.h"
 #include "engine/oneshot/OneShotFrameState.h"
 #include "engine/oneshot/OneShotGlow.h"
-#include "engine/render/aurora/AuroraPainter.h"
 #include "engine/render/aurora/AuroraWindow.h"
 #include "platform/Compositor.h"
 #include "platform/Geometry.h"
@@ -34,19 +34,20 @@ bool has(const SurfaceList& list, AuraSurface surface) {
     return std::find(list.begin(), list.end(), surface) != list.end();
 }
 
-// A colour turn every 6 s; reduced motion and low power keep the colours still.
-constexpr double kSecondsPerTurn = 6.0;
-
 } // namespace
+
+std::vector<QColor> Spec::wheelColors(const std::vector<RGB>& colors) {
+    std::vector<QColor> out;
+    for (const RGB& c : colors)
+        out.push_back(
+            QColor::fromRgbF(static_cast<float>(c.r()), static_cast<float>(c.g()), static_cast<float>(c.b())));
+    if (!out.empty()) out.push_back(out.front());
+    return out;
+}
 
 Spec Spec::make(const std::vector<RGB>& colors, const ScreenEdgeGlowActuator::Options& options,
                 const RenderServices& services) {
     Spec spec;
-    for (const RGB& c : colors)
-        spec.colors.push_back(
-            QColor::fromRgbF(static_cast<float>(c.r()), static_cast<float>(c.g()), static_cast<float>(c.b())));
-    spec.duration = OneShotTimeline::durationSeconds(options.durationMs);
-    spec.hold = options.hold;
     const Environment environment = services.environment ? services.environment() : processEnvironment();
     const bool lowPower = services.lowPower ? OverlayEtiquette::isLowPowerNow(environment, *services.lowPower)
                                             : OverlayEtiquette::isLowPowerNow(environment);
@@ -54,8 +55,25 @@ Spec Spec::make(const std::vector<RGB>& colors, const ScreenEdgeGlowActuator::Op
                                                : OverlayEtiquette::prefersReducedMotion(environment);
     const bool light = services.desktop ? OverlayEtiquette::prefersLightAppearance(environment, *services.desktop)
                                         : OverlayEtiquette::prefersLightAppearance(environment);
-    spec.animate = !(reduceMotion || lowPower);
-    spec.opacityScale = light ? 0.88 : 1.0;
+    AuroraLayers::Look& look = spec.look;
+    look.primary = wheelColors(colors);
+    look.secondary = wheelColors(std::vector<RGB>(colors.rbegin(), colors.rend()));
+    std::vector<RGB> bright;
+    for (std::size_t i = 0; i < colors.size(); ++i)
+        bright.push_back(colors[i].mixed(RGB::clamped(1, 1, 1), i % 2 == 0 ? 0.58 : 0.25));
+    look.specular = wheelColors(bright);
+    look.lowPowerMode = lowPower;
+    AuroraMotion::Timing& timing = look.timing;
+    timing.duration = OneShotTimeline::durationSeconds(options.durationMs);
+    timing.ribbonDuration = options.hold ? 24 : timing.duration;
+    timing.repeats = options.hold;
+    timing.hold = options.hold;
+    timing.animate = !(reduceMotion || lowPower);
+    timing.reduceMotion = reduceMotion;
+    timing.motionStyle = options.motionStyle;
+    timing.opacityScale = light ? 0.88 : 1.0;
+    spec.reduceMotion = reduceMotion;
+    spec.lightMode = light;
     spec.agent = options.agent;
     return spec;
 }
@@ -78,30 +96,71 @@ std::vector<std::unique_ptr<AuroraWindow>> makeWindows(const Spec& spec, const S
     std::vector<std::unique_ptr<AuroraWindow>> windows;
     if (!services.screens) return windows;
     const SurfaceList surfaces = fallbackSurfaces(options, window.has_value());
-    const auto open = [&](AuraSurface surface, const QRectF& frame, double radiusPt) {
+    const AuroraLayers::Look look = spec.look;
+    const auto open = [&](AuraSurface surface, const QRectF& frame, AuroraWindow::ContentMaker content) {
         if (!(frame.width() > 1 && frame.height() > 1)) return;
-        windows.push_back(std::make_unique<AuroraWindow>(qtGeometry(frame), radiusPt, spec.colors, spec.opacityScale,
-                                                         windowTitle(surface, spec.agent)));
+        windows.push_back(
+            std::make_unique<AuroraWindow>(qtGeometry(frame), std::move(content), windowTitle(surface, spec.agent)));
         windows.back()->show();
     };
+    const auto ribbonOf = [look](double cornerRadiusPt) -> AuroraWindow::ContentMaker {
+        return [look, cornerRadiusPt](QSize px, double scale) {
+            return AuroraLayers::ribbon(look, px, scale, cornerRadiusPt);
+        };
+    };
     const Environment environment = services.environment ? services.environment() : processEnvironment();
-    if (has(surfaces, AuraSurface::window) && window) open(AuraSurface::window, window->frameAppKit, 12);
+    const auto profileOf = [&](const ScreenDescription& screen) {
+        return services.lowPower ? DisplayProfile::fromScreen(screen, environment, *services.lowPower)
+                                 : DisplayProfile::fromScreen(screen, environment);
+    };
+    const auto all = services.screens->screens();
+    const auto main = services.screens->mainScreen();
+    if (has(surfaces, AuraSurface::window) && window) {
+        const bool onAScreen = main || std::any_of(all.begin(), all.end(), [&](const auto& s) {
+                                   return s.frame.intersects(window->frameAppKit);
+                               });
+        if (onAScreen) open(AuraSurface::window, window->frameAppKit, ribbonOf(12));
+    }
     const QPointF pointer = services.pointerLocation ? services.pointerLocation() : QPointF();
     if (has(surfaces, AuraSurface::pointer)) {
-        constexpr double side = 150;
-        open(AuraSurface::pointer, QRectF(pointer.x() - side / 2, pointer.y() - side / 2, side, side), side / 2);
+        // The screen under the pointer, else the main screen, else the first.
+        std::optional<ScreenDescription> screen;
+        for (const auto& s : all)
+            if (s.frame.adjusted(-0.5, -0.5, 0.5, 0.5).contains(pointer)) {
+                screen = s;
+                break;
+            }
+        if (!screen) screen = main;
+        if (!screen && !all.empty()) screen = all.front();
+        if (screen)
+            if (const auto layout = PointerSurfaceLayout::make(profileOf(*screen), pointer, screen->frame)) {
+                const QSizeF size = layout->frame.size();
+                const std::array<float, 4> v = layout->shaderVector;
+                const double s = std::max(layout->profile.backingScaleFactor, 1.0);
+                // The pointer inside the overlay, in points from its top left.
+                const QPointF centre(v[0] / s + size.width() / 2, size.height() / 2 - v[1] / s);
+                open(AuraSurface::pointer, layout->frame, [look, centre](QSize px, double scale) {
+                    return AuroraLayers::pointerHalo(look, px, scale, centre * scale);
+                });
+            }
     }
-    const auto all = services.screens->screens();
-    for (const auto& screen : screensForTarget(all, options.display, services.screens->mainScreen(), pointer)) {
-        const DisplayProfile profile = services.lowPower
-                                           ? DisplayProfile::fromScreen(screen, environment, *services.lowPower)
-                                           : DisplayProfile::fromScreen(screen, environment);
+    for (const auto& screen : screensForTarget(all, options.display, main, pointer)) {
+        const DisplayProfile profile = profileOf(screen);
         const bool notch = profile.notch.widthPx > 0 && profile.notch.heightPx > 0;
         for (const AuraSurface surface : shaderSurfaces(surfaces, notch)) {
-            // Linux screens have no camera housing: what is left of a notch request is the bezel.
-            if (surface == AuraSurface::bezel || surface == AuraSurface::notch)
+            if (surface == AuraSurface::bezel) {
                 open(AuraSurface::bezel, screen.frame,
-                     profile.cornerRadiusPx / std::max(profile.backingScaleFactor, 1.0));
+                     ribbonOf(profile.cornerRadiusPx / std::max(profile.backingScaleFactor, 1.0)));
+            } else if (surface == AuraSurface::notch) {
+                const auto layout = NotchSurfaceLayout::make(profile, screen.frame, NotchSurfaceLayout::defaultMargin);
+                if (!layout) continue;
+                const NotchContour contour =
+                    NotchContour::make(layout->profile, QRectF(QPointF(0, 0), layout->frame.size()));
+                if (!contour.outline) continue;
+                open(AuraSurface::notch, layout->frame, [look, contour](QSize px, double scale) {
+                    return AuroraLayers::notchHalo(look, px, scale, contour);
+                });
+            }
         }
     }
     if (PulseLog::isVerbose() && !windows.empty()) {
@@ -129,21 +188,24 @@ bool run(const std::vector<RGB>& colors, const ScreenEdgeGlowActuator::Options& 
     auto windows = makeWindows(spec, options, window, services);
     if (windows.empty()) return false;
 
+    const AuroraMotion::Timing& timing = spec.look.timing;
     const double start = clock.now();
-    const double deadline = spec.hold ? OneShotTimeline::maxHoldSeconds : spec.duration + 0.08;
-    const double fadeSeconds = spec.hold ? 0.28 : 0.14;
+    const double deadline = timing.hold ? OneShotTimeline::maxHoldSeconds : timing.duration + 0.08;
+    const double fadeSeconds = timing.hold ? 0.28 : 0.14;
     std::optional<double> fadeStart;
     QEventLoop loop;
     QTimer timer;
     timer.setTimerType(Qt::PreciseTimer);
     std::int64_t rate = 60;
     for (const auto& screen : services.screens->screens()) rate = std::max(rate, screen.maximumFramesPerSecond);
-    timer.setInterval(OneShotGlow::frameIntervalMs(rate, !spec.animate));
+    // Every tick reads the flag; a window repaints only when its picture moved, and its opacity (the envelope and
+    // the fade) is applied by the compositor.
+    timer.setInterval(OneShotGlow::frameIntervalMs(rate, spec.look.lowPowerMode));
     const auto tick = [&] {
         const double now = clock.now();
         const double t = now - start;
         if (!fadeStart && (t >= deadline || flag.isRaised())) fadeStart = now;
-        double opacity = AuroraPainter::envelope(t, spec.duration, spec.hold, spec.animate);
+        double opacity = AuroraMotion::envelope(timing, t);
         if (fadeStart) {
             const double age = now - *fadeStart;
             opacity *= std::max(0.0, 1 - age / fadeSeconds);
@@ -152,10 +214,9 @@ bool run(const std::vector<RGB>& colors, const ScreenEdgeGlowActuator::Options& 
                 return;
             }
         }
-        const double turns = spec.animate ? t / kSecondsPerTurn : 0;
         for (auto& w : windows) {
             w->setOpacity(opacity);
-            w->setTurns(turns);
+            w->setTime(t);
         }
     };
     QObject::connect(&timer, &QTimer::timeout, &loop, tick);

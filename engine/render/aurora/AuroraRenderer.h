@@ -3,12 +3,13 @@
 #include "engine/RGB.h"
 #include "engine/ScreenEdgeGlowActuator.h"
 #include "engine/render/MetalBorderAura.h"
+#include "engine/render/aurora/AuroraLayers.h"
 
 #include <QColor>
 
 #include <memory>
-#include <string>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace vo {
@@ -16,22 +17,22 @@ namespace vo {
 class AuroraWindow;
 class MediaClock;
 
-// The software glow for machines where the GPU path cannot draw (or VIVAD_OZUV_FORCE_AURORA=1): painted
-// gradient ribbons in translucent overlay windows, held until the glow's time is up or the shared cancel flag
-// is raised, then faded and closed.
+// The software glow for machines where the GPU path cannot draw (or VIVAD_OZUV_FORCE_AURORA=1): painted ribbons
+// and halos in translucent overlay windows, held until the glow's time is up or the shared cancel flag is
+// raised, then faded and closed.
 namespace AuroraRenderer {
 
 // The fallback's parameters for one glow.
 struct Spec {
-    std::vector<QColor> colors; // the glow colours
-    double duration = 0.3;      // seconds, at least 0.3
-    bool hold = false;
-    bool animate = true;       // neither reduced motion nor low power
-    double opacityScale = 1.0; // 0.88 in light appearance
+    AuroraLayers::Look look;
+    bool reduceMotion = false;
+    bool lightMode = false;
     std::string agent;
 
     static Spec make(const std::vector<RGB>& colors, const ScreenEdgeGlowActuator::Options& options,
                      const RenderServices& services);
+    // The glow colours as a colour wheel: each colour, then the first once more so the wheel closes.
+    static std::vector<QColor> wheelColors(const std::vector<RGB>& colors);
 };
 
 // The window title of a surface: "vivad-ozuv:" + surface + ":" + the agent trimmed, or "default".
@@ -41,7 +42,8 @@ std::string windowTitle(AuraSurface surface, const std::string& agent);
 // pointer surface of a held glow.
 SurfaceList fallbackSurfaces(const ScreenEdgeGlowActuator::Options& options, bool haveWindow);
 
-// Opens the windows of a glow (shown, at opacity 0). Empty when nothing can be shown.
+// Opens the windows of a glow (shown, at opacity 0): the window halo, the pointer halo, then the screen edge
+// and notch halos screen by screen. Empty when nothing can be shown.
 std::vector<std::unique_ptr<AuroraWindow>> makeWindows(const Spec& spec, const ScreenEdgeGlowActuator::Options& options,
                                                        const std::optional<WindowLocator::TrackedWindow>& window,
                                                        const RenderServices& services);

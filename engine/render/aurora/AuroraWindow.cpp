@@ -1,7 +1,5 @@
 #include "engine/render/aurora/AuroraWindow.h"
 
-#include "engine/render/aurora/AuroraPainter.h"
-
 #include <QElapsedTimer>
 #include <QPaintEvent>
 #include <QPainter>
@@ -9,9 +7,8 @@
 
 namespace vo {
 
-AuroraWindow::AuroraWindow(const QRect& geometry, double radiusPt, const std::vector<QColor>& colors,
-                           double opacityScale, const std::string& title)
-    : radiusPt_(radiusPt), colors_(colors), opacityScale_(opacityScale) {
+AuroraWindow::AuroraWindow(const QRect& geometry, ContentMaker makeContent, const std::string& title)
+    : makeContent_(std::move(makeContent)) {
     QSurfaceFormat format;
     format.setAlphaBufferSize(8);
     setFormat(format);
@@ -23,46 +20,57 @@ AuroraWindow::AuroraWindow(const QRect& geometry, double radiusPt, const std::ve
     setOpacity(0);
 }
 
-void AuroraWindow::rebuildMask() {
+void AuroraWindow::ensureContent() {
     const double scale = devicePixelRatio();
     const QSize sizePx = (QSizeF(size()) * scale).toSize();
-    band_ = AuroraPainter::bandWidthPx(scale);
-    mask_ = AuroraPainter::ribbonMask(sizePx, radiusPt_ * scale, scale, opacityScale_);
-    mask_.setDevicePixelRatio(1);
+    if (content_ && frame_.size() == sizePx) return;
+    content_ = makeContent_ ? makeContent_(sizePx, scale) : nullptr;
     frame_ = QImage(sizePx, QImage::Format_ARGB32_Premultiplied);
     frame_.fill(Qt::transparent);
+    stale_ = true;
+    if (content_) content_->advance(time_);
 }
 
-void AuroraWindow::resizeEvent(QResizeEvent*) { mask_ = QImage(); }
+void AuroraWindow::resizeEvent(QResizeEvent*) { content_.reset(); }
 
-void AuroraWindow::setTurns(double turns) {
-    if (turns == turns_) return;
-    turns_ = turns;
-    // Only the edge bands change; the clear centre stays as the first paint left it.
-    if (mask_.isNull()) {
+QRegion AuroraWindow::reachRegion() const {
+    QRegion region;
+    if (!content_) return QRegion(QRect(QPoint(0, 0), size()));
+    const double scale = devicePixelRatio();
+    for (const QRect& r : content_->reach())
+        region += QRectF(r.x() / scale, r.y() / scale, r.width() / scale, r.height() / scale).toAlignedRect();
+    return region;
+}
+
+void AuroraWindow::setTime(double t) {
+    time_ = t;
+    if (!content_) {
+        // Not painted yet: the first paint builds the content at this time.
         update();
         return;
     }
-    QRegion bands;
-    const double scale = devicePixelRatio();
-    for (const QRect& r : AuroraPainter::bandRects(mask_.size(), band_))
-        bands += QRectF(r.x() / scale, r.y() / scale, r.width() / scale, r.height() / scale).toAlignedRect();
-    update(bands);
+    if (!content_->advance(t)) return;
+    stale_ = true;
+    update(reachRegion());
 }
 
 void AuroraWindow::paintEvent(QPaintEvent* event) {
     QElapsedTimer timer;
     timer.start();
-    if (mask_.isNull()) rebuildMask();
-    AuroraPainter::paintFrame(frame_, mask_, colors_, turns_, band_);
+    ensureContent();
+    if (content_ && stale_) {
+        content_->paint(frame_);
+        stale_ = false;
+        ++paints_;
+    }
     QPainter p(this);
     p.setCompositionMode(QPainter::CompositionMode_Source);
-    frame_.setDevicePixelRatio(devicePixelRatio());
+    const double scale = devicePixelRatio();
+    frame_.setDevicePixelRatio(scale);
     for (const QRect& r : event->region())
-        p.drawImage(QRectF(r), frame_, QRectF(r.topLeft() * devicePixelRatio(), r.size() * devicePixelRatio()));
+        p.drawImage(QRectF(r), frame_, QRectF(QPointF(r.topLeft()) * scale, QSizeF(r.size()) * scale));
     frame_.setDevicePixelRatio(1);
     lastPaintMs_ = static_cast<double>(timer.nsecsElapsed()) / 1e6;
-    ++paints_;
 }
 
 } // namespace vo

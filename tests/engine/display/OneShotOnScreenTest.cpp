@@ -11,10 +11,12 @@
 #include <QProcess>
 #include <QScreen>
 #include <QTimer>
+#include <cmath>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <string>
 
+#include "tests/support/HandClock.h"
 #include "tests/support/TestSupport.h"
 
 namespace vo {
@@ -61,7 +63,13 @@ ScreenEdgeGlowActuator::Options heldBezel() {
 struct OneShotOnScreen : ::testing::TestWithParam<bool> {
     CancelFlag flag;
 
-    OneShotGlow glow(bool forceFallback) {
+    struct Maker {
+        OneShotGlow::Dependencies deps;
+        OneShotGlow::Dependencies dependencies() const { return deps; }
+        bool play(const ScreenEdgeGlowActuator::Options& options) const { return OneShotGlow(deps).play(options); }
+    };
+
+    Maker glow(bool forceFallback) {
         OneShotGlow::Dependencies deps;
         deps.services = [forceFallback] {
             RenderServices services = RenderServices::system();
@@ -71,7 +79,7 @@ struct OneShotOnScreen : ::testing::TestWithParam<bool> {
             return services;
         };
         deps.flag = &flag;
-        return OneShotGlow(deps);
+        return Maker{deps};
     }
 };
 
@@ -119,17 +127,135 @@ TEST_P(OneShotOnScreen, LightsTheEdgesOnEveryDesktopAndEndsOnCancel) {
     EXPECT_EQ(during.copy(centre), before.copy(centre)) << "the centre is untouched";
 }
 
-TEST_P(OneShotOnScreen, ApprovalEndsAHeldGlowAndAnEarlierCancelDoesNot) {
+// What a screenshot shows in the four edge strips against the desktop before the glow.
+struct EdgeLook {
+    int pixels = 0;
+    int lit = 0;    // differs from the desktop
+    int green = 0;  // lit, and green clearly above red and blue
+    long light = 0; // summed brightness the glow added
+
+    static EdgeLook of(const QImage& before, const QImage& shot) {
+        EdgeLook look;
+        const int W = shot.width(), H = shot.height();
+        const QRect edges[4] = {QRect(0, H / 2 - 20, 4, 40), QRect(W - 4, H / 2 - 20, 4, 40),
+                                QRect(W / 2 - 20, 0, 40, 4), QRect(W / 2 - 20, H - 4, 40, 4)};
+        for (const QRect& edge : edges)
+            for (int y = edge.top(); y <= edge.bottom(); ++y)
+                for (int x = edge.left(); x <= edge.right(); ++x) {
+                    const QRgb a = before.pixel(x, y), b = shot.pixel(x, y);
+                    ++look.pixels;
+                    if (a == b) continue;
+                    ++look.lit;
+                    look.light += (qRed(b) + qGreen(b) + qBlue(b)) - (qRed(a) + qGreen(a) + qBlue(a));
+                    if (qGreen(b) > qRed(b) + 30 && qGreen(b) > qBlue(b) + 30) ++look.green;
+                }
+        return look;
+    }
+};
+
+// Approval ends a held glow: the OpenGL path turns it green at once (the greenlight finish) and then lets it go;
+// the painted fallback fades it. The glow runs on a clock moved by hand, so each screenshot shows a known moment,
+// and the ending must begin on the first frame after the flag: a later start would show an earlier moment.
+TEST_P(OneShotOnScreen, ApprovalStartsTheEndingOnTheNextFrameAndLeavesNothingBehind) {
     if (!fixtureComposites()) GTEST_SKIP() << "needs the compositor";
-    flag.cancel(); // aimed at an earlier glow
-    bool stillRunning = false;
-    QTimer::singleShot(400, [&] {
-        stillRunning = true;
+    const bool fallback = GetParam();
+    test::HandClock clock;
+    flag.cancel(); // aimed at an earlier glow: must not end this one
+    vo::test::spinFor(200);
+    const QImage before = rootScreenshot();
+    QImage held, ending;
+    QTimer::singleShot(0, [&] {
+        clock.t += 1.0; // risen
+        clock.ticks(2);
+        vo::test::spinFor(400); // mapped and composited
+        held = rootScreenshot();
         flag.approve();
+        clock.ticks(1);
+        // Green reached and not yet fading (0.18 to 0.34 s into the finish); the fade at half way.
+        clock.t += fallback ? 0.14 : 0.25;
+        clock.ticks(2);
+        vo::test::spinFor(200);
+        ending = rootScreenshot();
+        clock.t += 1.0; // past either ending
     });
-    EXPECT_TRUE(glow(GetParam()).play(heldBezel()));
-    EXPECT_TRUE(stillRunning);
+    OneShotGlow::Dependencies deps = glow(fallback).dependencies();
+    deps.clock = &clock;
+    EXPECT_TRUE(OneShotGlow(deps).play(heldBezel())) << "something was shown";
     EXPECT_EQ(flag.value(), CancelFlag::approved) << "the loop only reads the flag";
+    vo::test::spinFor(300);
+    const QImage after = rootScreenshot();
+    ASSERT_FALSE(held.isNull());
+    ASSERT_FALSE(ending.isNull());
+    const std::string name = fallback ? "aurora" : "gpu";
+    held.save(QString::fromStdString(VO_BINARY_DIR "/oneshot-" + name + "-held-screenshot.png"));
+    ending.save(QString::fromStdString(VO_BINARY_DIR "/oneshot-" + name + "-approved-screenshot.png"));
+
+    const EdgeLook h = EdgeLook::of(before, held), e = EdgeLook::of(before, ending), a = EdgeLook::of(before, after);
+    EXPECT_GT(h.lit, h.pixels * 3 / 4) << "the held glow lights the edges";
+    EXPECT_LT(h.green, h.lit / 2) << "in its own colours";
+    if (fallback) {
+        EXPECT_GT(e.lit, 0) << "half way through the fade the glow still shows";
+        EXPECT_LT(e.light, h.light * 3 / 4) << "and is dimmer than held";
+    } else {
+        EXPECT_GT(e.lit, e.pixels * 3 / 4) << "the finish still lights the edges";
+        EXPECT_GT(e.green, e.lit * 3 / 4) << "in green";
+    }
+    EXPECT_EQ(a.lit, 0) << "the glow is gone after the call";
+}
+
+// The painted fallback's pointer glow is a comet: a bright arc over part of a small circle about the pointer,
+// not a ring, with the pointer itself left clear.
+TEST(OneShotOnScreenPointer, ThePaintedPointerHaloIsACometAboutThePointer) {
+    if (!fixtureComposites()) GTEST_SKIP() << "needs the compositor";
+    const QPoint pointer(400, 300);
+    xdotool({"mousemove", QString::number(pointer.x()), QString::number(pointer.y())});
+    vo::test::spinFor(200);
+    const QImage before = rootScreenshot();
+    CancelFlag flag;
+    test::HandClock clock;
+    OneShotGlow::Dependencies deps;
+    deps.services = [] {
+        RenderServices services = RenderServices::system();
+        Environment environment = processEnvironment();
+        environment["VIVAD_OZUV_FORCE_AURORA"] = "1";
+        services.environment = [environment] { return environment; };
+        return services;
+    };
+    deps.flag = &flag;
+    deps.clock = &clock;
+    auto options = heldBezel();
+    options.hold = false;
+    options.surfaces = SurfaceList{AuraSurface::pointer};
+    QImage during;
+    QTimer::singleShot(0, [&] {
+        clock.t += 0.28; // the envelope's first peak of a 2 s glow
+        clock.ticks(2);
+        vo::test::spinFor(400);
+        during = rootScreenshot();
+        flag.cancel();
+        clock.ticks(1); // the fade starts
+        clock.t += 1;
+    });
+    EXPECT_TRUE(OneShotGlow(deps).play(options));
+    ASSERT_FALSE(during.isNull());
+    during.save(QString::fromStdString(VO_BINARY_DIR "/oneshot-aurora-pointer-screenshot.png"));
+    int ring = 0, litOnRing = 0, litFar = 0;
+    for (int y = pointer.y() - 60; y <= pointer.y() + 60; ++y)
+        for (int x = pointer.x() - 60; x <= pointer.x() + 60; ++x) {
+            const double r = std::hypot(x - pointer.x(), y - pointer.y());
+            const bool lit = before.pixel(x, y) != during.pixel(x, y);
+            if (r >= 19 && r <= 25) {
+                ++ring;
+                litOnRing += lit;
+            } else if (r >= 45) {
+                litFar += lit;
+            }
+        }
+    EXPECT_GT(litOnRing, ring / 5) << "an arc of the circle is lit";
+    EXPECT_LT(litOnRing, ring * 3 / 4) << "but not the whole circle";
+    EXPECT_EQ(litFar, 0) << "nothing far from the pointer";
+    EXPECT_EQ(before.pixel(pointer + QPoint(3, 3)), during.pixel(pointer + QPoint(3, 3)))
+        << "the pointer itself stays clear";
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, OneShotOnScreen, ::testing::Values(false, true),
