@@ -94,8 +94,11 @@ public:
     void setCustomColor2(const QColor& color);
 
     // Runs each time the overlay comes on screen: picks the first tool tile once, then plays the welcome glow
-    // once (not for a user who comes back mid-way, nor when a signal URL started the application).
+    // once (not for a user who comes back mid-way, nor when a signal URL started the application). The view runs
+    // the two halves apart: the pick as it is built, the glow once its window has drawn.
     Q_INVOKABLE void appeared();
+    Q_INVOKABLE void pickInitialTool();
+    Q_INVOKABLE void playWelcomeGlowOnce();
     // A step dot: any step, forward or back.
     Q_INVOKABLE void selectStep(int index);
     Q_INVOKABLE void goBack();
@@ -127,8 +130,6 @@ signals:
 
 private:
     TaskScheduler& scheduler();
-    void pickInitialTool();
-    void playWelcomeGlowOnce();
 
     QPointer<ProStore> store_;
     QList<QMetaObject::Connection> storeConnections_;

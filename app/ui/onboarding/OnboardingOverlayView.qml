@@ -22,7 +22,20 @@ Item {
         store: Store
         onRoute: (room) => view.routeRequested(room)
     }
-    Component.onCompleted: overlayState.appeared()
+    // The first tile is picked as the overlay is built; the welcome glow waits for the window's first frame, so that
+    // it does not start (and run out) while the window is still being set up.
+    Component.onCompleted: overlayState.pickInitialTool()
+    property bool appeared: false
+    function appearOnce() {
+        if (appeared) return
+        appeared = true
+        overlayState.playWelcomeGlowOnce()
+    }
+    Connections {
+        target: view.Window.window
+        enabled: !view.appeared
+        function onAfterRendering() { Qt.callLater(view.appearOnce) }
+    }
 
     ModalDim {
         objectName: "onboardingBackdrop"

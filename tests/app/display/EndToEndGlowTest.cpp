@@ -109,6 +109,9 @@ struct RunningApp {
 
 TEST(EndToEndGlow, SignalFromASecondProcessIsDeliveredAndLightsTheEdges) {
     PrivateUser user;
+    // Still a first run, but one that comes back mid-way through onboarding: no welcome glow lights the edges
+    // before the signal does.
+    vo::test::writeFile(user.dir / "data" / "Vivad Ozuv" / "preferences.json", R"({"onboardingStep": 1})");
     RunningApp app(user);
     ASSERT_TRUE(vo::test::waitUntil([&] { return fs::exists(user.socket()); }, 15000)) << "no instance socket";
     vo::test::spinFor(1500); // first run: the studio opens shortly after launch; let it settle

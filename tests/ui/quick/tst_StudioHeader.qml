@@ -83,6 +83,8 @@ TestCase {
         compare(Preferences.hasCompletedOnboarding, false)
         const loader = createTemporaryObject(rootComponent, this)
         tryCompare(loader, "status", Loader.Ready)
+        // The onboarding's welcome glow comes with the first frame.
+        tryVerify(() => findChild(loader.item, "onboardingLoader").item.appeared)
         loader.item.forceActiveFocus()
         const plays = Fakes.playCount()
         keyClick(Qt.Key_D, Qt.ControlModifier)
