@@ -136,7 +136,7 @@ void GlBezelOnScreen(benchmark::State& state) {
     state.SetLabel(s ? std::to_string(s->geometry().width()) + "x" + std::to_string(s->geometry().height()) : "");
     state.counters["fps"] = benchmark::Counter(double(presented), benchmark::Counter::kIsRate);
 }
-BENCHMARK(GlBezelOnScreen)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+BENCHMARK(GlBezelOnScreen)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime()->MinTime(3.0);
 
 } // namespace
 

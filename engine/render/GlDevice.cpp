@@ -45,6 +45,13 @@ constexpr const char* kProgramDefines[kProgramCount] = {"#define VO_KIND_NOTCH 1
 // finest detail (the filaments) spans some 25 pixels, which bilinear scaling from every fourth pixel keeps.
 constexpr int kSoftLayerDivisor = 4;
 
+// A held screen edge changes little deeper than a tenth of the shorter side (at most a few levels in 0.1 s, where
+// the wash is faint): once it has faded in, that part is drawn and sent again only about every 0.1 s of glow time
+// (every third frame at 30 frames a second); the part nearer the edge, every frame.
+constexpr float kInnerDepth = 0.1f;
+constexpr float kInnerRefreshSeconds = 0.095f;
+constexpr float kInnerSettledAfterSeconds = 0.45f;
+
 std::size_t kindIndex(float notchScale) { return static_cast<std::size_t>(MetalAuraLayout::uniformMode(notchScale)); }
 
 std::string stageSource(std::string_view source, bool vertex, const char* defines) {
@@ -88,6 +95,11 @@ public:
     // transparent are transparent on screen too.
     bool wholeFrameShown = false;
     QSize wholeFrameSize;
+    // The last frame reached the window by a copy, not a swap: the back buffer still holds it.
+    bool backBufferKept = false;
+    // When the screen edge's inner part was last drawn: glow time and window alpha.
+    float innerTime = -1;
+    float innerAlpha = -1;
 
 protected:
     // The first expose puts up the latest frame the glow asked for while the window was being mapped (it would
@@ -370,6 +382,7 @@ struct EdgeBand {
     int topExtra = 0;       // the camera housing
     int rimDepth = 0;       // along the straight edges
     int cornerRimDepth = 0; // in the corners, where the rounded edge lies farther in
+    int innerDepth = 0;     // where the slowly changing inner part begins
 };
 
 EdgeBand edgeBand(QSize sizePx, const MetalAuraLayout::Uniforms& u) {
@@ -390,6 +403,7 @@ EdgeBand edgeBand(QSize sizePx, const MetalAuraLayout::Uniforms& u) {
     // soft layer's steepest part, where scaling up its finished pixels would differ most from the full picture.
     b.rimDepth = std::min(int(std::ceil(0.03f * minDim * scale)) + 2, b.depth);
     b.cornerRimDepth = std::min(int(std::ceil((0.021f * minDim + radius) * scale)) + 2, b.depth);
+    b.innerDepth = std::clamp(int(std::round(kInnerDepth * minDim * scale)), b.cornerRimDepth, b.depth);
     return b;
 }
 
@@ -465,7 +479,8 @@ bool GlDevice::ensureSoftTarget(QSize size) {
 // scaling up of the finished pixels farther in. Only for what the composite reproduces: a standard-range,
 // notchless wash without the greenlight crest, on a band narrower than the drawable. Answers false (nothing
 // drawn) otherwise.
-bool GlDevice::drawBezelScaled(QSize sizePx, const MetalAuraLayout::Uniforms& uniforms, float windowAlpha) {
+bool GlDevice::drawBezelScaled(QSize sizePx, const MetalAuraLayout::Uniforms& uniforms, float windowAlpha,
+                               bool outerOnly) {
     const bool notched = uniforms.notchRect[1] > 0 && uniforms.notchRect[2] > 0;
     const bool greenlight = uniforms.motionStyle == 3 || uniforms.greenlightTime >= 0;
     if (!softLayers_ || notched || greenlight || uniforms.edrHeadroom > 1) return false;
@@ -485,7 +500,9 @@ bool GlDevice::drawBezelScaled(QSize sizePx, const MetalAuraLayout::Uniforms& un
         f->glBindFramebuffer(GL_FRAMEBUFFER, GLuint(target));
         return false;
     }
-    const std::vector<QRect> whole = ring(sizePx, 0, band.depth, band.topExtra);
+    // Drawing only the outer part leaves the inner part of the target as the last frame drew it.
+    const int depth = outerOnly ? band.innerDepth : band.depth;
+    const std::vector<QRect> drawn = ring(sizePx, 0, depth, band.topExtra);
 
     f->glBindFramebuffer(GL_FRAMEBUFFER, softFramebuffer_);
     f->glViewport(0, 0, soft.width(), soft.height());
@@ -494,11 +511,20 @@ bool GlDevice::drawBezelScaled(QSize sizePx, const MetalAuraLayout::Uniforms& un
     programs_[kBezelSoftLayer]->bind();
     programs_[kBezelSoftLayer]->setUniformValue(softStepLocations_[0], step);
     f->glUniform1f(alphaLocations_[kBezelSoftLayer], windowAlpha);
-    drawTriangle(f, vao_, scaledBand(whole, step, soft));
+    drawTriangle(f, vao_, scaledBand(drawn, step, soft));
 
     f->glBindFramebuffer(GL_FRAMEBUFFER, GLuint(target));
     f->glViewport(0, 0, sizePx.width(), sizePx.height());
-    f->glClear(GL_COLOR_BUFFER_BIT);
+    if (outerOnly) {
+        f->glEnable(GL_SCISSOR_TEST);
+        for (const QRect& r : drawn) {
+            f->glScissor(r.x(), r.y(), r.width(), r.height());
+            f->glClear(GL_COLOR_BUFFER_BIT);
+        }
+        f->glDisable(GL_SCISSOR_TEST);
+    } else {
+        f->glClear(GL_COLOR_BUFFER_BIT);
+    }
 
     // Farther in than the rim reaches: the finished soft layer, scaled up. uv → soft texture coordinates:
     // ((uv × resolution − 0.5) / step + 0.5) / size.
@@ -509,7 +535,7 @@ bool GlDevice::drawBezelScaled(QSize sizePx, const MetalAuraLayout::Uniforms& un
     f->glBindTexture(GL_TEXTURE_2D, softTextures_[2]);
     programs_[kBezelScaleUp]->bind();
     programs_[kBezelScaleUp]->setUniformValue(softMapLocation_, map);
-    drawTriangle(f, vao_, ring(sizePx, band.rimDepth, band.depth, band.topExtra));
+    drawTriangle(f, vao_, ring(sizePx, band.rimDepth, depth, band.topExtra));
 
     // Near the edge, drawn over the above where they meet in the corners: the soft layer's values plus the rim.
     f->glBindTexture(GL_TEXTURE_2D, softTextures_[0]);
@@ -532,8 +558,8 @@ bool GlDevice::drawBezelScaled(QSize sizePx, const MetalAuraLayout::Uniforms& un
     return true;
 }
 
-std::vector<QRect> GlDevice::drawBound(QSize sizePx, const MetalAuraLayout::Uniforms& uniforms,
-                                       const PointerTrailBuffer& trail, float windowAlpha) {
+GlDevice::DrawnArea GlDevice::drawBound(QSize sizePx, const MetalAuraLayout::Uniforms& uniforms,
+                                        const PointerTrailBuffer& trail, float windowAlpha, bool outerOnly) {
     auto* f = ctx_->extraFunctions();
     f->glDisable(GL_BLEND);
     f->glDisable(GL_DEPTH_TEST);
@@ -551,7 +577,9 @@ std::vector<QRect> GlDevice::drawBound(QSize sizePx, const MetalAuraLayout::Unif
     const bool bezel = kind == static_cast<std::size_t>(MetalAuraLayout::UniformMode::bezel);
     const EdgeBand band = bezel ? edgeBand(sizePx, uniforms) : EdgeBand{};
     const std::vector<QRect> bandArea = ring(sizePx, 0, band.depth, band.topExtra);
-    if (bezel && drawBezelScaled(sizePx, uniforms, windowAlpha)) return bandArea;
+    if (bezel && drawBezelScaled(sizePx, uniforms, windowAlpha, outerOnly))
+        return outerOnly ? DrawnArea{ring(sizePx, 0, band.innerDepth, band.topExtra), true}
+                         : DrawnArea{bandArea, false};
 
     f->glViewport(0, 0, sizePx.width(), sizePx.height());
     f->glClearColor(0, 0, 0, 0);
@@ -580,7 +608,7 @@ std::vector<QRect> GlDevice::drawBound(QSize sizePx, const MetalAuraLayout::Unif
         return {};
     }
     drawTriangle(f, vao_, bandArea);
-    return bandArea;
+    return {bandArea, false};
 }
 
 bool GlDevice::encodeFrame(OverlayWindow& window, int /*pixelFormat*/, const MetalAuraLayout::Uniforms& uniforms,
@@ -621,17 +649,29 @@ bool GlDevice::presentFrame(QWindow& window, const MetalAuraLayout::Uniforms& un
     const double dpr = window.devicePixelRatio();
     const QSize px(qMax(1, qRound(window.width() * dpr)), qMax(1, qRound(window.height() * dpr)));
     ctx_->extraFunctions()->glBindFramebuffer(GL_FRAMEBUFFER, ctx_->defaultFramebufferObject());
-    const std::vector<QRect> area = drawBound(px, uniforms, trail, windowAlpha);
     // The screen edge lights only its band: once a whole frame is up, later frames send only the band to the
-    // X server, and the compositor redraws only that (the rest of the window stays transparent).
+    // X server, and the compositor redraws only that (the rest of the window stays transparent). A settled held
+    // glow sends the band's slowly changing inner part only every `kInnerRefreshSeconds`.
     auto* overlay = dynamic_cast<OverlayQWindow*>(&window);
-    if (overlay && overlay->wholeFrameShown && overlay->wholeFrameSize == px && !area.empty() &&
-        GlxSubBufferPresent::present(*ctx_, window, area))
+    const bool partial = overlay && overlay->wholeFrameShown && overlay->wholeFrameSize == px;
+    const bool innerDue =
+        !partial || !overlay->backBufferKept || uniforms.duration >= 0 || uniforms.time < kInnerSettledAfterSeconds ||
+        windowAlpha != overlay->innerAlpha ||
+        !(uniforms.time >= overlay->innerTime && uniforms.time - overlay->innerTime < kInnerRefreshSeconds);
+    const DrawnArea drawn = drawBound(px, uniforms, trail, windowAlpha, !innerDue);
+    if (overlay && !drawn.innerSkipped) {
+        overlay->innerTime = uniforms.time;
+        overlay->innerAlpha = windowAlpha;
+    }
+    if (partial && !drawn.rects.empty() && GlxSubBufferPresent::present(*ctx_, window, drawn.rects)) {
+        overlay->backBufferKept = true;
         return true;
+    }
     ctx_->swapBuffers(&window);
     if (overlay) {
         overlay->wholeFrameShown = true;
         overlay->wholeFrameSize = px;
+        overlay->backBufferKept = false;
     }
     return true;
 }
@@ -645,6 +685,7 @@ bool GlDevice::clearWindow(QWindow& window) {
     f->glClearColor(0, 0, 0, 0);
     f->glClear(GL_COLOR_BUFFER_BIT);
     ctx_->swapBuffers(&window);
+    if (auto* overlay = dynamic_cast<OverlayQWindow*>(&window)) overlay->backBufferKept = false;
     return true;
 }
 

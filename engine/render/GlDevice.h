@@ -85,11 +85,16 @@ public:
 private:
     GlDevice() = default;
     bool makeCurrentOffscreen();
-    // Draws one frame into the bound framebuffer. Answers the rectangles (origin bottom left) outside which the
-    // frame is transparent whatever its time, or nothing when it may light any pixel.
-    std::vector<QRect> drawBound(QSize sizePx, const MetalAuraLayout::Uniforms& uniforms,
-                                 const PointerTrailBuffer& trail, float windowAlpha);
-    bool drawBezelScaled(QSize sizePx, const MetalAuraLayout::Uniforms& uniforms, float windowAlpha);
+    struct DrawnArea {
+        std::vector<QRect> rects; // origin bottom left; empty: the frame may light any pixel
+        bool innerSkipped = false;
+    };
+    // Draws one frame into the bound framebuffer. Answers the rectangles outside which the frame left the target
+    // as it was (transparent where a glow never draws). With `outerOnly`, a screen edge drawn at a reduced
+    // resolution draws only the part near the edge and keeps the target's inner part of the band.
+    DrawnArea drawBound(QSize sizePx, const MetalAuraLayout::Uniforms& uniforms, const PointerTrailBuffer& trail,
+                        float windowAlpha, bool outerOnly = false);
+    bool drawBezelScaled(QSize sizePx, const MetalAuraLayout::Uniforms& uniforms, float windowAlpha, bool outerOnly);
     bool ensureSoftTarget(QSize size);
 
     std::unique_ptr<QOpenGLContext> ctx_;

@@ -128,7 +128,8 @@ TEST(ScaledBezel, LooksLikeTheFullResolutionWash) {
 }
 
 // On screen, through an overlay window and the compositor: a frame drawn after others (so that it reaches the
-// screen as the edge's band alone) looks on the root window like the full-resolution frame laid over the desktop.
+// screen as the edge's band alone, and, 0.05 s after the one before, as the band's outer part alone) looks on the
+// root window like the full-resolution frame laid over the desktop.
 TEST(ScaledBezel, OnScreenFrameMatchesTheFullResolutionPicture) {
     if (!test::fixtureComposites()) GTEST_SKIP() << "the overlay's transparency needs the fixture's compositor";
     auto device = readyDevice();
@@ -155,7 +156,7 @@ TEST(ScaledBezel, OnScreenFrameMatchesTheFullResolutionPicture) {
     ASSERT_TRUE(device->encodeFrame(*window, MetalBorderAura::pixelFormatBGRA8Unorm, u, {}));
     test::spinFor(300);
     const QImage before = test::rootScreenshot();
-    for (float t : {1.0f, 2.0f, 3.1f}) {
+    for (float t : {1.0f, 2.0f, 3.05f, 3.1f}) {
         u.time = t;
         ASSERT_TRUE(device->encodeFrame(*window, MetalBorderAura::pixelFormatBGRA8Unorm, u, {}));
         test::spinFor(50);
