@@ -19,10 +19,10 @@ double selfMotionRate(const Uniforms& u, const FramePace& pace) {
     switch (uniformMode(u.notchScale)) {
     case UniformMode::bezel:
         if (calm) return u.time < steadyAfterSeconds(u) ? refresh : 0;
-        return held && u.time >= pace.steadyAfterSeconds ? steady : refresh;
+        return u.time < pace.steadyAfterSeconds ? refresh : steady;
     case UniformMode::notch:
         // With reduced motion it rises over its first 0.35 s and then only breathes.
-        return held && u.time >= (calm ? 0.35 : pace.steadyAfterSeconds) ? steady : refresh;
+        return u.time < (calm ? 0.35 : pace.steadyAfterSeconds) ? refresh : steady;
     case UniformMode::window:
         if (calm) return u.time < steadyAfterSeconds(u) ? refresh : 0;
         return refresh;

@@ -10,15 +10,15 @@ namespace vo::MetalAuraLayout {
 // How often a frame loop draws what moves by itself.
 struct FramePace {
     double refreshRate = 60;         // the loop's timer
-    double steadyAfterSeconds = 0.6; // a held screen-edge or notch glow has faded in by then ...
+    double steadyAfterSeconds = 0.6; // a screen-edge or notch glow has faded in by then ...
     double steadyRate = 30;          // ... and its slow drift and breathing stay smooth at this rate
 };
 
 // Frames per second that the look of one uniform block needs for its own motion, everything else (trail,
 // geometry, colours, opacity) staying as it is:
-//  - the fade-in, a plain glow, the approval finish, and the pointer ribbon and window halo in motion (they
-//    follow the pointer and the window) take every frame (the refresh rate);
-//  - a held screen-edge or notch glow that has faded in drifts slowly: the steady rate;
+//  - the fade-in, the approval finish, and the pointer ribbon and window halo in motion (they follow the
+//    pointer and the window) take every frame (the refresh rate);
+//  - a screen-edge or notch glow that has faded in drifts slowly: the steady rate;
 //  - a held screen edge or window halo with reduced motion only rises during its first moments (longer for the
 //    greenlight style, whose crest travels while the glow comes up) and then holds a steady picture: 0;
 //  - a held pointer ribbon or notch halo with reduced motion keeps a slow, shallow breathing: the steady rate.

@@ -34,7 +34,7 @@ TEST(FrameGateTest, TheRateEachLookNeedsForItsOwnMotion) {
     Uniforms plainFadingIn = plain;
     plainFadingIn.time = 0.3f;
     const Case cases[] = {
-        {"plain edge glow", plain, 60},
+        {"plain edge glow faded in", plain, 30},
         {"plain edge glow fading in", plainFadingIn, 60},
         {"approval finish", approving, 60},
         {"held bezel fading in", held(0, 0.3f, false), 60},

@@ -19,8 +19,8 @@ struct Look {
     std::vector<QColor> specular;  // each brightened toward white (alternately by 0.58 and 0.25)
     AuroraMotion::Timing timing;
     bool lowPowerMode = false;
-    // Once a held ribbon has faded in, its slow turn and drift are shown at this many frames per second at most
-    // (0: every change), as the GPU path draws a held screen edge.
+    // Once a ribbon has faded in, its slow turn and drift are shown at this many frames per second at most
+    // (0: every change), as the GPU path draws a faded-in screen edge.
     double steadyAfterSeconds = 0.6;
     double steadyFramesPerSecond = 0;
 };

@@ -65,7 +65,7 @@ Spec Spec::make(const std::vector<RGB>& colors, const ScreenEdgeGlowActuator::Op
     look.specular = wheelColors(bright);
     look.lowPowerMode = lowPower;
     look.steadyAfterSeconds = PlaybackSession::steadyAfterSeconds;
-    look.steadyFramesPerSecond = options.hold ? PlaybackSession::steadyFramesPerSecond : 0;
+    look.steadyFramesPerSecond = PlaybackSession::steadyFramesPerSecond;
     AuroraMotion::Timing& timing = look.timing;
     timing.duration = OneShotTimeline::durationSeconds(options.durationMs);
     timing.ribbonDuration = options.hold ? 24 : timing.duration;
