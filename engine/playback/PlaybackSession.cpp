@@ -210,7 +210,7 @@ void PlaybackSession::tick(double now) {
         return;
     }
     renderFrame(1.0, now);
-    if (!steady_ && options_.hold && !followsMotion_ && elapsed >= steadyAfterSeconds && isTimerRunning()) {
+    if (!steady_ && !followsMotion_ && elapsed >= steadyAfterSeconds && isTimerRunning()) {
         steady_ = true;
         startTimer();
     }

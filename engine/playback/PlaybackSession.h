@@ -23,9 +23,9 @@ public:
     static constexpr double fadeSeconds = 0.14;
     static constexpr double unavailableAfterSeconds = 0.6;
     static constexpr double minimumDurationSeconds = 0.3;
-    // A held screen-edge or notch glow that has faded in changes slowly (its waves drift a few dozen points a
-    // second): from this age on it is drawn at `steadyFramesPerSecond`. The fade-in, the fade-out and glows that
-    // follow the pointer or a window keep the screen's rate.
+    // A screen-edge or notch glow that has faded in changes slowly (its waves drift a few dozen points a second),
+    // whether held or timed: from this age on it is drawn at `steadyFramesPerSecond`. The fade-in, the dismissal's
+    // fade-out and glows that follow the pointer or a window keep the screen's rate.
     static constexpr double steadyAfterSeconds = 0.6;
     static constexpr int steadyFramesPerSecond = 30;
 

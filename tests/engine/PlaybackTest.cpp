@@ -730,7 +730,7 @@ TEST_F(PlaybackFixture, TheFrameTimerRestartsWhenThePointerRibbonMovesToAFasterS
     }
 }
 
-TEST_F(PlaybackFixture, ASettledHeldGlowDrawsAtTheSteadyRateAndFadesAtTheScreensRate) {
+TEST_F(PlaybackFixture, ASettledEdgeGlowDrawsAtTheSteadyRateAndFadesAtTheScreensRate) {
     struct Case {
         const char* name;
         bool hold;
@@ -741,7 +741,7 @@ TEST_F(PlaybackFixture, ASettledHeldGlowDrawsAtTheSteadyRateAndFadesAtTheScreens
         {"held notch and edge", true, {AuraSurface::bezel, AuraSurface::notch}, true},
         {"held pointer ribbon", true, {AuraSurface::pointer}, false},
         {"held window halo", true, {AuraSurface::window}, false},
-        {"plain screen edge", false, {AuraSurface::bezel}, false},
+        {"plain screen edge", false, {AuraSurface::bezel}, true},
         {"plain pointer ribbon", false, {AuraSurface::pointer}, false},
     };
     for (const auto& c : cases) {
