@@ -1,6 +1,7 @@
 // The painted fallback's pictures, checked by pixels: the ribbon along an edge, the pointer's comet and the
 // notch halo; and which windows a glow opens.
 #include "engine/render/aurora/AuroraHalos.h"
+#include "engine/render/aurora/AuroraLayers.h"
 #include "engine/render/aurora/AuroraRenderer.h"
 #include "engine/render/aurora/AuroraRibbon.h"
 #include "engine/render/aurora/AuroraWindow.h"
@@ -132,6 +133,21 @@ TEST(AuroraLayersTest, TheNotchHaloHugsTheHousingAndNeverCoversIt) {
     EXPECT_GT(qAlpha(halo.pixel(besideLeft)), 150) << "and its sides";
     EXPECT_EQ(qAlpha(halo.pixel(4, px.height() - 4)), 0) << "nothing far from the outline";
     EXPECT_TRUE(AuroraHalos::notchHalo(px, 2, NotchContour{}, {}, false).isNull());
+}
+
+TEST(AuroraLayersTest, AFadedInRibbonMovesAtTheSteadyRate) {
+    auto look = specOf(true).look;
+    ASSERT_EQ(look.steadyFramesPerSecond, 30);
+    const auto content = AuroraLayers::ribbon(look, QSize(300, 200), 1, 10);
+    int steadyChanges = 0;
+    for (int k = 0; k <= 120; ++k) steadyChanges += content->advance(2.0 + k / 60.0); // two seconds of 60 ticks
+    EXPECT_GE(steadyChanges, 55);
+    EXPECT_LE(steadyChanges, 61) << "at most 30 new pictures a second";
+    look.steadyFramesPerSecond = 0;
+    const auto everyTick = AuroraLayers::ribbon(look, QSize(300, 200), 1, 10);
+    int changes = 0;
+    for (int k = 0; k <= 120; ++k) changes += everyTick->advance(2.0 + k / 60.0);
+    EXPECT_GT(changes, 100) << "without a steady rate the turning rings change every tick";
 }
 
 struct WindowsCase {

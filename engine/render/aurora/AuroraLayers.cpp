@@ -16,14 +16,17 @@ namespace {
 class RibbonContent final : public AuroraContent {
 public:
     RibbonContent(const Look& look, QSize sizePx, double scale, double cornerRadiusPt)
-        : timing_(look.timing), ribbon_(sizePx, scale, cornerRadiusPt,
-                                        AuroraRibbon::recipe(look.primary, look.secondary, look.specular,
-                                                             look.timing.opacityScale, look.lowPowerMode),
-                                        !look.lowPowerMode) {
+        : timing_(look.timing), steadyAfter_(look.steadyAfterSeconds), steadyRate_(look.steadyFramesPerSecond),
+          ribbon_(sizePx, scale, cornerRadiusPt,
+                  AuroraRibbon::recipe(look.primary, look.secondary, look.specular, look.timing.opacityScale,
+                                       look.lowPowerMode),
+                  !look.lowPowerMode) {
         const double side = std::min(sizePx.width(), sizePx.height()) / std::max(scale, 1.0);
         orbitRadius_ = look.timing.animate ? side * 0.055 : 0;
     }
     bool advance(double t) override {
+        if (steadyRate_ > 0 && t > steadyAfter_)
+            t = steadyAfter_ + std::floor((t - steadyAfter_) * steadyRate_) / steadyRate_;
         AuroraRibbon::Pose pose;
         for (std::size_t k = 0; k < 3; ++k)
             pose.angles[k] = AuroraMotion::ringAngle(timing_, static_cast<AuroraMotion::Ring>(k), t);
@@ -40,6 +43,8 @@ public:
 
 private:
     AuroraMotion::Timing timing_;
+    double steadyAfter_;
+    double steadyRate_;
     AuroraRibbon ribbon_;
     double orbitRadius_ = 0;
     AuroraRibbon::Pose pose_;

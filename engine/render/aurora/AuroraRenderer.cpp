@@ -7,6 +7,7 @@
 #include "engine/Text.h"
 #include "engine/oneshot/OneShotFrameState.h"
 #include "engine/oneshot/OneShotGlow.h"
+#include "engine/playback/PlaybackSession.h"
 #include "engine/render/aurora/AuroraWindow.h"
 #include "platform/Compositor.h"
 #include "platform/Geometry.h"
@@ -63,6 +64,8 @@ Spec Spec::make(const std::vector<RGB>& colors, const ScreenEdgeGlowActuator::Op
         bright.push_back(colors[i].mixed(RGB::clamped(1, 1, 1), i % 2 == 0 ? 0.58 : 0.25));
     look.specular = wheelColors(bright);
     look.lowPowerMode = lowPower;
+    look.steadyAfterSeconds = PlaybackSession::steadyAfterSeconds;
+    look.steadyFramesPerSecond = PlaybackSession::steadyFramesPerSecond;
     AuroraMotion::Timing& timing = look.timing;
     timing.duration = OneShotTimeline::durationSeconds(options.durationMs);
     timing.ribbonDuration = options.hold ? 24 : timing.duration;
