@@ -11,7 +11,7 @@
 #include "platform/fakes/FakeProcessTable.h"
 #include "platform/fakes/FakeTimers.h"
 #include "platform/fakes/FakeWindowServer.h"
-#include "tests/engine/FakeGlowRenderer.h"
+#include "tests/engine/FakePlaybackPlatform.h"
 
 #include <QGuiApplication>
 #include <QWindow>
@@ -69,37 +69,15 @@ BENCHMARK(BM_WindowChoiceOfOneSignal)->Unit(benchmark::kMicrosecond);
 // One second of a held focus hold at 60 frames a second: 60 ticks, 8 focus checks, against fakes.
 void BM_SessionSecondOfFocusHold(benchmark::State& state) {
     FakeClock clock;
-    FakeWindowServer windows;
-    FakeProcessTable processes;
-    FakeInputMonitor input(clock);
-    FakeTimerFactory timers(clock);
-    ScreenEventsBase screens;
-    test::FakeGlowRenderer renderer;
+    test::FakePlaybackPlatform fakes(clock);
+    FakeWindowServer& windows = fakes.windows;
+    FakeTimerFactory& timers = fakes.timers;
+    test::FakeGlowRenderer& renderer = fakes.renderer;
     for (uint32_t i = 1; i <= 20; ++i)
         windows.windows.push_back(FakeWindowServer::normal(i, int32_t(100 + i), QRectF(i * 5, i * 5, 600, 400)));
     windows.frontmost = 105;
-    PlaybackPlatform platform{clock,
-                              windows,
-                              processes,
-                              input,
-                              timers,
-                              screens,
-                              renderer,
-                              [] { return Environment{}; },
-                              [] { return false; }};
-    VeskPlaybackController controller(platform);
-    auto options = ScreenEdgeGlowActuator::Options({.colorHex = "#33CCFF",
-                                                    .colors = std::nullopt,
-                                                    .durationMs = 1000,
-                                                    .cornerRadius = 18,
-                                                    .display = DisplayTarget::all,
-                                                    .hold = true,
-                                                    .agent = "claude",
-                                                    .motionStyle = AuraMotionStyle::approval,
-                                                    .hapticsEnabled = false,
-                                                    .shape = AuraShape::bezel,
-                                                    .surfaces = SurfaceList{AuraSurface::bezel},
-                                                    .targetWindowID = 10u});
+    VeskPlaybackController controller(fakes.platform);
+    const auto options = test::glow(1000, true, SurfaceList{AuraSurface::bezel}, 10u, "#33CCFF", AuraMotionStyle::approval);
     controller.play(options, true, false, nullptr, nullptr, 3600);
     for (auto _ : state) {
         timers.advance(1.0);

@@ -1,7 +1,9 @@
 #pragma once
 #include <QAbstractListModel>
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vo {
@@ -11,89 +13,69 @@ class ProStore;
 // The lists the studio's views show, as models with named roles over the one store. The store refreshes them
 // whenever what they show may have changed.
 
-// The seven built-in agent tools, in their fixed order.
-class AgentListModel : public QAbstractListModel {
+// A list whose roles are a table: each role's name and how it reads one row. Roles are numbered from
+// Qt::UserRole + 1 in table order.
+class StoreListModel : public QAbstractListModel {
     Q_OBJECT
 public:
-    enum Role {
-        AgentRole = Qt::UserRole + 1,
-        KeyRole,
-        LabelRole,
-        IsDetectedRole,
-        IsConnectedRole,
-        IsVerifiedRole,
-        IsLiveRole,
-        IsPendingRestartRole,
-        HasLegacyCLIWarningRole,
-        IsWiredViaAskRole,
-        ConfigPathRole,
-        IsPulsingRole,
-        PaletteIDRole,
-        ColorsRole,
-        AccentColorRole
+    using Reader = std::function<QVariant(int row)>;
+    struct Role {
+        QByteArray name;
+        Reader read;
     };
-    Q_ENUM(Role)
-    explicit AgentListModel(const ProStore& store, QObject* parent = nullptr);
+
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
-    void refresh();
+
+protected:
+    // `displayRole` names the role that Qt::DisplayRole reads too.
+    StoreListModel(const ProStore& store, std::vector<Role> roles, const QByteArray& displayRole, QObject* parent);
+    virtual int rows() const = 0;
+    // Every row may have changed; with `roles` (by name), only those.
+    void rowsChanged(const QList<QByteArray>& roles = {});
+
+    const ProStore& store_;
 
 private:
-    const ProStore& store_;
+    std::vector<Role> roles_;
+    int displayRole_ = -1;
+};
+
+// The seven built-in agent tools, in their fixed order.
+class AgentListModel : public StoreListModel {
+    Q_OBJECT
+public:
+    explicit AgentListModel(const ProStore& store, QObject* parent = nullptr);
+    void refresh() { rowsChanged(); }
+
+protected:
+    int rows() const override;
 };
 
 // The custom harnesses, in stored order.
-class CustomAgentListModel : public QAbstractListModel {
+class CustomAgentListModel : public StoreListModel {
     Q_OBJECT
 public:
-    enum Role {
-        IdRole = Qt::UserRole + 1,
-        DisplayNameRole,
-        PaletteIDRole,
-        CustomColorsRole,
-        SymbolNameRole,
-        IsLiveRole,
-        PromptCopiedRole,
-        IsLiveNowRole,
-        IsPulsingRole,
-        ColorsRole,
-        AccentColorRole
-    };
-    Q_ENUM(Role)
     explicit CustomAgentListModel(const ProStore& store, QObject* parent = nullptr);
-    int rowCount(const QModelIndex& parent = {}) const override;
-    QVariant data(const QModelIndex& index, int role) const override;
-    QHash<int, QByteArray> roleNames() const override;
     void refresh();
 
+protected:
+    int rows() const override { return static_cast<int>(ids_.size()); }
+
 private:
-    const ProStore& store_;
     std::vector<std::string> ids_;
 };
 
 // The palette catalogue, with which one is selected.
-class PaletteListModel : public QAbstractListModel {
+class PaletteListModel : public StoreListModel {
     Q_OBJECT
 public:
-    enum Role {
-        IdRole = Qt::UserRole + 1,
-        NameRole,
-        BlurbRole,
-        ColorsRole,
-        ShowInTrayRole,
-        SwatchRole,
-        IsSelectedRole
-    };
-    Q_ENUM(Role)
     explicit PaletteListModel(const ProStore& store, QObject* parent = nullptr);
-    int rowCount(const QModelIndex& parent = {}) const override;
-    QVariant data(const QModelIndex& index, int role) const override;
-    QHash<int, QByteArray> roleNames() const override;
-    void refresh();
+    void refresh() { rowsChanged({"isSelected"}); }
 
-private:
-    const ProStore& store_;
+protected:
+    int rows() const override;
 };
 
 } // namespace vo

@@ -1,13 +1,8 @@
 // The store playing through the engine's real playback controller (over the engine's fakes): holds end by focus
 // and by dismissal, sleep pauses a held glow, a refused or unseen glow is recorded as unavailable.
 #include "app/core/VeskPlaybackPort.h"
-#include "platform/fakes/FakeInputMonitor.h"
-#include "platform/fakes/FakeProcessTable.h"
-#include "platform/fakes/FakeTimers.h"
-#include "platform/fakes/FakeWindowServer.h"
-#include "platform/ScreenEvents.h"
 #include "tests/core/StoreTestSupport.h"
-#include "tests/engine/FakeGlowRenderer.h"
+#include "tests/engine/FakePlaybackPlatform.h"
 
 using namespace vo;
 using namespace vo::test;
@@ -16,21 +11,12 @@ namespace {
 
 class StorePlayback : public StoreFixture {
 public:
-    FakeWindowServer windows;
-    FakeProcessTable processes;
-    FakeInputMonitor input{clock};
-    FakeTimerFactory timers{clock};
-    ScreenEventsBase screenEvents;
-    FakeGlowRenderer renderer;
-    PlaybackPlatform platform{clock,
-                              windows,
-                              processes,
-                              input,
-                              timers,
-                              screenEvents,
-                              renderer,
-                              [] { return Environment{}; },
-                              [] { return false; }};
+    FakePlaybackPlatform fakes{clock};
+    FakeWindowServer& windows = fakes.windows;
+    FakeProcessTable& processes = fakes.processes;
+    FakeTimerFactory& timers = fakes.timers;
+    FakeGlowRenderer& renderer = fakes.renderer;
+    PlaybackPlatform& platform = fakes.platform;
     std::unique_ptr<VeskPlaybackController> controller;
     std::unique_ptr<VeskPlaybackPort> port;
 

@@ -1,12 +1,6 @@
 // The verbose line that marks when a glow first reached the screen: the moment latency measurements read.
-#include "FakeGlowRenderer.h"
+#include "FakePlaybackPlatform.h"
 #include "engine/PulseLog.h"
-#include "engine/playback/VeskPlaybackController.h"
-#include "platform/fakes/FakeClock.h"
-#include "platform/fakes/FakeInputMonitor.h"
-#include "platform/fakes/FakeProcessTable.h"
-#include "platform/fakes/FakeTimers.h"
-#include "platform/fakes/FakeWindowServer.h"
 #include "tests/support/TestSupport.h"
 
 #include <cstdio>
@@ -19,43 +13,17 @@ namespace vo {
 namespace {
 
 using test::captureStderr;
+using test::glow;
 
 struct PlaybackLog : ::testing::Test {
     FakeClock clock{1000.0};
-    FakeWindowServer windows;
-    FakeProcessTable processes;
-    FakeInputMonitor input{clock};
-    FakeTimerFactory timers{clock};
-    ScreenEventsBase screens;
-    test::FakeGlowRenderer renderer;
-    PlaybackPlatform platform{clock,
-                              windows,
-                              processes,
-                              input,
-                              timers,
-                              screens,
-                              renderer,
-                              [] { return Environment{}; },
-                              [] { return false; }};
-    VeskPlaybackController controller{platform};
+    test::FakePlaybackPlatform fakes{clock};
+    FakeTimerFactory& timers = fakes.timers;
+    test::FakeGlowRenderer& renderer = fakes.renderer;
+    VeskPlaybackController controller{fakes.platform};
     bool wasVerbose = PulseLog::isVerbose();
 
     ~PlaybackLog() override { PulseLog::setVerbose(wasVerbose); }
-
-    static ScreenEdgeGlowActuator::Options glow() {
-        return ScreenEdgeGlowActuator::Options({.colorHex = "#FF8800",
-                                                .colors = std::nullopt,
-                                                .durationMs = 1000,
-                                                .cornerRadius = 18,
-                                                .display = DisplayTarget::all,
-                                                .hold = false,
-                                                .agent = "claude",
-                                                .motionStyle = AuraMotionStyle::completion,
-                                                .hapticsEnabled = false,
-                                                .shape = AuraShape::bezel,
-                                                .surfaces = SurfaceList{AuraSurface::bezel},
-                                                .targetWindowID = std::nullopt});
-    }
 };
 
 TEST_F(PlaybackLog, OneLineAtTheFirstFrameThatReachesTheScreenWithItsClockTime) {

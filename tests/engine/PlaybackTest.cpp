@@ -1,13 +1,7 @@
 // The playback controller and its sessions on fakes: a fake clock drives the frame timers, a fake window server
 // stands for the desktop, and a fake renderer records what would be drawn.
-#include "FakeGlowRenderer.h"
+#include "FakePlaybackPlatform.h"
 #include "engine/playback/FocusDismissPolicy.h"
-#include "engine/playback/VeskPlaybackController.h"
-#include "platform/fakes/FakeClock.h"
-#include "platform/fakes/FakeInputMonitor.h"
-#include "platform/fakes/FakeProcessTable.h"
-#include "platform/fakes/FakeTimers.h"
-#include "platform/fakes/FakeWindowServer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,26 +12,9 @@ namespace vo {
 namespace {
 
 using test::FakeGlowRenderer;
+using test::glow;
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
-
-ScreenEdgeGlowActuator::Options glow(int64_t durationMs = 1000, bool hold = false,
-                                     std::optional<SurfaceList> surfaces = SurfaceList{AuraSurface::bezel},
-                                     std::optional<uint32_t> targetWindowID = std::nullopt,
-                                     std::string color = "#FF8800") {
-    return ScreenEdgeGlowActuator::Options({.colorHex = color,
-                                            .colors = std::nullopt,
-                                            .durationMs = durationMs,
-                                            .cornerRadius = 18,
-                                            .display = DisplayTarget::all,
-                                            .hold = hold,
-                                            .agent = "claude",
-                                            .motionStyle = AuraMotionStyle::completion,
-                                            .hapticsEnabled = false,
-                                            .shape = AuraShape::bezel,
-                                            .surfaces = std::move(surfaces),
-                                            .targetWindowID = targetWindowID});
-}
 
 // How a request ended.
 struct Outcome {
@@ -49,21 +26,14 @@ struct Outcome {
 
 struct PlaybackFixture : ::testing::Test {
     FakeClock clock{1000.0};
-    FakeWindowServer windows;
-    FakeProcessTable processes;
-    FakeInputMonitor input{clock};
-    FakeTimerFactory timers{clock};
-    ScreenEventsBase screens;
-    FakeGlowRenderer renderer;
-    PlaybackPlatform platform{clock,
-                              windows,
-                              processes,
-                              input,
-                              timers,
-                              screens,
-                              renderer,
-                              [] { return Environment{}; },
-                              [] { return false; }};
+    test::FakePlaybackPlatform fakes{clock};
+    FakeWindowServer& windows = fakes.windows;
+    FakeProcessTable& processes = fakes.processes;
+    FakeInputMonitor& input = fakes.input;
+    FakeTimerFactory& timers = fakes.timers;
+    ScreenEventsBase& screens = fakes.screens;
+    FakeGlowRenderer& renderer = fakes.renderer;
+    PlaybackPlatform& platform = fakes.platform;
     std::unique_ptr<VeskPlaybackController> controller = std::make_unique<VeskPlaybackController>(platform);
 
     static constexpr int32_t kAgentPid = 50;
