@@ -26,13 +26,13 @@ TEST(ShapeBlur, KernelsSumToOneAndReachTheRadius) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ShapeBlur spec;
-        spec.radius = c.radius;
-        spec.samples = c.samples;
-        spec.deviation = c.deviation;
-        EXPECT_DOUBLE_EQ(blurReach(spec), c.reach);
-        const qreal scale = blurScale(spec);
-        const std::vector<float> kernel = blurKernel(spec, scale);
+        ShapeBlur look;
+        look.radius = c.radius;
+        look.samples = c.samples;
+        look.deviation = c.deviation;
+        EXPECT_DOUBLE_EQ(blurReach(look), c.reach);
+        const qreal scale = blurScale(look);
+        const std::vector<float> kernel = blurKernel(look, scale);
         EXPECT_EQ(kernel.size() % 2, 1u);
         EXPECT_NEAR(std::accumulate(kernel.begin(), kernel.end(), 0.0), 1.0, 1e-5);
         // Symmetric, highest in the middle, reaching no further than the reach.
@@ -49,11 +49,11 @@ TEST(ShapeBlur, KernelsSumToOneAndReachTheRadius) {
 
 TEST(ShapeBlur, ShadowKernelHasTheDropShadowsWeights) {
     // Radius 2, samples 5: taps at -2..2 weighted exp(-k² / 2d²) with d = 3 / 3.3333, at full resolution.
-    ShapeBlur spec;
-    spec.radius = 2;
-    spec.samples = 5;
-    ASSERT_EQ(blurScale(spec), 1.0);
-    const std::vector<float> kernel = blurKernel(spec, 1.0);
+    ShapeBlur look;
+    look.radius = 2;
+    look.samples = 5;
+    ASSERT_EQ(blurScale(look), 1.0);
+    const std::vector<float> kernel = blurKernel(look, 1.0);
     const double d = 3 / 3.3333;
     std::vector<double> expected;
     for (int k = -2; k <= 2; ++k) expected.push_back(std::exp(-k * k / (2 * d * d)));
@@ -63,16 +63,16 @@ TEST(ShapeBlur, ShadowKernelHasTheDropShadowsWeights) {
 }
 
 TEST(ShapeBlur, WideBlursAreComputedAtLowerResolution) {
-    ShapeBlur spec;
-    spec.deviation = 1;
-    EXPECT_EQ(blurScale(spec), 1.0);
-    spec.deviation = 4;
-    EXPECT_EQ(blurScale(spec), 0.5);
-    spec.deviation = 40;
-    EXPECT_EQ(blurScale(spec), 0.25);
-    spec.devicePixelRatio = 2;
-    spec.deviation = 1;
-    EXPECT_EQ(blurScale(spec), 2.0);
+    ShapeBlur look;
+    look.deviation = 1;
+    EXPECT_EQ(blurScale(look), 1.0);
+    look.deviation = 4;
+    EXPECT_EQ(blurScale(look), 0.5);
+    look.deviation = 40;
+    EXPECT_EQ(blurScale(look), 0.25);
+    look.devicePixelRatio = 2;
+    look.deviation = 1;
+    EXPECT_EQ(blurScale(look), 2.0);
 }
 
 // The image's pixel at an item position relative to the shape's box.
@@ -84,14 +84,14 @@ QColor pixelAt(const BlurredShapeImage& image, QPointF at) {
 }
 
 TEST(ShapeBlur, ShadowIsTheColourOverTheBlurredShape) {
-    ShapeBlur spec;
-    spec.size = QSizeF(100, 60);
-    spec.cornerRadius = 8;
-    spec.radius = 8;
-    spec.samples = 17;
-    spec.shadow = true;
-    spec.shadowColor = QColor(0, 0, 0, 153);
-    const BlurredShapeImage image = renderShapeBlur(spec);
+    ShapeBlur look;
+    look.size = QSizeF(100, 60);
+    look.cornerRadius = 8;
+    look.radius = 8;
+    look.samples = 17;
+    look.shadow = true;
+    look.shadowColor = QColor(0, 0, 0, 153);
+    const BlurredShapeImage image = renderShapeBlur(look);
     ASSERT_FALSE(image.image.isNull());
     // It covers the shape and the blur's reach around it.
     EXPECT_LE(image.topLeft.x(), -8);
@@ -105,18 +105,18 @@ TEST(ShapeBlur, ShadowIsTheColourOverTheBlurredShape) {
     EXPECT_NEAR(pixelAt(image, {99.5, 30}).alpha(), edge, 3);
     EXPECT_EQ(pixelAt(image, {-9.5, 30}).alpha(), 0);
     // A translucent body casts a fainter shadow, in proportion.
-    spec.fill = {{0, QColor(255, 255, 255, 26)}};
-    EXPECT_NEAR(pixelAt(renderShapeBlur(spec), {50, 30}).alpha(), 153 * 26 / 255.0 / 0.98, 2);
+    look.fill = {{0, QColor(255, 255, 255, 26)}};
+    EXPECT_NEAR(pixelAt(renderShapeBlur(look), {50, 30}).alpha(), 153 * 26 / 255.0 / 0.98, 2);
 }
 
 TEST(ShapeBlur, OutlineOnlyLeavesTheMiddleClear) {
-    ShapeBlur spec;
-    spec.size = QSizeF(200, 120);
-    spec.cornerRadius = 7;
-    spec.outline = {{0, QColor(56, 189, 248)}, {1, QColor(10, 132, 255)}};
-    spec.lineWidth = 8;
-    spec.deviation = 2.2;
-    const BlurredShapeImage image = renderShapeBlur(spec);
+    ShapeBlur look;
+    look.size = QSizeF(200, 120);
+    look.cornerRadius = 7;
+    look.outline = {{0, QColor(56, 189, 248)}, {1, QColor(10, 132, 255)}};
+    look.lineWidth = 8;
+    look.deviation = 2.2;
+    const BlurredShapeImage image = renderShapeBlur(look);
     // The band in its own colours, the middle empty.
     const QColor band = pixelAt(image, {100, 4});
     EXPECT_GT(band.alpha(), 200);

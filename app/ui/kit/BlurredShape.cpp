@@ -67,7 +67,7 @@ BlurredShape::~BlurredShape() {
 
 int BlurredShape::cachedImageCount() { return int(cache().images.size()); }
 
-ShapeBlur BlurredShape::spec() const {
+ShapeBlur BlurredShape::look() const {
     ShapeBlur s;
     s.size = size();
     s.cornerRadius = cornerRadius_;
@@ -100,7 +100,7 @@ void BlurredShape::itemChange(ItemChange change, const ItemChangeData& value) {
 
 QSGNode* BlurredShape::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
     auto* node = static_cast<QSGImageNode*>(old);
-    const ShapeBlur s = spec();
+    const ShapeBlur s = look();
     const bool invisible = s.size.isEmpty() || (s.shadow && color_.alpha() == 0);
     if (invisible) {
         delete node;

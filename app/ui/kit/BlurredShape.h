@@ -35,7 +35,7 @@ public:
     explicit BlurredShape(QQuickItem* parent = nullptr);
     ~BlurredShape() override;
 
-    ShapeBlur spec() const;
+    ShapeBlur look() const;
     // Images held for items alive now (for tests and the memory benchmark).
     static int cachedImageCount();
 

@@ -16,18 +16,18 @@ namespace {
 // A drop shadow divides the blurred alpha by this (its "thickness" at no spread).
 constexpr float kShadowThickness = 0.98f;
 
-int kernelTaps(const ShapeBlur& spec) {
-    const int samples = spec.samples > 0 ? spec.samples : 2 * int(spec.radius) + 1;
+int kernelTaps(const ShapeBlur& look) {
+    const int samples = look.samples > 0 ? look.samples : 2 * int(look.radius) + 1;
     return std::max(0, samples / 2);
 }
 
 // The deviation in item pixels.
-qreal deviation(const ShapeBlur& spec) {
-    if (spec.deviation > 0) return spec.deviation;
-    if (spec.radius <= 0) return 0;
-    const int taps = kernelTaps(spec);
+qreal deviation(const ShapeBlur& look) {
+    if (look.deviation > 0) return look.deviation;
+    if (look.radius <= 0) return 0;
+    const int taps = kernelTaps(look);
     if (taps == 0) return 0;
-    return std::max(0.00001, (spec.radius + 1) / 3.3333) * spec.radius / taps;
+    return std::max(0.00001, (look.radius + 1) / 3.3333) * look.radius / taps;
 }
 
 QPainterPath rounded(const QRectF& box, qreal r) {
@@ -37,11 +37,11 @@ QPainterPath rounded(const QRectF& box, qreal r) {
     return path;
 }
 
-QPainterPath bodyPath(const ShapeBlur& spec) {
-    const QRectF box(QPointF(0, 0), spec.size);
-    if (!spec.notch) return rounded(box, spec.cornerRadius);
+QPainterPath bodyPath(const ShapeBlur& look) {
+    const QRectF box(QPointF(0, 0), look.size);
+    if (!look.notch) return rounded(box, look.cornerRadius);
     QPainterPath path;
-    for (const PathElement& e : notchPath(box, spec.cornerRadius)) {
+    for (const PathElement& e : notchPath(box, look.cornerRadius)) {
         switch (e.kind) {
         case PathElement::move: path.moveTo(e.points.back()); break;
         case PathElement::line: path.lineTo(e.points.back()); break;
@@ -54,21 +54,21 @@ QPainterPath bodyPath(const ShapeBlur& spec) {
 }
 
 // The outline inside the edge of the rounded rectangle.
-QPainterPath outlinePath(const ShapeBlur& spec) {
-    const qreal w = spec.size.width();
-    const qreal h = spec.size.height();
-    const qreal lw = spec.lineWidth;
-    QPainterPath path = rounded(QRectF(0, 0, w, h), spec.cornerRadius);
+QPainterPath outlinePath(const ShapeBlur& look) {
+    const qreal w = look.size.width();
+    const qreal h = look.size.height();
+    const qreal lw = look.lineWidth;
+    QPainterPath path = rounded(QRectF(0, 0, w, h), look.cornerRadius);
     if (lw * 2 < std::min(w, h)) {
-        path.addPath(rounded(QRectF(lw, lw, w - 2 * lw, h - 2 * lw), std::max<qreal>(0, spec.cornerRadius - lw)));
+        path.addPath(rounded(QRectF(lw, lw, w - 2 * lw, h - 2 * lw), std::max<qreal>(0, look.cornerRadius - lw)));
         path.setFillRule(Qt::OddEvenFill);
     }
     return path;
 }
 
-QBrush brushOf(const ShapeBlur& spec, const QGradientStops& stops) {
+QBrush brushOf(const ShapeBlur& look, const QGradientStops& stops) {
     if (stops.size() == 1) return stops.front().second;
-    QLinearGradient gradient(0, 0, spec.verticalFill ? 0 : spec.size.width(), spec.size.height());
+    QLinearGradient gradient(0, 0, look.verticalFill ? 0 : look.size.width(), look.size.height());
     gradient.setStops(stops);
     return gradient;
 }
@@ -106,29 +106,29 @@ void convolve(std::vector<float>& data, int width, int height, int channels, con
 
 } // namespace
 
-qreal blurReach(const ShapeBlur& spec) {
-    if (spec.deviation > 0) return 3 * spec.deviation;
-    return std::max<qreal>(0, spec.radius);
+qreal blurReach(const ShapeBlur& look) {
+    if (look.deviation > 0) return 3 * look.deviation;
+    return std::max<qreal>(0, look.radius);
 }
 
-qreal blurScale(const ShapeBlur& spec) {
-    const qreal dpr = spec.devicePixelRatio > 0 ? spec.devicePixelRatio : 1;
-    const qreal d = deviation(spec) * dpr;
+qreal blurScale(const ShapeBlur& look) {
+    const qreal dpr = look.devicePixelRatio > 0 ? look.devicePixelRatio : 1;
+    const qreal d = deviation(look) * dpr;
     return d >= 12 ? dpr / 4 : d >= 3 ? dpr / 2 : dpr;
 }
 
-std::vector<float> blurKernel(const ShapeBlur& spec, qreal scale) {
-    const qreal d = deviation(spec);
+std::vector<float> blurKernel(const ShapeBlur& look, qreal scale) {
+    const qreal d = deviation(look);
     if (d <= 0) return {1.0f};
     std::vector<std::pair<qreal, qreal>> taps; // position in working pixels, weight
-    if (spec.deviation > 0) {
+    if (look.deviation > 0) {
         const int reach = int(std::ceil(3 * d));
         for (int k = -reach; k <= reach; ++k) taps.emplace_back(k * scale, std::exp(-qreal(k * k) / (2 * d * d)));
     } else {
         // The drop shadow's taps: k pixels apart in the kernel's own units, stretched to reach `radius`.
-        const int count = kernelTaps(spec);
-        const qreal dev = std::max(0.00001, (spec.radius + 1) / 3.3333);
-        const qreal spread = spec.radius / count;
+        const int count = kernelTaps(look);
+        const qreal dev = std::max(0.00001, (look.radius + 1) / 3.3333);
+        const qreal spread = look.radius / count;
         for (int k = -count; k <= count; ++k)
             taps.emplace_back(k * spread * scale, std::exp(-qreal(k * k) / (2 * dev * dev)));
     }
@@ -148,13 +148,13 @@ std::vector<float> blurKernel(const ShapeBlur& spec, qreal scale) {
     return kernel;
 }
 
-BlurredShapeImage renderShapeBlur(const ShapeBlur& spec) {
+BlurredShapeImage renderShapeBlur(const ShapeBlur& look) {
     BlurredShapeImage result;
-    if (spec.size.width() <= 0 || spec.size.height() <= 0) return result;
-    const qreal scale = blurScale(spec);
-    const qreal pad = std::ceil(blurReach(spec)) + 1;
-    const int width = std::max(1, int(std::ceil((spec.size.width() + 2 * pad) * scale)));
-    const int height = std::max(1, int(std::ceil((spec.size.height() + 2 * pad) * scale)));
+    if (look.size.width() <= 0 || look.size.height() <= 0) return result;
+    const qreal scale = blurScale(look);
+    const qreal pad = std::ceil(blurReach(look)) + 1;
+    const int width = std::max(1, int(std::ceil((look.size.width() + 2 * pad) * scale)));
+    const int height = std::max(1, int(std::ceil((look.size.height() + 2 * pad) * scale)));
 
     QImage shape(width, height, QImage::Format_ARGB32_Premultiplied);
     shape.fill(Qt::transparent);
@@ -164,24 +164,24 @@ BlurredShapeImage renderShapeBlur(const ShapeBlur& spec) {
         painter.scale(scale, scale);
         painter.translate(pad, pad);
         painter.setPen(Qt::NoPen);
-        const bool hasOutline = spec.lineWidth > 0 && !spec.outline.isEmpty();
-        if (!spec.fill.isEmpty() || !hasOutline) {
-            painter.setBrush(spec.fill.isEmpty() ? QBrush(Qt::black) : brushOf(spec, spec.fill));
-            painter.drawPath(bodyPath(spec));
+        const bool hasOutline = look.lineWidth > 0 && !look.outline.isEmpty();
+        if (!look.fill.isEmpty() || !hasOutline) {
+            painter.setBrush(look.fill.isEmpty() ? QBrush(Qt::black) : brushOf(look, look.fill));
+            painter.drawPath(bodyPath(look));
         }
         if (hasOutline) {
-            painter.setBrush(brushOf(spec, spec.outline));
-            painter.drawPath(outlinePath(spec));
+            painter.setBrush(brushOf(look, look.outline));
+            painter.drawPath(outlinePath(look));
         }
     }
 
-    const int channels = spec.shadow ? 1 : 4;
+    const int channels = look.shadow ? 1 : 4;
     std::vector<float> data(std::size_t(width) * height * channels);
     for (int y = 0; y < height; ++y) {
         const QRgb* row = reinterpret_cast<const QRgb*>(shape.constScanLine(y));
         for (int x = 0; x < width; ++x) {
             float* px = &data[(std::size_t(y) * width + x) * channels];
-            if (spec.shadow) {
+            if (look.shadow) {
                 px[0] = float(qAlpha(row[x])) / 255.0f;
             } else {
                 px[0] = float(qRed(row[x])) / 255.0f;
@@ -191,7 +191,7 @@ BlurredShapeImage renderShapeBlur(const ShapeBlur& spec) {
             }
         }
     }
-    const std::vector<float> kernel = blurKernel(spec, scale);
+    const std::vector<float> kernel = blurKernel(look, scale);
     if (kernel.size() > 1) {
         convolve(data, width, height, channels, kernel, true);
         convolve(data, width, height, channels, kernel, false);
@@ -199,15 +199,15 @@ BlurredShapeImage renderShapeBlur(const ShapeBlur& spec) {
 
     QImage out(width, height, QImage::Format_ARGB32_Premultiplied);
     const auto level = [](float v) { return int(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
-    const float shadowAlpha = float(spec.shadowColor.alphaF());
+    const float shadowAlpha = float(look.shadowColor.alphaF());
     for (int y = 0; y < height; ++y) {
         QRgb* row = reinterpret_cast<QRgb*>(out.scanLine(y));
         for (int x = 0; x < width; ++x) {
             const float* px = &data[(std::size_t(y) * width + x) * channels];
-            if (spec.shadow) {
+            if (look.shadow) {
                 const float a = std::min(1.0f, px[0] / kShadowThickness) * shadowAlpha;
-                row[x] = qRgba(level(float(spec.shadowColor.redF()) * a), level(float(spec.shadowColor.greenF()) * a),
-                               level(float(spec.shadowColor.blueF()) * a), level(a));
+                row[x] = qRgba(level(float(look.shadowColor.redF()) * a), level(float(look.shadowColor.greenF()) * a),
+                               level(float(look.shadowColor.blueF()) * a), level(a));
             } else {
                 const int a = level(px[3]);
                 row[x] = qRgba(std::min(a, level(px[0])), std::min(a, level(px[1])), std::min(a, level(px[2])), a);

@@ -42,13 +42,13 @@ struct BlurredShapeImage {
 
 // The kernel, one weight per working pixel from -(size / 2) to +(size / 2), summing to 1. `scale` is working
 // pixels per item pixel.
-std::vector<float> blurKernel(const ShapeBlur& spec, qreal scale);
+std::vector<float> blurKernel(const ShapeBlur& look, qreal scale);
 // How far the blur reaches beyond the shape, in item pixels.
-qreal blurReach(const ShapeBlur& spec);
+qreal blurReach(const ShapeBlur& look);
 // Working pixels per item pixel: wide blurs are computed at a lower resolution, which a blur that wide does not
 // show.
-qreal blurScale(const ShapeBlur& spec);
+qreal blurScale(const ShapeBlur& look);
 
-BlurredShapeImage renderShapeBlur(const ShapeBlur& spec);
+BlurredShapeImage renderShapeBlur(const ShapeBlur& look);
 
 } // namespace vo
