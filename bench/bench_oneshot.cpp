@@ -26,8 +26,8 @@ namespace {
 // The colour wheels of a three-colour glow, as the painted fallback makes them.
 std::array<AuroraRibbon::Ring, 3> rings() {
     const std::vector<RGB> colors{*RGB::fromHex("#FF6A00"), *RGB::fromHex("#3DA5FF"), *RGB::fromHex("#F7E733")};
-    const auto spec = AuroraRenderer::Spec::make(colors, bench::bezelGlow(true, 2000), RenderServices{});
-    return AuroraRibbon::recipe(spec.look.primary, spec.look.secondary, spec.look.specular, 1, false);
+    const auto plan = AuroraRenderer::Plan::make(colors, bench::bezelGlow(true, 2000), RenderServices{});
+    return AuroraRibbon::recipe(plan.look.primary, plan.look.secondary, plan.look.specular, 1, false);
 }
 
 // One frame of a turning, swelling, drifting ribbon on a 1920 × 1080 screen edge.
@@ -77,28 +77,28 @@ public:
 
 class NullWindow final : public OverlayWindow {
 public:
-    explicit NullWindow(const OverlaySpec& spec) : spec_(spec) {}
+    explicit NullWindow(const OverlayPlacement& plan) : plan_(plan) {}
     std::uint64_t number() const override { return 1; }
-    QRectF frame() const override { return spec_.frame; }
-    std::string title() const override { return spec_.title; }
-    int level() const override { return spec_.level; }
+    QRectF frame() const override { return plan_.frame; }
+    std::string title() const override { return plan_.title; }
+    int level() const override { return plan_.level; }
     double alpha() const override { return alpha_; }
     void setAlpha(double a) override { alpha_ = a; }
-    QSizeF drawableSizePx() const override { return spec_.drawableSizePx; }
+    QSizeF drawableSizePx() const override { return plan_.drawableSizePx; }
     bool isExposed() const override { return !closed_; }
     bool isClosed() const override { return closed_; }
     void close() override { closed_ = true; }
 
 private:
-    OverlaySpec spec_;
+    OverlayPlacement plan_;
     double alpha_ = 0;
     bool closed_ = false;
 };
 
 class NullFactory final : public OverlayWindowFactory {
 public:
-    std::shared_ptr<OverlayWindow> makeWindow(const OverlaySpec& spec) override {
-        return std::make_shared<NullWindow>(spec);
+    std::shared_ptr<OverlayWindow> makeWindow(const OverlayPlacement& plan) override {
+        return std::make_shared<NullWindow>(plan);
     }
 };
 

@@ -124,22 +124,22 @@ private:
 
 class GlOverlayWindow final : public OverlayWindow {
 public:
-    GlOverlayWindow(std::shared_ptr<GlDevice> device, const OverlaySpec& overlaySpec)
-        : overlaySpec_(overlaySpec), window_(std::make_unique<OverlayQWindow>(std::move(device))) {
+    GlOverlayWindow(std::shared_ptr<GlDevice> device, const OverlayPlacement& overlayPlacement)
+        : overlayPlacement_(overlayPlacement), window_(std::make_unique<OverlayQWindow>(std::move(device))) {
         window_->setSurfaceType(QSurface::OpenGLSurface);
         window_->setFormat(GlDevice::surfaceFormat());
         Qt::WindowFlags flags = Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowTransparentForInput |
                                 Qt::WindowDoesNotAcceptFocus | Qt::NoDropShadowWindowHint;
         // The status level (bezel, notch, pointer) bypasses the window manager; the window halo's floating level
         // stays managed, above normal windows.
-        if (overlaySpec.level >= 25)
+        if (overlayPlacement.level >= 25)
             flags |= Qt::X11BypassWindowManagerHint;
         else
             flags |= Qt::Tool;
         window_->setFlags(flags);
-        window_->setTitle(QString::fromStdString(overlaySpec.title));
-        window_->setObjectName(QString::fromStdString(overlaySpec.title));
-        window_->setGeometry(qtGeometry(overlaySpec.frame));
+        window_->setTitle(QString::fromStdString(overlayPlacement.title));
+        window_->setObjectName(QString::fromStdString(overlayPlacement.title));
+        window_->setGeometry(qtGeometry(overlayPlacement.frame));
         // A managed overlay (the window halo) would otherwise belong to one virtual desktop and be unmapped when
         // the user switches to another; the bypassing ones get the same hints for window managers that look.
         window_->create();
@@ -149,9 +149,9 @@ public:
     ~GlOverlayWindow() override { close(); }
 
     std::uint64_t number() const override { return window_ ? static_cast<std::uint64_t>(window_->winId()) : 0; }
-    QRectF frame() const override { return overlaySpec_.frame; }
-    std::string title() const override { return overlaySpec_.title; }
-    int level() const override { return overlaySpec_.level; }
+    QRectF frame() const override { return overlayPlacement_.frame; }
+    std::string title() const override { return overlayPlacement_.title; }
+    int level() const override { return overlayPlacement_.level; }
     double alpha() const override { return alpha_; }
     void setAlpha(double alpha) override { alpha_ = alpha; }
     QSizeF drawableSizePx() const override {
@@ -173,7 +173,7 @@ public:
     // Windows outside the window manager's care are not kept above by it: a window the user raises would cover
     // the glow. Re-raise now and then (a single cheap request), not on every frame.
     void keepOnTop() {
-        if (!window_ || overlaySpec_.level < 25) return;
+        if (!window_ || overlayPlacement_.level < 25) return;
         if (raiseTimer_.isValid() && raiseTimer_.elapsed() < 250) return;
         window_->raise();
         raiseTimer_.start();
@@ -181,7 +181,7 @@ public:
 
 private:
     QElapsedTimer raiseTimer_;
-    OverlaySpec overlaySpec_;
+    OverlayPlacement overlayPlacement_;
     std::unique_ptr<OverlayQWindow> window_;
     double alpha_ = 0;
 };
@@ -721,9 +721,9 @@ QImage GlDevice::renderImage(QSize sizePx, const MetalAuraLayout::Uniforms& unif
     return image.mirrored(false, true);
 }
 
-std::shared_ptr<OverlayWindow> GlOverlayWindowFactory::makeWindow(const OverlaySpec& overlaySpec) {
+std::shared_ptr<OverlayWindow> GlOverlayWindowFactory::makeWindow(const OverlayPlacement& overlayPlacement) {
     if (!device_) return nullptr;
-    return std::make_shared<GlOverlayWindow>(device_, overlaySpec);
+    return std::make_shared<GlOverlayWindow>(device_, overlayPlacement);
 }
 
 } // namespace vo

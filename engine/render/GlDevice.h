@@ -123,7 +123,7 @@ private:
 class GlOverlayWindowFactory final : public OverlayWindowFactory {
 public:
     explicit GlOverlayWindowFactory(std::shared_ptr<GlDevice> device) : device_(std::move(device)) {}
-    std::shared_ptr<OverlayWindow> makeWindow(const OverlaySpec& overlaySpec) override;
+    std::shared_ptr<OverlayWindow> makeWindow(const OverlayPlacement& overlayPlacement) override;
 
 private:
     std::shared_ptr<GlDevice> device_;

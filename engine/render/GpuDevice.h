@@ -29,7 +29,7 @@ public:
 };
 
 // How an item's overlay window is made.
-struct OverlaySpec {
+struct OverlayPlacement {
     std::string title;       // "vivad-ozuv:" + kind + ":" + agent
     QRectF frame;            // points, bottom-left global coordinates
     double backingScale = 1; // the screen's raw backing scale
@@ -42,7 +42,7 @@ class OverlayWindowFactory {
 public:
     virtual ~OverlayWindowFactory() = default;
     // A window on screen at alpha 0, or nothing when it cannot be made.
-    virtual std::shared_ptr<OverlayWindow> makeWindow(const OverlaySpec& overlaySpec) = 0;
+    virtual std::shared_ptr<OverlayWindow> makeWindow(const OverlayPlacement& overlayPlacement) = 0;
 };
 
 namespace MetalBorderAura {

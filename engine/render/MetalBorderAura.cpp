@@ -95,17 +95,17 @@ std::string overlayTitle(const char* kind, const std::string& agent) {
 std::optional<RenderItem> makeOverlayItem(RenderEnvironment& env, const char* kind, const QRectF& windowFrame,
                                           const QRectF& screenFrame, const DisplayProfile& profile, int level) {
     if (!env.windows) return std::nullopt;
-    OverlaySpec overlaySpec;
-    overlaySpec.title = overlayTitle(kind, env.agent);
-    overlaySpec.frame = windowFrame;
-    overlaySpec.backingScale = profile.backingScaleFactor;
-    overlaySpec.level = level;
-    overlaySpec.sharingType = env.sharingType;
-    overlaySpec.drawableSizePx = profile.resolutionPx;
-    auto window = env.windows->makeWindow(overlaySpec);
+    OverlayPlacement overlayPlacement;
+    overlayPlacement.title = overlayTitle(kind, env.agent);
+    overlayPlacement.frame = windowFrame;
+    overlayPlacement.backingScale = profile.backingScaleFactor;
+    overlayPlacement.level = level;
+    overlayPlacement.sharingType = env.sharingType;
+    overlayPlacement.drawableSizePx = profile.resolutionPx;
+    auto window = env.windows->makeWindow(overlayPlacement);
     if (!window) return std::nullopt;
     if (PulseLog::isVerbose() && env.sharingType == 0)
-        PulseLog::debug(std::string("overlay[") + env.agent + "]: " + overlaySpec.title +
+        PulseLog::debug(std::string("overlay[") + env.agent + "]: " + overlayPlacement.title +
                         " cannot be hidden from screen capture on this desktop");
     RenderItem item;
     item.window = std::move(window);

@@ -79,7 +79,7 @@ TEST(AuraGlowRenderer, PointerRibbonFollowsThePointerOntoAnotherScreenUnlessFadi
     overlays->renderFrame(frameAt(101.02));
     ASSERT_EQ(d.windows->made.size(), 2u);
     EXPECT_TRUE(d.windows->made[0]->closed);
-    EXPECT_EQ(d.windows->made[1]->overlaySpec.frame, QRectF(1440, 0, 1920, 1080));
+    EXPECT_EQ(d.windows->made[1]->overlayPlacement.frame, QRectF(1440, 0, 1920, 1080));
     EXPECT_EQ(d.gpu->lastTrail.count, 1);
 }
 

@@ -18,12 +18,12 @@ namespace {
 
 const std::vector<RGB> kColors{*RGB::fromHex("#FF0000"), *RGB::fromHex("#00FF00"), *RGB::fromHex("#0000FF")};
 
-AuroraRenderer::Spec specOf(bool hold, Environment environment = {}) {
+AuroraRenderer::Plan planOf(bool hold, Environment environment = {}) {
     test::FakeDesktop desktop;
     desktop.environment = std::move(environment);
     auto options = test::FakeDesktop::options();
     options.hold = hold;
-    return AuroraRenderer::Spec::make(kColors, options, desktop.services());
+    return AuroraRenderer::Plan::make(kColors, options, desktop.services());
 }
 
 QImage clear(QSize size) {
@@ -33,25 +33,25 @@ QImage clear(QSize size) {
 }
 
 TEST(AuroraLayersTest, ColourWheelsCloseAndBrighten) {
-    const auto spec = specOf(false);
-    ASSERT_EQ(spec.look.primary.size(), 4u);
-    EXPECT_EQ(spec.look.primary.front(), spec.look.primary.back()) << "the wheel closes without a seam";
-    EXPECT_EQ(spec.look.secondary.front(), QColor(0, 0, 255)) << "reversed";
+    const auto plan = planOf(false);
+    ASSERT_EQ(plan.look.primary.size(), 4u);
+    EXPECT_EQ(plan.look.primary.front(), plan.look.primary.back()) << "the wheel closes without a seam";
+    EXPECT_EQ(plan.look.secondary.front(), QColor(0, 0, 255)) << "reversed";
     // Red brightened 0.58 of the way to white, green 0.25.
-    EXPECT_NEAR(spec.look.specular[0].greenF(), 0.58, 0.01);
-    EXPECT_NEAR(spec.look.specular[1].redF(), 0.25, 0.01);
-    EXPECT_TRUE(AuroraRenderer::Spec::wheelColors({}).empty());
+    EXPECT_NEAR(plan.look.specular[0].greenF(), 0.58, 0.01);
+    EXPECT_NEAR(plan.look.specular[1].redF(), 0.25, 0.01);
+    EXPECT_TRUE(AuroraRenderer::Plan::wheelColors({}).empty());
 
-    EXPECT_EQ(specOf(true).look.timing.ribbonDuration, 24);
-    EXPECT_EQ(spec.look.timing.ribbonDuration, 2);
-    EXPECT_FALSE(specOf(false, {{"VIVAD_OZUV_REDUCE_MOTION", "1"}}).look.timing.animate);
-    EXPECT_TRUE(specOf(false, {{"VIVAD_OZUV_LOW_POWER", "1"}}).look.lowPowerMode);
-    EXPECT_EQ(specOf(false, {{"VIVAD_OZUV_APPEARANCE", "light"}}).look.timing.opacityScale, 0.88);
+    EXPECT_EQ(planOf(true).look.timing.ribbonDuration, 24);
+    EXPECT_EQ(plan.look.timing.ribbonDuration, 2);
+    EXPECT_FALSE(planOf(false, {{"VIVAD_OZUV_REDUCE_MOTION", "1"}}).look.timing.animate);
+    EXPECT_TRUE(planOf(false, {{"VIVAD_OZUV_LOW_POWER", "1"}}).look.lowPowerMode);
+    EXPECT_EQ(planOf(false, {{"VIVAD_OZUV_APPEARANCE", "light"}}).look.timing.opacityScale, 0.88);
 }
 
 TEST(AuroraLayersTest, TheRibbonLightsTheEdgesAndFadesInward) {
-    const auto spec = specOf(true);
-    const auto rings = AuroraRibbon::recipe(spec.look.primary, spec.look.secondary, spec.look.specular, 1, false);
+    const auto plan = planOf(true);
+    const auto rings = AuroraRibbon::recipe(plan.look.primary, plan.look.secondary, plan.look.specular, 1, false);
     const QSize size(400, 300);
     const AuroraRibbon ribbon(size, 1, 10, rings, true);
     QImage image = clear(size);
@@ -74,7 +74,7 @@ TEST(AuroraLayersTest, TheRibbonLightsTheEdgesAndFadesInward) {
     EXPECT_EQ(qAlpha(turned.pixel(200, 150)), 0);
 
     // Low power: crisp strokes, no light beyond them.
-    const auto crisp = AuroraRibbon::recipe(spec.look.primary, spec.look.secondary, spec.look.specular, 1, true);
+    const auto crisp = AuroraRibbon::recipe(plan.look.primary, plan.look.secondary, plan.look.specular, 1, true);
     const AuroraRibbon plain(size, 1, 10, crisp, false);
     QImage low = clear(size);
     plain.paint(low, {});
@@ -136,7 +136,7 @@ TEST(AuroraLayersTest, TheNotchHaloHugsTheHousingAndNeverCoversIt) {
 }
 
 TEST(AuroraLayersTest, AFadedInRibbonMovesAtTheSteadyRate) {
-    auto look = specOf(true).look;
+    auto look = planOf(true).look;
     ASSERT_EQ(look.steadyFramesPerSecond, 30);
     const auto content = AuroraLayers::ribbon(look, QSize(300, 200), 1, 10);
     int steadyChanges = 0;
@@ -188,8 +188,8 @@ TEST(AuroraLayersTest, WhichWindowsAGlowOpens) {
         auto options = test::FakeDesktop::options();
         options.surfaces = c.surfaces;
         options.hold = c.hold;
-        const auto spec = AuroraRenderer::Spec::make(kColors, options, desktop.services());
-        const auto windows = AuroraRenderer::makeWindows(spec, options, std::nullopt, desktop.services());
+        const auto plan = AuroraRenderer::Plan::make(kColors, options, desktop.services());
+        const auto windows = AuroraRenderer::makeWindows(plan, options, std::nullopt, desktop.services());
         std::vector<std::string> titles;
         for (const auto& w : windows) titles.push_back(w->title().toStdString());
         EXPECT_EQ(titles, c.titles) << c.name;

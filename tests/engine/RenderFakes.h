@@ -69,20 +69,20 @@ public:
 
 class FakeOverlayWindow final : public OverlayWindow {
 public:
-    explicit FakeOverlayWindow(const OverlaySpec& overlaySpec, std::uint64_t number)
-        : overlaySpec(overlaySpec), number_(number) {}
-    OverlaySpec overlaySpec;
+    explicit FakeOverlayWindow(const OverlayPlacement& overlayPlacement, std::uint64_t number)
+        : overlayPlacement(overlayPlacement), number_(number) {}
+    OverlayPlacement overlayPlacement;
     double alpha_ = 0;
     bool exposed = true;
     bool closed = false;
 
     std::uint64_t number() const override { return number_; }
-    QRectF frame() const override { return overlaySpec.frame; }
-    std::string title() const override { return overlaySpec.title; }
-    int level() const override { return overlaySpec.level; }
+    QRectF frame() const override { return overlayPlacement.frame; }
+    std::string title() const override { return overlayPlacement.title; }
+    int level() const override { return overlayPlacement.level; }
     double alpha() const override { return alpha_; }
     void setAlpha(double a) override { alpha_ = a; }
-    QSizeF drawableSizePx() const override { return overlaySpec.drawableSizePx; }
+    QSizeF drawableSizePx() const override { return overlayPlacement.drawableSizePx; }
     bool isExposed() const override { return exposed && !closed; }
     bool isClosed() const override { return closed; }
     void close() override {
@@ -97,8 +97,8 @@ private:
 class FakeOverlayWindowFactory final : public OverlayWindowFactory {
 public:
     std::vector<std::shared_ptr<FakeOverlayWindow>> made;
-    std::shared_ptr<OverlayWindow> makeWindow(const OverlaySpec& overlaySpec) override {
-        made.push_back(std::make_shared<FakeOverlayWindow>(overlaySpec, 800 + made.size()));
+    std::shared_ptr<OverlayWindow> makeWindow(const OverlayPlacement& overlayPlacement) override {
+        made.push_back(std::make_shared<FakeOverlayWindow>(overlayPlacement, 800 + made.size()));
         return made.back();
     }
 };

@@ -33,9 +33,9 @@ TEST(RenderItems, BezelOverlayOnEachScreen) {
     ASSERT_EQ(items.size(), 2u);
     EXPECT_EQ(titles(items), (std::vector<std::string>{"vivad-ozuv:bezel:claude", "vivad-ozuv:bezel:claude"}));
     const auto& w = fakeWindow(items[0]);
-    EXPECT_EQ(w.overlaySpec.level, 25);
+    EXPECT_EQ(w.overlayPlacement.level, 25);
     EXPECT_DOUBLE_EQ(w.alpha(), 0.0) << "created transparent";
-    EXPECT_EQ(w.overlaySpec.drawableSizePx, QSizeF(2880, 1800));
+    EXPECT_EQ(w.overlayPlacement.drawableSizePx, QSizeF(2880, 1800));
     EXPECT_EQ(items[0].notchScale, 0.0f);
     EXPECT_EQ(items[0].mode(), MetalAuraLayout::UniformMode::bezel);
     EXPECT_FLOAT_EQ(items[0].cornerRadiusPx, 18.0f) << "min(10 × 2, 0.01 × 1800)";

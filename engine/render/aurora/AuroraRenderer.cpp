@@ -37,7 +37,7 @@ bool has(const SurfaceList& list, AuraSurface surface) {
 
 } // namespace
 
-std::vector<QColor> Spec::wheelColors(const std::vector<RGB>& colors) {
+std::vector<QColor> Plan::wheelColors(const std::vector<RGB>& colors) {
     std::vector<QColor> out;
     for (const RGB& c : colors)
         out.push_back(
@@ -46,9 +46,9 @@ std::vector<QColor> Spec::wheelColors(const std::vector<RGB>& colors) {
     return out;
 }
 
-Spec Spec::make(const std::vector<RGB>& colors, const ScreenEdgeGlowActuator::Options& options,
+Plan Plan::make(const std::vector<RGB>& colors, const ScreenEdgeGlowActuator::Options& options,
                 const RenderServices& services) {
-    Spec spec;
+    Plan plan;
     const Environment environment = services.environment ? services.environment() : processEnvironment();
     const bool lowPower = services.lowPower ? OverlayEtiquette::isLowPowerNow(environment, *services.lowPower)
                                             : OverlayEtiquette::isLowPowerNow(environment);
@@ -56,7 +56,7 @@ Spec Spec::make(const std::vector<RGB>& colors, const ScreenEdgeGlowActuator::Op
                                                : OverlayEtiquette::prefersReducedMotion(environment);
     const bool light = services.desktop ? OverlayEtiquette::prefersLightAppearance(environment, *services.desktop)
                                         : OverlayEtiquette::prefersLightAppearance(environment);
-    AuroraLayers::Look& look = spec.look;
+    AuroraLayers::Look& look = plan.look;
     look.primary = wheelColors(colors);
     look.secondary = wheelColors(std::vector<RGB>(colors.rbegin(), colors.rend()));
     std::vector<RGB> bright;
@@ -75,10 +75,10 @@ Spec Spec::make(const std::vector<RGB>& colors, const ScreenEdgeGlowActuator::Op
     timing.reduceMotion = reduceMotion;
     timing.motionStyle = options.motionStyle;
     timing.opacityScale = light ? 0.88 : 1.0;
-    spec.reduceMotion = reduceMotion;
-    spec.lightMode = light;
-    spec.agent = options.agent;
-    return spec;
+    plan.reduceMotion = reduceMotion;
+    plan.lightMode = light;
+    plan.agent = options.agent;
+    return plan;
 }
 
 std::string windowTitle(AuraSurface surface, const std::string& agent) {
@@ -93,17 +93,17 @@ SurfaceList fallbackSurfaces(const ScreenEdgeGlowActuator::Options& options, boo
     return surfaces;
 }
 
-std::vector<std::unique_ptr<AuroraWindow>> makeWindows(const Spec& spec, const ScreenEdgeGlowActuator::Options& options,
+std::vector<std::unique_ptr<AuroraWindow>> makeWindows(const Plan& plan, const ScreenEdgeGlowActuator::Options& options,
                                                        const std::optional<WindowLocator::TrackedWindow>& window,
                                                        const RenderServices& services) {
     std::vector<std::unique_ptr<AuroraWindow>> windows;
     if (!services.screens) return windows;
     const SurfaceList surfaces = fallbackSurfaces(options, window.has_value());
-    const AuroraLayers::Look look = spec.look;
+    const AuroraLayers::Look look = plan.look;
     const auto open = [&](AuraSurface surface, const QRectF& frame, AuroraWindow::ContentMaker content) {
         if (!(frame.width() > 1 && frame.height() > 1)) return;
         windows.push_back(
-            std::make_unique<AuroraWindow>(qtGeometry(frame), std::move(content), windowTitle(surface, spec.agent)));
+            std::make_unique<AuroraWindow>(qtGeometry(frame), std::move(content), windowTitle(surface, plan.agent)));
         windows.back()->show();
     };
     const auto ribbonOf = [look](double cornerRadiusPt) -> AuroraWindow::ContentMaker {
@@ -167,7 +167,7 @@ std::vector<std::unique_ptr<AuroraWindow>> makeWindows(const Spec& spec, const S
         }
     }
     if (PulseLog::isVerbose() && !windows.empty()) {
-        std::string line = "overlay-fallback[" + spec.agent + "]: ";
+        std::string line = "overlay-fallback[" + plan.agent + "]: ";
         for (std::size_t i = 0; i < windows.size(); ++i) {
             const QRect g = windows[i]->geometry();
             line += (i ? ", " : "") + windows[i]->title().toStdString() + "#" + std::to_string(windows[i]->winId()) +
@@ -187,11 +187,11 @@ bool run(const std::vector<RGB>& colors, const ScreenEdgeGlowActuator::Options& 
                       "overlays (a desktop with effects, or picom)");
         return false;
     }
-    const Spec spec = Spec::make(colors, options, services);
-    auto windows = makeWindows(spec, options, window, services);
+    const Plan plan = Plan::make(colors, options, services);
+    auto windows = makeWindows(plan, options, window, services);
     if (windows.empty()) return false;
 
-    const AuroraMotion::Timing& timing = spec.look.timing;
+    const AuroraMotion::Timing& timing = plan.look.timing;
     const double start = clock.now();
     const double deadline = timing.hold ? OneShotTimeline::maxHoldSeconds : timing.duration + 0.08;
     const double fadeSeconds = timing.hold ? 0.28 : 0.14;
@@ -203,7 +203,7 @@ bool run(const std::vector<RGB>& colors, const ScreenEdgeGlowActuator::Options& 
     for (const auto& screen : services.screens->screens()) rate = std::max(rate, screen.maximumFramesPerSecond);
     // Every tick reads the flag; a window repaints only when its picture moved, and its opacity (the envelope and
     // the fade) is applied by the compositor.
-    timer.setInterval(OneShotGlow::frameIntervalMs(rate, spec.look.lowPowerMode));
+    timer.setInterval(OneShotGlow::frameIntervalMs(rate, plan.look.lowPowerMode));
     const auto tick = [&] {
         const double now = clock.now();
         const double t = now - start;

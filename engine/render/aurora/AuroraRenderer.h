@@ -23,13 +23,13 @@ class MediaClock;
 namespace AuroraRenderer {
 
 // The fallback's parameters for one glow.
-struct Spec {
+struct Plan {
     AuroraLayers::Look look;
     bool reduceMotion = false;
     bool lightMode = false;
     std::string agent;
 
-    static Spec make(const std::vector<RGB>& colors, const ScreenEdgeGlowActuator::Options& options,
+    static Plan make(const std::vector<RGB>& colors, const ScreenEdgeGlowActuator::Options& options,
                      const RenderServices& services);
     // The glow colours as a colour wheel: each colour, then the first once more so the wheel closes.
     static std::vector<QColor> wheelColors(const std::vector<RGB>& colors);
@@ -44,7 +44,7 @@ SurfaceList fallbackSurfaces(const ScreenEdgeGlowActuator::Options& options, boo
 
 // Opens the windows of a glow (shown, at opacity 0): the window halo, the pointer halo, then the screen edge
 // and notch halos screen by screen. Empty when nothing can be shown.
-std::vector<std::unique_ptr<AuroraWindow>> makeWindows(const Spec& spec, const ScreenEdgeGlowActuator::Options& options,
+std::vector<std::unique_ptr<AuroraWindow>> makeWindows(const Plan& plan, const ScreenEdgeGlowActuator::Options& options,
                                                        const std::optional<WindowLocator::TrackedWindow>& window,
                                                        const RenderServices& services);
 

@@ -229,10 +229,10 @@ template <bool screenBlend> void AuroraRibbon::paintWith(QImage& target, const P
     }
 
     const auto* bodyStrength = strength_[1].data();
-    const auto* specStrength = strength_[2].data();
+    const auto* specularStrength = strength_[2].data();
     const auto* bloomWheel = wheel_[0].data();
     const auto* bodyWheel = wheel_[1].data();
-    const auto* specWheel = wheel_[2].data();
+    const auto* specularWheel = wheel_[2].data();
     const std::uint32_t* bloomAt[2] = {bloomByDepth[0].data(), bloomByDepth[1].data()};
     const auto blend = [](const Px& d, const Px& l) {
         if constexpr (screenBlend)
@@ -263,7 +263,8 @@ template <bool screenBlend> void AuroraRibbon::paintWith(QImage& target, const P
             const int bodyAngle = angle + ((drift.x * driftX + drift.y * driftY) >> 10);
             Px px = blend(layer(bloom, static_cast<int>(a)),
                           layer(bodyWheel[(bodyAngle - turn[1]) & mask], bodyStrength[depth]));
-            if (depth < specularEnd) px = blend(px, layer(specWheel[(angle - turn[2]) & mask], specStrength[depth]));
+            if (depth < specularEnd)
+                px = blend(px, layer(specularWheel[(angle - turn[2]) & mask], specularStrength[depth]));
             out[k] = (static_cast<std::uint32_t>(std::min(px.a, 255)) << 24) |
                      (static_cast<std::uint32_t>(std::min(px.r, px.a)) << 16) |
                      (static_cast<std::uint32_t>(std::min(px.g, px.a)) << 8) |

@@ -137,12 +137,12 @@ TEST(ScaledBezel, OnScreenFrameMatchesTheFullResolutionPicture) {
     QScreen* screen = QGuiApplication::primaryScreen();
     ASSERT_TRUE(screen);
     const QRect g = screen->geometry();
-    OverlaySpec spec;
-    spec.title = "vivad-ozuv:bezel:test";
-    spec.frame = QRectF(0, 0, g.width(), g.height());
-    spec.drawableSizePx = QSizeF(g.width(), g.height());
+    OverlayPlacement plan;
+    plan.title = "vivad-ozuv:bezel:test";
+    plan.frame = QRectF(0, 0, g.width(), g.height());
+    plan.drawableSizePx = QSizeF(g.width(), g.height());
     GlOverlayWindowFactory factory(device);
-    auto window = factory.makeWindow(spec);
+    auto window = factory.makeWindow(plan);
     ASSERT_TRUE(window);
     for (int i = 0; i < 200 && !window->isExposed(); ++i) test::spinFor(10);
     ASSERT_TRUE(window->isExposed());
