@@ -71,7 +71,7 @@ void ProStore::sendTestToPhone() {
     });
 }
 
-// MARK: - Companion
+// ---- Companion ----
 
 std::vector<std::string> ProStore::activeSurfaceNames() const {
     std::vector<std::string> names;

@@ -44,7 +44,7 @@ std::optional<std::uint32_t> ProStore::studioWindowTarget(const std::vector<Aura
     return std::nullopt;
 }
 
-// MARK: - Signal intake
+// ---- Signal intake ----
 
 void ProStore::handleSignalURL(const std::string& url) { handleSignalURL(QUrl(QString::fromStdString(url))); }
 
@@ -125,7 +125,7 @@ void ProStore::clearSignals(const ClearRequest& request) {
     }
 }
 
-// MARK: - Delivery policy
+// ---- Delivery policy ----
 
 void ProStore::deliverSignal(const SignalDelivery& in) {
     // 1. The agent.
@@ -239,7 +239,7 @@ void ProStore::deliverSignal(const SignalDelivery& in) {
     playGlow(signal);
 }
 
-// MARK: - Deferral
+// ---- Deferral ----
 
 void ProStore::startFocusTimer() {
     if (focusTimer_) return;
@@ -265,7 +265,7 @@ void ProStore::focusTick() {
     playGlow(signal);
 }
 
-// MARK: - Play step
+// ---- Play step ----
 
 void ProStore::playGlow(const PendingSignal& signal) {
     const bool external = signal.origin == SignalOrigin::external;

@@ -7,7 +7,7 @@
 namespace vo {
 namespace {
 
-using namespace MetalBorderAura;
+using namespace GlBorderAura;
 
 class AuraGlowOverlays final : public GlowOverlays {
 public:
@@ -22,7 +22,7 @@ public:
     bool isEmpty() const override { return items_.empty(); }
 
     int maxFramesPerSecond() const override {
-        return items_.empty() ? 0 : static_cast<int>(MetalBorderAura::maxFramesPerSecond(items_));
+        return items_.empty() ? 0 : static_cast<int>(GlBorderAura::maxFramesPerSecond(items_));
     }
 
     int64_t renderFrame(const GlowFrameValues& frame) override {
@@ -30,10 +30,10 @@ public:
         if (tracksPointer_) {
             if (!frame.fading && (display_ == DisplayTarget::cursor || display_ == DisplayTarget::window))
                 removed = retargetPointerItems(*env_, items_);
-            MetalAuraLayout::updatePointerItems(items_, frame.reducedMotion, frame.now, *pointerTracker_,
+            AuraLayout::updatePointerItems(items_, frame.reducedMotion, frame.now, *pointerTracker_,
                                                 env_->services);
         }
-        if (windowTracker_) MetalAuraLayout::updateWindowItems(items_, frame.now, *windowTracker_, env_->services);
+        if (windowTracker_) AuraLayout::updateWindowItems(items_, frame.now, *windowTracker_, env_->services);
         last_ = frame;
         const int64_t count = draw(frame);
         closeItems(removed);
@@ -70,7 +70,7 @@ private:
                          [colors](float) { return colors; }};
         int64_t count = 0;
         for (auto& item : items_)
-            if (encodeItem(item, ctx, frame.now, 0, frame.opacity, -1, onDeferredPresent_)) ++count;
+            if (drawItem(item, ctx, frame.now, 0, frame.opacity, -1, onDeferredPresent_)) ++count;
         return count;
     }
 
@@ -112,7 +112,7 @@ struct AuraGlowRenderer::Idle {
         if (timer) timer->stop();
         if (live > 0 || !holdsSetUp) return;
         holdsSetUp = false;
-        MetalBorderAura::resetPipelineCache();
+        GlBorderAura::resetProgramCache();
         if (releaseDevice) releaseDevice();
         PulseLog::debug("glow: renderer idle; the OpenGL context and its program are released");
     }
@@ -142,7 +142,7 @@ public:
         // search for the agent's window leaves this application's windows out.
         std::optional<WindowLocator::TrackedWindow> target = windowTarget;
         if (has(AuraSurface::window) && !target) target = locateAgentWindow(*env_);
-        auto items = MetalBorderAura::makeItems(*env_, display, shape, surfaces, target);
+        auto items = GlBorderAura::makeItems(*env_, display, shape, surfaces, target);
         if (items.empty()) return nullptr;
         std::shared_ptr<WindowTracker> windowTracker;
         if (has(AuraSurface::window) && target && target->windowID != 0) {
@@ -184,10 +184,10 @@ std::unique_ptr<GlowEnvironment> AuraGlowRenderer::makeEnvironment(const std::ve
                                                                    const ScreenEdgeGlowActuator::Options& options) {
     if (colors.empty()) return nullptr;
     const RenderServices services = services_();
-    auto env = MetalBorderAura::makeEnvironment(colors, options, services);
+    auto env = GlBorderAura::makeEnvironment(colors, options, services);
     if (!env) return nullptr;
     idle_->releaseDevice = services.releaseDevice;
-    return std::make_unique<AuraGlowEnvironment>(std::move(env), MetalBorderAura::palette(colors), idle_);
+    return std::make_unique<AuraGlowEnvironment>(std::move(env), GlBorderAura::palette(colors), idle_);
 }
 
 } // namespace vo

@@ -1,6 +1,6 @@
 #include "app/ui/kit/Kit.h"
 
-#include "app/ui/kit/MacPicture.h"
+#include "app/ui/kit/LaptopPicture.h"
 #include "app/ui/kit/Palettes.h"
 #include "app/ui/kit/SurfaceTexts.h"
 #include "app/ui/kit/SymbolIcons.h"
@@ -145,8 +145,8 @@ QUrl Kit::symbolSource(const QString& name) const {
     return path.isEmpty() ? QUrl() : QUrl(QStringLiteral("qrc") + path);
 }
 
-QVariantMap Kit::macPicture(qreal width, qreal height) const {
-    const MacPicture p = vo::macPicture(width, height);
+QVariantMap Kit::laptopPicture(qreal width, qreal height) const {
+    const LaptopPicture p = vo::laptopPicture(width, height);
     return {
         {QStringLiteral("d"), p.d},
         {QStringLiteral("L"), p.L},

@@ -58,7 +58,7 @@ public:
     Q_INVOKABLE QUrl symbolSource(const QString& name) const;
 
     // The device picture for an offered size: numbers and rectangles (lid space; `lid` in the frame).
-    Q_INVOKABLE QVariantMap macPicture(qreal width, qreal height) const;
+    Q_INVOKABLE QVariantMap laptopPicture(qreal width, qreal height) const;
     // SVG path data of the outlines.
     Q_INVOKABLE QString notchPathData(qreal width, qreal height, qreal bottomRadius) const;
     Q_INVOKABLE QString ribbonPathData(qreal width, qreal height) const;

@@ -54,7 +54,7 @@ ColumnLayout {
             width: parent.width
             spacing: 0
 
-            MacPictureView {
+            LaptopPictureView {
                 objectName: "picture"
                 Layout.fillWidth: true
                 Layout.preferredHeight: canvas.compact ? 210 : 276
