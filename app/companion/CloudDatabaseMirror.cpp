@@ -208,12 +208,12 @@ std::string CloudDatabaseMirror::statusText() const {
     auto time = [this](double epoch) { return deps_.formatTime ? deps_.formatTime(epoch) : std::string(); };
     switch (state_) {
     case MirrorState::unavailableUnsigned: return kCloudMirrorUnavailableText;
-    case MirrorState::checking: return "Checking iCloud\u2026";
-    case MirrorState::noAccount: return "Sign in to iCloud to mirror away from Wi-Fi";
+    case MirrorState::checking: return "Checking cloud sync\u2026";
+    case MirrorState::noAccount: return "Sign in to the cloud account to mirror away from Wi-Fi";
     case MirrorState::error: return errorMessage_;
     case MirrorState::ready: break;
     }
-    if (schemaState_.needsSchemaDeploy()) return "iCloud sync needs one CloudKit Console schema deploy.";
+    if (schemaState_.needsSchemaDeploy()) return "Cloud sync needs its record types deployed once.";
     if (lastPublishAt_) return "Ready \u2014 last mirrored " + time(*lastPublishAt_);
     if (lastPresenceAt_) return "Ready \u2014 presence live as of " + time(*lastPresenceAt_);
     return "Ready \u2014 reaches your iPhone even when locked or on 5G";

@@ -43,7 +43,7 @@ public:
     static constexpr double readinessWait = 0.4;
     static constexpr int readinessWaits = 6;
     static constexpr std::size_t maxQueuedWhileChecking = 24;
-    static constexpr const char* unreachableMessage = "iCloud could not be reached";
+    static constexpr const char* unreachableMessage = "The cloud service could not be reached";
 
     explicit CloudDatabaseMirror(Deps deps);
     ~CloudDatabaseMirror() override;

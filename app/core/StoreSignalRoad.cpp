@@ -222,7 +222,7 @@ void ProStore::deliverSignal(const SignalDelivery& in) {
     if (external && isSystemAsleepOrLocked()) {
         sleepDeferredSignal_ = signal;
         recordLastSignal(makeRecord(agent, label, in.event, paletteName, finalSurfaces, DeliveryOutcome::deferred,
-                                    in.session, std::string("Held while Mac is asleep or locked")));
+                                    in.session, std::string("Held while this computer is asleep or locked")));
         return;
     }
 
@@ -383,8 +383,8 @@ void ProStore::playGlow(const PendingSignal& signal) {
     });
     if (noPhone && signal.mirrorOverride) {
         showToast(signal.awaitCompanionDiscovery
-                      ? "Glow shown on this Mac · Looking for your iPhone on Wi-Fi…"
-                      : "Glow shown on this Mac · No iPhone running Vivad Ozuv found on Wi-Fi.");
+                      ? "Glow shown on this computer · Looking for your iPhone on Wi-Fi…"
+                      : "Glow shown on this computer · No iPhone running Vivad Ozuv found on Wi-Fi.");
     }
 }
 

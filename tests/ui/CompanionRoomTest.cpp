@@ -55,7 +55,7 @@ TEST_F(CompanionRoomTest, CloudRowShowsTheMirrorsOwnLine) {
     prefs.pairingIntent = PairingIntent::granted;
     open(prefs);
     EXPECT_TRUE(room->showStatusRows());
-    EXPECT_EQ(room->cloudDetail(), QStringLiteral("The iCloud mirror is not available in this build"));
+    EXPECT_EQ(room->cloudDetail(), QStringLiteral("Cloud sync is not available on Linux"));
 
     room.reset();
     cloudPort = nullptr;

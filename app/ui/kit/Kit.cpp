@@ -75,6 +75,17 @@ QStringList Kit::chipOrder() const {
     return list;
 }
 
+QStringList Kit::shownChips(bool hasNotchedDisplay, const QStringList& active) const {
+    QStringList list;
+    for (AuraSurface s : vo::shownChips(hasNotchedDisplay, surfaceSet(active))) list << q(std::string(rawValue(s)));
+    return list;
+}
+
+QVariantMap Kit::hapticsSwitch(bool available, bool perEvent) const {
+    const HapticsSwitchTexts texts = hapticsSwitchTexts(available, perEvent);
+    return {{QStringLiteral("label"), q(texts.label)}, {QStringLiteral("help"), q(texts.help)}};
+}
+
 QVariantList Kit::monitorOptions() const {
     QVariantList list;
     for (const DisplayTargetOption& option : vo::monitorOptions())

@@ -25,6 +25,10 @@ public:
     explicit Kit(QObject* parent = nullptr);
 
     QStringList chipOrder() const;
+    // The chips offered on the canvas, in chip order (the notch only where a screen has one, or while it is on).
+    Q_INVOKABLE QStringList shownChips(bool hasNotchedDisplay, const QStringList& active) const;
+    // {label, help} of a haptic tap switch.
+    Q_INVOKABLE QVariantMap hapticsSwitch(bool available, bool perEvent) const;
     QVariantList monitorOptions() const;
 
     Q_INVOKABLE QString surfaceSymbol(const QString& surface) const;

@@ -26,7 +26,7 @@ ColumnLayout {
                 color: Theme.textPrimary
             }
             Text {
-                text: rail.frame.companionEnabled ? "Mac & iPhone" : "Linux"
+                text: rail.frame.companionEnabled ? "Linux & iPhone" : "Linux"
                 font: Theme.caption9
                 color: Theme.textTertiary
             }

@@ -30,7 +30,7 @@ TEST_F(CloudDatabaseMirrorTest, WithoutTheEntitlementNothingIsAskedOrWritten) {
     advance(5);
     EXPECT_TRUE(fetchAcked(*mirror, scheduler, {uuid(1)}).empty());
     EXPECT_EQ(db.accountQuestions + db.saves + db.fetches + db.queries + db.modifies, 0);
-    EXPECT_EQ(mirror->statusText(), "The iCloud mirror is not available in this build");
+    EXPECT_EQ(mirror->statusText(), "Cloud sync is not available on Linux");
 }
 
 TEST_F(CloudDatabaseMirrorTest, TheAccountIsAskedOnceAndItsAnswerLasts) {
@@ -42,13 +42,13 @@ TEST_F(CloudDatabaseMirrorTest, TheAccountIsAskedOnceAndItsAnswerLasts) {
     } cases[] = {
         {CloudAccountStatus::available, false, MirrorState::ready,
          "Ready \u2014 reaches your iPhone even when locked or on 5G"},
-        {CloudAccountStatus::noAccount, false, MirrorState::noAccount, "Sign in to iCloud to mirror away from Wi-Fi"},
-        {CloudAccountStatus::restricted, false, MirrorState::noAccount, "Sign in to iCloud to mirror away from Wi-Fi"},
+        {CloudAccountStatus::noAccount, false, MirrorState::noAccount, "Sign in to the cloud account to mirror away from Wi-Fi"},
+        {CloudAccountStatus::restricted, false, MirrorState::noAccount, "Sign in to the cloud account to mirror away from Wi-Fi"},
         {CloudAccountStatus::couldNotDetermine, false, MirrorState::noAccount,
-         "Sign in to iCloud to mirror away from Wi-Fi"},
+         "Sign in to the cloud account to mirror away from Wi-Fi"},
         {CloudAccountStatus::temporarilyUnavailable, false, MirrorState::noAccount,
-         "Sign in to iCloud to mirror away from Wi-Fi"},
-        {std::nullopt, true, MirrorState::error, "iCloud could not be reached"},
+         "Sign in to the cloud account to mirror away from Wi-Fi"},
+        {std::nullopt, true, MirrorState::error, "The cloud service could not be reached"},
     };
     for (const auto& c : cases) {
         InMemoryCloudDatabase database(scheduler);
@@ -153,7 +153,7 @@ TEST_F(CloudDatabaseMirrorTest, SaveFailuresAreClassified) {
         EXPECT_EQ(m.mirrorState(), c.state) << c.code;
         EXPECT_EQ(m.schema(), c.schema) << c.code;
         if (c.schema.needsSchemaDeploy()) {
-            EXPECT_EQ(m.statusText(), "iCloud sync needs one CloudKit Console schema deploy.");
+            EXPECT_EQ(m.statusText(), "Cloud sync needs its record types deployed once.");
         }
         database.everyRequestFails.reset();
         const int before = database.saves;
@@ -168,7 +168,7 @@ TEST_F(CloudDatabaseMirrorTest, ATransientFailureReplacesASchemaProblem) {
     db.undeployedTypes.insert("VeskSignal");
     mirror->publish(packet(1));
     advance(1);
-    EXPECT_EQ(mirror->statusText(), "iCloud sync needs one CloudKit Console schema deploy.");
+    EXPECT_EQ(mirror->statusText(), "Cloud sync needs its record types deployed once.");
     db.undeployedTypes.clear();
     db.everyRequestFails = CloudError{std::nullopt, "local failure"};
     mirror->publish(packet(2));
@@ -292,7 +292,7 @@ TEST_F(CloudDatabaseMirrorTest, StatusTextRules) {
     mirror->publishPresence();
     advance(1);
     EXPECT_EQ(mirror->schema(), Schema::recordTypeMissing("VeskMacPresence"));
-    EXPECT_EQ(mirror->statusText(), "iCloud sync needs one CloudKit Console schema deploy.");
+    EXPECT_EQ(mirror->statusText(), "Cloud sync needs its record types deployed once.");
 }
 
 TEST_F(CloudDatabaseMirrorTest, CompletionsAfterTheMirrorIsGoneDoNothing) {

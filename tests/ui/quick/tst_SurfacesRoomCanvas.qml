@@ -76,7 +76,7 @@ Item {
             compare(Theme.hexString(summary.color), "#FFFFFF")
         }
 
-        function test_monitorsAndTrackpadReachTheStore() {
+        function test_monitorsReachTheStoreAndTheHapticsSwitchShowsUnavailable() {
             const canvas = makeCanvas()
             Fakes.setScreens(2, false)
             if (!isActive("bezel"))
@@ -87,11 +87,13 @@ Item {
             compare(Preferences.displayTarget, "cursor")
             picker.selected("cursor")
             compare(Preferences.displayTarget, "cursor")
-            const tap = findChild(canvas, "trackpadSwitch")
+            // The store's desktop has no haptic device, as on Linux.
+            const tap = findChild(canvas, "hapticsSwitch")
+            verify(!tap.enabled)
             const before = Preferences.hapticsEnabled
             mouseClick(tap)
-            compare(Preferences.hapticsEnabled, !before)
-            compare(tap.checked, !before)
+            compare(Preferences.hapticsEnabled, before)
+            compare(tap.checked, false)
         }
     }
 }
