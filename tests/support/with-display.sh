@@ -32,6 +32,9 @@ export DISPLAY=":$num"
 export QT_QPA_PLATFORM=xcb
 export LIBGL_ALWAYS_SOFTWARE=1
 export GALLIUM_DRIVER=llvmpipe
+# Software OpenGL renders on as many threads as the machine has processors unless told; several fixtures run at
+# once, each counted as two processors by ctest.
+export LP_NUM_THREADS="${LP_NUM_THREADS:-2}"
 export XDG_RUNTIME_DIR="$work/runtime"
 mkdir -m 700 -p "$XDG_RUNTIME_DIR"
 unset WAYLAND_DISPLAY
