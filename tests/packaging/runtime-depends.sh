@@ -41,10 +41,10 @@ export XDG_DATA_DIRS="$root/usr/share:/usr/share" XDG_RUNTIME_DIR="$work/run"
 # Every QML import the engine resolves is logged with the folder it came from.
 export QT_LOGGING_RULES="qt.qml.import.debug=true"
 mkdir -p "$HOME" "$XDG_RUNTIME_DIR" "$XDG_DATA_HOME/Vivad Ozuv" && chmod 700 "$XDG_RUNTIME_DIR"
-# A user past the first-run walk: the studio opens on its rooms.
-echo '{"hasCompletedOnboarding": true}' >"$XDG_DATA_HOME/Vivad Ozuv/preferences.json"
+# A user past the first-run walk (the studio opens on its rooms) who glows on the screen edge.
+echo '{"hasCompletedOnboarding": true, "activeSurfaces": ["bezel"]}' >"$XDG_DATA_HOME/Vivad Ozuv/preferences.json"
 unset DBUS_SESSION_BUS_ADDRESS
-cd "$work"
+cd "$work" || exit 1
 
 "$bin" >"$work/app.log" 2>&1 &
 app_pid=$!
@@ -55,7 +55,7 @@ app_pid=$!
     awk '$6 ~ /^\// { print $6 }' "/proc/$app_pid/maps" 2>/dev/null
     for fd in /proc/"$app_pid"/fd/*; do readlink "$fd" 2>/dev/null; done | grep '^/' || true
     sleep 0.2
-  done | awk '!seen[$0]++' >"$work/sampled.txt"
+  done | awk '!seen[$0]++ { print; fflush() }' >"$work/sampled.txt"
 ) &
 sampler_pid=$!
 
@@ -63,7 +63,8 @@ socket="$XDG_RUNTIME_DIR/vivad-ozuv/instance.sock"
 wait_for "the application to listen" test -S "$socket"
 "$bin" --action open-studio || fail "the studio could not be asked for"
 wait_for "the studio window" xdotool search --onlyvisible --name '^Vivad Ozuv$'
-"$bin" 'vivadozuv://signal?agent=claude&event=done' || fail "the signal could not be handed over"
+# An approval: its glow is held until it is seen to, so it stays up for as long as this takes.
+"$bin" 'vivadozuv://signal?agent=claude&event=approval' || fail "the signal could not be handed over"
 wait_for "the glow's overlay" xdotool search --onlyvisible --name '^vivad-ozuv:'
 # Once both are on screen, let the sampler see a few more rounds of a process that has stopped loading.
 count_sampled() { sort -u "$work/sampled.txt" 2>/dev/null | wc -l; }
@@ -91,9 +92,10 @@ echo "runtime-depends: $(wc -l <"$work/used.txt") files used; Depends: $depends"
 
 "$here/depends-closure.py" "$depends" "$work/used.txt" "$root" || fail "the package's Depends miss what the application loads"
 
-# The check must catch a runtime package taken out of Depends.
-for package in qml6-module-qtquick-dialogs fonts-inter qml6-module-qtquick-controls libqt6svg6; do
-  trimmed="$(echo "$depends" | tr ',' '\n' | sed 's/^ *//' | grep -v "^$package\b" | paste -sd, | sed 's/,/, /g')"
+# The check must catch a runtime package taken out of Depends: each of these is loaded, and nothing else in
+# Depends brings it in.
+for package in qml6-module-qtquick-dialogs fonts-inter qml6-module-qtquick-controls; do
+  trimmed="$(echo "$depends" | tr ',' '\n' | sed 's/^ *//' | grep -vx "$package" | paste -sd, | sed 's/,/, /g')"
   [ "$trimmed" != "$(echo "$depends" | sed 's/, */, /g')" ] || fail "$package is not in Depends at all"
   if out="$("$here/depends-closure.py" "$trimmed" "$work/used.txt" "$root")"; then
     fail "the check passed with $package taken out of Depends"
