@@ -4,11 +4,12 @@
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${VO_BUILD_DIR:-$here/build}"
-# ccache, when installed, makes a second build of the same sources (another clone, a CI run after a merge)
-# take a fraction of the first; CMAKE_CXX_COMPILER_LAUNCHER in the environment chooses another launcher or none.
+# ccache, when installed, serves what an earlier build compiled (this clone's or another's); CMAKE_CXX_COMPILER_LAUNCHER in the environment chooses another launcher or none.
 launcher=()
 if [ -z "${CMAKE_CXX_COMPILER_LAUNCHER+set}" ] && command -v ccache >/dev/null 2>&1; then
   launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+  # Paths inside the clone count relative to it, so that another clone of the same sources finds them cached.
+  export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$here}"
 fi
 cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="${VO_BUILD_TYPE:-Release}" "${launcher[@]}" "$@" >/dev/null
 targets=()
