@@ -4,7 +4,8 @@
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${VO_BUILD_DIR:-$here/build}"
-# ccache, when installed, serves what an earlier build compiled (this clone's or another's); CMAKE_CXX_COMPILER_LAUNCHER in the environment chooses another launcher or none.
+# ccache, when installed, serves what an earlier build compiled (this clone's or another's);
+# CMAKE_CXX_COMPILER_LAUNCHER in the environment chooses another launcher or none.
 launcher=()
 if [ -z "${CMAKE_CXX_COMPILER_LAUNCHER+set}" ] && command -v ccache >/dev/null 2>&1; then
   launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
