@@ -101,5 +101,6 @@ for package in qml6-module-qtquick-dialogs fonts-inter qml6-module-qtquick-contr
     fail "the check passed with $package taken out of Depends"
   fi
   grep -q "$package is not in Depends" <<<"$out" || fail "the check did not name $package: $out"
+  echo "runtime-depends: without $package the check fails as it must: $(grep -m1 "$package is not" <<<"$out")"
 done
 echo "runtime-depends: ok"
