@@ -52,7 +52,7 @@ TEST_F(StoreHolds, PausingDropsAPendingSignalButKeepsASleepDeferredOne) {
     store->setEnabled(false);
     EXPECT_FALSE(store->pendingSignal());
     EXPECT_FALSE(store->hasFocusTimer());
-    EXPECT_TRUE(store->sleepDeferredSignal());
+    EXPECT_FALSE(store->sleepDeferredSignals().empty());
     desktop.presenting = false;
     store->systemDidWake(); // still plays while paused: it was decided before
     ASSERT_EQ(playback.plays.size(), 1u);
@@ -103,7 +103,7 @@ TEST_F(StoreHolds, SignalWhileLockedPlaysOnlyWhenAwakeAndUnlocked) {
     EXPECT_EQ(playback.plays[0].options.agent, "claude");
     EXPECT_EQ(playback.resumes, 1);
     EXPECT_EQ(last().outcome, DeliveryOutcome::delivered);
-    EXPECT_FALSE(store->sleepDeferredSignal());
+    EXPECT_TRUE(store->sleepDeferredSignals().empty());
 }
 
 TEST_F(StoreHolds, UnlockDuringAPresentationInFocusQuietDefersAgain) {

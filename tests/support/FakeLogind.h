@@ -14,6 +14,10 @@ namespace vo::test {
 class FakeLogindManager : public QObject {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.login1.Manager")
+    Q_PROPERTY(bool PreparingForSleep READ preparingForSleep)
+public:
+    bool sleeping = false;
+    bool preparingForSleep() const { return sleeping; }
 public slots:
     QDBusObjectPath GetSessionByPID(uint) {
         return QDBusObjectPath(QStringLiteral("/org/freedesktop/login1/session/_31"));
@@ -24,9 +28,22 @@ class FakeLogindSession : public QObject {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.login1.Session")
     Q_PROPERTY(bool LockedHint READ lockedHint)
+    Q_PROPERTY(bool Active READ isActive)
 public:
     bool hint = false;
+    bool active = true;
     bool lockedHint() const { return hint; }
+    bool isActive() const { return active; }
+};
+
+// A screen saver on the session bus that answers GetActive.
+class FakeScreenSaver : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.ScreenSaver")
+public:
+    bool active = false;
+public slots:
+    bool GetActive() { return active; }
 };
 
 inline void emitSignal(QDBusConnection& bus, const QString& path, const QString& iface, const QString& name,
@@ -42,12 +59,17 @@ struct FakeLogind {
     FakeLogindManager manager;
     explicit FakeLogind(PrivateBus& bus) : service(bus.connect("logind")) {}
     bool start(QObject* session = nullptr) {
-        if (!service.registerObject("/org/freedesktop/login1", &manager, QDBusConnection::ExportAllSlots)) return false;
+        if (!service.registerObject("/org/freedesktop/login1", &manager,
+                                    QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllProperties))
+            return false;
         if (session && !service.registerObject("/org/freedesktop/login1/session/_31", session,
                                                QDBusConnection::ExportAllProperties))
             return false;
         return service.registerService("org.freedesktop.login1");
     }
+    // logind going away and coming back (a restart): its name changes owner twice.
+    bool stop() { return service.unregisterService("org.freedesktop.login1"); }
+    bool restart() { return stop() && service.registerService("org.freedesktop.login1"); }
 };
 
 } // namespace vo::test
