@@ -14,7 +14,7 @@ using namespace vo;
 using vo::test::emitSignal;
 using vo::test::FakeLogind;
 using vo::test::FakeLogindSession;
-using vo::test::FakeScreenSaver;
+using vo::test::FakeSessionServices;
 using vo::test::PrivateBus;
 
 namespace {
@@ -161,27 +161,21 @@ TEST(SessionStates, CombineTheirSourcesAndAnnounceOnlyChanges) {
 }
 
 TEST(DBusSessionEvents, OneSourcesAllClearDoesNotEndAnothersLock) {
-    PrivateBus bus;
-    if (!bus.ok()) GTEST_SKIP() << "dbus-daemon could not start";
-    FakeLogindSession session;
-    FakeLogind logind(bus);
-    ASSERT_TRUE(logind.start(&session));
-    auto saver = bus.connect("saver");
-    ASSERT_TRUE(saver.registerService("org.freedesktop.ScreenSaver"));
-    DBusSessionEvents events(bus.connect("system"), bus.connect("session"));
+    FakeSessionServices services;
+    if (!services.bus.ok()) GTEST_SKIP() << "dbus-daemon could not start";
+    ASSERT_TRUE(services.start());
+    DBusSessionEvents events(services.bus.connect("system"), services.bus.connect("session"));
     Recorder seen(events);
     test::spinFor(300);
 
-    const QString path = "/org/freedesktop/login1/session/_31";
-    emitSignal(saver, "/org/freedesktop/ScreenSaver", "org.freedesktop.ScreenSaver", "ActiveChanged", {true});
+    services.saverActiveChanged(true);
     ASSERT_TRUE(test::waitUntil([&] { return seen.events == QStringList{"lock"}; }, 5000));
     // The session's hint says unlocked while the screen saver is still on: still locked.
-    emitSignal(logind.service, path, "org.freedesktop.DBus.Properties", "PropertiesChanged",
-               {"org.freedesktop.login1.Session", QVariantMap{{"LockedHint", false}}, QStringList{}});
-    emitSignal(logind.service, path, "org.freedesktop.login1.Session", "Unlock");
+    services.sessionChanged({{"LockedHint", false}});
+    services.sessionSignal("Unlock");
     test::spinFor(300);
     EXPECT_EQ(seen.events, QStringList{"lock"});
-    emitSignal(saver, "/org/freedesktop/ScreenSaver", "org.freedesktop.ScreenSaver", "ActiveChanged", {false});
+    services.saverActiveChanged(false);
     const QStringList lockedThenUnlocked{"lock", "unlock"};
     EXPECT_TRUE(test::waitUntil([&] { return seen.events == lockedThenUnlocked; }, 5000))
         << seen.events.join(",").toStdString();
@@ -190,89 +184,77 @@ TEST(DBusSessionEvents, OneSourcesAllClearDoesNotEndAnothersLock) {
 // A service that leaves the bus can no longer end what it started: its state is dropped, and read again from
 // the next owner of its name.
 TEST(DBusSessionEvents, AServiceThatLeavesIsForgottenAndReadAgain) {
-    PrivateBus bus;
-    if (!bus.ok()) GTEST_SKIP() << "dbus-daemon could not start";
-    FakeLogindSession session;
-    FakeLogind logind(bus);
-    ASSERT_TRUE(logind.start(&session));
-    auto saverBus = bus.connect("saver");
-    FakeScreenSaver saver;
-    ASSERT_TRUE(saverBus.registerObject("/org/freedesktop/ScreenSaver", &saver, QDBusConnection::ExportAllSlots));
-    ASSERT_TRUE(saverBus.registerService("org.freedesktop.ScreenSaver"));
-    DBusSessionEvents events(bus.connect("system"), bus.connect("session"));
+    FakeSessionServices services;
+    if (!services.bus.ok()) GTEST_SKIP() << "dbus-daemon could not start";
+    ASSERT_TRUE(services.start());
+    auto& logind = services.logind;
+    DBusSessionEvents events(services.bus.connect("system"), services.bus.connect("session"));
     Recorder seen(events);
     test::spinFor(300);
     auto waitFor = [&](const QStringList& expected) {
         return test::waitUntil([&] { return seen.events == expected; }, 5000);
     };
-    const QString manager = "org.freedesktop.login1.Manager";
 
     // Sleep announced, then logind restarts without ever saying the machine woke.
-    emitSignal(logind.service, "/org/freedesktop/login1", manager, "PrepareForSleep", {true});
+    services.prepareForSleep(true);
     ASSERT_TRUE(waitFor({"sleep"}));
     ASSERT_TRUE(logind.restart());
     EXPECT_TRUE(waitFor({"sleep", "wake"})) << seen.events.join(",").toStdString();
 
     // A lock by logind's Lock, then a restart: the new logind's hint is what counts.
-    emitSignal(logind.service, "/org/freedesktop/login1/session/_31", "org.freedesktop.login1.Session", "Lock");
+    services.sessionSignal("Lock");
     ASSERT_TRUE(waitFor({"sleep", "wake", "lock"}));
     ASSERT_TRUE(logind.restart());
     EXPECT_TRUE(waitFor({"sleep", "wake", "lock", "unlock"})) << seen.events.join(",").toStdString();
     // A logind that comes back still sleeping and locked is read as such.
-    session.hint = true;
+    services.session.hint = true;
     logind.manager.sleeping = true;
     ASSERT_TRUE(logind.restart());
     EXPECT_TRUE(test::waitUntil([&] { return events.isAsleep() && events.isLocked(); }, 5000))
         << seen.events.join(",").toStdString();
-    session.hint = false;
+    services.session.hint = false;
     logind.manager.sleeping = false;
     ASSERT_TRUE(logind.stop());
     EXPECT_TRUE(test::waitUntil([&] { return !events.isAsleep() && !events.isLocked(); }, 5000));
     seen.events.clear();
 
     // The screen saver reports active and exits.
-    emitSignal(saverBus, "/org/freedesktop/ScreenSaver", "org.freedesktop.ScreenSaver", "ActiveChanged", {true});
+    services.saverActiveChanged(true);
     ASSERT_TRUE(waitFor({"lock"}));
-    ASSERT_TRUE(saverBus.unregisterService("org.freedesktop.ScreenSaver"));
+    ASSERT_TRUE(services.saverBus.unregisterService("org.freedesktop.ScreenSaver"));
     EXPECT_TRUE(waitFor({"lock", "unlock"})) << seen.events.join(",").toStdString();
     // One that starts already active is read as locked.
-    saver.active = true;
-    ASSERT_TRUE(saverBus.registerService("org.freedesktop.ScreenSaver"));
+    services.saver.active = true;
+    ASSERT_TRUE(services.saverBus.registerService("org.freedesktop.ScreenSaver"));
     EXPECT_TRUE(waitFor({"lock", "unlock", "lock"})) << seen.events.join(",").toStdString();
 }
 
 // A session that is not in front (another user's session, a text console) is treated like sleep.
 TEST(DBusSessionEvents, ASessionInTheBackgroundCountsAsAsleep) {
-    PrivateBus bus;
-    if (!bus.ok()) GTEST_SKIP() << "dbus-daemon could not start";
-    FakeLogindSession session;
-    session.active = false; // started while switched away
-    FakeLogind logind(bus);
-    ASSERT_TRUE(logind.start(&session));
-    DBusSessionEvents events(bus.connect("system"), bus.connect("session"));
+    FakeSessionServices services;
+    if (!services.bus.ok()) GTEST_SKIP() << "dbus-daemon could not start";
+    services.session.active = false; // started while switched away
+    ASSERT_TRUE(services.start());
+    DBusSessionEvents events(services.bus.connect("system"), services.bus.connect("session"));
     Recorder seen(events);
     auto waitFor = [&](const QStringList& expected) {
         return test::waitUntil([&] { return seen.events == expected; }, 5000);
     };
     ASSERT_TRUE(waitFor({"sleep"})) << seen.events.join(",").toStdString();
-    const QString path = "/org/freedesktop/login1/session/_31";
-    auto changed = [&](const QVariantMap& values, const QStringList& invalidated = {}) {
-        emitSignal(logind.service, path, "org.freedesktop.DBus.Properties", "PropertiesChanged",
-                   {"org.freedesktop.login1.Session", values, invalidated});
-    };
-    session.active = true;
-    changed({{"Active", true}});
+    services.session.active = true;
+    services.sessionChanged({{"Active", true}});
     EXPECT_TRUE(waitFor({"sleep", "wake"}));
     // Switching away while the machine also sleeps: awake only once both are over.
-    changed({{"Active", false}});
+    services.session.active = false;
+    services.sessionChanged({{"Active", false}});
     EXPECT_TRUE(waitFor({"sleep", "wake", "sleep"}));
-    emitSignal(logind.service, "/org/freedesktop/login1", "org.freedesktop.login1.Manager", "PrepareForSleep", {true});
-    emitSignal(logind.service, "/org/freedesktop/login1", "org.freedesktop.login1.Manager", "PrepareForSleep", {false});
+    services.prepareForSleep(true);
+    services.prepareForSleep(false);
     test::spinFor(300);
     EXPECT_EQ(seen.events, QStringList({"sleep", "wake", "sleep"}));
     EXPECT_TRUE(events.isAsleep());
-    session.active = true;
-    changed({}, {"Active"});
+    services.session.active = true;
+    services.sessionChanged({}, {"Active"});
     EXPECT_TRUE(waitFor({"sleep", "wake", "sleep", "wake"})) << seen.events.join(",").toStdString();
 }
 

@@ -72,4 +72,35 @@ struct FakeLogind {
     bool restart() { return stop() && service.registerService("org.freedesktop.login1"); }
 };
 
+// logind with our session "_31" and a freedesktop screen saver, on one private bus that stands in for both the
+// system and the session bus; and the signals they send.
+struct FakeSessionServices {
+    PrivateBus bus;
+    FakeLogindSession session;
+    FakeLogind logind{bus};
+    FakeScreenSaver saver;
+    QDBusConnection saverBus{bus.connect("saver")};
+
+    bool start() {
+        return logind.start(&session) &&
+               saverBus.registerObject("/org/freedesktop/ScreenSaver", &saver, QDBusConnection::ExportAllSlots) &&
+               saverBus.registerService("org.freedesktop.ScreenSaver");
+    }
+    void sessionChanged(const QVariantMap& changed, const QStringList& invalidated = {}) {
+        emitSignal(logind.service, "/org/freedesktop/login1/session/_31", "org.freedesktop.DBus.Properties",
+                   "PropertiesChanged", {"org.freedesktop.login1.Session", changed, invalidated});
+    }
+    // "Lock" or "Unlock" from the session.
+    void sessionSignal(const QString& name) {
+        emitSignal(logind.service, "/org/freedesktop/login1/session/_31", "org.freedesktop.login1.Session", name);
+    }
+    void prepareForSleep(bool sleeping) {
+        emitSignal(logind.service, "/org/freedesktop/login1", "org.freedesktop.login1.Manager", "PrepareForSleep",
+                   {sleeping});
+    }
+    void saverActiveChanged(bool active) {
+        emitSignal(saverBus, "/org/freedesktop/ScreenSaver", "org.freedesktop.ScreenSaver", "ActiveChanged", {active});
+    }
+};
+
 } // namespace vo::test
