@@ -41,10 +41,8 @@ TEST_F(SessionToStore, SessionLockAndLockedHintReachTheStore) {
     ASSERT_TRUE(follow());
 
     // A locker that sets the hint: locked, then unlocked without any Unlock from logind.
-    services.session.hint = true;
     services.sessionChanged({{"LockedHint", true}});
     EXPECT_TRUE(test::waitUntil([&] { return quiet(); }));
-    services.session.hint = false;
     services.sessionChanged({{"LockedHint", false}});
     EXPECT_TRUE(test::waitUntil([&] { return !quiet(); }));
 
@@ -78,6 +76,7 @@ TEST_F(SessionToStore, SignalsWaitOnlyWhileSomeSourceStillSaysSo) {
     // Asleep, then logind restarts: the next signal plays.
     services.prepareForSleep(true);
     ASSERT_TRUE(test::waitUntil([&] { return quiet(); }));
+    services.logind.manager.sleeping = false; // the new logind is not about to sleep
     ASSERT_TRUE(services.logind.restart());
     EXPECT_TRUE(test::waitUntil([&] { return !quiet(); }));
     signal("vivadozuv://signal?agent=claude&event=error");

@@ -100,9 +100,13 @@ TEST_F(StoreHolds, SignalWhileLockedPlaysOnlyWhenAwakeAndUnlocked) {
     EXPECT_EQ(last().outcome, DeliveryOutcome::deferred);
     store->screenDidUnlock();
     ASSERT_EQ(playback.plays.size(), 1u);
-    EXPECT_EQ(playback.plays[0].options.agent, "claude");
+    EXPECT_EQ(playback.plays[0].options.agent, "codex");
     EXPECT_EQ(playback.resumes, 1);
     EXPECT_EQ(last().outcome, DeliveryOutcome::delivered);
+    // The second waits for the first to end.
+    playback.completeLatest();
+    ASSERT_EQ(playback.plays.size(), 2u);
+    EXPECT_EQ(playback.plays[1].options.agent, "claude");
     EXPECT_TRUE(store->sleepDeferredSignals().empty());
 }
 

@@ -198,6 +198,7 @@ TEST(DBusSessionEvents, AServiceThatLeavesIsForgottenAndReadAgain) {
     // Sleep announced, then logind restarts without ever saying the machine woke.
     services.prepareForSleep(true);
     ASSERT_TRUE(waitFor({"sleep"}));
+    logind.manager.sleeping = false; // the new logind is not about to sleep
     ASSERT_TRUE(logind.restart());
     EXPECT_TRUE(waitFor({"sleep", "wake"})) << seen.events.join(",").toStdString();
 
@@ -241,11 +242,9 @@ TEST(DBusSessionEvents, ASessionInTheBackgroundCountsAsAsleep) {
         return test::waitUntil([&] { return seen.events == expected; }, 5000);
     };
     ASSERT_TRUE(waitFor({"sleep"})) << seen.events.join(",").toStdString();
-    services.session.active = true;
     services.sessionChanged({{"Active", true}});
     EXPECT_TRUE(waitFor({"sleep", "wake"}));
     // Switching away while the machine also sleeps: awake only once both are over.
-    services.session.active = false;
     services.sessionChanged({{"Active", false}});
     EXPECT_TRUE(waitFor({"sleep", "wake", "sleep"}));
     services.prepareForSleep(true);

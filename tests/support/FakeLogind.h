@@ -86,7 +86,10 @@ struct FakeSessionServices {
                saverBus.registerObject("/org/freedesktop/ScreenSaver", &saver, QDBusConnection::ExportAllSlots) &&
                saverBus.registerService("org.freedesktop.ScreenSaver");
     }
+    // The session's properties change (the fake answers reads with the new values from now on) and it says so.
     void sessionChanged(const QVariantMap& changed, const QStringList& invalidated = {}) {
+        if (changed.contains("LockedHint")) session.hint = changed.value("LockedHint").toBool();
+        if (changed.contains("Active")) session.active = changed.value("Active").toBool();
         emitSignal(logind.service, "/org/freedesktop/login1/session/_31", "org.freedesktop.DBus.Properties",
                    "PropertiesChanged", {"org.freedesktop.login1.Session", changed, invalidated});
     }
@@ -95,6 +98,7 @@ struct FakeSessionServices {
         emitSignal(logind.service, "/org/freedesktop/login1/session/_31", "org.freedesktop.login1.Session", name);
     }
     void prepareForSleep(bool sleeping) {
+        logind.manager.sleeping = sleeping;
         emitSignal(logind.service, "/org/freedesktop/login1", "org.freedesktop.login1.Manager", "PrepareForSleep",
                    {sleeping});
     }
