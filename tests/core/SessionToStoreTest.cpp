@@ -96,7 +96,7 @@ TEST_F(SessionToStore, SignalsWaitOnlyWhileSomeSourceStillSaysSo) {
     // Switched to another session: the signal waits as during sleep, and plays on the way back.
     services.sessionChanged({{"Active", false}});
     ASSERT_TRUE(test::waitUntil([&] { return quiet(); }));
-    signal("vivadozuv://signal?agent=claude");
+    signal("vivadozuv://signal?agent=claude&event=approval");
     EXPECT_EQ(last().outcome, DeliveryOutcome::deferred);
     playback.completeLatest();
     services.sessionChanged({{"Active", true}});
