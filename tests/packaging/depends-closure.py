@@ -9,7 +9,8 @@ path is mapped to the package that owns it (dpkg -S); paths under an IGNORED_PRE
 are skipped. The packages that Depends brings in are its entries plus, recursively, their Depends and Pre-Depends
 as the installed package database records them. For a choice "a | b", only what apt installs on a clean system
 counts: the first alternative (or, when that one is virtual, the installed packages that provide it). Essential
-packages are on every Debian system and count as present.
+packages are on every Debian system and count as present. Modules the system's configuration chooses (name-service
+and GIO modules, character-set converters) are not the application's to depend on and are skipped.
 
 Exits 0 when every used package is brought in; 1, naming each package that is not and the file that needed it,
 otherwise. A shared library that no package owns fails too: it would not be there on a user's machine.
@@ -89,6 +90,11 @@ def owners(paths):
     return {path: next((owned[n] for n in names if n in owned), None) for path, names in alternatives.items()}
 
 
+# Modules the system's own configuration chooses, whatever the application: name-service modules (nsswitch.conf),
+# GIO extension modules and character-set converters. A package does not depend on them.
+SYSTEM_CHOSEN = [re.compile(p) for p in (r"/libnss_[^/]*\.so[^/]*$", r"/gio/modules/[^/]*$", r"/gconv/[^/]*$")]
+
+
 def is_library(path):
     return re.search(r"\.so(\.[0-9.]+)?$", path) is not None
 
@@ -101,6 +107,7 @@ def main(argv):
     with open(used_file) as f:
         used = sorted({line.strip() for line in f if line.strip()})
     used = [p for p in used if not any(p == i or p.startswith(i.rstrip("/") + "/") for i in ignored)]
+    used = [p for p in used if not any(pattern.search(p) for pattern in SYSTEM_CHOSEN)]
     packages, providers, essential = installed_database()
     brought = closure(parse_relations(depends), packages, providers) | essential
 
