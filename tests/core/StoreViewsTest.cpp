@@ -245,7 +245,7 @@ TEST_F(StoreViews, SendTestToPhoneAnswersWithBothTexts) {
     advance(1.6);
     ASSERT_EQ(finished.count(), 1);
     EXPECT_TRUE(finished[0][0].toString().startsWith("Wi-Fi: "));
-    EXPECT_TRUE(finished[0][1].toString().startsWith("iCloud: "));
+    EXPECT_TRUE(finished[0][1].toString().startsWith("Cloud sync: "));
 }
 
 } // namespace

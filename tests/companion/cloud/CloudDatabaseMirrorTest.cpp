@@ -59,7 +59,7 @@ TEST_F(CloudDatabaseMirrorTest, TheAccountIsAskedOnceAndItsAnswerLasts) {
         CloudDatabaseMirror m(deps);
         m.start();
         EXPECT_EQ(m.mirrorState(), MirrorState::checking);
-        EXPECT_EQ(m.statusText(), "Checking iCloud\u2026");
+        EXPECT_EQ(m.statusText(), "Checking cloud sync\u2026");
         advance(1);
         EXPECT_EQ(m.mirrorState(), c.expected);
         EXPECT_EQ(m.statusText(), c.text);

@@ -36,13 +36,17 @@ Item {
                 { tag: "edge strip", object: "edgeStrip2", surface: "bezel", x: 11, y: 30 },
                 { tag: "window zone", object: "windowZone", surface: "window" },
                 { tag: "pointer zone", object: "pointerZone", surface: "pointer" },
-                { tag: "notch chip", object: "chip-notch", surface: "notch" },
+                // Offered only with a notched screen, which this row connects.
+                { tag: "notch chip", object: "chip-notch", surface: "notch", notched: true },
                 { tag: "edge chip", object: "chip-bezel", surface: "bezel" },
                 { tag: "window chip", object: "chip-window", surface: "window" },
                 { tag: "cursor chip", object: "chip-pointer", surface: "pointer" },
             ]
         }
         function test_zonesAndChipsSwitchSurfacesThroughTheStore(data) {
+            const notched = Store.hasNotchedDisplay
+            if (data.notched)
+                Fakes.setScreens(1, true)
             const canvas = makeCanvas()
             const target = findChild(canvas, data.object)
             const line = findChild(canvas, "statusLine")
@@ -61,6 +65,8 @@ Item {
             mouseClick(target, x, y)
             compare(isActive(data.surface), wasOn)
             compare(findChild(line, "stateText").text, wasOn ? "On" : "Off")
+            if (data.notched)
+                Fakes.setScreens(1, notched)
         }
 
         function test_summaryAmberWithNoSurfaceAndNamesOtherwise() {
