@@ -96,7 +96,11 @@ TEST(MenuLook, TheDestructiveItemAndTheTextReadOnTheMenu) {
     const Theme theme;
     EXPECT_GE(Theme::contrastRatio(theme.destructive, theme.menuFill), 4.5);
     EXPECT_GE(Theme::contrastRatio(over(theme.textPrimary, theme.menuFill), theme.menuFill), 4.5);
-    EXPECT_EQ(theme.menuFill.alpha(), 255);
+}
+
+TEST(LayersOverContent, AreOpaqueSoNothingBeneathReadsThrough) {
+    const Theme theme;
+    for (const QColor& fill : {theme.menuFill, theme.popoverFill, theme.materialOpaque}) EXPECT_EQ(fill.alpha(), 255);
 }
 
 } // namespace

@@ -11,12 +11,15 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QIcon>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPixmap>
 #include <QSettings>
 #include <QStyle>
 #include <QTest>
+
 #include <gtest/gtest.h>
 
 namespace vo {
@@ -165,13 +168,20 @@ TEST(StudioWindowHost, ResetAndAboutDialogsSayTheirTextsAndAnswer) {
     EXPECT_TRUE(test::waitUntil([&] { return answer.has_value(); }));
     EXPECT_EQ(answer, true);
 
+    // The application's icon fills the About box's icon place.
+    QPixmap mark(32, 32);
+    mark.fill(Qt::cyan);
+    const QIcon before = QGuiApplication::windowIcon();
+    QGuiApplication::setWindowIcon(QIcon(mark));
     studio.host->showAbout();
     QMessageBox* about = openMessageBox();
     ASSERT_TRUE(about);
     EXPECT_EQ(about->windowTitle(), "About Vivad Ozuv");
     EXPECT_TRUE(about->text().contains(kAboutApplicationName));
     EXPECT_TRUE(about->informativeText().contains("A quiet signal for deep work."));
+    EXPECT_FALSE(about->iconPixmap().isNull());
     about->close();
+    QGuiApplication::setWindowIcon(before);
 }
 
 TEST(StudioWindowHost, TheApplicationsWindowsAndDialogsAreDark) {

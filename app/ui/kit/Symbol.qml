@@ -9,6 +9,10 @@ IconImage {
     source: Kit.symbolSource(symbol)
     width: size
     height: size
+    // Laid out at its drawn size: the image's own size is the doubled source, which would make a row that holds
+    // a symbol taller than its text (the selected palette card's bar moved down by that).
+    implicitWidth: size
+    implicitHeight: size
     sourceSize: Qt.size(size * 2, size * 2)
     fillMode: Image.PreserveAspectFit
     Accessible.ignored: true

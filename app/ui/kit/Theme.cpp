@@ -90,6 +90,9 @@ Theme::Theme(QObject* parent) : QObject(parent) {
     goldDark = colorFromHex("#C6A052");
     goldShadow = colorFromHex("#D8B664");
     material = rgb(0.11, 0.12, 0.15, 0.72);
+    // The material as it looks over the window's backdrop, and the backdrop's middle tone, both without alpha.
+    materialOpaque = rgb(0.093, 0.1, 0.123);
+    popoverFill = rgb(0.027, 0.031, 0.043);
     focusRing = brandSky;
     menuFill = rgb(0.09, 0.1, 0.125);
     menuHighlight = whiteOpacity(0.09);

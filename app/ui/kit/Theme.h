@@ -61,6 +61,10 @@ class Theme : public QObject {
     Q_PROPERTY(QColor goldShadow MEMBER goldShadow CONSTANT)
     // The translucent fill standing in for the platform's ultra-thin material (no blur behind on Linux).
     Q_PROPERTY(QColor material MEMBER material CONSTANT)
+    // The same material made opaque, for layers over other content (sheets, popovers, the first-run card): a
+    // translucent fill there would show the words beneath unblurred.
+    Q_PROPERTY(QColor materialOpaque MEMBER materialOpaque CONSTANT)
+    Q_PROPERTY(QColor popoverFill MEMBER popoverFill CONSTANT)
     Q_PROPERTY(QColor black MEMBER black CONSTANT)
     Q_PROPERTY(QColor white MEMBER white CONSTANT)
     // Radii and durations shared by several controls (milliseconds).
@@ -118,7 +122,7 @@ public:
     QColor lidLight, lidMiddle, lidDark, notchOff, lensLight, lensDark;
     QColor windowRed, windowYellow, windowGreen;
     QColor primaryText, goldText, goldLight, goldMiddle, goldDark, goldShadow;
-    QColor material;
+    QColor material, materialOpaque, popoverFill;
     QColor black = QColor(0, 0, 0), white = QColor(255, 255, 255);
     qreal cardRadius = 12;
     qreal hairline = 1;

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
@@ -211,6 +212,9 @@ void StudioWindowHost::showAbout() {
     auto* box = new QMessageBox(window_);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowTitle(QStringLiteral("About Vivad Ozuv"));
+    // The application's own icon (the chosen finish) fills the box's icon place; without it the place is empty.
+    const QIcon icon = QGuiApplication::windowIcon();
+    if (!icon.isNull()) box->setIconPixmap(icon.pixmap(QSize(64, 64)));
     box->setText(QStringLiteral("<b>%1</b><br>%2")
                      .arg(QString::fromLatin1(kAboutApplicationName),
                           QString::fromStdString(aboutVersionLine(buildinfo::kVersion, buildinfo::kBuildNumber))));
