@@ -16,6 +16,8 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPixmap>
+#include <QQuickWidget>
+#include <QQuickWindow>
 #include <QSettings>
 #include <QStyle>
 #include <QTest>
@@ -114,6 +116,23 @@ TEST(StudioWindowHost, TheFrameIsKeptOnQuitAndRestoredAtTheNextLaunch) {
     ASSERT_TRUE(studio.host->window());
     EXPECT_EQ(studio.host->window()->geometry().size(), frame.size());
     EXPECT_EQ(studio.host->window()->geometry().topLeft(), frame.topLeft());
+}
+
+TEST(StudioWindowHost, TheScenesScreenPlaceFollowsTheContentBelowTheMenuBar) {
+    Studio studio;
+    StudioWindow* window = studio.host->window();
+    ASSERT_TRUE(window);
+    auto* content = qobject_cast<QQuickWidget*>(window->centralWidget());
+    ASSERT_TRUE(content && content->quickWindow());
+    // Screen readers and magnifiers read a control's place through the scene window: it must sit where the
+    // content is drawn, below the menu bar, and follow the window when it moves.
+    auto placed = [&] { return content->quickWindow()->position() == content->mapToGlobal(QPoint(0, 0)); };
+    ASSERT_TRUE(test::waitUntil(placed));
+    EXPECT_GT(content->mapTo(window, QPoint(0, 0)).y(), 0);
+    window->move(window->pos() + QPoint(37, 23));
+    EXPECT_TRUE(test::waitUntil(placed));
+    window->menuBar()->setFixedHeight(window->menuBar()->height() + 9);
+    EXPECT_TRUE(test::waitUntil(placed));
 }
 
 TEST(StudioWindowHost, MovesAndResizesAreSavedOnceTheBurstIsOver) {

@@ -1,6 +1,7 @@
 #include "app/ui/studio/StudioWindowHost.h"
 
 #include "app/ui/studio/QmlModules.h"
+#include "app/ui/studio/SceneScreenPosition.h"
 #include "platform/MemoryRelease.h"
 
 #include "BuildInfo.h"
@@ -157,6 +158,7 @@ void StudioWindowHost::showStudioWindow() {
     content->setClearColor(QColor(20, 20, 24));
     content->setSource(QUrl(QString::fromLatin1(kRootUrl)));
     window->setCentralWidget(content);
+    new SceneScreenPosition(content);
     QPointer<StudioWindowHost> self(this);
     window->onCancel = [self] { return self && self->delegate_ && self->delegate_->studioWindowCancel(); };
     connect(window, &StudioWindow::closing, this, [this] {
