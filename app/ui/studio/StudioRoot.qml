@@ -62,8 +62,9 @@ Item {
         }
     }
 
-    // One Escape: it stops the demo hold before it dismisses a held glow.
+    // Every help text in the studio's look.
     ToolTipLook {}
+    // One Escape: it stops the demo hold before it dismisses a held glow.
     Shortcut {
         sequence: "Escape"
         enabled: studioFrame.escapeEnabled
