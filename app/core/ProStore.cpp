@@ -45,6 +45,8 @@ ProStore::ProStore(ProStoreDeps deps, std::filesystem::path prefsURL, std::optio
 
     prefsURL_ = std::move(prefsURL);
     lastSignalURL_ = prefsURL_.parent_path() / "last-signal.json";
+    lastSignalWriter_ = std::make_unique<CoalescingFileWriter>(lastSignalURL_);
+    prefsWriter_ = std::make_unique<CoalescingFileWriter>(prefsURL_);
 
     // Preferences: the current file, else the legacy copy, else the first-run values. Nothing is written here.
     if (auto current = readPreferences(prefsURL_))

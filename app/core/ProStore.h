@@ -1,4 +1,5 @@
 #pragma once
+#include "app/core/CoalescingFileWriter.h"
 #include "app/core/CompanionPort.h"
 #include "app/core/SignalIntake.h"
 #include "app/core/StoreModel.h"
@@ -206,6 +207,12 @@ public:
     // State the lifecycle and the tests read.
     const std::filesystem::path& prefsURL() const { return prefsURL_; }
     const std::filesystem::path& lastSignalURL() const { return lastSignalURL_; }
+    // Waits until the record of the last signal and the preferences handed to the disk are written (both are
+    // written off the event loop).
+    void settleFileWrites() {
+        lastSignalWriter_->flush();
+        prefsWriter_->flush();
+    }
     const std::optional<PendingSignal>& pendingSignal() const { return pending_; }
     const std::optional<PendingSignal>& sleepDeferredSignal() const { return sleepDeferredSignal_; }
     bool hasFocusTimer() const { return focusTimer_ != 0; }
@@ -441,6 +448,14 @@ private:
     // "Could not save settings." and the published value stays.
     bool updatePrefs(const std::function<void(ProPreferences&)>& change);
     bool savePrefsAsIs();
+    // The save step of changes a signal makes (registering the agent that sent it): published at once, written
+    // off the event loop, a burst of signals coalescing into the write under way and one more. A failure shows
+    // "Could not save settings." when it happens.
+    void updatePrefsInBackground(const std::function<void(ProPreferences&)>& change);
+    // Hands the published preferences to the writer (every write of the file goes through it, in order).
+    void submitPrefsWrite(bool reportFailure);
+    // Changes a copy of the preferences, normalises and publishes it.
+    void publishChange(const std::function<void(ProPreferences&)>& change);
     // The save step of slider and colour-well changes: published at once, written once the burst settles (and
     // always before the store goes away).
     void updatePrefsSettling(const std::function<void(ProPreferences&)>& change);
@@ -510,6 +525,8 @@ private:
     // Private.
     std::filesystem::path prefsURL_;
     std::filesystem::path lastSignalURL_;
+    std::unique_ptr<CoalescingFileWriter> lastSignalWriter_;
+    std::unique_ptr<CoalescingFileWriter> prefsWriter_;
     std::map<std::string, std::string> pulseTokens_;
     std::string toastToken_;
     std::optional<PendingSignal> pending_;

@@ -50,6 +50,7 @@ TEST_F(StoreIntake, UnknownEventIsRecordedAsUnavailableAndRegistersNothing) {
     EXPECT_EQ(last().paletteName, paletteDisplayName(store->prefs().selectedPaletteID));
     EXPECT_TRUE(last().surfaces.empty());
     EXPECT_TRUE(store->prefs().customAgents.empty());
+    store->settleFileWrites();
     EXPECT_TRUE(loadLastSignal(lastSignalPath(), 0));
 }
 
