@@ -6,6 +6,7 @@
 // It answers "ready" on its standard output once the window exists, and exits at the end of its input.
 #include <xcb/xcb.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>

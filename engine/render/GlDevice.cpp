@@ -114,8 +114,9 @@ public:
     // The pointer ribbon's pixels on screen (window pixels, origin bottom left; empty: none): the next frame clears
     // and sends only them and its own.
     QRect litArea;
-    // The screen edge's band as the window's shape: the X server and the compositor leave the rest alone.
-    std::vector<QRect> shapedBand;
+    // The window's shape (window pixels, origin bottom left): the screen edge's band, or the part of the window
+    // the pointer ribbon lights. The X server and the compositor leave the rest alone.
+    std::vector<QRect> shape;
 
 protected:
     // The first expose puts up the latest frame the glow asked for while the window was being mapped (it would
@@ -638,11 +639,14 @@ bool isPointerKind(const MetalAuraLayout::Uniforms& uniforms) {
     return MetalAuraLayout::uniformMode(uniforms.notchScale) == MetalAuraLayout::UniformMode::pointer;
 }
 
-// Rectangles with the origin at the bottom left, as the window system's region (origin top left).
-QRegion topDownRegion(const std::vector<QRect>& rects, int height) {
+// Gives the window this shape (rectangles with the origin at the bottom left; none: the whole window), unless it
+// has it already: a new shape is a request to the X server and a repaint of the compositor.
+void reshape(OverlayQWindow& window, const std::vector<QRect>& shape, int height) {
+    if (window.shape == shape) return;
+    window.shape = shape;
     QRegion region;
-    for (const QRect& r : rects) region += QRect(r.x(), height - r.y() - r.height(), r.width(), r.height());
-    return region;
+    for (const QRect& r : shape) region += QRect(r.x(), height - r.y() - r.height(), r.width(), r.height());
+    window.setMask(region);
 }
 
 } // namespace
@@ -755,10 +759,7 @@ bool GlDevice::presentFrame(QWindow& window, const MetalAuraLayout::Uniforms& un
     }
     // The window's shape follows the band, so that neither the X server nor the compositor ever copies or blends
     // the transparent interior.
-    if (overlay && overlay->shapedBand != drawn.band) {
-        overlay->shapedBand = drawn.band;
-        window.setMask(topDownRegion(drawn.band, px.height()));
-    }
+    if (overlay) reshape(*overlay, drawn.band, px.height());
     if (partial && !drawn.rects.empty() && GlxSubBufferPresent::present(*ctx_, window, drawn.rects)) {
         overlay->backBufferKept = true;
         return true;
@@ -785,6 +786,11 @@ bool GlDevice::presentPointerFrame(QWindow& window, QSize px, const MetalAuraLay
     std::optional<QRect> clearOnly;
     if (partial && overlay.backBufferKept) clearOnly = changed;
     drawBound(px, uniforms, trail, windowAlpha, false, clearOnly);
+    // The shape covers what the last frame lit and what this one lights, so that neither shows cut off while the
+    // window system takes the new shape and the new pixels one after the other. Nothing lit: a single pixel (an
+    // empty shape would be none at all, the whole window).
+    const QRect shown = partial ? changed : area;
+    reshape(overlay, {shown.isEmpty() ? QRect(0, 0, 1, 1) : shown}, px.height());
     if (partial && GlxSubBufferPresent::present(*ctx_, window, {changed})) {
         overlay.backBufferKept = true;
         overlay.litArea = area;

@@ -95,7 +95,9 @@ TEST(CoalescingFileWriter, RemovalAndContentsSupersedeEachOtherInOrder) {
         }
         writer.flush();
         EXPECT_EQ(fs::exists(file), c.expected.has_value());
-        if (c.expected) EXPECT_EQ(test::readFile(file), *c.expected);
+        if (c.expected) {
+            EXPECT_EQ(test::readFile(file), *c.expected);
+        }
         EXPECT_EQ(writer.failures(), 0u);
     }
 }
