@@ -151,6 +151,7 @@ TEST_F(StoreIntake, CustomAgentRegistration) {
     url("vivadozuv://signal?agent=%21%21&src=hook");
     EXPECT_EQ(store->prefs().customAgents.size(), 3u);
 
+    store->settleFileWrites(); // agents registered by signals are written off the event loop
     EXPECT_EQ(loadPreferences(dir.path()).value.customAgents.size(), 3u);
 }
 
