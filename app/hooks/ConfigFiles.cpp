@@ -332,7 +332,7 @@ ConfigFileEdit editConfigFile(const fs::path& file,
             switch (result.outcome.kind) {
             case HookEditResult::Kind::updated:
                 refuseReadOnly(file);
-                makeBackupIfNeeded(file);
+                result.backup = makeBackupIfNeeded(file);
                 if (!isValidUTF8(result.outcome.text)) throw HookFileError::unwritable(lastComponent(file));
                 writeConfigBytes(result.outcome.text, file, &seen);
                 result.wrote = true;
@@ -340,7 +340,7 @@ ConfigFileEdit editConfigFile(const fs::path& file,
             case HookEditResult::Kind::deleteFile:
                 if (!options.allowDelete) break;
                 refuseReadOnly(file);
-                if (options.backupBeforeDelete) makeBackupIfNeeded(file);
+                if (options.backupBeforeDelete) result.backup = makeBackupIfNeeded(file);
                 removeFile(file, &seen);
                 result.wrote = true;
                 break;

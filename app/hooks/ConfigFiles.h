@@ -79,6 +79,9 @@ struct ConfigFileEdit {
     HookEditResult outcome;              // the editor's answer for the text it finally worked on
     std::optional<std::string> textRead; // that text (none: no file)
     bool wrote = false;                  // the file was replaced or removed
+    // The backup that holds the file as it was before our first change (made now or found), when the file was
+    // backed up; none when there was no file to back up or no backup was asked for.
+    std::optional<std::filesystem::path> backup;
 };
 
 struct ConfigFileEditOptions {

@@ -26,6 +26,7 @@ struct HookBridgeResult {
     bool legacyCLIDetected = false; // connected: the file held a hook of the older command-line tool
     bool allowlistFailed = false;   // connected, Hermes: writing an allowlist failed
     int profilesSynced = 0;         // connected, Hermes: profiles that carry the hook now
+    bool backupSaved = false;       // connected: the configuration file was backed up before it was rewritten
     std::string message;            // malformedFile, conflict, failed: shown to the user unchanged
 
     static HookBridgeResult connected(std::string path, bool changed, bool allowlistUpdated, bool legacyCLIDetected,

@@ -134,11 +134,8 @@ TEST_F(RoundTrip, ConnectThenDisconnectRestoresTheUsersContent) {
         const HookBridgeResult disconnected = disconnectNow(f.agent);
         EXPECT_EQ(disconnected, HookBridgeResult::disconnected(file.string()));
         if (!f.content) {
-            if (f.agent == StudioAgent::opencode) {
-                EXPECT_FALSE(fs::exists(file));
-            } else {
-                EXPECT_EQ(nlohmann::json::parse(readFile(file)), nlohmann::json::object());
-            }
+            EXPECT_FALSE(fs::exists(file)); // the connect created it, and nothing of the user's is in it
+            EXPECT_FALSE(fs::exists(AgentHookEditors::backupURLFor(file)));
         } else if (f.json) {
             EXPECT_EQ(nlohmann::json::parse(readFile(file)), nlohmann::json::parse(f.content));
         } else {

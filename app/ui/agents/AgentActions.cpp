@@ -140,6 +140,7 @@ QVariantMap AgentActions::resultMap(const HookBridgeResult& r) {
             {"legacyCLIDetected", r.legacyCLIDetected},
             {"allowlistFailed", r.allowlistFailed},
             {"profilesSynced", r.profilesSynced},
+            {"backupSaved", r.backupSaved},
             {"message", q(r.message)}};
 }
 
@@ -157,6 +158,7 @@ HookBridgeResult AgentActions::resultFromMap(const QVariantMap& map) {
     r.legacyCLIDetected = map.value("legacyCLIDetected").toBool();
     r.allowlistFailed = map.value("allowlistFailed").toBool();
     r.profilesSynced = map.value("profilesSynced").toInt();
+    r.backupSaved = map.value("backupSaved").toBool();
     r.message = s(map.value("message").toString());
     return r;
 }
@@ -278,7 +280,13 @@ void AgentActions::copySetupLine(const QString& raw) {
 void AgentActions::revealBackup(const QString& raw) {
     const auto agent = agentOf(raw);
     if (!agent) return;
-    if (const auto file = bridge_.backupFile(*agent)) bridge_.revealFile(*file);
+    const auto file = bridge_.backupFile(*agent);
+    if (!file) return;
+    QPointer<AgentActions> self(this);
+    const std::string shown = bridge_.abbreviatedPath(file->string());
+    bridge_.revealFile(*file, [self, shown](bool revealed) {
+        if (self && !revealed) self->store_.showToast(revealFailedToast(shown));
+    });
 }
 
 bool AgentActions::backupAvailable(const QString& raw) const {

@@ -3,12 +3,15 @@ import QtQuick.Controls
 import VivadOzuv.Kit
 
 // A card's "more" menu: the ellipsis capsule and its items. `items` lists {id, title, symbol, destructive,
-// separatorBefore}; a chosen item is reported by its id.
+// separatorBefore}; a chosen item is reported by its id once the menu has closed. The menu shows the items as they
+// were when it opened: an action that changes them (a disconnect) never rebuilds the menu under the closing menu.
 AbstractButton {
     id: more
     required property string label
     required property var items
     signal chosen(string id)
+    property var shownItems: []
+    property string pendingChoice: ""
 
     implicitWidth: 24
     implicitHeight: 22
@@ -18,7 +21,10 @@ AbstractButton {
     Accessible.onPressAction: more.clicked()
     ToolTip.visible: hovered && !menu.visible
     ToolTip.text: label
-    onClicked: menu.open()
+    onClicked: {
+        shownItems = items
+        menu.open()
+    }
 
     contentItem: Symbol {
         symbol: "ellipsis"
@@ -37,8 +43,13 @@ AbstractButton {
         id: menu
         objectName: "menu"
         y: more.height
+        onClosed: {
+            const id = more.pendingChoice
+            more.pendingChoice = ""
+            if (id !== "") more.chosen(id)
+        }
         Instantiator {
-            model: more.items
+            model: more.shownItems
             delegate: MenuItem {
                 id: item
                 objectName: "menu_" + modelData.id
@@ -57,7 +68,10 @@ AbstractButton {
                 }
                 Accessible.name: modelData.title
                 Accessible.onPressAction: item.triggered()
-                onTriggered: more.chosen(modelData.id)
+                onTriggered: {
+                    more.pendingChoice = modelData.id
+                    menu.close() // a click closes it already; an accessibility press does not
+                }
             }
             onObjectAdded: (index, object) => menu.insertItem(index, object)
             onObjectRemoved: (index, object) => menu.removeItem(object)
