@@ -3,15 +3,12 @@ import QtQuick.Controls
 import VivadOzuv.Kit
 
 // A card's "more" menu: the ellipsis capsule and its items. `items` lists {id, title, symbol, destructive,
-// separatorBefore}; a chosen item is reported by its id once the menu has closed. The menu shows the items as they
-// were when it opened: an action that changes them (a disconnect) never rebuilds the menu under the closing menu.
+// separatorBefore}; a chosen item is reported by its id.
 AbstractButton {
     id: more
     required property string label
     required property var items
     signal chosen(string id)
-    property var shownItems: []
-    property string pendingChoice: ""
 
     implicitWidth: 24
     implicitHeight: 22
@@ -21,10 +18,7 @@ AbstractButton {
     Accessible.onPressAction: more.clicked()
     ToolTip.visible: hovered && !menu.visible
     ToolTip.text: label
-    onClicked: {
-        shownItems = items
-        menu.open()
-    }
+    onClicked: menu.open()
 
     contentItem: Symbol {
         symbol: "ellipsis"
@@ -43,13 +37,8 @@ AbstractButton {
         id: menu
         objectName: "menu"
         y: more.height
-        onClosed: {
-            const id = more.pendingChoice
-            more.pendingChoice = ""
-            if (id !== "") more.chosen(id)
-        }
         Instantiator {
-            model: more.shownItems
+            model: more.items
             delegate: MenuItem {
                 id: item
                 objectName: "menu_" + modelData.id
@@ -68,10 +57,7 @@ AbstractButton {
                 }
                 Accessible.name: modelData.title
                 Accessible.onPressAction: item.triggered()
-                onTriggered: {
-                    more.pendingChoice = modelData.id
-                    menu.close() // a click closes it already; an accessibility press does not
-                }
+                onTriggered: more.chosen(modelData.id)
             }
             onObjectAdded: (index, object) => menu.insertItem(index, object)
             onObjectRemoved: (index, object) => menu.removeItem(object)

@@ -2,8 +2,6 @@
 
 #include <QMetaMethod>
 
-#include <filesystem>
-
 namespace vo {
 
 void QuickFolderPanel::choose(const FolderPanelRequest& request,
@@ -16,17 +14,8 @@ void QuickFolderPanel::choose(const FolderPanelRequest& request,
     pending_[id] = std::move(done);
     emit requested(id, QString::fromStdString(request.title), QString::fromStdString(request.message),
                    QString::fromStdString(request.prompt),
-                   QUrl::fromLocalFile(QString::fromStdString(nearestFolder(request.startFolder).string())),
+                   QUrl::fromLocalFile(QString::fromStdString(request.startFolder.string())),
                    QString::fromStdString(request.checkboxTitle.value_or("")), request.checkboxOn);
-}
-
-std::filesystem::path QuickFolderPanel::nearestFolder(const std::filesystem::path& start) {
-    // A tool that is not set up yet has no folder: the picker opens where that folder would be made.
-    std::filesystem::path folder = start;
-    std::error_code ec;
-    while (!folder.empty() && !std::filesystem::is_directory(folder, ec) && folder.has_relative_path())
-        folder = folder.parent_path();
-    return folder;
 }
 
 void QuickFolderPanel::answer(int id, const QUrl& folder, bool checkboxOn) {

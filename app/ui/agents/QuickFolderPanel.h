@@ -27,9 +27,6 @@ public:
 
     bool hasPendingRequest() const { return !pending_.empty(); }
 
-    // The start folder when it exists, else its nearest enclosing folder that does.
-    static std::filesystem::path nearestFolder(const std::filesystem::path& start);
-
 signals:
     void requested(int id, const QString& title, const QString& message, const QString& acceptLabel,
                    const QUrl& startFolder, const QString& checkboxTitle, bool checkboxOn);

@@ -34,33 +34,6 @@ RoomHarness {
             compare(rig.toast(), "Gemini CLI disconnected · hook removed")
         }
 
-        // Disconnect changes the menu's own items while it closes: it stays closed, and stays usable.
-        function test_menuStaysClosedAfterDisconnect() {
-            rig.connectsTo("gemini", "/h/.gemini/settings.json")
-            findChild(harness.card(this, "gemini"), "primary").clicked()
-            tryCompare(harness.card(this, "gemini"), "canDisconnect", true)
-            rig.disconnects("gemini")
-            const more = findChild(harness.card(this, "gemini"), "more")
-            const menu = findChild(more, "menu")
-            mouseClick(more)
-            tryCompare(menu, "opened", true)
-            const item = findChild(menu, "menu_disconnect")
-            verify(item)
-            mouseClick(item)
-            tryCompare(harness.card(this, "gemini"), "statusTitle", "Not connected")
-            tryCompare(menu, "visible", false)
-            // Nothing to wait for when all is well: let queued events and a frame run, then look.
-            for (let i = 0; i < 5; ++i) wait(0)
-            waitForRendering(harness.room, 500)
-            compare(menu.visible, false)
-            compare(findChild(menu, "menu_disconnect"), null)
-
-            mouseClick(more)
-            tryCompare(menu, "opened", true)
-            menu.close()
-            tryCompare(menu, "visible", false)
-        }
-
         function test_askRowCopiesThePrompt() {
             findChild(harness.card(this, "opencode"), "ask").clicked()
             compare(rig.clipboard(), "ask opencode")
