@@ -93,9 +93,9 @@ int runApplication(int argc, char** argv, const std::string& socketPath, const L
         std::string line = request.url      ? "url " + *request.url
                            : request.action ? "action " + *request.action
                                             : "reopen";
-        if (instance::forwardWhenListening(socketPath, line, kHandOverTimeoutMs) == instance::ForwardResult::delivered)
-            return 0;
-        std::fprintf(stderr, "vivad-ozuv: the running instance did not answer\n");
+        const auto result = instance::forwardWhenListening(socketPath, line, kHandOverTimeoutMs);
+        if (result == instance::ForwardResult::delivered) return 0;
+        std::fprintf(stderr, "vivad-ozuv: %s\n", instance::forwardFailureText(result, line).c_str());
         return 1;
     }
 
