@@ -1,6 +1,7 @@
 #pragma once
 // The built application run as a private user on the test's desktop: its own home, data, config and runtime
 // folders, and the running instance stopped with the test.
+#include "tests/engine/display/DesktopShots.h"
 #include "tests/support/TestSupport.h"
 
 #include <QProcess>
@@ -55,7 +56,7 @@ struct PrivateUser {
         QProcess p;
         p.setProcessEnvironment(env);
         p.start(kBinary, args);
-        if (!p.waitForFinished(10000)) return -1;
+        if (!p.waitForFinished(kScreenWaitMs)) return -1;
         return p.exitCode();
     }
 };

@@ -61,7 +61,7 @@ TEST(InstanceFlood, AFloodIsRefusedBeyondWhatTheInstanceHoldsAndTheDesktopStaysU
     PrivateUser user;
     vo::test::writeFile(user.dir / "data" / "Vivad Ozuv" / "preferences.json", R"({"onboardingStep": 1})");
     RunningApp app(user);
-    ASSERT_TRUE(vo::test::waitUntil([&] { return std::filesystem::exists(user.socket()); }, 15000));
+    ASSERT_TRUE(vo::test::waitUntil([&] { return std::filesystem::exists(user.socket()); }, vo::test::kScreenWaitMs));
     ASSERT_EQ(user.run({"vivadozuv://signal?agent=claude&event=done&surfaces=bezel"}), 0);
     const std::string path = user.socket().string();
 
