@@ -59,14 +59,16 @@ int overlayWindows() {
 
 TEST(InstanceFlood, AFloodIsRefusedBeyondWhatTheInstanceHoldsAndTheDesktopStaysUsable) {
     PrivateUser user;
-    vo::test::writeFile(user.dir / "data" / "Vivad Ozuv" / "preferences.json", R"({"onboardingStep": 1})");
+    // Lively: done signals in quick succession all play (another cadence would mute most of the flood).
+    vo::test::writeFile(user.dir / "data" / "Vivad Ozuv" / "preferences.json",
+                        R"({"onboardingStep": 1, "cadence": "lively"})");
     RunningApp app(user);
     ASSERT_TRUE(vo::test::waitUntil([&] { return std::filesystem::exists(user.socket()); }, vo::test::kScreenWaitMs));
-    ASSERT_EQ(user.run({"vivadozuv://signal?agent=claude&event=done&surfaces=bezel"}), 0);
+    ASSERT_EQ(user.run({"vivadozuv://signal?agent=claude&event=done"}), 0);
     const std::string path = user.socket().string();
 
     // One connection with a hundred thousand lines, and many connections of one line each from several senders.
-    const std::string line = "url vivadozuv://signal?agent=claude&event=done&surfaces=bezel\n";
+    const std::string line = "url vivadozuv://signal?agent=claude&event=done\n";
     std::string everything;
     for (int i = 0; i < 100000; ++i) everything += line;
     std::string singleAnswer;
@@ -115,11 +117,16 @@ TEST(InstanceFlood, AFloodIsRefusedBeyondWhatTheInstanceHoldsAndTheDesktopStaysU
     EXPECT_TRUE(vo::test::waitUntil([&] { return samples >= afterFlood; }, 120000));
     flooding = false;
     watcher.join();
-    EXPECT_GE(mostOverlays, 0);
-    EXPECT_LE(mostOverlays, 4) << "a bezel glow is one window a screen: the newest glow and the one it replaced";
+    RecordProperty("most_overlay_windows", mostOverlays.load());
+    RecordProperty("accepted", ok.load());
+    RecordProperty("refused_busy", busy.load());
+    EXPECT_GE(mostOverlays, 1) << "the glows were drawn";
+    // The default surfaces are the screen edge and the pointer, a window each: the newest glow and the one it
+    // replaced.
+    EXPECT_LE(mostOverlays, 4);
 
     // The instance still takes a real sender's signal, then ends promptly when asked, whatever it still holds.
-    EXPECT_EQ(user.run({"vivadozuv://signal?agent=codex&event=approval&surfaces=bezel"}), 0);
+    EXPECT_EQ(user.run({"vivadozuv://signal?agent=codex&event=approval"}), 0);
     for (int i = 0; i < 64; ++i) {
         int fd = connectTo(path);
         if (fd < 0) break;
