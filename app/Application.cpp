@@ -12,6 +12,7 @@
 #include "app/core/StoreDelegateBridge.h"
 #include "app/hooks/HookBridgeFlows.h"
 #include "app/hooks/HookBridgeServices.h"
+#include "app/hooks/LaunchResync.h"
 #include "app/ui/agents/AgentActions.h"
 #include "app/ui/agents/HookAgentBridge.h"
 #include "app/ui/agents/QuickFolderPanel.h"
@@ -184,8 +185,10 @@ int runApplication(int argc, char** argv, const std::string& socketPath, const L
     QSettings frames(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("vivad-ozuv"),
                      QStringLiteral("window"));
     StudioWindowHost host([&bridge] { return bridge.menuState(); }, frames);
-    AppDelegate delegate(bridge, host, [&hooks](const std::vector<std::string>& ids) {
-        AgentHookBridge::resyncConnectedHooks(hooks, std::set<std::string>(ids.begin(), ids.end()));
+    AppDelegate delegate(bridge, host, [&hooks, &agentActions](const std::vector<std::string>& ids) {
+        AgentHookBridge::resyncConnectedHooksInBackground(
+            hooks, std::set<std::string>(ids.begin(), ids.end()), &agentActions,
+            [&agentActions](const AgentHookBridge::ResyncNotes& notes) { agentActions.setKeptEntryNotes(notes); });
     });
     host.setDelegate(&delegate);
     // Menu items (and their shortcuts) follow the store's state as it changes, not only when a menu opens.
