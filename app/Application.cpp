@@ -14,6 +14,7 @@
 #include "app/core/TrayPresence.h"
 #include "app/hooks/HookBridgeFlows.h"
 #include "app/hooks/HookBridgeServices.h"
+#include "app/hooks/LaunchResync.h"
 #include "app/ui/agents/AgentActions.h"
 #include "app/ui/agents/HookAgentBridge.h"
 #include "app/ui/agents/QuickFolderPanel.h"
@@ -31,8 +32,9 @@
 #include "platform/MediaClock.h"
 #include "platform/NetworkThread.h"
 #include "platform/ServiceDiscovery.h"
-#include "platform/SessionEvents.h"
+#include "platform/DBusSessionEvents.h"
 #include "platform/StatusNotifierIcon.h"
+#include "platform/X11ScreenBlanking.h"
 #include "platform/SystemState.h"
 #include "platform/TaskScheduler.h"
 
@@ -97,9 +99,9 @@ int runApplication(int argc, char** argv, const std::string& socketPath, const L
         std::string line = request.url      ? "url " + *request.url
                            : request.action ? "action " + *request.action
                                             : "reopen";
-        if (instance::forwardWhenListening(socketPath, line, kHandOverTimeoutMs) == instance::ForwardResult::delivered)
-            return 0;
-        std::fprintf(stderr, "vivad-ozuv: the running instance did not answer\n");
+        const auto result = instance::forwardWhenListening(socketPath, line, kHandOverTimeoutMs);
+        if (result == instance::ForwardResult::delivered) return 0;
+        std::fprintf(stderr, "vivad-ozuv: %s\n", instance::forwardFailureText(result, line).c_str());
         return 1;
     }
 
@@ -190,8 +192,10 @@ int runApplication(int argc, char** argv, const std::string& socketPath, const L
     QSettings frames(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("vivad-ozuv"),
                      QStringLiteral("window"));
     StudioWindowHost host([&bridge] { return bridge.menuState(); }, frames);
-    AppDelegate delegate(bridge, host, [&hooks](const std::vector<std::string>& ids) {
-        AgentHookBridge::resyncConnectedHooks(hooks, std::set<std::string>(ids.begin(), ids.end()));
+    AppDelegate delegate(bridge, host, [&hooks, &agentActions](const std::vector<std::string>& ids) {
+        AgentHookBridge::resyncConnectedHooksInBackground(
+            hooks, std::set<std::string>(ids.begin(), ids.end()), &agentActions,
+            [&agentActions](const AgentHookBridge::ResyncNotes& notes) { agentActions.setKeptEntryNotes(notes); });
     });
     host.setDelegate(&delegate);
     // Menu items (and their shortcuts) follow the store's state as it changes, not only when a menu opens.
@@ -227,6 +231,10 @@ int runApplication(int argc, char** argv, const std::string& socketPath, const L
 
     DBusSessionEvents session;
     followSessionEvents(session, bridge, &app);
+    // A blanked screen shows nothing: signals wait as during sleep.
+    X11ScreenBlanking blanking;
+    QObject::connect(&blanking, &X11ScreenBlanking::blankedChanged, &session,
+                     [&session](bool blanked) { session.report(SessionStates::Source::displayBlanked, blanked); });
     QObject::connect(&app, &QGuiApplication::applicationStateChanged, &delegate, [&delegate](Qt::ApplicationState s) {
         if (s == Qt::ApplicationActive) delegate.appDidBecomeActive();
     });

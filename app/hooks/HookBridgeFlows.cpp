@@ -256,13 +256,15 @@ struct DisconnectRun : std::enable_shared_from_this<DisconnectRun> {
 
 // Re-applies our hook to one file when it already carries one of our entries; answers whether the file held one
 // (read and decoded). Failures are swallowed.
-bool resyncFile(const fs::path& file, const std::function<HookEditResult(const std::optional<std::string>&)>& apply) {
+bool resyncFile(const fs::path& file, const std::function<HookEditResult(const std::optional<std::string>&)>& apply,
+                std::optional<std::string>* seen = nullptr) {
     std::error_code ec;
     if (!fs::exists(file, ec)) return false;
     bool carried = false;
     try {
         AgentHookEditors::editConfigFile(file, [&](const std::optional<std::string>& text) {
             carried = text && containsOwnMarker(*text);
+            if (seen) *seen = text;
             if (!carried) return HookEditResult::unchanged(text.value_or(""));
             return apply(text);
         });
@@ -451,8 +453,9 @@ void disconnectAgent(const HookBridgeContext& ctx, StudioAgent agent, HookBridge
     run->start();
 }
 
-void resyncConnectedHooks(const HookBridgeContext& ctx, const std::set<std::string>& connectedAgentIDs) {
-    if (isSandboxed(ctx) || !installHookHelper(ctx) || !ctx.editors) return;
+ResyncNotes resyncConnectedHooks(const HookBridgeContext& ctx, const std::set<std::string>& connectedAgentIDs) {
+    ResyncNotes notes;
+    if (isSandboxed(ctx) || !installHookHelper(ctx) || !ctx.editors) return notes;
     const HookEditing& editors = *ctx.editors;
     for (const std::string& raw : connectedAgentIDs) {
         const std::optional<StudioAgent> found = AgentHookEditors::studioAgentFromRawValue(raw);
@@ -471,9 +474,14 @@ void resyncConnectedHooks(const HookBridgeContext& ctx, const std::set<std::stri
 
         if (agent == StudioAgent::cursor) migrateLegacyGrokHooks(ctx, *target);
 
-        const bool carried = resyncFile(target->file, [&](const std::optional<std::string>& text) {
-            return editors.applyHook(text, agent, target->file);
-        });
+        std::optional<std::string> seen;
+        const bool carried = resyncFile(
+            target->file,
+            [&](const std::optional<std::string>& text) { return editors.applyHook(text, agent, target->file); },
+            &seen);
+        if (carried) {
+            if (auto note = editors.keptEntryNote(seen, agent)) notes[raw] = std::move(*note);
+        }
         if (agent != StudioAgent::hermes) continue;
         if (carried) editors.updateHermesAllowlist(target->selection, true);
         for (const fs::path& profile : editors.hermesProfileFolders(target->selection)) {
@@ -484,6 +492,7 @@ void resyncConnectedHooks(const HookBridgeContext& ctx, const std::set<std::stri
             if (profileCarried) editors.updateHermesAllowlist(profile, true);
         }
     }
+    return notes;
 }
 
 std::string testSignalURL(StudioAgent agent) {

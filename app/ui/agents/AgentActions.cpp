@@ -312,11 +312,14 @@ void AgentActions::syncProfiles() {
     if (const auto toast = syncProfilesToast(sync.synced, sync.skipped)) store_.showToast(*toast);
 }
 
+void AgentActions::setKeptEntryNotes(const std::map<std::string, std::string>& notes) { cards_->setKeptNotes(notes); }
+
 void AgentActions::dismissBanner(const QString& raw, const QString& kind) {
     const auto agent = agentOf(raw);
     if (!agent) return;
     if (kind == QLatin1String("restart")) store_.clearPendingRestart(*agent);
     if (kind == QLatin1String("legacy")) store_.clearLegacyCLIWarning(*agent);
+    if (kind == QLatin1String("kept")) cards_->clearKeptNote(s(raw));
 }
 
 // --- the agents room ---------------------------------------------------------------------------------------------
