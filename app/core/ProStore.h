@@ -9,6 +9,7 @@
 #include "app/core/PreferencesObject.h"
 #include "app/core/StoreListModels.h"
 #include "app/core/UpdaterManager.h"
+#include "platform/DesktopOpener.h"
 #include "platform/LoginItem.h"
 #include "platform/Environment.h"
 #include "platform/MediaClock.h"
@@ -109,7 +110,7 @@ struct ProStoreDeps {
     DesktopPort* desktop = nullptr;
     HookBridgePort* hooks = nullptr;
     LoginItemService* loginItem = nullptr;    // default: the XDG autostart entry of this program
-    std::function<void(const QUrl&)> openURL; // the desktop's opener; default: QDesktopServices
+    DesktopOpener* opener = nullptr;          // opens pages in the browser; default: the desktop's opener
     TaskScheduler* scheduler = nullptr;
     const MediaClock* clock = nullptr;        // monotonic: every interval of the store
     std::function<double()> wallClock;        // seconds since 1970, for recorded dates and packets
@@ -377,6 +378,8 @@ public:
     // How many times the preferences file was written by this store.
     int prefsWriteCount() const { return prefsWrites_; }
     Q_INVOKABLE void checkForUpdates();
+    // Opens a page in the browser; when nothing opens it, a toast in the studio names the address.
+    void openPage(const QUrl& url);
     // Starts the updater when one exists (none on Linux builds).
     void startUpdaterIfPresent();
 
@@ -562,6 +565,7 @@ private:
     std::optional<double> lastPreviewAt_; // monotonic seconds
     TaskScheduler::Handle previewTimer_ = 0;
     std::unique_ptr<LoginItemService> ownLoginItem_;
+    std::unique_ptr<DesktopOpener> ownOpener_;
     PreferencesObject* preferencesObject_ = nullptr;
     AgentListModel* agentModel_ = nullptr;
     CustomAgentListModel* customAgentModel_ = nullptr;
