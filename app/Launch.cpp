@@ -27,6 +27,8 @@ std::filesystem::path ownBinary() {
 bool openSignalLinkInBackground(const std::string& socketPath, const std::string& link) {
     switch (instance::forward(socketPath, "url " + link)) {
     case instance::ForwardResult::delivered: return true;
+    case instance::ForwardResult::busy:
+    case instance::ForwardResult::tooLong:
     case instance::ForwardResult::failed: return false;
     case instance::ForwardResult::noInstance: break;
     }
