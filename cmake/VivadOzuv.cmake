@@ -59,7 +59,9 @@ function(vo_add_display_test name)
                              VO_DISPLAY_TEST=1)
   add_test(NAME ${name}
            COMMAND ${PROJECT_SOURCE_DIR}/tests/support/with-display.sh $<TARGET_FILE:${name}>)
-  set_tests_properties(${name} PROPERTIES LABELS display TIMEOUT 600)
+  # Each runs its own X server, compositor and software OpenGL (two rendering threads, see with-display.sh): two
+  # processors' worth, so that ctest does not start more of them than the machine can draw for.
+  set_tests_properties(${name} PROPERTIES LABELS display TIMEOUT 600 PROCESSORS 2)
 endfunction()
 
 # vo_add_display_tests(<prefix> DEPS <targets...>)

@@ -1,9 +1,40 @@
 #!/usr/bin/env bash
-# Installs what the tests need, builds everything (warnings are errors here) and runs the whole test suite.
+# Installs what the tests need, builds everything once (Release: GCC at -O3, warnings are errors, tests and
+# benchmarks included; the packaging tests install and package this same build) and runs the whole test suite.
+#   test.sh [--sanitize]
+# --sanitize then also builds the libraries below the user interface (shared, engine, platform, core, hooks,
+# companion) and their unit tests with AddressSanitizer and UndefinedBehaviorSanitizer in a second build folder
+# (build-sanitize/, or $VO_SANITIZE_BUILD_DIR) and runs those tests. The fuzzers always run sanitized.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+sanitize=0
+for arg in "$@"; do
+  case "$arg" in
+    --sanitize) sanitize=1 ;;
+    *) echo "usage: test.sh [--sanitize]" >&2; exit 2 ;;
+  esac
+done
 "$here/scripts/install-deps.sh"
-"$here/scripts/build.sh" -DVO_WARNINGS_AS_ERRORS=ON
+VO_BUILD_TYPE=Release "$here/scripts/build.sh" -DVO_WARNINGS_AS_ERRORS=ON
 build="${VO_BUILD_DIR:-$here/build}"
-cd "$build"
-exec ctest --output-on-failure --parallel "$(nproc)" --timeout 600
+status=0
+# One test per processor at a time; display tests count as two (ctest's PROCESSORS), so a small machine runs
+# them one by one.
+(cd "$build" && ctest --output-on-failure --parallel "$(nproc)" --timeout 600) || status=$?
+
+if [ "$sanitize" = 1 ]; then
+  suites="test_shared test_core test_hooks test_companion"
+  sbuild="${VO_SANITIZE_BUILD_DIR:-$here/build-sanitize}"
+  # Warnings are the Release build's business; a sanitizer build sees a few false ones of its own.
+  VO_BUILD_DIR="$sbuild" VO_BUILD_TYPE=RelWithDebInfo VO_BUILD_TARGETS="$suites" "$here/scripts/build.sh" \
+    -DVO_SANITIZE=ON -DVO_WARNINGS_AS_ERRORS=OFF -DVO_BUILD_BENCH=OFF
+  export QT_QPA_PLATFORM=offscreen
+  # Qt and fontconfig keep caches for the life of the process: leaks are not looked for here.
+  export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+  for suite in $suites; do
+    exe="$(find "$sbuild/tests" -type f -name "$suite" -perm -u+x | head -1)"
+    echo "test.sh: $suite under AddressSanitizer and UndefinedBehaviorSanitizer"
+    "$exe" --gtest_brief=1 || status=1
+  done
+fi
+exit "$status"

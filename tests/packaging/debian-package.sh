@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Builds the Debian package from the build and checks what it holds and depends on.
-#   debian-package.sh BUILD_DIR
+# Builds the Debian package from the build and checks what it holds and depends on. The package is left in
+# PACKAGE_DIR for the tests that run it.
+#   debian-package.sh BUILD_DIR PACKAGE_DIR
 set -euo pipefail
-build="$1"
+build="$1" out="$2"
 work="$(mktemp -d "${TMPDIR:-/tmp}/vo-deb-XXXXXX")"
 trap 'rm -rf "$work"' EXIT
+rm -rf "$out"
 (cd "$build" && cpack -G DEB -B "$work" >"$work/cpack.log" 2>&1) || { cat "$work/cpack.log"; exit 1; }
 deb="$(ls "$work"/vivad-ozuv_*.deb)"
 dpkg-deb --info "$deb" | tee "$work/info.txt"
@@ -22,4 +24,5 @@ for f in ./usr/bin/vivad-ozuv ./usr/share/applications/vivad-ozuv.desktop \
 done
 grep -q 'vivad-ozuv/libvivad-ozuv-app.so$' "$work/contents.txt" || { echo "debian-package: module missing"; exit 1; }
 grep -q "^Exec=/usr/bin/vivad-ozuv %u$" <(dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/applications/vivad-ozuv.desktop)
+mkdir -p "$out" && cp "$deb" "$out/"
 echo "debian-package: ok"

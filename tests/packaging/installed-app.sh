@@ -39,12 +39,17 @@ grep -q '^usage: vivad-ozuv' "$work/help.txt" || fail "--help printed no usage"
 
 "$bin" >"$work/app.log" 2>&1 &
 app_pid=$!
-for _ in $(seq 1 200); do [ -S "$XDG_RUNTIME_DIR/vivad-ozuv/instance.sock" ] && break; sleep 0.05; done
+# Waits poll for what they need; the bound (three minutes) only ends a failing run on a busy machine.
+deadline() { echo $((SECONDS + 180)); }
+end="$(deadline)"
+until [ -S "$XDG_RUNTIME_DIR/vivad-ozuv/instance.sock" ] || [ "$SECONDS" -ge "$end" ]; do sleep 0.05; done
 [ -S "$XDG_RUNTIME_DIR/vivad-ozuv/instance.sock" ] || fail "the installed application did not start"
 
 record="$XDG_DATA_HOME/Vivad Ozuv/last-signal.json"
 wait_for_agent() {
-  for _ in $(seq 1 200); do
+  local end
+  end="$(deadline)"
+  until [ "$SECONDS" -ge "$end" ]; do
     grep -q "\"agent\": \"$1\"" "$record" 2>/dev/null && return 0
     sleep 0.05
   done

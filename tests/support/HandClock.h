@@ -16,7 +16,8 @@ public:
     }
     bool ticks(int n) {
         const int from = reads;
-        return waitUntil([&] { return reads >= from + n; });
+        // Generous: on a busy machine a tick can come late; only a loop that stopped ticking waits this long.
+        return waitUntil([&] { return reads >= from + n; }, 60000);
     }
     double t = 1000;
     mutable std::atomic<int> reads{0};

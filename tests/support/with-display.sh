@@ -15,12 +15,14 @@ cleanup() {
 }
 trap cleanup EXIT INT TERM
 
+# Each wait below polls for the server, window manager or compositor being up; the bound (two minutes) only ends
+# a failing start on a busy machine.
 exec 3>"$work/displayfd"
 Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp +extension GLX +extension RANDR \
      -noreset >"$work/xvfb.log" 2>&1 &
 pids+=($!)
 exec 3>&-
-for _ in $(seq 1 200); do
+for _ in $(seq 1 2400); do
   [ -s "$work/displayfd" ] && break
   sleep 0.05
 done
@@ -32,13 +34,16 @@ export DISPLAY=":$num"
 export QT_QPA_PLATFORM=xcb
 export LIBGL_ALWAYS_SOFTWARE=1
 export GALLIUM_DRIVER=llvmpipe
+# Software OpenGL renders on as many threads as the machine has processors unless told; several fixtures run at
+# once, each counted as two processors by ctest.
+export LP_NUM_THREADS="${LP_NUM_THREADS:-2}"
 export XDG_RUNTIME_DIR="$work/runtime"
 mkdir -m 700 -p "$XDG_RUNTIME_DIR"
 unset WAYLAND_DISPLAY
 
 openbox --sm-disable >"$work/openbox.log" 2>&1 &
 pids+=($!)
-for _ in $(seq 1 200); do
+for _ in $(seq 1 2400); do
   xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
   sleep 0.05
 done
@@ -46,7 +51,7 @@ done
 if [ "${VO_FIXTURE_COMPOSITOR:-1}" != "0" ]; then
   picom --backend xrender --config /dev/null >"$work/picom.log" 2>&1 &
   pids+=($!)
-  for _ in $(seq 1 200); do
+  for _ in $(seq 1 2400); do
     xwininfo -root -tree 2>/dev/null | grep -qi picom && break
     sleep 0.05
   done

@@ -1,5 +1,6 @@
 // The whole application on a real desktop: a signal URL from a second process reaches the running instance,
 // is delivered and recorded, and the glow lights the screen edges.
+#include "tests/engine/display/DesktopShots.h"
 #include "tests/support/TestSupport.h"
 
 #include <QGuiApplication>
@@ -21,6 +22,11 @@ namespace fs = std::filesystem;
 namespace {
 
 const QString kBinary = QStringLiteral(VO_BINARY_DIR "/vivad-ozuv");
+
+// The bound on every wait for the application: only a failing run waits this long, and a busy machine can take
+// many seconds to start it, hand a URL over or put a frame up.
+constexpr int kWaitMs = vo::test::kScreenWaitMs;
+using vo::test::rootScreenshot;
 
 // A private user: home, data, config and runtime folders under one temporary folder.
 struct PrivateUser {
@@ -59,7 +65,7 @@ struct PrivateUser {
         QProcess p;
         p.setProcessEnvironment(env);
         p.start(kBinary, args);
-        if (!p.waitForFinished(10000)) return -1;
+        if (!p.waitForFinished(kWaitMs)) return -1;
         return p.exitCode();
     }
 };
@@ -68,13 +74,8 @@ struct PrivateUser {
 bool studioWindowShown() {
     QProcess search;
     search.start(QStringLiteral("xdotool"), {"search", "--onlyvisible", "--name", "^Vivad Ozuv$"});
-    if (!search.waitForFinished(10000)) return false;
+    if (!search.waitForFinished(kWaitMs)) return false;
     return !search.readAllStandardOutput().trimmed().isEmpty();
-}
-
-QImage rootScreenshot() {
-    QScreen* screen = QGuiApplication::primaryScreen();
-    return screen ? screen->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32) : QImage();
 }
 
 // Pixels of the outer band (within `band` pixels of the screen's border) that are clearly brighter than before.
@@ -113,13 +114,14 @@ TEST(EndToEndGlow, SignalFromASecondProcessIsDeliveredAndLightsTheEdges) {
     // before the signal does.
     vo::test::writeFile(user.dir / "data" / "Vivad Ozuv" / "preferences.json", R"({"onboardingStep": 1})");
     RunningApp app(user);
-    ASSERT_TRUE(vo::test::waitUntil([&] { return fs::exists(user.socket()); }, 15000)) << "no instance socket";
-    vo::test::spinFor(1500); // first run: the studio opens shortly after launch; let it settle
-    const QImage before = rootScreenshot();
+    ASSERT_TRUE(vo::test::waitUntil([&] { return fs::exists(user.socket()); }, kWaitMs)) << "no instance socket";
+    // First run: the studio opens shortly after launch; the desktop with it in place.
+    vo::test::waitUntil([&] { return studioWindowShown(); }, kWaitMs);
+    const QImage before = vo::test::settledScreenshot();
     ASSERT_FALSE(before.isNull());
 
     EXPECT_EQ(user.run({"vivadozuv://signal?agent=claude&event=done"}), 0);
-    ASSERT_TRUE(vo::test::waitUntil([&] { return user.lastOutcome() == "delivered"; }, 10000))
+    ASSERT_TRUE(vo::test::waitUntil([&] { return user.lastOutcome() == "delivered"; }, kWaitMs))
         << "last signal: " << vo::test::readFile(user.lastSignal());
 
     const int band = 12 * (before.width() + before.height()) * 2;
@@ -135,13 +137,13 @@ TEST(EndToEndGlow, SignalFromASecondProcessIsDeliveredAndLightsTheEdges) {
             }
             return bestLit > band / 2;
         },
-        4000);
+        kWaitMs);
     if (!best.isNull()) best.save(QStringLiteral(VO_BINARY_DIR "/end-to-end-glow.png"));
     EXPECT_GT(bestLit, band / 6) << "lit edge pixels " << bestLit << " of " << band;
 
     // The instance stops cleanly and keeps the settings.
     app.process.terminate();
-    ASSERT_TRUE(app.process.waitForFinished(10000));
+    ASSERT_TRUE(app.process.waitForFinished(kWaitMs));
     EXPECT_EQ(app.process.exitStatus(), QProcess::NormalExit);
     EXPECT_TRUE(fs::exists(user.dir / "data" / "Vivad Ozuv" / "preferences.json"));
 }
@@ -152,30 +154,30 @@ TEST(EndToEndGlow, ASignalDuringAPresentationIsDeferred) {
     // Presentations hold signals back in the focus cadence.
     vo::test::writeFile(user.dir / "data" / "Vivad Ozuv" / "preferences.json", R"({"cadence": "focusQuiet"})");
     RunningApp app(user);
-    ASSERT_TRUE(vo::test::waitUntil([&] { return fs::exists(user.socket()); }, 15000)) << "no instance socket";
+    ASSERT_TRUE(vo::test::waitUntil([&] { return fs::exists(user.socket()); }, kWaitMs)) << "no instance socket";
     EXPECT_EQ(user.run({"vivadozuv://signal?agent=codex&event=approval"}), 0);
-    ASSERT_TRUE(vo::test::waitUntil([&] { return !user.lastOutcome().empty(); }, 10000));
+    ASSERT_TRUE(vo::test::waitUntil([&] { return !user.lastOutcome().empty(); }, kWaitMs));
     EXPECT_EQ(user.lastOutcome(), "deferred");
 }
 
 TEST(EndToEndGlow, ASecondLaunchHandsOverAndExits) {
     PrivateUser user;
     RunningApp app(user, {"vivadozuv://signal?agent=gemini&event=error"});
-    ASSERT_TRUE(vo::test::waitUntil([&] { return fs::exists(user.socket()); }, 15000));
+    ASSERT_TRUE(vo::test::waitUntil([&] { return fs::exists(user.socket()); }, kWaitMs));
     // The launch URL itself was taken by the new instance.
-    ASSERT_TRUE(vo::test::waitUntil([&] { return !user.lastOutcome().empty(); }, 10000));
+    ASSERT_TRUE(vo::test::waitUntil([&] { return !user.lastOutcome().empty(); }, kWaitMs));
     EXPECT_EQ(user.lastRecord().value("agent", ""), "gemini");
     // Further launches forward and return at once, for actions, signals and a plain reopen; each takes effect.
     EXPECT_EQ(user.run({"--action", "toggle-enabled"}), 0);
-    EXPECT_TRUE(vo::test::waitUntil([&] { return user.preferences().value("isEnabled", true) == false; }, 10000))
+    EXPECT_TRUE(vo::test::waitUntil([&] { return user.preferences().value("isEnabled", true) == false; }, kWaitMs))
         << vo::test::readFile(user.preferences_file());
     EXPECT_EQ(user.run({"trigger", "Claude Code", "approval"}), 0);
-    EXPECT_TRUE(vo::test::waitUntil([&] { return user.lastRecord().value("agent", "") == "claude"; }, 10000));
+    EXPECT_TRUE(vo::test::waitUntil([&] { return user.lastRecord().value("agent", "") == "claude"; }, kWaitMs));
     EXPECT_EQ(user.lastRecord().value("event", ""), "approval");
     EXPECT_EQ(user.lastOutcome(), "muted"); // paused by the action above
     EXPECT_FALSE(studioWindowShown());
     EXPECT_EQ(user.run({}), 0);
-    EXPECT_TRUE(vo::test::waitUntil([&] { return studioWindowShown(); }, 10000));
+    EXPECT_TRUE(vo::test::waitUntil([&] { return studioWindowShown(); }, kWaitMs));
     EXPECT_EQ(app.process.state(), QProcess::Running);
 }
 
@@ -183,11 +185,11 @@ TEST(EndToEndGlow, HangingUpEndsTheInstanceCleanlyAndKeepsTheStudiosFrame) {
     // The session ending sends SIGHUP: the instance quits through its termination sequence, studio open.
     PrivateUser user;
     RunningApp app(user);
-    ASSERT_TRUE(vo::test::waitUntil([&] { return studioWindowShown(); }, 15000));
+    ASSERT_TRUE(vo::test::waitUntil([&] { return studioWindowShown(); }, kWaitMs));
     const fs::path frames = user.dir / "config" / "vivad-ozuv" / "window.ini";
     fs::remove(frames);
     ::kill(pid_t(app.process.processId()), SIGHUP);
-    ASSERT_TRUE(app.process.waitForFinished(10000));
+    ASSERT_TRUE(app.process.waitForFinished(kWaitMs));
     EXPECT_EQ(app.process.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(app.process.exitCode(), 0);
     EXPECT_NE(vo::test::readFile(frames).find("VivadOzuvStudio"), std::string::npos) << frames;
@@ -231,12 +233,12 @@ TEST(EndToEndGlow, LaunchesAtOnceWithNoInstanceRunningLoseNoURL) {
                 if (agent.is_object()) ids.insert(agent.value("id", ""));
         return ids;
     };
-    EXPECT_TRUE(vo::test::waitUntil([&] { return registered() == expected; }, 20000))
+    EXPECT_TRUE(vo::test::waitUntil([&] { return registered() == expected; }, kWaitMs))
         << vo::test::readFile(user.preferences_file());
     for (auto& p : launches) {
         if (p->state() == QProcess::NotRunning) continue;
         p->terminate();
-        if (!p->waitForFinished(10000)) p->kill();
+        if (!p->waitForFinished(kWaitMs)) p->kill();
         p->waitForFinished(2000);
     }
 }
@@ -251,13 +253,13 @@ TEST(EndToEndGlow, TheInstalledDesktopEntryMakesXdgOpenReachTheInstance) {
     EXPECT_TRUE(fs::exists(user.dir / "data" / "applications" / "vivad-ozuv.desktop"));
 
     RunningApp app(user, {"vivadozuv://clear?agent=claude"});
-    ASSERT_TRUE(vo::test::waitUntil([&] { return fs::exists(user.socket()); }, 15000));
+    ASSERT_TRUE(vo::test::waitUntil([&] { return fs::exists(user.socket()); }, kWaitMs));
     QProcess open;
     open.setProcessEnvironment(user.env);
     open.start(QStringLiteral("xdg-open"), {QStringLiteral("vivadozuv://signal?agent=opencode&event=error")});
-    ASSERT_TRUE(open.waitForFinished(15000));
+    ASSERT_TRUE(open.waitForFinished(kWaitMs));
     EXPECT_EQ(open.exitCode(), 0) << open.readAllStandardError().toStdString();
-    ASSERT_TRUE(vo::test::waitUntil([&] { return !user.lastOutcome().empty(); }, 10000));
+    ASSERT_TRUE(vo::test::waitUntil([&] { return !user.lastOutcome().empty(); }, kWaitMs));
     auto record = nlohmann::json::parse(vo::test::readFile(user.lastSignal()));
     EXPECT_EQ(record.value("agent", ""), "opencode");
     EXPECT_EQ(record.value("event", ""), "error");

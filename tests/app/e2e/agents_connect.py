@@ -10,7 +10,7 @@ import os
 import subprocess
 import sys
 
-from session import Session, read, write
+from session import TIMEOUT, Session, read, write
 
 s = Session(sys.argv[1], sys.argv[2] if len(sys.argv) > 2 else None, "vo-agents-e2e-")
 home, data = s.home, s.data
@@ -71,7 +71,7 @@ try:
 
     # The tool itself runs its hook (the command now in its configuration): the card turns Live.
     subprocess.run(s.in_home([os.path.join(s.real_home, ".vivad-ozuv", "hook"), "claude", "done"]), env=s.env,
-                   timeout=15)
+                   timeout=TIMEOUT)
     if not wait_for("Claude Code live", lambda: find("Claude Code: Live") or find("Claude Code: Glowing"),
                     fail_on_timeout=False):
         fail("Claude Code did not turn Live; the last signal: " + json.dumps(last_record()))

@@ -13,7 +13,7 @@ import subprocess
 import sys
 import time
 
-from session import Session, read, write
+from session import TIMEOUT, Session, read, write
 
 s = Session(sys.argv[1], sys.argv[2] if len(sys.argv) > 2 else None, "vo-onboarding-e2e-")
 fail, find, press, screenshot, wait_for = s.fail, s.find, s.press, s.screenshot, s.wait_for
@@ -25,7 +25,7 @@ write(claude_settings, '{\n  "model": "opus"\n}\n')
 def root_pixels():
     """The screen as (width, height, rgb bytes), read back from the X server."""
     ppm = subprocess.run(["import", "-window", "root", "-depth", "8", "ppm:-"], capture_output=True,
-                         timeout=15).stdout
+                         timeout=TIMEOUT).stdout
     # P6 header: magic, width, height, max value, each followed by white space.
     fields, pos = [], 0
     while len(fields) < 4:
@@ -74,7 +74,7 @@ try:
         # The first glow may have been drawn before the window was up on a slow machine: the hero plays it again.
         print("note: no welcome glow seen on appearance; replaying it from the hero")
         press("Preview welcome glow")
-        seen = wait_for("the welcome glow from the hero", glowing_edge_pixels, timeout=10)
+        seen = wait_for("the welcome glow from the hero", glowing_edge_pixels)
     screenshot("onboarding-welcome")
     print("welcome glow: %d coloured edge pixels" % seen)
     press("Get Started")

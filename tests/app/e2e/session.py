@@ -14,7 +14,9 @@ import sys
 import tempfile
 import time
 
-TIMEOUT = 30.0
+# Bounds every wait: only a failing run waits this long. A busy machine can take a minute to start the application
+# or to answer over the accessibility bus.
+TIMEOUT = 180.0
 
 
 def write(path, text):
@@ -75,7 +77,11 @@ class Session:
     def wait_for(self, what, predicate, timeout=TIMEOUT, fail_on_timeout=True):
         end = time.monotonic() + timeout
         while time.monotonic() < end:
-            value = predicate()
+            try:
+                value = predicate()
+            except Exception as error:  # a call over the bus timed out or met an object that just went away
+                print("note: retrying after %s while waiting for %s" % (error, what), file=sys.stderr)
+                value = None
             if value:
                 return value
             time.sleep(0.2)
@@ -95,8 +101,13 @@ class Session:
         os.environ["DBUS_SESSION_BUS_ADDRESS"] = address
         self.procs.append(subprocess.Popen(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"],
                                            env=self.env))
-        time.sleep(1.0)
+        self.wait_for("the accessibility bus", lambda: subprocess.run(
+            ["dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus", "/org/a11y/bus",
+             "org.a11y.Bus.GetAddress"], env=self.env, capture_output=True, timeout=TIMEOUT).returncode == 0)
         import pyatspi  # after the bus address is set
+        # The library gives an application under a second to answer a call (a quarter of a minute when it has just
+        # started) and then reports a reply timeout: far too little on a busy machine.
+        pyatspi.setTimeout(int(TIMEOUT * 1000 / 3), int(TIMEOUT * 1000 / 3))
         self.pyatspi = pyatspi
         self.env["HOME"] = self.real_home
 
@@ -110,10 +121,13 @@ class Session:
         # Refuses to start the application at all unless the fresh home is in place over the real one.
         self.app = subprocess.Popen(self.in_home([self.app_binary]), env=self.env)
         self.procs.append(self.app)
-        time.sleep(1.0)
+        socket = os.path.join(self.env["XDG_RUNTIME_DIR"], "vivad-ozuv", "instance.sock")
+        self.wait_for("the application to listen", lambda: os.path.exists(socket) or self.app.poll() is not None)
         if self.app.poll() == 97:
             self.fail("could not mount the fresh home over " + self.real_home)
-        subprocess.run([self.app_binary, "--action", "open-studio"], env=self.env, timeout=15)
+        if self.app.poll() is not None:
+            self.fail("the application exited with %d" % self.app.returncode)
+        subprocess.run([self.app_binary, "--action", "open-studio"], env=self.env, timeout=TIMEOUT)
         if wait:
             self.wait_for("the application on the accessibility bus", self.application)
 
@@ -123,7 +137,7 @@ class Session:
             return
         self.app.send_signal(signal.SIGTERM)
         try:
-            self.app.wait(timeout=15)
+            self.app.wait(timeout=TIMEOUT)
         except subprocess.TimeoutExpired:
             self.fail("the application did not quit")
         self.wait_for("the application to leave the accessibility bus", lambda: self.application() is None)
@@ -156,10 +170,12 @@ class Session:
                                            n.getState().contains(showing))
 
     def press(self, name):
-        node = self.wait_for("control '%s'" % name, lambda: self.find(name))
-        action = node.queryAction()
-        for i in range(action.nActions):
-            if action.getName(i) in ("press", "click", "Press"):
-                action.doAction(i)
-                return
-        action.doAction(0)
+        def pressed():
+            node = self.find(name)
+            if node is None:
+                return False
+            action = node.queryAction()
+            names = [action.getName(i) for i in range(action.nActions)]
+            chosen = next((i for i, n in enumerate(names) if n in ("press", "click", "Press")), 0)
+            return action.doAction(chosen) or True
+        self.wait_for("control '%s'" % name, pressed)

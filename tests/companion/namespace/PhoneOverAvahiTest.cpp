@@ -3,6 +3,7 @@
 // mirrors a signal fired at it as a packet, and the phone's acknowledgement ends the held glow (the application's
 // verbose log says so) and the glow leaves the screen.
 #include "tests/companion/FakePhone.h"
+#include "tests/engine/display/DesktopShots.h"
 #include "tests/support/TestSupport.h"
 
 #include <QGuiApplication>
@@ -21,6 +22,8 @@ using namespace vo::test;
 namespace {
 
 const QString kBinary = QStringLiteral(VO_BINARY_DIR "/vivad-ozuv");
+// The bound on every wait: only a failing run waits this long; a busy machine is slow to find, link and draw.
+constexpr int kWaitMs = kScreenWaitMs;
 
 struct Process {
     QProcess process;
@@ -82,11 +85,11 @@ TEST(PhoneOverAvahi, PairsMirrorsASignalAndTheAcknowledgementEndsTheHold) {
                      [&] { log += app.process.readAllStandardError().toStdString(); });
     auto logged = [&](const std::string& line) { return log.find(line) != std::string::npos; };
     app.process.start(kBinary, {});
-    ASSERT_TRUE(app.process.waitForStarted(10000));
+    ASSERT_TRUE(app.process.waitForStarted(kWaitMs));
 
     // Found through Avahi, linked and greeted; the phone's helloAck pairs it.
     ASSERT_TRUE(waitUntil(
-        [&] { return phone.linkCount() > 0 && !phone.controls(CompanionControlKind::hello, 0).empty(); }, 20000))
+        [&] { return phone.linkCount() > 0 && !phone.controls(CompanionControlKind::hello, 0).empty(); }, kWaitMs))
         << "the application never reached the published phone";
     const auto hello = phone.controls(CompanionControlKind::hello, 0).front();
     EXPECT_TRUE(hello.macID && !hello.macID->empty());
@@ -96,17 +99,16 @@ TEST(PhoneOverAvahi, PairsMirrorsASignalAndTheAcknowledgementEndsTheHold) {
     // The desktop without a glow, as the person sees it now: taken only now, once the compositor has long put up
     // its own background (a picture taken as the desktop starts can still be black, and every later picture would
     // then look lit at the edges).
-    QScreen* screen = QGuiApplication::primaryScreen();
-    ASSERT_NE(screen, nullptr);
-    const QImage before = screen->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_NE(QGuiApplication::primaryScreen(), nullptr);
+    const QImage before = vo::test::settledScreenshot();
 
     // A held signal fired at the running application reaches the phone as a packet.
     QProcess sender;
     sender.setProcessEnvironment(env);
     sender.start(kBinary, {"vivadozuv://signal?agent=claude&event=approval&surfaces=bezel,window"});
-    ASSERT_TRUE(sender.waitForFinished(10000));
+    ASSERT_TRUE(sender.waitForFinished(kWaitMs));
     EXPECT_EQ(sender.exitCode(), 0);
-    ASSERT_TRUE(waitUntil([&] { return !phone.packets().empty(); }, 10000))
+    ASSERT_TRUE(waitUntil([&] { return !phone.packets().empty(); }, kWaitMs))
         << "no packet reached the phone; last signal: " << readFile(home / "data" / "Vivad Ozuv" / "last-signal.json");
     const CompanionSignalPacket packet = phone.packets().front();
     EXPECT_EQ(packet.agent, "claude");
@@ -116,7 +118,7 @@ TEST(PhoneOverAvahi, PairsMirrorsASignalAndTheAcknowledgementEndsTheHold) {
     // The glow is held on the screen edge...
     const int band = 12;
     const int full = band * 2 * (before.width() + before.height());
-    ASSERT_TRUE(waitUntil([&] { return litEdgePixels(before, band) > full / 6; }, 8000)) << "no held glow";
+    ASSERT_TRUE(waitUntil([&] { return litEdgePixels(before, band) > full / 6; }, kWaitMs)) << "no held glow";
     spinFor(3000); // well past the glow's own duration: it stays because it is held
     EXPECT_GT(litEdgePixels(before, band), full / 6) << "the glow was not held";
 
@@ -127,11 +129,11 @@ TEST(PhoneOverAvahi, PairsMirrorsASignalAndTheAcknowledgementEndsTheHold) {
         if (!phone.controls(CompanionControlKind::hello, i).empty() && !phone.link(i).closedByDesktop) link = i;
     ASSERT_TRUE(link) << "no open link to acknowledge on";
     phone.sendControl(*link, CompanionControlKind::ack, std::nullopt, std::vector<std::string>{packet.id});
-    EXPECT_TRUE(waitUntil([&] { return logged("hold: " + packet.id + " acknowledged on the phone"); }, 8000))
+    EXPECT_TRUE(waitUntil([&] { return logged("hold: " + packet.id + " acknowledged on the phone"); }, kWaitMs))
         << "the acknowledgement did not end the hold; the application's log:\n"
         << log;
     // The released glow fades out and the screen's edges are dark again.
-    EXPECT_TRUE(waitUntil([&] { return litEdgePixels(before, band) < full / 100; }, 8000))
+    EXPECT_TRUE(waitUntil([&] { return litEdgePixels(before, band) < full / 100; }, kWaitMs))
         << "the screen's edges stayed lit after the hold ended; the application's log:\n"
         << log;
 }

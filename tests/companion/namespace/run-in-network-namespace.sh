@@ -57,7 +57,8 @@ cat >"$scratch/etc/bus.conf" <<CONF
 CONF
 dbus-daemon --nofork --config-file="$scratch/etc/bus.conf" >"$scratch/dbus.log" 2>&1 &
 pids+=($!)
-for _ in $(seq 1 100); do [ -S /run/dbus/system_bus_socket ] && break; sleep 0.05; done
+# Bounds only: a busy machine can take many seconds to start a daemon.
+for _ in $(seq 1 1200); do [ -S /run/dbus/system_bus_socket ] && break; sleep 0.05; done
 [ -S /run/dbus/system_bus_socket ] || skip "the private system bus did not start: $(cat "$scratch/dbus.log")"
 export DBUS_SYSTEM_BUS_ADDRESS=unix:path=/run/dbus/system_bus_socket
 
@@ -80,7 +81,7 @@ avahi-daemon --file="$scratch/etc/avahi-daemon.conf" --no-drop-root --no-chroot 
   >"$scratch/avahi.log" 2>&1 &
 pids+=($!)
 ready=0
-for _ in $(seq 1 100); do
+for _ in $(seq 1 600); do
   if dbus-send --system --print-reply --dest=org.freedesktop.Avahi / org.freedesktop.Avahi.Server.GetState \
        >/dev/null 2>&1; then ready=1; break; fi
   sleep 0.05

@@ -5,6 +5,8 @@
 #   run-signal-url-fuzzer.sh CLANGXX WORKDIR SOURCE_DIR GENERATED_DIR RUNS SOURCE...
 set -euo pipefail
 clangxx=$1 work=$2 src=$3 generated=$4 runs=$5
+# CI runs the given number of inputs; VO_FUZZ_RUNS asks for a longer (or shorter) run by hand.
+runs="${VO_FUZZ_RUNS:-$runs}"
 shift 5
 mkdir -p "$work/obj" "$work/corpus"
 flags=(-std=c++20 -O1 -g -fno-omit-frame-pointer -fsanitize=fuzzer-no-link,address,undefined

@@ -6,8 +6,11 @@
 #include <QScreen>
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <gtest/gtest.h>
 #include <string>
+
+#include "tests/support/TestSupport.h"
 
 namespace vo::test {
 
@@ -27,6 +30,50 @@ inline int changedPixels(const QImage& a, const QImage& b) {
     for (int y = 0; y < std::min(a.height(), b.height()); ++y)
         for (int x = 0; x < std::min(a.width(), b.width()); ++x) n += a.pixel(x, y) != b.pixel(x, y);
     return n;
+}
+
+// How long a test waits for the compositor to put up what it expects. Only a failing run waits this long: on a
+// busy machine a frame can take seconds to reach the screen.
+constexpr int kScreenWaitMs = 60000;
+
+// Takes screenshots until `shows` holds for one (the frame the test needs has reached the screen) or the wait
+// ends, and answers the last one: the caller's expectations judge it either way.
+inline QImage screenshotShowing(const std::function<bool(const QImage&)>& shows, int timeoutMs = kScreenWaitMs) {
+    QImage shot;
+    waitUntil(
+        [&] {
+            shot = rootScreenshot();
+            return !shot.isNull() && shows(shot);
+        },
+        timeoutMs);
+    return shot;
+}
+
+// Whether more than `share` of the pixels of `area` differ between the two screenshots.
+inline bool lit(const QImage& before, const QImage& shot, const QRect& area, double share = 0.75) {
+    return changedPixels(before.copy(area), shot.copy(area)) > area.width() * area.height() * share;
+}
+
+// Whether `area` looks as it did in `before`.
+inline bool unchanged(const QImage& before, const QImage& shot, const QRect& area) {
+    return changedPixels(before.copy(area), shot.copy(area)) == 0;
+}
+
+// A screenshot of the desktop once the compositor has stopped changing it (what earlier windows covered is
+// repainted): three screenshots in a row alike.
+inline QImage settledScreenshot(int timeoutMs = kScreenWaitMs) {
+    QImage last = rootScreenshot();
+    int alike = 0;
+    waitUntil(
+        [&] {
+            spinFor(50);
+            const QImage shot = rootScreenshot();
+            alike = shot == last ? alike + 1 : 0;
+            last = shot;
+            return alike >= 2;
+        },
+        timeoutMs);
+    return last;
 }
 
 // The window halo drawn around a window whose frame `w` is in the screenshots' top-left coordinates: lit just

@@ -12,8 +12,11 @@
 
 using namespace vo;
 using vo::test::changedPixels;
-using vo::test::rootScreenshot;
-using vo::test::spinFor;
+using vo::test::kScreenWaitMs;
+using vo::test::lit;
+using vo::test::screenshotShowing;
+using vo::test::settledScreenshot;
+using vo::test::unchanged;
 using vo::test::waitUntil;
 
 namespace {
@@ -43,28 +46,26 @@ TEST(GlowRelease, TheContextIsLetGoAfterTheIdleTimeAndTheNextGlowStillShows) {
     bool ended = false;
     ASSERT_TRUE(controller.play(edgeGlow(400, false), false, false, [&] { ended = true; }, nullptr, 120));
     EXPECT_TRUE(GlDevice::sharedExists());
-    ASSERT_TRUE(waitUntil([&] { return ended; }, 5000)) << "the first glow did not end";
+    ASSERT_TRUE(waitUntil([&] { return ended; }, kScreenWaitMs)) << "the first glow did not end";
     EXPECT_TRUE(GlDevice::sharedExists()) << "kept for a glow that follows soon";
-    ASSERT_TRUE(waitUntil([&] { return renderer.isReleased() && !GlDevice::sharedExists(); }, 5000))
+    ASSERT_TRUE(waitUntil([&] { return renderer.isReleased() && !GlDevice::sharedExists(); }, kScreenWaitMs))
         << "the context was not let go after the idle time";
 
     // The desktop without a glow, then a held glow built from scratch: its edges light up.
-    spinFor(200);
-    const QImage before = rootScreenshot();
+    const QImage before = settledScreenshot();
     ASSERT_TRUE(controller.play(edgeGlow(0, true), false, false, nullptr, nullptr, 120));
     EXPECT_TRUE(GlDevice::sharedExists());
-    spinFor(900); // a held glow is fully in after 0.35 s
-    const QImage shot = rootScreenshot();
-    shot.save(QStringLiteral(VO_BINARY_DIR "/glow-after-release.png"));
-    const int W = shot.width(), H = shot.height();
+    const int W = before.width(), H = before.height();
     const QRect top(W / 2 - 20, 0, 40, 3), left(0, H / 2 - 20, 3, 40);
-    EXPECT_GT(changedPixels(before.copy(top), shot.copy(top)), top.width() * top.height() * 3 / 4);
-    EXPECT_GT(changedPixels(before.copy(left), shot.copy(left)), left.width() * left.height() * 3 / 4);
+    const QImage shot = screenshotShowing([&](const QImage& s) { return lit(before, s, top) && lit(before, s, left); });
+    shot.save(QStringLiteral(VO_BINARY_DIR "/glow-after-release.png"));
+    EXPECT_TRUE(lit(before, shot, top));
+    EXPECT_TRUE(lit(before, shot, left));
     const QRect centre(W / 4, H / 4, W / 2, H / 2);
     EXPECT_EQ(changedPixels(before.copy(centre), shot.copy(centre)), 0);
     EXPECT_FALSE(renderer.isReleased());
 
     controller.dismissActive(false);
-    spinFor(200);
-    EXPECT_EQ(changedPixels(before.copy(top), rootScreenshot().copy(top)), 0) << "the glow left the screen";
+    const QImage after = screenshotShowing([&](const QImage& s) { return unchanged(before, s, top); });
+    EXPECT_EQ(changedPixels(before.copy(top), after.copy(top)), 0) << "the glow left the screen";
 }

@@ -19,30 +19,49 @@
 #include "tests/support/HandClock.h"
 #include "tests/support/TestSupport.h"
 
+#include "DesktopShots.h"
+
 namespace vo {
 namespace {
 
-bool fixtureComposites() {
-    const char* v = std::getenv("VO_FIXTURE_COMPOSITOR");
-    return !(v && std::string(v) == "0");
-}
+using test::changedPixels;
+using test::fixtureComposites;
+using test::kScreenWaitMs;
+using test::lit;
+using test::rootScreenshot;
+using test::screenshotShowing;
+using test::settledScreenshot;
+using test::unchanged;
 
-QImage rootScreenshot() {
-    QScreen* screen = QGuiApplication::primaryScreen();
-    return screen ? screen->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32) : QImage();
-}
-
-int changedPixels(const QImage& a, const QImage& b) {
-    int n = 0;
-    for (int y = 0; y < std::min(a.height(), b.height()); ++y)
-        for (int x = 0; x < std::min(a.width(), b.width()); ++x) n += a.pixel(x, y) != b.pixel(x, y);
-    return n;
-}
-
-void xdotool(const QStringList& args) {
+QString xdotool(const QStringList& args) {
     QProcess p;
     p.start("xdotool", args);
-    p.waitForFinished(5000);
+    p.waitForFinished(kScreenWaitMs);
+    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+}
+
+// Switches the window manager to virtual desktop `n` and waits until it has.
+bool switchDesktop(int n) {
+    xdotool({"set_desktop", QString::number(n)});
+    return vo::test::waitUntil([n] { return xdotool({"get_desktop"}) == QString::number(n); }, kScreenWaitMs);
+}
+
+// The strips along the four screen edges of a screenshot of the given size.
+std::vector<QRect> edgeStrips(int W, int H) {
+    return {QRect(0, H / 2 - 20, 3, 40), QRect(W - 3, H / 2 - 20, 3, 40), QRect(W / 2 - 20, 0, 40, 3),
+            QRect(W / 2 - 20, H - 3, 40, 3)};
+}
+
+bool allLit(const QImage& before, const QImage& shot) {
+    for (const QRect& edge : edgeStrips(shot.width(), shot.height()))
+        if (!lit(before, shot, edge)) return false;
+    return true;
+}
+
+bool noneLit(const QImage& before, const QImage& shot) {
+    for (const QRect& edge : edgeStrips(shot.width(), shot.height()))
+        if (!unchanged(before, shot, edge)) return false;
+    return true;
 }
 
 ScreenEdgeGlowActuator::Options heldBezel() {
@@ -90,32 +109,29 @@ TEST_P(OneShotOnScreen, LightsTheEdgesOnEveryDesktopAndEndsOnCancel) {
         return;
     }
     xdotool({"set_num_desktops", "2"});
-    xdotool({"set_desktop", "0"});
-    vo::test::spinFor(200);
-    const QImage before = rootScreenshot();
+    ASSERT_TRUE(switchDesktop(0));
+    const QImage before = settledScreenshot();
     ASSERT_FALSE(before.isNull());
 
     QImage during, otherDesktop;
-    QTimer::singleShot(900, [&] {
-        during = rootScreenshot();
-        xdotool({"set_desktop", "1"});
-        vo::test::spinFor(300);
-        otherDesktop = rootScreenshot();
-        xdotool({"set_desktop", "0"});
+    bool switched = false;
+    QTimer::singleShot(0, [&] {
+        during = screenshotShowing([&](const QImage& s) { return allLit(before, s); });
+        switched = switchDesktop(1);
+        otherDesktop = screenshotShowing([&](const QImage& s) { return allLit(before, s); });
+        switchDesktop(0);
         flag.cancel();
     });
     EXPECT_TRUE(glow(fallback).play(heldBezel()));
-    vo::test::spinFor(300);
-    const QImage after = rootScreenshot();
+    EXPECT_TRUE(switched) << "the window manager did not switch desktops";
+    const QImage after = screenshotShowing([&](const QImage& s) { return noneLit(before, s); });
     ASSERT_FALSE(during.isNull());
     const std::string name = fallback ? "aurora" : "gpu";
     during.save(QString::fromStdString(VO_BINARY_DIR "/oneshot-" + name + "-screenshot.png"));
     otherDesktop.save(QString::fromStdString(VO_BINARY_DIR "/oneshot-" + name + "-desktop2-screenshot.png"));
 
     const int W = during.width(), H = during.height();
-    const QRect edges[4] = {QRect(0, H / 2 - 20, 3, 40), QRect(W - 3, H / 2 - 20, 3, 40), QRect(W / 2 - 20, 0, 40, 3),
-                            QRect(W / 2 - 20, H - 3, 40, 3)};
-    for (const QRect& edge : edges) {
+    for (const QRect& edge : edgeStrips(W, H)) {
         const int area = edge.width() * edge.height();
         EXPECT_GT(changedPixels(before.copy(edge), during.copy(edge)), area * 3 / 4)
             << "edge lit at " << edge.x() << "," << edge.y();
@@ -161,29 +177,32 @@ TEST_P(OneShotOnScreen, ApprovalStartsTheEndingOnTheNextFrameAndLeavesNothingBeh
     const bool fallback = GetParam();
     test::HandClock clock;
     flag.cancel(); // aimed at an earlier glow: must not end this one
-    vo::test::spinFor(200);
-    const QImage before = rootScreenshot();
+    const QImage before = settledScreenshot();
     QImage held, ending;
     QTimer::singleShot(0, [&] {
         clock.t += 1.0; // risen
         clock.ticks(2);
-        vo::test::spinFor(400); // mapped and composited
-        held = rootScreenshot();
+        held = screenshotShowing([&](const QImage& s) {
+            const EdgeLook h = EdgeLook::of(before, s);
+            return h.lit > h.pixels * 3 / 4;
+        });
+        const EdgeLook h = EdgeLook::of(before, held);
         flag.approve();
         clock.ticks(1);
         // Green reached and not yet fading (0.18 to 0.34 s into the finish); the fade at half way.
         clock.t += fallback ? 0.14 : 0.25;
         clock.ticks(2);
-        vo::test::spinFor(200);
-        ending = rootScreenshot();
+        ending = screenshotShowing([&](const QImage& s) {
+            const EdgeLook e = EdgeLook::of(before, s);
+            return fallback ? e.lit > 0 && e.light < h.light * 3 / 4 : e.lit > e.pixels * 3 / 4 && e.green > e.lit * 3 / 4;
+        });
         clock.t += 1.0; // past either ending
     });
     OneShotGlow::Dependencies deps = glow(fallback).dependencies();
     deps.clock = &clock;
     EXPECT_TRUE(OneShotGlow(deps).play(heldBezel())) << "something was shown";
     EXPECT_EQ(flag.value(), CancelFlag::approved) << "the loop only reads the flag";
-    vo::test::spinFor(300);
-    const QImage after = rootScreenshot();
+    const QImage after = screenshotShowing([&](const QImage& s) { return EdgeLook::of(before, s).lit == 0; });
     ASSERT_FALSE(held.isNull());
     ASSERT_FALSE(ending.isNull());
     const std::string name = fallback ? "aurora" : "gpu";
@@ -209,8 +228,7 @@ TEST(OneShotOnScreenPointer, ThePaintedPointerHaloIsACometAboutThePointer) {
     if (!fixtureComposites()) GTEST_SKIP() << "needs the compositor";
     const QPoint pointer(400, 300);
     xdotool({"mousemove", QString::number(pointer.x()), QString::number(pointer.y())});
-    vo::test::spinFor(200);
-    const QImage before = rootScreenshot();
+    const QImage before = settledScreenshot();
     CancelFlag flag;
     test::HandClock clock;
     OneShotGlow::Dependencies deps;
@@ -226,12 +244,33 @@ TEST(OneShotOnScreenPointer, ThePaintedPointerHaloIsACometAboutThePointer) {
     auto options = heldBezel();
     options.hold = false;
     options.surfaces = SurfaceList{AuraSurface::pointer};
+    // What lies on a small circle about the pointer, and what lies well away from it.
+    struct Ring {
+        int pixels = 0, lit = 0, litFar = 0;
+    };
+    const auto ringOf = [&](const QImage& shot) {
+        Ring ring;
+        for (int y = pointer.y() - 60; y <= pointer.y() + 60; ++y)
+            for (int x = pointer.x() - 60; x <= pointer.x() + 60; ++x) {
+                const double r = std::hypot(x - pointer.x(), y - pointer.y());
+                const bool changed = before.pixel(x, y) != shot.pixel(x, y);
+                if (r >= 19 && r <= 25) {
+                    ++ring.pixels;
+                    ring.lit += changed;
+                } else if (r >= 45) {
+                    ring.litFar += changed;
+                }
+            }
+        return ring;
+    };
     QImage during;
     QTimer::singleShot(0, [&] {
         clock.t += 0.28; // the envelope's first peak of a 2 s glow
         clock.ticks(2);
-        vo::test::spinFor(400);
-        during = rootScreenshot();
+        during = screenshotShowing([&](const QImage& s) {
+            const Ring ring = ringOf(s);
+            return ring.lit > ring.pixels / 5;
+        });
         flag.cancel();
         clock.ticks(1); // the fade starts
         clock.t += 1;
@@ -239,21 +278,10 @@ TEST(OneShotOnScreenPointer, ThePaintedPointerHaloIsACometAboutThePointer) {
     EXPECT_TRUE(OneShotGlow(deps).play(options));
     ASSERT_FALSE(during.isNull());
     during.save(QString::fromStdString(VO_BINARY_DIR "/oneshot-aurora-pointer-screenshot.png"));
-    int ring = 0, litOnRing = 0, litFar = 0;
-    for (int y = pointer.y() - 60; y <= pointer.y() + 60; ++y)
-        for (int x = pointer.x() - 60; x <= pointer.x() + 60; ++x) {
-            const double r = std::hypot(x - pointer.x(), y - pointer.y());
-            const bool lit = before.pixel(x, y) != during.pixel(x, y);
-            if (r >= 19 && r <= 25) {
-                ++ring;
-                litOnRing += lit;
-            } else if (r >= 45) {
-                litFar += lit;
-            }
-        }
-    EXPECT_GT(litOnRing, ring / 5) << "an arc of the circle is lit";
-    EXPECT_LT(litOnRing, ring * 3 / 4) << "but not the whole circle";
-    EXPECT_EQ(litFar, 0) << "nothing far from the pointer";
+    const Ring ring = ringOf(during);
+    EXPECT_GT(ring.lit, ring.pixels / 5) << "an arc of the circle is lit";
+    EXPECT_LT(ring.lit, ring.pixels * 3 / 4) << "but not the whole circle";
+    EXPECT_EQ(ring.litFar, 0) << "nothing far from the pointer";
     EXPECT_EQ(before.pixel(pointer + QPoint(3, 3)), during.pixel(pointer + QPoint(3, 3)))
         << "the pointer itself stays clear";
 }

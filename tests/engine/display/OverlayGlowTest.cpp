@@ -12,6 +12,7 @@
 #include <QPixmap>
 #include <QProcess>
 #include <QScreen>
+#include <algorithm>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <string>
@@ -22,6 +23,11 @@
 using namespace vo;
 using vo::test::changedPixels;
 using vo::test::fixtureComposites;
+using vo::test::kScreenWaitMs;
+using vo::test::lit;
+using vo::test::screenshotShowing;
+using vo::test::settledScreenshot;
+using vo::test::unchanged;
 using vo::test::rootScreenshot;
 
 namespace {
@@ -81,8 +87,7 @@ TEST(OverlayGlow, BezelGlowLightsTheScreenEdgesAndLeavesTheCentreUntouched) {
         overlays->renderFrame(frame);
         vo::test::spinFor(100);
     }
-    vo::test::spinFor(200);
-    const QImage before = rootScreenshot();
+    const QImage before = settledScreenshot();
     ASSERT_FALSE(before.isNull());
     frame.opacity = 1;
     int frames = 0;
@@ -93,15 +98,16 @@ TEST(OverlayGlow, BezelGlowLightsTheScreenEdgesAndLeavesTheCentreUntouched) {
         vo::test::spinFor(10);
     }
     EXPECT_GT(presented, frames / 2) << "frames reached the screen";
-    vo::test::spinFor(100); // let the compositor paint the last frame
-    const QImage shot = rootScreenshot();
+    const int W = before.width(), H = before.height();
+    const QRect edges[4] = {QRect(0, H / 2 - 20, 3, 40), QRect(W - 3, H / 2 - 20, 3, 40), QRect(W / 2 - 20, 0, 40, 3),
+                            QRect(W / 2 - 20, H - 3, 40, 3)};
+    const QImage shot = screenshotShowing([&](const QImage& s) {
+        return std::all_of(std::begin(edges), std::end(edges), [&](const QRect& e) { return lit(before, s, e); });
+    });
     ASSERT_FALSE(shot.isNull());
     const QString path = QStringLiteral(VO_BINARY_DIR "/overlay-bezel-screenshot.png");
     shot.save(path);
 
-    const int W = shot.width(), H = shot.height();
-    const QRect edges[4] = {QRect(0, H / 2 - 20, 3, 40), QRect(W - 3, H / 2 - 20, 3, 40), QRect(W / 2 - 20, 0, 40, 3),
-                            QRect(W / 2 - 20, H - 3, 40, 3)};
     for (const QRect& edge : edges)
         EXPECT_GT(changedPixels(before.copy(edge), shot.copy(edge)), edge.width() * edge.height() * 3 / 4)
             << "edge lit at " << edge.x() << "," << edge.y();
@@ -110,8 +116,9 @@ TEST(OverlayGlow, BezelGlowLightsTheScreenEdgesAndLeavesTheCentreUntouched) {
 
     // Fading to alpha 0 clears the screen again; closing removes the windows.
     overlays->setAlpha(0.0);
-    vo::test::spinFor(300);
-    const QImage cleared = rootScreenshot();
+    const QImage cleared = screenshotShowing([&](const QImage& s) {
+        return std::all_of(std::begin(edges), std::end(edges), [&](const QRect& e) { return unchanged(before, s, e); });
+    });
     for (const QRect& edge : edges) EXPECT_EQ(changedPixels(before.copy(edge), cleared.copy(edge)), 0);
     overlays->close();
     EXPECT_TRUE(overlays->isEmpty());
@@ -132,8 +139,7 @@ QImage glowShot(GlowOverlays& overlays, QImage& before) {
         overlays.renderFrame(frame);
         vo::test::spinFor(100);
     }
-    vo::test::spinFor(200);
-    before = rootScreenshot();
+    before = settledScreenshot();
     frame.opacity = 1;
     int frames = 0;
     while (clock.now() - frame.startTime < 1.0 || frames < 10) {
@@ -142,8 +148,8 @@ QImage glowShot(GlowOverlays& overlays, QImage& before) {
         ++frames;
         vo::test::spinFor(10);
     }
-    vo::test::spinFor(150);
-    return rootScreenshot();
+    // Up once the glow has reached the screen.
+    return screenshotShowing([&](const QImage& s) { return changedPixels(before, s) > 0; });
 }
 
 } // namespace
@@ -204,7 +210,6 @@ TEST(OverlayGlow, PointerRibbonFollowsTheRealPointer) {
         p.waitForFinished(5000);
     };
     moveTo(300, 400);
-    vo::test::spinFor(100);
 
     AuraGlowRenderer renderer;
     auto options = bezelGlow(3000);
@@ -225,13 +230,15 @@ TEST(OverlayGlow, PointerRibbonFollowsTheRealPointer) {
         overlays->renderFrame(frame);
         vo::test::spinFor(100);
     }
-    vo::test::spinFor(200);
-    const QImage before = rootScreenshot();
+    const QImage before = settledScreenshot();
     // Sweep the pointer rightwards along y = 400 (top-left coordinates) while drawing, then stop at x = 500.
+    // Frames are a steady 60 per second of glow time however long each step takes here: the trail ages with the
+    // frames' clock, and a busy machine must not age it past its length.
     frame.opacity = 1;
+    frame.now = clock.now();
     for (int x = 300; x <= 500; x += 8) {
         moveTo(x, 400);
-        frame.now = clock.now();
+        frame.now += 1.0 / 60;
         overlays->renderFrame(frame);
         vo::test::spinFor(5);
     }
@@ -240,16 +247,22 @@ TEST(OverlayGlow, PointerRibbonFollowsTheRealPointer) {
     auto rebuilt = env->makeItems(options.display, options.shape, options.surfaces, std::nullopt);
     ASSERT_TRUE(rebuilt);
     overlays->close();
-    frame.now = clock.now();
-    rebuilt->renderFrame(frame); // put up the moment the new window is exposed
-    vo::test::spinFor(300);
-    const QImage shot = rootScreenshot();
+    int deferredPresents = 0;
+    rebuilt->setOnDeferredPresent([&] { ++deferredPresents; });
+    frame.now += 1.0 / 60;
+    const int presented = rebuilt->renderFrame(frame); // put up the moment the new window is exposed
+    EXPECT_TRUE(vo::test::waitUntil([&] { return presented > 0 || deferredPresents > 0; }, kScreenWaitMs))
+        << "the rebuilt overlay's frame never reached its window";
+    const QRect atTip(496, 396, 8, 8);
+    const QRect behind(440, 396, 20, 8);
+    const QImage shot = screenshotShowing([&](const QImage& s) {
+        return changedPixels(before.copy(atTip), s.copy(atTip)) > 10 &&
+               changedPixels(before.copy(behind), s.copy(behind)) > 20;
+    });
     shot.save(QStringLiteral(VO_BINARY_DIR "/overlay-pointer-screenshot.png"));
     rebuilt->close();
 
-    const QRect atTip(496, 396, 8, 8);
     EXPECT_GT(changedPixels(before.copy(atTip), shot.copy(atTip)), 10) << "lit at the pointer";
-    const QRect behind(440, 396, 20, 8);
     EXPECT_GT(changedPixels(before.copy(behind), shot.copy(behind)), 20) << "the trail behind the pointer";
     const QRect farAway(900, 100, 40, 40);
     EXPECT_EQ(changedPixels(before.copy(farAway), shot.copy(farAway)), 0) << "clear far from the pointer";
@@ -259,8 +272,7 @@ TEST(OverlayGlow, PointerRibbonFollowsTheRealPointer) {
 
 TEST(OverlayGlow, AFrameAskedForBeforeTheWindowsAreMappedIsShownWhenTheyAreExposed) {
     if (!fixtureComposites()) GTEST_SKIP() << "needs the compositor";
-    vo::test::spinFor(500); // the compositor repaints what an earlier glow's closed windows covered
-    const QImage before = rootScreenshot();
+    const QImage before = settledScreenshot(); // what an earlier glow's closed windows covered is repainted
     ASSERT_FALSE(before.isNull());
 
     AuraGlowRenderer renderer;
@@ -284,13 +296,12 @@ TEST(OverlayGlow, AFrameAskedForBeforeTheWindowsAreMappedIsShownWhenTheyAreExpos
     EXPECT_EQ(deferredPresents, 0);
 
     // Exposure puts that frame up (not a blank one), and says so once per window.
-    ASSERT_TRUE(vo::test::waitUntil([&] { return deferredPresents > 0; }, 3000));
-    vo::test::spinFor(300);
-    EXPECT_EQ(deferredPresents, 1) << "one bezel window, presented once";
-    const QImage shot = rootScreenshot();
-    shot.save(QStringLiteral(VO_BINARY_DIR "/overlay-deferred-screenshot.png"));
-    const int W = shot.width(), H = shot.height();
+    ASSERT_TRUE(vo::test::waitUntil([&] { return deferredPresents > 0; }, kScreenWaitMs));
+    const int W = before.width(), H = before.height();
     const QRect edges[2] = {QRect(0, H / 2 - 20, 3, 40), QRect(W / 2 - 20, 0, 40, 3)};
+    const QImage shot = screenshotShowing([&](const QImage& s) { return lit(before, s, edges[0]) && lit(before, s, edges[1]); });
+    EXPECT_EQ(deferredPresents, 1) << "one bezel window, presented once";
+    shot.save(QStringLiteral(VO_BINARY_DIR "/overlay-deferred-screenshot.png"));
     for (const QRect& edge : edges)
         EXPECT_GT(changedPixels(before.copy(edge), shot.copy(edge)), edge.width() * edge.height() * 3 / 4)
             << "edge lit at " << edge.x() << "," << edge.y();

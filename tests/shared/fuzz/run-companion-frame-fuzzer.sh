@@ -5,6 +5,8 @@
 #   run-companion-frame-fuzzer.sh CLANGXX WORKDIR SOURCE_DIR RUNS
 set -euo pipefail
 clangxx=$1 work=$2 src=$3 runs=$4
+# CI runs the given number of inputs; VO_FUZZ_RUNS asks for a longer (or shorter) run by hand.
+runs="${VO_FUZZ_RUNS:-$runs}"
 mkdir -p "$work/corpus"
 "$clangxx" -std=c++20 -O1 -g -fno-omit-frame-pointer -fsanitize=fuzzer,address,undefined \
   -fno-sanitize-recover=undefined -I"$src" $(pkg-config --cflags Qt6Core) -fPIC \
