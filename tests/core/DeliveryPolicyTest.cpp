@@ -58,7 +58,7 @@ TEST_F(DeliveryPolicy, OutcomesAndTheirRecords) {
         {"delegate, the other spelling, in calm",
          {},
          {},
-         "vivadozuv://signal?agent=claude&delegate=1",
+         "vivadozuv://signal?agent=codex&delegate=1",
          DeliveryOutcome::muted,
          "Calm kept a delegated helper quiet",
          0},

@@ -56,6 +56,11 @@ def lose_display(case, glow):
                    env=server.env)
     try:
         app.start("vivadozuv://clear?agent=claude")
+        if not glow:
+            # A signal for a surface that is switched off: recorded once the instance is fully up, with no glow.
+            app.send("vivadozuv://signal?agent=claude&event=done&surfaces=window")
+            if not check(wait_for(app.outcome, 30), case + ": the instance is up", failures):
+                return
         if glow:
             # An approval is held: its overlays keep drawing with OpenGL until the server goes.
             app.send("vivadozuv://signal?agent=claude&event=approval&surfaces=bezel")

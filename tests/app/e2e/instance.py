@@ -61,13 +61,13 @@ def root_window(env=None):
 
 
 def stacking(env=None):
-    """The root window's children, bottom to top."""
+    """The root window's children, bottom to top (xwininfo lists them top first)."""
     ids = []
     for line in output(["xwininfo", "-root", "-children"], env).splitlines():
         line = line.strip()
         if line.startswith("0x"):
             ids.append(int(line.split()[0], 16))
-    return ids
+    return list(reversed(ids))
 
 
 class Instance:
