@@ -30,7 +30,8 @@
 #include "platform/NetworkThread.h"
 #include "platform/PlatformPlugin.h"
 #include "platform/ServiceDiscovery.h"
-#include "platform/SessionEvents.h"
+#include "platform/DBusSessionEvents.h"
+#include "platform/X11ScreenBlanking.h"
 #include "platform/SystemState.h"
 #include "platform/TaskScheduler.h"
 
@@ -218,6 +219,10 @@ int runApplication(int argc, char** argv, const std::string& socketPath, const L
 
     DBusSessionEvents session;
     followSessionEvents(session, bridge, &app);
+    // A blanked screen shows nothing: signals wait as during sleep.
+    X11ScreenBlanking blanking;
+    QObject::connect(&blanking, &X11ScreenBlanking::blankedChanged, &session,
+                     [&session](bool blanked) { session.report(SessionStates::Source::displayBlanked, blanked); });
     QObject::connect(&app, &QGuiApplication::applicationStateChanged, &delegate, [&delegate](Qt::ApplicationState s) {
         if (s == Qt::ApplicationActive) delegate.appDidBecomeActive();
     });

@@ -1,5 +1,6 @@
 #pragma once
 #include "app/core/CompanionPort.h"
+#include "app/core/HeldSignals.h"
 #include "app/core/SignalIntake.h"
 #include "app/core/StoreModel.h"
 #include "app/core/StorePorts.h"
@@ -207,7 +208,7 @@ public:
     const std::filesystem::path& prefsURL() const { return prefsURL_; }
     const std::filesystem::path& lastSignalURL() const { return lastSignalURL_; }
     const std::optional<PendingSignal>& pendingSignal() const { return pending_; }
-    const std::optional<PendingSignal>& sleepDeferredSignal() const { return sleepDeferredSignal_; }
+    const HeldSignals<PendingSignal>& sleepDeferredSignals() const { return sleepDeferredSignals_; }
     bool hasFocusTimer() const { return focusTimer_ != 0; }
     bool isSystemAsleepOrLocked() const { return asleep_ || locked_; }
     const std::optional<HoldSignature>& activeHoldSignature() const { return activeHoldSignature_; }
@@ -456,6 +457,9 @@ private:
     void stopFocusTimer();
     void enterQuiet();
     void leaveQuiet();
+    // Plays the next signal held while asleep or locked, unless the machine is quiet again.
+    void playNextHeldSignal();
+    void glowEnded(std::uint64_t generation);
     void clearSignals(const ClearRequest& request);
     void registerCustomAgentFromURL(const std::string& key, const std::optional<std::string>& name,
                                     const std::optional<std::string>& palette,
@@ -526,7 +530,10 @@ private:
     std::optional<double> lastPresenceRefreshAt_; // monotonic seconds
     bool asleep_ = false;
     bool locked_ = false;
-    std::optional<PendingSignal> sleepDeferredSignal_;
+    HeldSignals<PendingSignal> sleepDeferredSignals_;
+    // Changes with every glow started: a glow that ends while it is still the latest lets the next held signal
+    // play.
+    std::uint64_t glowGeneration_ = 0;
     std::optional<double> lastExternalDoneAt_; // monotonic seconds
     std::function<std::optional<std::uint32_t>()> studioWindowNumber_;
     bool savePending_ = false;

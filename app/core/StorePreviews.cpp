@@ -3,6 +3,8 @@
 #include "app/core/DeliveryPolicy.h"
 #include "app/core/StoreInternal.h"
 
+#include <QPointer>
+
 namespace vo {
 
 using namespace store;
@@ -51,7 +53,15 @@ GlowOptions ProStore::previewOptions(const SurfaceList& surfaces, const std::str
 
 bool ProStore::playPreview(const GlowOptions& options) {
     ++previewsStarted_;
-    return deps_.playback->play(options, false, false, nullptr, nullptr, kPreviewHoldLimitSeconds);
+    // A preview takes the place of whatever glowed; signals still held from a lock wait until it has ended.
+    const std::uint64_t generation = ++glowGeneration_;
+    QPointer<ProStore> self(this);
+    auto ended = [self, generation]() {
+        if (self) self->glowEnded(generation);
+    };
+    const bool started = deps_.playback->play(options, false, false, ended, ended, kPreviewHoldLimitSeconds);
+    if (!started) glowEnded(generation);
+    return started;
 }
 
 void ProStore::previewPaletteOnSurfaces(const SurfaceList& surfaces, const std::string& paletteID,

@@ -67,7 +67,8 @@ void ProStore::handleSignalURL(const QUrl& url) {
     const VeskEventKind event = *s.event;
 
     std::optional<std::string> surfaceNote;
-    if (s.unknownSurfaceValue) surfaceNote = "Unknown surface '" + *s.unknownSurfaceValue + "' — used your defaults";
+    if (s.unknownSurfaceValue)
+        surfaceNote = "Unknown surface '" + *s.unknownSurfaceValue + "' — used your defaults";
     std::optional<std::string> paletteNote;
     if (s.unknownPaletteValue) {
         paletteNote = "Unknown palette '" + *s.unknownPaletteValue + "' — used " +
@@ -101,7 +102,7 @@ void ProStore::handleSignalURL(const QUrl& url) {
 void ProStore::clearSignals(const ClearRequest& request) {
     if (!request.fromHook) {
         pending_.reset();
-        sleepDeferredSignal_.reset();
+        sleepDeferredSignals_.clear();
         stopFocusTimer();
         dismissHold();
         return;
@@ -115,10 +116,8 @@ void ProStore::clearSignals(const ClearRequest& request) {
         pending_.reset();
         stopFocusTimer();
     }
-    if (sleepDeferredSignal_ && sleepDeferredSignal_->event == VeskEventKind::approval &&
-        matches(sleepDeferredSignal_->agentKey)) {
-        sleepDeferredSignal_.reset();
-    }
+    sleepDeferredSignals_.dropIf(
+        [&](const PendingSignal& held) { return held.event == VeskEventKind::approval && matches(held.agentKey); });
     if (activeHoldSignature_ && activeHoldSignature_->event == VeskEventKind::approval &&
         matches(activeHoldSignature_->agentKey)) {
         dismissHold();
@@ -218,9 +217,9 @@ void ProStore::deliverSignal(const SignalDelivery& in) {
         return;
     }
 
-    // 10. Asleep or locked: held until the machine is awake and unlocked.
+    // 10. Asleep or locked: held until the machine is awake and unlocked, beside what else the user must see.
     if (external && isSystemAsleepOrLocked()) {
-        sleepDeferredSignal_ = signal;
+        sleepDeferredSignals_.admit(signal);
         recordLastSignal(makeRecord(agent, label, in.event, paletteName, finalSurfaces, DeliveryOutcome::deferred,
                                     in.session, std::string("Held while Mac is asleep or locked")));
         return;
@@ -334,10 +333,13 @@ void ProStore::playGlow(const PendingSignal& signal) {
 
     const std::string deliveryToken = newUUID();
     activeDeliveryToken_ = deliveryToken;
+    const std::uint64_t generation = ++glowGeneration_;
     // The engine calls back later, possibly after the store is gone.
     QPointer<ProStore> self(this);
-    auto onUnavailable = [self, signal, deliveryToken]() {
-        if (self) self->glowUnavailable(signal, deliveryToken);
+    auto onUnavailable = [self, signal, deliveryToken, generation]() {
+        if (!self) return;
+        self->glowUnavailable(signal, deliveryToken);
+        self->glowEnded(generation);
     };
 
     bool started = false;
@@ -346,8 +348,10 @@ void ProStore::playGlow(const PendingSignal& signal) {
         holdToken_ = holdToken;
         started = deps_.playback->play(
             options, true, signal.pointerHolds,
-            [self, holdToken]() {
-                if (self) self->holdCompleted(holdToken);
+            [self, holdToken, generation]() {
+                if (!self) return;
+                self->holdCompleted(holdToken);
+                self->glowEnded(generation);
             },
             onUnavailable, signal.pointerHolds ? kInteractionHoldLimitSeconds : kFocusHoldLimitSeconds);
         if (started) {
@@ -356,7 +360,12 @@ void ProStore::playGlow(const PendingSignal& signal) {
             if (!signal.pointerHolds) startAckPoll(packet.id);
         }
     } else {
-        started = deps_.playback->play(options, false, false, nullptr, onUnavailable, kFocusHoldLimitSeconds);
+        started = deps_.playback->play(
+            options, false, false,
+            [self, generation]() {
+                if (self) self->glowEnded(generation);
+            },
+            onUnavailable, kFocusHoldLimitSeconds);
     }
 
     recordLastSignal(makeRecord(signal.agent, signal.agentLabel, signal.event, signal.paletteName, signal.surfaces,
@@ -367,6 +376,7 @@ void ProStore::playGlow(const PendingSignal& signal) {
         holdPacketID_.reset();
         cancelAckPoll();
         showToast(kUnavailableToast);
+        glowEnded(generation);
         return;
     }
 

@@ -41,20 +41,11 @@ void ProStore::leaveQuiet() {
     deps_.playback->resumeAfterWake();
     if (holdPacketID_ && isHoldingSignal_) startAckPoll(*holdPacketID_);
 
-    if (!sleepDeferredSignal_) {
-        if (pending_) {
-            startFocusTimer();
-            focusTick();
-        }
-    } else {
-        PendingSignal signal = std::move(*sleepDeferredSignal_);
-        sleepDeferredSignal_.reset();
-        if (prefs_.cadence == SignalCadence::focusQuiet && isPresentingOrInMeeting()) {
-            pending_ = std::move(signal);
-            startFocusTimer();
-        } else {
-            playGlow(signal);
-        }
+    if (!sleepDeferredSignals_.empty()) {
+        playNextHeldSignal();
+    } else if (pending_) {
+        startFocusTimer();
+        focusTick();
     }
 
     if (isCompanionEnabled()) {
@@ -66,5 +57,22 @@ void ProStore::leaveQuiet() {
     }
 }
 
+void ProStore::playNextHeldSignal() {
+    if (isSystemAsleepOrLocked() || sleepDeferredSignals_.empty()) return;
+    PendingSignal signal = sleepDeferredSignals_.takeFront();
+    if (prefs_.cadence == SignalCadence::focusQuiet && isPresentingOrInMeeting()) {
+        // The rest waits behind it: the glow the focus timer plays carries on with them when it ends.
+        pending_ = std::move(signal);
+        startFocusTimer();
+        return;
+    }
+    playGlow(signal);
+}
+
+void ProStore::glowEnded(std::uint64_t generation) {
+    // A glow that a newer one replaced hands nothing on: the newer one does when it ends.
+    if (generation != glowGeneration_) return;
+    playNextHeldSignal();
+}
 
 } // namespace vo

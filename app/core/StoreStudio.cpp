@@ -83,7 +83,7 @@ void ProStore::resetToFirstRun() {
         emit showLoginVictoryNudgeChanged();
     }
     pending_.reset();
-    sleepDeferredSignal_.reset();
+    sleepDeferredSignals_.clear();
     lastExternalDoneAt_.reset();
     setLaunchedByURL(false);
     stopFocusTimer();

@@ -317,15 +317,45 @@ TEST_F(DeliveryPolicy, DurationAndHapticsComeFromTheRule) {
     EXPECT_EQ(desktop.doneHaptics, 0); // the done rule has haptics off
 }
 
-TEST_F(DeliveryPolicy, SleepDeferralKeepsOnlyTheNewest) {
+// Signals that arrive while locked all wait: nothing the user must still see is lost, and after the unlock they
+// play one after another, in the order they came, each once the glow before it has ended.
+TEST_F(DeliveryPolicy, SignalsHeldWhileLockedPlayInTurnAfterTheUnlock) {
     makeStore();
     store->screenDidLock();
-    store->handleSignalURL(std::string("vivadozuv://signal?agent=codex"));
-    store->handleSignalURL(std::string("vivadozuv://signal?agent=claude&event=error"));
-    ASSERT_TRUE(store->sleepDeferredSignal());
-    EXPECT_EQ(store->sleepDeferredSignal()->agentKey, "claude");
-    EXPECT_EQ(last().surfaces, std::vector<AuraSurface>{AuraSurface::bezel});
+    for (const char* url : {"vivadozuv://signal?agent=codex&event=approval", "vivadozuv://signal?agent=claude",
+                            "vivadozuv://signal?agent=codex", "vivadozuv://signal?agent=gemini&event=error",
+                            "vivadozuv://signal?agent=claude"})
+        store->handleSignalURL(std::string(url));
     EXPECT_TRUE(playback.plays.empty());
+    EXPECT_EQ(last().outcome, DeliveryOutcome::deferred);
+    EXPECT_EQ(last().surfaces, std::vector<AuraSurface>{AuraSurface::bezel});
+
+    auto playedAgents = [&] {
+        std::vector<std::string> agents;
+        for (const auto& play : playback.plays) agents.push_back(play.options.agent);
+        return agents;
+    };
+    store->screenDidUnlock();
+    EXPECT_EQ(playedAgents(), (std::vector<std::string>{"codex"}));
+    EXPECT_EQ(playback.plays.back().options.motionStyle, AuraMotionStyle::approval);
+    // A new lock pauses the turn; the unlock picks it up again.
+    store->screenDidLock();
+    playback.completeLatest();
+    EXPECT_EQ(playback.plays.size(), 1u);
+    store->screenDidUnlock();
+    EXPECT_EQ(playedAgents(), (std::vector<std::string>{"codex", "codex"}));
+    playback.completeLatest();
+    EXPECT_EQ(playedAgents(), (std::vector<std::string>{"codex", "codex", "gemini"}));
+    // A glow of the studio that starts in between carries the turn on when it ends, not the one it replaced.
+    store->testGlowFromMenu();
+    playback.plays[2].onComplete();
+    EXPECT_EQ(playback.plays.size(), 4u);
+    playback.completeLatest();
+    EXPECT_EQ(playedAgents(), (std::vector<std::string>{"codex", "codex", "gemini", "hermes", "claude"}));
+    EXPECT_TRUE(store->sleepDeferredSignals().empty());
+    playback.completeLatest();
+    EXPECT_EQ(playback.plays.size(), 5u);
+    EXPECT_EQ(last().outcome, DeliveryOutcome::delivered);
 }
 
 } // namespace

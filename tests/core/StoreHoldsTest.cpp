@@ -52,7 +52,7 @@ TEST_F(StoreHolds, PausingDropsAPendingSignalButKeepsASleepDeferredOne) {
     store->setEnabled(false);
     EXPECT_FALSE(store->pendingSignal());
     EXPECT_FALSE(store->hasFocusTimer());
-    EXPECT_TRUE(store->sleepDeferredSignal());
+    EXPECT_FALSE(store->sleepDeferredSignals().empty());
     desktop.presenting = false;
     store->systemDidWake(); // still plays while paused: it was decided before
     ASSERT_EQ(playback.plays.size(), 1u);
@@ -100,10 +100,14 @@ TEST_F(StoreHolds, SignalWhileLockedPlaysOnlyWhenAwakeAndUnlocked) {
     EXPECT_EQ(last().outcome, DeliveryOutcome::deferred);
     store->screenDidUnlock();
     ASSERT_EQ(playback.plays.size(), 1u);
-    EXPECT_EQ(playback.plays[0].options.agent, "claude");
+    EXPECT_EQ(playback.plays[0].options.agent, "codex");
     EXPECT_EQ(playback.resumes, 1);
     EXPECT_EQ(last().outcome, DeliveryOutcome::delivered);
-    EXPECT_FALSE(store->sleepDeferredSignal());
+    // The second waits for the first to end.
+    playback.completeLatest();
+    ASSERT_EQ(playback.plays.size(), 2u);
+    EXPECT_EQ(playback.plays[1].options.agent, "claude");
+    EXPECT_TRUE(store->sleepDeferredSignals().empty());
 }
 
 TEST_F(StoreHolds, UnlockDuringAPresentationInFocusQuietDefersAgain) {

@@ -56,8 +56,9 @@ TEST_F(StoreIntake, UnknownEventIsRecordedAsUnavailableAndRegistersNothing) {
 TEST_F(StoreIntake, NotesTravelWithTheSignalInOrder) {
     url("vivadozuv://signal?agent=codex&palette=zzz&surfaces=bezel,foo&session=%20run%2042/a%20");
     ASSERT_EQ(playback.plays.size(), 1u);
-    EXPECT_EQ(lastNote(), "Unknown surface 'bezel,foo' — used your defaults Unknown palette 'zzz' — used " +
-                              paletteDisplayName("codex"));
+    EXPECT_EQ(lastNote(),
+              "Unknown surface 'bezel,foo' — used your defaults Unknown palette 'zzz' — used " +
+                  paletteDisplayName("codex"));
     EXPECT_EQ(last().session, "run42a");
     EXPECT_EQ(last().surfaces, std::vector<AuraSurface>{AuraSurface::bezel});
 }
@@ -213,10 +214,10 @@ TEST_F(Clearing, ClearWithoutHookDropsBothDeferredSignals) {
     ASSERT_TRUE(store->hasFocusTimer());
     store->screenDidLock();
     url("vivadozuv://signal?agent=claude");
-    ASSERT_TRUE(store->sleepDeferredSignal());
+    ASSERT_FALSE(store->sleepDeferredSignals().empty());
     url("vivadozuv://clear");
     EXPECT_FALSE(store->pendingSignal());
-    EXPECT_FALSE(store->sleepDeferredSignal());
+    EXPECT_TRUE(store->sleepDeferredSignals().empty());
     EXPECT_FALSE(store->hasFocusTimer());
 }
 
@@ -229,14 +230,14 @@ TEST_F(Clearing, HookClearDropsOnlyMatchingDeferredApprovals) {
     ASSERT_TRUE(store->pendingSignal());
     store->systemWillSleep();
     url("vivadozuv://signal?agent=claude&event=approval");
-    ASSERT_TRUE(store->sleepDeferredSignal());
+    ASSERT_FALSE(store->sleepDeferredSignals().empty());
 
     url("vivadozuv://clear?src=hook&agent=gemini");
     EXPECT_TRUE(store->pendingSignal());
-    EXPECT_TRUE(store->sleepDeferredSignal());
+    EXPECT_FALSE(store->sleepDeferredSignals().empty());
     url("vivadozuv://clear?src=hook&agent=claude");
     EXPECT_TRUE(store->pendingSignal());
-    EXPECT_FALSE(store->sleepDeferredSignal());
+    EXPECT_TRUE(store->sleepDeferredSignals().empty());
     url("vivadozuv://clear?src=hook&agent=codex");
     EXPECT_FALSE(store->pendingSignal());
     EXPECT_FALSE(store->hasFocusTimer());
@@ -299,19 +300,20 @@ TEST_F(StoreIntake, SoakOfGeneratedURLsKeepsTheStoreConsistent) {
         advance(0.1 * static_cast<double>(next(40)));
 
         // The promises: a hold is on screen exactly while the store says so; holds carry a signature; deferred
-        // signals are never empty of surfaces; the custom agents stay unique and valid.
+        // signals are never empty of surfaces and stay few; once awake and unlocked they wait only behind a glow
+        // on screen; the custom agents stay unique and valid.
         if (store->isHoldingSignal()) {
             EXPECT_TRUE(store->activeHoldSignature());
         }
-        if (store->sleepDeferredSignal()) {
-            EXPECT_FALSE(store->sleepDeferredSignal()->surfaces.empty());
-            EXPECT_TRUE(store->isSystemAsleepOrLocked());
+        for (const auto& held : store->sleepDeferredSignals()) {
+            EXPECT_FALSE(held.surfaces.empty());
         }
+        EXPECT_LE(store->sleepDeferredSignals().size(), HeldSignals<PendingSignal>::kDefaultLimit);
         if (store->pendingSignal()) {
             EXPECT_FALSE(store->pendingSignal()->surfaces.empty());
         }
-        if (!store->isSystemAsleepOrLocked()) {
-            EXPECT_FALSE(store->sleepDeferredSignal());
+        if (!store->isSystemAsleepOrLocked() && !store->sleepDeferredSignals().empty()) {
+            EXPECT_TRUE(playback.active || store->pendingSignal());
         }
         // What the studio and the record file show is clean and small, whatever the URL held.
         if (const auto& last = store->lastSignal()) {

@@ -160,7 +160,7 @@ TEST_F(StoreSettings, CadenceDropsOrKeepsTheMeetingSignal) {
     store->setCadence(SignalCadence::calm);
     EXPECT_FALSE(store->pendingSignal());
     EXPECT_FALSE(store->hasFocusTimer());
-    EXPECT_TRUE(store->sleepDeferredSignal()); // never touched here
+    EXPECT_FALSE(store->sleepDeferredSignals().empty()); // never touched here
     EXPECT_TRUE(saved().hasConfiguredCadence);
 }
 
