@@ -46,6 +46,8 @@ bool tookTheLink(pid_t pid, const std::string& socketPath) {
 bool openSignalLinkInBackground(const std::string& socketPath, const std::string& link) {
     switch (instance::forward(socketPath, "url " + link)) {
     case instance::ForwardResult::delivered: return true;
+    case instance::ForwardResult::busy:
+    case instance::ForwardResult::tooLong:
     case instance::ForwardResult::failed: return false;
     case instance::ForwardResult::noInstance: break;
     }
