@@ -27,10 +27,12 @@
 #include "engine/playback/SystemPlayback.h"
 #include "engine/playback/VeskPlaybackController.h"
 #include "engine/render/AuraGlowRenderer.h"
+#include "platform/DisplayConnection.h"
 #include "platform/Environment.h"
 #include "platform/InstanceChannel.h"
 #include "platform/MediaClock.h"
 #include "platform/NetworkThread.h"
+#include "platform/PlatformPlugin.h"
 #include "platform/ServiceDiscovery.h"
 #include "platform/DBusSessionEvents.h"
 #include "platform/StatusNotifierIcon.h"
@@ -93,6 +95,12 @@ void installTerminationHandlers(QObject* context) {
 int runApplication(int argc, char** argv, const std::string& socketPath, const LaunchRequest& request) {
     // Whether this launch becomes the instance is settled first, before any window-system connection: a launch
     // that loses the race only hands over its line.
+    // Without a display this launch cannot become the instance: say so plainly instead of letting the toolkit
+    // abort the process.
+    if (!displayAnswers()) {
+        std::fprintf(stderr, "%s\n", kNoGraphicalSession);
+        return 1;
+    }
     InstanceServer server;
     if (!server.listen(QString::fromStdString(socketPath))) {
         // Another launch became (or is becoming) the instance: hand it what we were started with once it listens.
@@ -115,6 +123,7 @@ int runApplication(int argc, char** argv, const std::string& socketPath, const L
     applyDarkAppearance(app);
 
     installTerminationHandlers(&app);
+    endProcessWhenDisplayIsLost(socketPath);
 
     // The answers that are read asynchronously start coming in now, before the first glow asks for them.
     LowPowerMode::system();

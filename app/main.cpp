@@ -32,8 +32,13 @@ int main(int argc, char** argv) {
         const auto event = *vo::veskEventFromRaw(cmd.event);
         std::string dialog = vo::performTrigger(
             cmd.value, event, [&](const std::string& link) { return vo::openSignalLinkInBackground(socket, link); });
-        std::printf("%s\n", dialog.c_str());
-        return 0;
+        if (dialog == vo::kTriggerSentDialog) {
+            std::printf("%s\n", dialog.c_str());
+            return 0;
+        }
+        if (!vo::hasGraphicalSession(vo::processEnvironment())) std::fprintf(stderr, "%s\n", vo::kNoGraphicalSession);
+        std::fprintf(stderr, "%s\n", dialog.c_str());
+        return 1;
     }
     case Command::Kind::url:
     case Command::Kind::action:
@@ -51,6 +56,10 @@ int main(int argc, char** argv) {
         vo::LaunchRequest request;
         if (cmd.kind == Command::Kind::url) request.url = cmd.value;
         if (cmd.kind == Command::Kind::action) request.action = cmd.value;
+        if (!vo::hasGraphicalSession(vo::processEnvironment())) {
+            std::fprintf(stderr, "%s\n", vo::kNoGraphicalSession);
+            return 1;
+        }
         vo::choosePlatformPlugin();
         return vo::loadAndRunApplication(argc, argv, socket, request);
     }

@@ -139,23 +139,19 @@ private:
     GlDevice* device_;
 };
 
-Qt::WindowFlags overlayFlags(int level) {
-    Qt::WindowFlags flags = Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowTransparentForInput |
-                            Qt::WindowDoesNotAcceptFocus | Qt::NoDropShadowWindowHint;
-    // The status level (bezel, notch, pointer) bypasses the window manager; the window halo's floating level
-    // stays managed, above normal windows.
-    if (level >= 25)
-        flags |= Qt::X11BypassWindowManagerHint;
-    else
-        flags |= Qt::Tool;
-    return flags;
+// Every overlay bypasses the window manager, which would otherwise frame it, and a frame takes the clicks that
+// the window's own empty input region lets through. The window halo is then stacked by hand just above its target
+// window (the status level goes above every window, `keepOnTop`).
+Qt::WindowFlags overlayFlags() {
+    return Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowTransparentForInput |
+           Qt::WindowDoesNotAcceptFocus | Qt::NoDropShadowWindowHint | Qt::X11BypassWindowManagerHint;
 }
 
 class GlOverlayWindow final : public OverlayWindow {
 public:
     GlOverlayWindow(std::shared_ptr<GlDevice> device, const OverlayPlacement& overlayPlacement)
         : overlayPlacement_(overlayPlacement), device_(std::move(device)) {
-        const Qt::WindowFlags flags = overlayFlags(overlayPlacement.level);
+        const Qt::WindowFlags flags = overlayFlags();
         const QRect geometry = qtGeometry(overlayPlacement.frame);
         // A window an earlier glow left unmapped, with the same place and kind, is shown again: no new window,
         // no new buffers for the X server and the driver to set up.
@@ -170,15 +166,14 @@ public:
             window_->setFormat(GlDevice::surfaceFormat());
             window_->setFlags(flags);
             window_->setGeometry(geometry);
-            // A managed overlay (the window halo) would otherwise belong to one virtual desktop and be unmapped
-            // when the user switches to another; the bypassing ones get the same hints for window managers that
-            // look.
+            // Unmanaged windows stay on every virtual desktop; the hints say so too, for window managers that look.
             window_->create();
             markOverlayWindowSticky(static_cast<std::uint64_t>(window_->winId()));
         }
         window_->setTitle(QString::fromStdString(overlayPlacement.title));
         window_->setObjectName(QString::fromStdString(overlayPlacement.title));
         window_->show();
+        if (overlayPlacement_.level < 25) stackOverlayAbove(number(), overlayPlacement_.stackAbove);
     }
     ~GlOverlayWindow() override { close(); }
 
@@ -205,12 +200,16 @@ public:
     }
     OverlayQWindow* qwindow() const { return window_.get(); }
 
-    // Windows outside the window manager's care are not kept above by it: a window the user raises would cover
-    // the glow. Re-raise now and then (a single cheap request), not on every frame.
+    // Windows outside the window manager's care are not kept in place by it: a window the user raises would cover
+    // the glow, or (for the window halo) the target raised would cover its halo. Restack now and then, not on
+    // every frame.
     void keepOnTop() {
-        if (!window_ || overlayPlacement_.level < 25) return;
+        if (!window_) return;
         if (raiseTimer_.isValid() && raiseTimer_.elapsed() < 250) return;
-        window_->raise();
+        if (overlayPlacement_.level < 25)
+            stackOverlayAbove(number(), overlayPlacement_.stackAbove);
+        else
+            window_->raise();
         raiseTimer_.start();
     }
 
@@ -267,14 +266,16 @@ QSurfaceFormat GlDevice::surfaceFormat() {
 
 namespace {
 
-// The device every glow shares, and the reference that keeps it between glows until it is released.
+// The device every glow shares, and the reference that keeps it between glows until it is released. Never
+// destroyed: a device still kept when the process ends is left to the process's end, as no GL work may run in
+// an exit handler (the display may be gone, and a call into the driver may then wait for ever).
 std::weak_ptr<GlDevice>& sharedSlot() {
-    static std::weak_ptr<GlDevice> slot;
-    return slot;
+    static auto* slot = new std::weak_ptr<GlDevice>();
+    return *slot;
 }
 std::shared_ptr<GlDevice>& sharedKeep() {
-    static std::shared_ptr<GlDevice> keep;
-    return keep;
+    static auto* keep = new std::shared_ptr<GlDevice>();
+    return *keep;
 }
 
 } // namespace

@@ -94,9 +94,11 @@ std::string overlayTitle(const char* kind, const std::string& agent) {
 
 // An overlay window with the values every kind shares; the caller fills in the kind's own values.
 std::optional<RenderItem> makeOverlayItem(RenderEnvironment& env, const char* kind, const QRectF& windowFrame,
-                                          const QRectF& screenFrame, const DisplayProfile& profile, int level) {
+                                          const QRectF& screenFrame, const DisplayProfile& profile, int level,
+                                          std::uint64_t stackAbove = 0) {
     if (!env.windows) return std::nullopt;
     OverlayPlacement overlayPlacement;
+    overlayPlacement.stackAbove = stackAbove;
     overlayPlacement.title = overlayTitle(kind, env.agent);
     overlayPlacement.frame = windowFrame;
     overlayPlacement.backingScale = profile.backingScaleFactor;
@@ -274,7 +276,7 @@ std::vector<RenderItem> makeWindowItem(RenderEnvironment& env,
     std::vector<RenderItem> items;
     for (std::size_t i = 0; i < screens.size(); ++i) {
         const DisplayProfile& profile = profiles[i];
-        auto item = makeOverlayItem(env, "window", screens[i].frame, screens[i].frame, profile, 3);
+        auto item = makeOverlayItem(env, "window", screens[i].frame, screens[i].frame, profile, 3, window->windowID);
         if (!item) continue;
         const double scale = profile.backingScaleFactor;
         item->cornerRadiusPx = static_cast<float>(12.0 * scale);
