@@ -57,4 +57,7 @@ AbstractButton {
         }
     }
     PointingCursor { anchors.fill: parent }
+    FocusRing {}
+    Keys.onReturnPressed: segment.clicked()
+    Keys.onEnterPressed: segment.clicked()
 }

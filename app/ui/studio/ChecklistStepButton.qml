@@ -71,4 +71,7 @@ AbstractButton {
             }
         }
     }
+    FocusRing {}
+    Keys.onReturnPressed: row.clicked()
+    Keys.onEnterPressed: row.clicked()
 }

@@ -72,4 +72,7 @@ AbstractButton {
             elide: Text.ElideRight
         }
     }
+    FocusRing {}
+    Keys.onReturnPressed: card.clicked()
+    Keys.onEnterPressed: card.clicked()
 }

@@ -134,4 +134,7 @@ AbstractButton {
             }
         }
     }
+    FocusRing {}
+    Keys.onReturnPressed: card.clicked()
+    Keys.onEnterPressed: card.clicked()
 }
