@@ -91,6 +91,9 @@ class OverlayQWindow final : public QWindow {
 public:
     // The device makes, keeps and ends its windows, so it outlives each.
     explicit OverlayQWindow(GlDevice* device) : device_(device) {}
+    ~OverlayQWindow() override {
+        if (device_) device_->releaseWindowContext(context);
+    }
     // What a window reused for another glow must forget: it is shown afresh.
     void forgetFrames() {
         drawnOnce = false;
@@ -117,6 +120,8 @@ public:
     // The window's shape (window pixels, origin bottom left): the screen edge's band, or the part of the window
     // the pointer ribbon lights. The X server and the compositor leave the rest alone.
     std::vector<QRect> shape;
+    // The window's own context: it stays bound to this window's drawable.
+    GlDevice::WindowContext context;
 
 protected:
     // The first expose puts up the latest frame the glow asked for while the window was being mapped (it would
@@ -234,14 +239,11 @@ GlDevice::~GlDevice() {
         (void)fbo_.release();
         return;
     }
-    for (auto& w : spareWindows_) w->destroy();
-    spareWindows_.clear();
+    spareWindows_.clear(); // each window ends its own context first
     if (ctx_ && surface_ && ctx_->makeCurrent(surface_.get())) {
         auto* f = ctx_->extraFunctions();
-        if (vao_) f->glDeleteVertexArrays(1, &vao_);
+        deleteDrawState(*ctx_, own_);
         if (ubo_[0]) f->glDeleteBuffers(2, ubo_);
-        if (softFramebuffer_) f->glDeleteFramebuffers(1, &softFramebuffer_);
-        if (softTextures_[0]) f->glDeleteTextures(3, softTextures_);
         fbo_.reset();
         for (auto& p : programs_) p.reset();
         ctx_->doneCurrent();
@@ -297,6 +299,7 @@ std::shared_ptr<GlDevice> GlDevice::shared() {
     device->ctx_ = std::make_unique<QOpenGLContext>();
     device->ctx_->setFormat(surfaceFormat());
     if (!device->ctx_->create() || !device->ctx_->isValid()) return nullptr;
+    device->own_.context = device->ctx_.get();
     const QSurfaceFormat got = device->ctx_->format();
     if (got.renderableType() != QSurfaceFormat::OpenGL || got.version() < qMakePair(3, 3)) return nullptr;
     device->surface_ = std::make_unique<QOffscreenSurface>();
@@ -327,26 +330,71 @@ void GlDevice::keepSpareWindow(std::unique_ptr<QWindow> window) {
     if (!window) return;
     spareWindows_.push_back(std::move(window));
     // The oldest goes first once there are more than a glow on every screen needs.
-    while (spareWindows_.size() > kSpareWindows) {
-        spareWindows_.front()->destroy();
-        spareWindows_.erase(spareWindows_.begin());
-    }
+    while (spareWindows_.size() > kSpareWindows) spareWindows_.erase(spareWindows_.begin());
 }
 
-bool GlDevice::makeCurrentOffscreen() { return ctx_ && surface_ && ctx_->makeCurrent(surface_.get()); }
+bool GlDevice::makeCurrentOffscreen() {
+    current_ = &own_;
+    return ctx_ && surface_ && ctx_->makeCurrent(surface_.get());
+}
+
+QOpenGLExtraFunctions* GlDevice::gl() const { return current_->context->extraFunctions(); }
+
+bool GlDevice::makeCurrentOn(QWindow& window) {
+    auto* overlay = dynamic_cast<OverlayQWindow*>(&window);
+    WindowContext* own = overlay ? &overlay->context : nullptr;
+    if (own && !own->context && !own->failed) {
+        auto context = std::make_unique<QOpenGLContext>();
+        context->setFormat(surfaceFormat());
+        context->setShareContext(ctx_.get());
+        own->failed = !context->create() || context->shareContext() != ctx_.get();
+        if (!own->failed) {
+            own->context = std::move(context);
+            own->state.context = own->context.get();
+        }
+    }
+    if (own && own->context && own->context->makeCurrent(&window)) {
+        current_ = &own->state;
+        if (!current_->vao) gl()->glGenVertexArrays(1, &current_->vao);
+        return current_->vao != 0;
+    }
+    current_ = &own_;
+    return ctx_->makeCurrent(&window);
+}
+
+void GlDevice::deleteDrawState(QOpenGLContext& context, GlDrawState& state) {
+    auto* f = context.extraFunctions();
+    if (state.vao) f->glDeleteVertexArrays(1, &state.vao);
+    if (state.softFramebuffer) f->glDeleteFramebuffers(1, &state.softFramebuffer);
+    if (state.softTextures[0]) f->glDeleteTextures(3, state.softTextures);
+    state = GlDrawState{};
+    state.context = &context;
+}
+
+void GlDevice::releaseWindowContext(WindowContext& windowContext) {
+    if (current_ == &windowContext.state) current_ = &own_;
+    if (!windowContext.context) return;
+    // The window's drawable may be gone already: its objects are deleted with the context current offscreen.
+    if (qGuiApp && surface_ && windowContext.context->makeCurrent(surface_.get())) {
+        deleteDrawState(*windowContext.context, windowContext.state);
+        windowContext.context->doneCurrent();
+    }
+    windowContext.context.reset();
+    windowContext.state = GlDrawState{};
+}
 
 bool GlDevice::createContext() {
-    if (vao_) return true;
+    if (own_.vao) return true;
     if (!makeCurrentOffscreen()) return false;
     auto* f = ctx_->extraFunctions();
-    f->glGenVertexArrays(1, &vao_);
+    f->glGenVertexArrays(1, &own_.vao);
     f->glGenBuffers(2, ubo_);
     f->glBindBuffer(GL_UNIFORM_BUFFER, ubo_[0]);
     f->glBufferData(GL_UNIFORM_BUFFER, AuraLayout::uniformsByteCount, nullptr, GL_STREAM_DRAW);
     f->glBindBuffer(GL_UNIFORM_BUFFER, ubo_[1]);
     f->glBufferData(GL_UNIFORM_BUFFER, AuraLayout::pointerTrailByteCount, nullptr, GL_STREAM_DRAW);
     f->glBindBuffer(GL_UNIFORM_BUFFER, 0);
-    return vao_ != 0 && ubo_[0] != 0 && ubo_[1] != 0;
+    return own_.vao != 0 && ubo_[0] != 0 && ubo_[1] != 0;
 }
 
 std::optional<std::string> GlDevice::compileShaders(std::string_view source) {
@@ -510,11 +558,12 @@ std::vector<QRect> scaledBand(const std::vector<QRect>& band, QVector2D step, QS
 } // namespace
 
 bool GlDevice::ensureSoftTarget(QSize size) {
-    auto* f = ctx_->extraFunctions();
-    if (softFramebuffer_ && softSize_ == size) return true;
-    if (!softTextures_[0]) f->glGenTextures(3, softTextures_);
-    if (!softFramebuffer_) f->glGenFramebuffers(1, &softFramebuffer_);
-    for (unsigned texture : softTextures_) {
+    auto* f = gl();
+    GlDrawState& s = *current_;
+    if (s.softFramebuffer && s.softSize == size) return true;
+    if (!s.softTextures[0]) f->glGenTextures(3, s.softTextures);
+    if (!s.softFramebuffer) f->glGenFramebuffers(1, &s.softFramebuffer);
+    for (unsigned texture : s.softTextures) {
         f->glBindTexture(GL_TEXTURE_2D, texture);
         f->glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.width(), size.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
         f->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
@@ -523,14 +572,14 @@ bool GlDevice::ensureSoftTarget(QSize size) {
         f->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     }
     f->glBindTexture(GL_TEXTURE_2D, 0);
-    f->glBindFramebuffer(GL_FRAMEBUFFER, softFramebuffer_);
-    f->glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, softTextures_[0], 0);
-    f->glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT1, GL_TEXTURE_2D, softTextures_[1], 0);
-    f->glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT2, GL_TEXTURE_2D, softTextures_[2], 0);
+    f->glBindFramebuffer(GL_FRAMEBUFFER, s.softFramebuffer);
+    f->glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, s.softTextures[0], 0);
+    f->glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT1, GL_TEXTURE_2D, s.softTextures[1], 0);
+    f->glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT2, GL_TEXTURE_2D, s.softTextures[2], 0);
     const GLenum buffers[3] = {GL_COLOR_ATTACHMENT0, GL_COLOR_ATTACHMENT1, GL_COLOR_ATTACHMENT2};
     f->glDrawBuffers(3, buffers);
     const bool complete = f->glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-    softSize_ = complete ? size : QSize();
+    s.softSize = complete ? size : QSize();
     return complete;
 }
 
@@ -553,7 +602,8 @@ bool GlDevice::drawBezelScaled(QSize sizePx, const AuraLayout::Uniforms& uniform
     const float ry = uniforms.resolution[1] > 0 ? uniforms.resolution[1] : float(sizePx.height());
     const QVector2D step((rx - 1) / float(soft.width() - 1), (ry - 1) / float(soft.height() - 1));
 
-    auto* f = ctx_->extraFunctions();
+    auto* f = gl();
+    const GlDrawState& state = *current_;
     GLint target = 0;
     f->glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
     if (!ensureSoftTarget(soft)) {
@@ -564,14 +614,14 @@ bool GlDevice::drawBezelScaled(QSize sizePx, const AuraLayout::Uniforms& uniform
     const int depth = outerOnly ? band.innerDepth : band.depth;
     const std::vector<QRect> drawn = ring(sizePx, 0, depth, band.topExtra);
 
-    f->glBindFramebuffer(GL_FRAMEBUFFER, softFramebuffer_);
+    f->glBindFramebuffer(GL_FRAMEBUFFER, state.softFramebuffer);
     f->glViewport(0, 0, soft.width(), soft.height());
     f->glClearColor(0, 0, 0, 0);
     f->glClear(GL_COLOR_BUFFER_BIT);
     programs_[kBezelSoftLayer]->bind();
     programs_[kBezelSoftLayer]->setUniformValue(softStepLocations_[0], step);
     f->glUniform1f(alphaLocations_[kBezelSoftLayer], windowAlpha);
-    drawTriangle(f, vao_, scaledBand(drawn, step, soft));
+    drawTriangle(f, state.vao, scaledBand(drawn, step, soft));
 
     f->glBindFramebuffer(GL_FRAMEBUFFER, GLuint(target));
     f->glViewport(0, 0, sizePx.width(), sizePx.height());
@@ -592,15 +642,15 @@ bool GlDevice::drawBezelScaled(QSize sizePx, const AuraLayout::Uniforms& uniform
                         (0.5f - 0.5f / step.x()) / float(soft.width()),
                         (0.5f - 0.5f / step.y()) / float(soft.height()));
     f->glActiveTexture(GL_TEXTURE0);
-    f->glBindTexture(GL_TEXTURE_2D, softTextures_[2]);
+    f->glBindTexture(GL_TEXTURE_2D, state.softTextures[2]);
     programs_[kBezelScaleUp]->bind();
     programs_[kBezelScaleUp]->setUniformValue(softMapLocation_, map);
-    drawTriangle(f, vao_, ring(sizePx, band.rimDepth, depth, band.topExtra));
+    drawTriangle(f, state.vao, ring(sizePx, band.rimDepth, depth, band.topExtra));
 
     // Near the edge, drawn over the above where they meet in the corners: the soft layer's values plus the rim.
-    f->glBindTexture(GL_TEXTURE_2D, softTextures_[0]);
+    f->glBindTexture(GL_TEXTURE_2D, state.softTextures[0]);
     f->glActiveTexture(GL_TEXTURE1);
-    f->glBindTexture(GL_TEXTURE_2D, softTextures_[1]);
+    f->glBindTexture(GL_TEXTURE_2D, state.softTextures[1]);
     f->glActiveTexture(GL_TEXTURE0);
     programs_[kBezelComposite]->bind();
     f->glUniform1f(alphaLocations_[kBezelComposite], windowAlpha);
@@ -610,7 +660,7 @@ bool GlDevice::drawBezelScaled(QSize sizePx, const AuraLayout::Uniforms& uniform
     for (const QRect& corner :
          {QRect(0, 0, c, c), QRect(w - c, 0, c, c), QRect(0, h - c, c, c), QRect(w - c, h - c, c, c)})
         rim.push_back(corner);
-    drawTriangle(f, vao_, rim);
+    drawTriangle(f, state.vao, rim);
     f->glActiveTexture(GL_TEXTURE1);
     f->glBindTexture(GL_TEXTURE_2D, 0);
     f->glActiveTexture(GL_TEXTURE0);
@@ -655,7 +705,7 @@ void reshape(OverlayQWindow& window, const std::vector<QRect>& shape, int height
 GlDevice::DrawnArea GlDevice::drawBound(QSize sizePx, const AuraLayout::Uniforms& uniforms,
                                         const PointerTrailBuffer& trail, float windowAlpha, bool outerOnly,
                                         const std::optional<QRect>& clearOnly) {
-    auto* f = ctx_->extraFunctions();
+    auto* f = gl();
     f->glDisable(GL_BLEND);
     f->glDisable(GL_DEPTH_TEST);
     f->glDisable(GL_SCISSOR_TEST);
@@ -698,17 +748,17 @@ GlDevice::DrawnArea GlDevice::drawBound(QSize sizePx, const AuraLayout::Uniforms
     if (kind == static_cast<std::size_t>(AuraLayout::UniformMode::pointer)) {
         const QRect area = pointerArea(sizePx, uniforms, trail);
         if (area.isEmpty()) return {}; // nothing to draw: the cleared frame is the picture
-        drawTriangle(f, vao_, {area});
+        drawTriangle(f, current_->vao, {area});
         return {};
     }
-    drawTriangle(f, vao_, bandArea);
+    drawTriangle(f, current_->vao, bandArea);
     return {bandArea, false, bandArea};
 }
 
 bool GlDevice::drawFrame(OverlayWindow& window, int /*pixelFormat*/, const AuraLayout::Uniforms& uniforms,
                            const PointerTrailBuffer& trail) {
     auto* gl = dynamic_cast<GlOverlayWindow*>(&window);
-    if (!gl || !linked_ || !vao_) return false;
+    if (!gl || !linked_ || !own_.vao) return false;
     OverlayQWindow* w = gl->qwindow();
     if (!w || !w->isExposed()) return false;
     if (!presentFrame(*w, uniforms, trail, static_cast<float>(window.alpha()))) return false;
@@ -723,7 +773,7 @@ bool GlDevice::deferFrame(OverlayWindow& window, int /*pixelFormat*/, const Aura
                           const PointerTrailBuffer& trail, double alpha, std::function<void()> onPresented) {
     auto* gl = dynamic_cast<GlOverlayWindow*>(&window);
     OverlayQWindow* w = gl ? gl->qwindow() : nullptr;
-    if (!w || w->drawnOnce || !linked_ || !vao_) return false;
+    if (!w || w->drawnOnce || !linked_ || !own_.vao) return false;
     w->deferred = DeferredFrame{uniforms, trail, static_cast<float>(alpha), std::move(onPresented)};
     return true;
 }
@@ -737,12 +787,13 @@ bool GlDevice::isClearFrame(const AuraLayout::Uniforms& uniforms) {
 
 bool GlDevice::presentFrame(QWindow& window, const AuraLayout::Uniforms& uniforms, const PointerTrailBuffer& trail,
                             float windowAlpha) {
-    if (!linked_ || !vao_ || !window.isExposed()) return false;
+    if (!linked_ || !own_.vao || !window.isExposed()) return false;
     if (isClearFrame(uniforms)) return clearWindow(window);
-    if (!ctx_->makeCurrent(&window)) return false;
+    if (!makeCurrentOn(window)) return false;
+    QOpenGLContext& context = *current_->context;
     const double dpr = window.devicePixelRatio();
     const QSize px(qMax(1, qRound(window.width() * dpr)), qMax(1, qRound(window.height() * dpr)));
-    ctx_->extraFunctions()->glBindFramebuffer(GL_FRAMEBUFFER, ctx_->defaultFramebufferObject());
+    gl()->glBindFramebuffer(GL_FRAMEBUFFER, context.defaultFramebufferObject());
     // The screen edge lights only its band: once a whole frame is up, later frames send only the band to the
     // X server, and the compositor redraws only that (the rest of the window stays transparent). A settled held
     // glow sends the band's slowly changing inner part only every `kInnerRefreshSeconds`.
@@ -761,11 +812,11 @@ bool GlDevice::presentFrame(QWindow& window, const AuraLayout::Uniforms& uniform
     // The window's shape follows the band, so that neither the X server nor the compositor ever copies or blends
     // the transparent interior.
     if (overlay) reshape(*overlay, drawn.band, px.height());
-    if (partial && !drawn.rects.empty() && GlxSubBufferPresent::present(*ctx_, window, drawn.rects)) {
+    if (partial && !drawn.rects.empty() && GlxSubBufferPresent::present(context, window, drawn.rects)) {
         overlay->backBufferKept = true;
         return true;
     }
-    ctx_->swapBuffers(&window);
+    context.swapBuffers(&window);
     if (overlay) {
         overlay->wholeFrameShown = true;
         overlay->wholeFrameSize = px;
@@ -792,12 +843,13 @@ bool GlDevice::presentPointerFrame(QWindow& window, QSize px, const AuraLayout::
     // empty shape would be none at all, the whole window).
     const QRect shown = partial ? changed : area;
     reshape(overlay, {shown.isEmpty() ? QRect(0, 0, 1, 1) : shown}, px.height());
-    if (partial && GlxSubBufferPresent::present(*ctx_, window, {changed})) {
+    QOpenGLContext& context = *current_->context;
+    if (partial && GlxSubBufferPresent::present(context, window, {changed})) {
         overlay.backBufferKept = true;
         overlay.litArea = area;
         return true;
     }
-    ctx_->swapBuffers(&window);
+    context.swapBuffers(&window);
     overlay.wholeFrameShown = true;
     overlay.wholeFrameSize = px;
     overlay.backBufferKept = false;
@@ -806,14 +858,15 @@ bool GlDevice::presentPointerFrame(QWindow& window, QSize px, const AuraLayout::
 }
 
 bool GlDevice::clearWindow(QWindow& window) {
-    if (!ctx_ || !window.isExposed() || !ctx_->makeCurrent(&window)) return false;
-    auto* f = ctx_->extraFunctions();
-    f->glBindFramebuffer(GL_FRAMEBUFFER, ctx_->defaultFramebufferObject());
+    if (!ctx_ || !window.isExposed() || !makeCurrentOn(window)) return false;
+    QOpenGLContext& context = *current_->context;
+    auto* f = gl();
+    f->glBindFramebuffer(GL_FRAMEBUFFER, context.defaultFramebufferObject());
     const double dpr = window.devicePixelRatio();
     f->glViewport(0, 0, qRound(window.width() * dpr), qRound(window.height() * dpr));
     f->glClearColor(0, 0, 0, 0);
     f->glClear(GL_COLOR_BUFFER_BIT);
-    ctx_->swapBuffers(&window);
+    context.swapBuffers(&window);
     if (auto* overlay = dynamic_cast<OverlayQWindow*>(&window)) {
         overlay->backBufferKept = false;
         overlay->litArea = QRect();
@@ -822,7 +875,7 @@ bool GlDevice::clearWindow(QWindow& window) {
 }
 
 bool GlDevice::drawOffscreen(QSize sizePx, const AuraLayout::Uniforms& uniforms, const PointerTrailBuffer& trail) {
-    if (!linked_ || !vao_ || sizePx.isEmpty() || !makeCurrentOffscreen()) return false;
+    if (!linked_ || !own_.vao || sizePx.isEmpty() || !makeCurrentOffscreen()) return false;
     if (!fbo_ || fbo_->size() != sizePx) {
         QOpenGLFramebufferObjectFormat format;
         format.setInternalTextureFormat(GL_RGBA8);
@@ -837,7 +890,7 @@ bool GlDevice::drawOffscreen(QSize sizePx, const AuraLayout::Uniforms& uniforms,
 
 QImage GlDevice::renderImage(QSize sizePx, const AuraLayout::Uniforms& uniforms, const PointerTrailBuffer& trail,
                              float windowAlpha) {
-    if (!linked_ || !vao_ || sizePx.isEmpty() || !makeCurrentOffscreen()) return {};
+    if (!linked_ || !own_.vao || sizePx.isEmpty() || !makeCurrentOffscreen()) return {};
     if (!fbo_ || fbo_->size() != sizePx) {
         QOpenGLFramebufferObjectFormat format;
         format.setInternalTextureFormat(GL_RGBA8);

@@ -11,6 +11,7 @@
 #include <vector>
 
 class QOpenGLContext;
+class QOpenGLExtraFunctions;
 class QOffscreenSurface;
 class QOpenGLShader;
 class QOpenGLShaderProgram;
@@ -19,10 +20,22 @@ class QWindow;
 
 namespace vo {
 
-// The GPU on Linux: one OpenGL 3.3 core context shared by every overlay window of every glow, created when the
-// first glow needs it (Mesa alone costs tens of megabytes) and kept until the renderer lets it go after a spell
-// without glows (`releaseShared`). The glow program is compiled from its source text, once per kind of surface;
-// the two blocks are std140 uniform buffers at bindings 0 and 1.
+// What one OpenGL context draws with that a share group does not share: its vertex array and the screen edge's
+// soft layer (a framebuffer and the textures sized to its window).
+struct GlDrawState {
+    QOpenGLContext* context = nullptr;
+    unsigned vao = 0;
+    unsigned softTextures[3] = {0, 0, 0}; // values, envelope, finished pixels
+    unsigned softFramebuffer = 0;
+    QSize softSize;
+};
+
+// The GPU on Linux: one OpenGL 3.3 core context, created when the first glow needs it (Mesa alone costs tens of
+// megabytes) and kept until the renderer lets it go after a spell without glows (`releaseShared`), and one
+// context per overlay window in its share group. Each window keeps its own context bound to its own drawable:
+// Mesa's software renderer re-validates a drawable's buffers whenever a context moves to another window, which
+// cost more than drawing. The glow program is compiled from its source text, once per kind of surface, in the
+// device's context; the two blocks are std140 uniform buffers at bindings 0 and 1, shared as well.
 class GlDevice final : public GlBorderAura::GpuDevice {
 public:
     ~GlDevice() override;
@@ -90,9 +103,21 @@ public:
     void setSoftLayerScaling(bool on) { softLayers_ = on; }
     QOpenGLContext* context() const { return ctx_.get(); }
 
+    // A window's context, made in the device's share group on the window's first frame; ended with the window
+    // (`releaseWindowContext`). Nothing when the driver gave none: the window is then drawn with the device's.
+    struct WindowContext {
+        std::unique_ptr<QOpenGLContext> context;
+        GlDrawState state;
+        bool failed = false;
+    };
+    void releaseWindowContext(WindowContext& windowContext);
+
 private:
     GlDevice() = default;
     bool makeCurrentOffscreen();
+    // Makes a context current on the window (its own, else the device's) and draws with its state from then on.
+    bool makeCurrentOn(QWindow& window);
+    static void deleteDrawState(QOpenGLContext& context, GlDrawState& state);
     struct DrawnArea {
         std::vector<QRect> rects; // origin bottom left; empty: the frame may light any pixel
         bool innerSkipped = false;
@@ -108,6 +133,7 @@ private:
                              const PointerTrailBuffer& trail, float windowAlpha, bool partial);
     bool drawBezelScaled(QSize sizePx, const AuraLayout::Uniforms& uniforms, float windowAlpha, bool outerOnly);
     bool ensureSoftTarget(QSize size);
+    QOpenGLExtraFunctions* gl() const;
 
     std::vector<std::unique_ptr<QWindow>> spareWindows_;
     std::unique_ptr<QOpenGLContext> ctx_;
@@ -117,16 +143,15 @@ private:
     std::array<std::unique_ptr<QOpenGLShaderProgram>, 7> programs_;
     std::array<int, 7> alphaLocations_{-1, -1, -1, -1, -1, -1, -1};
     // The screen edge's soft layer: 8-bit textures a fraction of the window's size, scaled up bilinearly.
-    unsigned softTextures_[3] = {0, 0, 0}; // values, envelope, finished pixels
     int softMapLocation_ = -1;
-    unsigned softFramebuffer_ = 0;
-    QSize softSize_;
     std::array<int, 2> softStepLocations_{-1, -1};
     bool softLayers_ = true;
     std::unique_ptr<QOpenGLFramebufferObject> fbo_;
     std::string source_;
     std::uint64_t contextID_ = 0;
-    unsigned vao_ = 0;
+    // The device's own context's state (offscreen drawing), and the one in use for the frame being drawn.
+    GlDrawState own_;
+    GlDrawState* current_ = &own_;
     unsigned ubo_[2] = {0, 0};
     bool compiled_ = false;
     bool linked_ = false;

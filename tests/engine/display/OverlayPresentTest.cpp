@@ -9,6 +9,7 @@
 
 #include <QGuiApplication>
 #include <QImage>
+#include <QOpenGLContext>
 #include <QScreen>
 #include <gtest/gtest.h>
 #include <string>
@@ -166,4 +167,74 @@ TEST(OverlayPresent, AWindowKeptBetweenGlowsShowsOnlyTheNextGlow) {
     device->setSoftLayerScaling(true);
     ASSERT_FALSE(frame.isNull());
     expectShows(shot, before, frame, "kept-window-on-screen");
+}
+
+// A glow with the screen edge and the pointer ribbon draws their two windows in turn, every frame. Each window
+// keeps a context of its own in the device's share group (one context moved from window to window made the
+// software renderer set up each window's buffers again, every frame), draws with the shared programs and
+// buffers, and both pictures are on screen.
+TEST(OverlayPresent, TwoWindowsDrawnInTurnEachKeepTheirOwnContext) {
+    if (!test::fixtureComposites()) GTEST_SKIP() << "the overlay's transparency needs the fixture's compositor";
+    auto device = test::readyGlDevice();
+    ASSERT_TRUE(device);
+    const QImage before = test::settledScreenshot();
+
+    Overlay edge = showOverlay(device, "vivad-ozuv:bezel:turns");
+    Overlay ribbon = showOverlay(device, "vivad-ozuv:pointer:turns");
+    ASSERT_TRUE(edge.window && edge.window->isExposed() && ribbon.window && ribbon.window->isExposed());
+    const QSize px = edge.window->drawableSizePx().toSize();
+    const QRectF screen(0, 0, px.width(), px.height());
+    edge.window->setAlpha(1.0);
+    ribbon.window->setAlpha(1.0);
+
+    Uniforms edgeValues = baseUniforms(px, 0.0f, 1.4f);
+    Uniforms ribbonValues = baseUniforms(px, -1.0f, 1.0f);
+    PointerTrailBuffer trail;
+    // Far from the edge's band: the two pictures do not overlap, whichever window is above.
+    const QPointF centre(px.width() / 2.0, px.height() / 2.0);
+    PointerPathHistory path(centre);
+    QOpenGLContext* edgeContext = nullptr;
+    QOpenGLContext* ribbonContext = nullptr;
+    for (int k = 0; k < 6; ++k) {
+        edgeValues.time = 1.4f + 0.02f * float(k);
+        ASSERT_TRUE(device->drawFrame(*edge.window, kFormat, edgeValues, {}));
+        if (k == 0) edgeContext = QOpenGLContext::currentContext();
+        EXPECT_EQ(QOpenGLContext::currentContext(), edgeContext) << "frame " << k;
+
+        path.update(centre + QPointF(12.0 * k, 4.0 * k), 1.0 / 60);
+        ribbonValues.time = 1.0f + float(k) / 60;
+        placeRibbon(ribbonValues, trail, path, screen);
+        ASSERT_TRUE(device->drawFrame(*ribbon.window, kFormat, ribbonValues, trail));
+        if (k == 0) ribbonContext = QOpenGLContext::currentContext();
+        EXPECT_EQ(QOpenGLContext::currentContext(), ribbonContext) << "frame " << k;
+        test::spinFor(16);
+    }
+    ASSERT_TRUE(edgeContext && ribbonContext);
+    EXPECT_NE(edgeContext, ribbonContext);
+    EXPECT_NE(edgeContext, device->context());
+    EXPECT_NE(ribbonContext, device->context());
+    EXPECT_EQ(edgeContext->shareGroup(), device->context()->shareGroup());
+    EXPECT_EQ(ribbonContext->shareGroup(), device->context()->shareGroup());
+
+    const QImage shot = test::settledScreenshot();
+    edge.window->close();
+    ribbon.window->close();
+
+    device->setSoftLayerScaling(false);
+    const QImage edgeFrame = device->renderImage(px, edgeValues, PointerTrailBuffer{});
+    device->setSoftLayerScaling(true);
+    const QImage ribbonFrame = device->renderImage(px, ribbonValues, trail);
+    ASSERT_FALSE(edgeFrame.isNull() || ribbonFrame.isNull());
+    expectShows(shot, test::laidOver(edgeFrame, before), ribbonFrame, "edge-and-ribbon-on-screen");
+    // Neither picture is empty, and the ribbon's lit pixels are on screen.
+    int ribbonLit = 0, ribbonShown = 0;
+    for (int y = 0; y < ribbonFrame.height(); ++y)
+        for (int x = 0; x < ribbonFrame.width(); ++x)
+            if (qAlpha(ribbonFrame.pixel(x, y)) > 128) {
+                ++ribbonLit;
+                ribbonShown += before.pixel(x, y) != shot.pixel(x, y);
+            }
+    EXPECT_GT(ribbonLit, 20);
+    EXPECT_GT(ribbonShown, ribbonLit / 2);
+    EXPECT_GT(test::changedPixels(before, test::laidOver(edgeFrame, before)), px.width() * 4) << "the edge is lit";
 }
