@@ -374,8 +374,13 @@ void GlDevice::deleteDrawState(QOpenGLContext& context, GlDrawState& state) {
 void GlDevice::releaseWindowContext(WindowContext& windowContext) {
     if (current_ == &windowContext.state) current_ = &own_;
     if (!windowContext.context) return;
+    if (!qGuiApp) {
+        // The window system is gone: the context is left to the process's end, as the device's own is.
+        (void)windowContext.context.release();
+        return;
+    }
     // The window's drawable may be gone already: its objects are deleted with the context current offscreen.
-    if (qGuiApp && surface_ && windowContext.context->makeCurrent(surface_.get())) {
+    if (surface_ && windowContext.context->makeCurrent(surface_.get())) {
         deleteDrawState(*windowContext.context, windowContext.state);
         windowContext.context->doneCurrent();
     }
