@@ -1,4 +1,5 @@
 #include "app/core/ProStore.h"
+#include "app/core/StringHelpers.h"
 
 #include "app/core/StoreInternal.h"
 #include "app/core/AgentPalettes.h"
@@ -57,7 +58,7 @@ void ProStore::handleSignalURL(const QUrl& url) {
     }
     const SignalRequest& s = parsed.signal;
     if (!s.event) {
-        const std::string note = "Unknown event '" + s.rejectedEventWord + "' — signal ignored";
+        const std::string note = "Unknown event '" + isolated(s.rejectedEventWord) + "' — signal ignored";
         recordLastSignal(makeRecord(s.agent, agentLabel(s.agentKey, s.agent), VeskEventKind::done,
                                     paletteDisplayName(prefs_.selectedPaletteID), {}, DeliveryOutcome::unavailable,
                                     s.session, note));
@@ -68,10 +69,10 @@ void ProStore::handleSignalURL(const QUrl& url) {
 
     std::optional<std::string> surfaceNote;
     if (s.unknownSurfaceValue)
-        surfaceNote = "Unknown surface '" + *s.unknownSurfaceValue + "' — used your defaults";
+        surfaceNote = "Unknown surface '" + isolated(*s.unknownSurfaceValue) + "' — used your defaults";
     std::optional<std::string> paletteNote;
     if (s.unknownPaletteValue) {
-        paletteNote = "Unknown palette '" + *s.unknownPaletteValue + "' — used " +
+        paletteNote = "Unknown palette '" + isolated(*s.unknownPaletteValue) + "' — used " +
                       paletteDisplayName(rulePaletteID(event, s.agent));
     }
 

@@ -63,12 +63,14 @@ GlassCard {
             ColumnLayout {
                 spacing: 1
                 Text {
+                    textFormat: Text.PlainText
                     text: rule.title
                     font: Theme.weighted(Theme.body12, Font.DemiBold)
                     color: Theme.textPrimary
                 }
                 Text {
                     Layout.fillWidth: true
+                    textFormat: Text.PlainText
                     text: rule.blurb
                     font: Theme.caption9
                     color: Theme.textTertiary
@@ -80,6 +82,7 @@ GlassCard {
             Text {
                 id: statusWord
                 objectName: "ruleStatus"
+                textFormat: Text.PlainText
                 text: rule.statusText
                 font: Theme.caption9
                 color: rule.status === "on" ? Theme.brandGreen
@@ -205,6 +208,7 @@ GlassCard {
                 objectName: "ruleDurationText"
                 Layout.preferredWidth: 36
                 horizontalAlignment: Text.AlignRight
+                textFormat: Text.PlainText
                 text: rule.durationText
                 font: Theme.mono11
                 color: Theme.textTertiary
@@ -262,6 +266,7 @@ GlassCard {
                         required property string modelData
                         objectName: "ruleHoldNote"
                         width: holdNotes.width
+                        textFormat: Text.PlainText
                         text: modelData
                         font: Theme.caption9
                         color: Theme.textTertiary

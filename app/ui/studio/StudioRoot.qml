@@ -16,6 +16,13 @@ Item {
     readonly property alias frame: studioFrame
     readonly property bool onboardingComplete: studioFrame.onboardingComplete
 
+    // Every help bubble shares one tooltip, whose texts carry agent names from outside: never read as markup.
+    Component.onCompleted: {
+        const label = ToolTip.toolTip.contentItem
+        if (label && label.textFormat !== undefined)
+            label.textFormat = Text.PlainText
+    }
+
     StudioFrame {
         id: studioFrame
         store: Store
