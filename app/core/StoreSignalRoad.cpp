@@ -58,21 +58,21 @@ void ProStore::handleSignalURL(const QUrl& url) {
     }
     const SignalRequest& s = parsed.signal;
     if (!s.event) {
-        const std::string note = "Unknown event '" + isolated(s.rejectedEventWord) + "' — signal ignored";
+        const std::string note = "Unknown event '" + s.rejectedEventWord + "' — signal ignored";
         recordLastSignal(makeRecord(s.agent, agentLabel(s.agentKey, s.agent), VeskEventKind::done,
                                     paletteDisplayName(prefs_.selectedPaletteID), {}, DeliveryOutcome::unavailable,
                                     s.session, note));
-        showToast(note);
+        // On screen the word from outside keeps its direction to itself; the record keeps the plain note.
+        showToast("Unknown event '" + isolated(s.rejectedEventWord) + "' — signal ignored");
         return;
     }
     const VeskEventKind event = *s.event;
 
     std::optional<std::string> surfaceNote;
-    if (s.unknownSurfaceValue)
-        surfaceNote = "Unknown surface '" + isolated(*s.unknownSurfaceValue) + "' — used your defaults";
+    if (s.unknownSurfaceValue) surfaceNote = "Unknown surface '" + *s.unknownSurfaceValue + "' — used your defaults";
     std::optional<std::string> paletteNote;
     if (s.unknownPaletteValue) {
-        paletteNote = "Unknown palette '" + isolated(*s.unknownPaletteValue) + "' — used " +
+        paletteNote = "Unknown palette '" + *s.unknownPaletteValue + "' — used " +
                       paletteDisplayName(rulePaletteID(event, s.agent));
     }
 

@@ -43,7 +43,7 @@ TEST_F(StoreIntake, UnknownEventIsRecordedAsUnavailableAndRegistersNothing) {
     url("vivadozuv://signal?agent=Brand%20New&event=banana&src=hook&session=s1");
     EXPECT_TRUE(playback.plays.empty());
     EXPECT_EQ(last().outcome, DeliveryOutcome::unavailable);
-    EXPECT_EQ(lastNote(), "Unknown event '\u2068banana\u2069' — signal ignored");
+    EXPECT_EQ(lastNote(), "Unknown event 'banana' — signal ignored");
     EXPECT_EQ(store->toast(), "Unknown event '\u2068banana\u2069' — signal ignored");
     EXPECT_EQ(last().event, VeskEventKind::done);
     EXPECT_EQ(last().session, "s1");
@@ -57,7 +57,7 @@ TEST_F(StoreIntake, NotesTravelWithTheSignalInOrder) {
     url("vivadozuv://signal?agent=codex&palette=zzz&surfaces=bezel,foo&session=%20run%2042/a%20");
     ASSERT_EQ(playback.plays.size(), 1u);
     EXPECT_EQ(lastNote(),
-              "Unknown surface '\u2068bezel,foo\u2069' — used your defaults Unknown palette '\u2068zzz\u2069' — used " +
+              "Unknown surface 'bezel,foo' — used your defaults Unknown palette 'zzz' — used " +
                   paletteDisplayName("codex"));
     EXPECT_EQ(last().session, "run42a");
     EXPECT_EQ(last().surfaces, std::vector<AuraSurface>{AuraSurface::bezel});
@@ -69,7 +69,7 @@ TEST_F(StoreIntake, TextsFromTheURLAreCleanedAndBoundedBeforeTheyAreShownOrStore
     EXPECT_EQ(last().agentLabel, "Txt.exe");
     // A 15 KB unknown event word is quoted by a short prefix only.
     url("vivadozuv://signal?agent=codex&event=" + std::string(15 * 1024, 'z'));
-    EXPECT_EQ(lastNote(), "Unknown event '\u2068" + std::string(40, 'z') + "…\u2069' — signal ignored");
+    EXPECT_EQ(lastNote(), "Unknown event '" + std::string(40, 'z') + "…' — signal ignored");
     url("vivadozuv://signal?agent=codex&surfaces=" + std::string(15 * 1024, 's') + "%0A");
     EXPECT_LT(lastNote().size(), 300u);
     // A 32-character name whose characters carry combining marks stays small in bytes.
@@ -85,9 +85,9 @@ TEST_F(StoreIntake, TextsFromTheURLAreCleanedAndBoundedBeforeTheyAreShownOrStore
 
 TEST_F(StoreIntake, PaletteNoteNamesTheRulePaletteForThisAgent) {
     url("vivadozuv://signal?agent=unknownthing&palette=zzz&event=error");
-    EXPECT_EQ(lastNote(), "Unknown palette '\u2068zzz\u2069' — used " + paletteDisplayName("error"));
+    EXPECT_EQ(lastNote(), "Unknown palette 'zzz' — used " + paletteDisplayName("error"));
     url("vivadozuv://signal?agent=unknownthing&palette=zzz");
-    EXPECT_EQ(lastNote(), "Unknown palette '\u2068zzz\u2069' — used " + paletteDisplayName("hermes"));
+    EXPECT_EQ(lastNote(), "Unknown palette 'zzz' — used " + paletteDisplayName("hermes"));
     url("vivadozuv://signal?agent=codex&palette=zzz&color=ff0000");
     EXPECT_EQ(lastNote(), "");
     EXPECT_EQ(playback.plays.back().options.colors, (std::vector<std::string>{"#FF0000", "#FF8C8C"}));
