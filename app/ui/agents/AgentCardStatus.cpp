@@ -47,7 +47,7 @@ AgentCardView agentCardView(StudioAgent agent, const AgentStatusInput& in) {
         v.statusTone = StatusTone::faint;
         v.statusDetail = "Choose " + name + "'s config folder to write the hook with a backup.";
     }
-    v.statusAccessibleName = plainName + ": " + v.statusTitle;
+    v.statusAccessibleName = name + ": " + v.statusTitle;
 
     // The word and the badge fill follow the live and wired tests directly, not the case above.
     v.wordTone = in.live ? WordTone::green : in.wired ? WordTone::ice : WordTone::tertiary;
