@@ -9,26 +9,33 @@
 #include "app/core/LinuxStoreDesktop.h"
 #include "app/core/PreferencesFile.h"
 #include "app/core/ProStore.h"
+#include "app/core/ModelNames.h"
 #include "app/core/StoreDelegateBridge.h"
+#include "app/core/TrayPresence.h"
 #include "app/hooks/HookBridgeFlows.h"
 #include "app/hooks/HookBridgeServices.h"
+#include "app/hooks/LaunchResync.h"
 #include "app/ui/agents/AgentActions.h"
 #include "app/ui/agents/HookAgentBridge.h"
 #include "app/ui/agents/QuickFolderPanel.h"
 #include "app/ui/store/StoreSingleton.h"
 #include "app/ui/studio/DarkAppearance.h"
 #include "app/ui/studio/StudioWindowHost.h"
+#include "platform/DesktopOpener.h"
 #include "platform/FileRevealer.h"
 #include "app/core/VeskPlaybackPort.h"
 #include "engine/playback/SystemPlayback.h"
 #include "engine/playback/VeskPlaybackController.h"
 #include "engine/render/AuraGlowRenderer.h"
+#include "platform/DisplayConnection.h"
 #include "platform/Environment.h"
 #include "platform/InstanceChannel.h"
 #include "platform/MediaClock.h"
 #include "platform/NetworkThread.h"
+#include "platform/PlatformPlugin.h"
 #include "platform/ServiceDiscovery.h"
 #include "platform/DBusSessionEvents.h"
+#include "platform/StatusNotifierIcon.h"
 #include "platform/X11ScreenBlanking.h"
 #include "platform/SystemState.h"
 #include "platform/TaskScheduler.h"
@@ -88,15 +95,21 @@ void installTerminationHandlers(QObject* context) {
 int runApplication(int argc, char** argv, const std::string& socketPath, const LaunchRequest& request) {
     // Whether this launch becomes the instance is settled first, before any window-system connection: a launch
     // that loses the race only hands over its line.
+    // Without a display this launch cannot become the instance: say so plainly instead of letting the toolkit
+    // abort the process.
+    if (!displayAnswers()) {
+        std::fprintf(stderr, "%s\n", kNoGraphicalSession);
+        return 1;
+    }
     InstanceServer server;
     if (!server.listen(QString::fromStdString(socketPath))) {
         // Another launch became (or is becoming) the instance: hand it what we were started with once it listens.
         std::string line = request.url      ? "url " + *request.url
                            : request.action ? "action " + *request.action
                                             : "reopen";
-        if (instance::forwardWhenListening(socketPath, line, kHandOverTimeoutMs) == instance::ForwardResult::delivered)
-            return 0;
-        std::fprintf(stderr, "vivad-ozuv: the running instance did not answer\n");
+        const auto result = instance::forwardWhenListening(socketPath, line, kHandOverTimeoutMs);
+        if (result == instance::ForwardResult::delivered) return 0;
+        std::fprintf(stderr, "vivad-ozuv: %s\n", instance::forwardFailureText(result, line).c_str());
         return 1;
     }
 
@@ -110,6 +123,7 @@ int runApplication(int argc, char** argv, const std::string& socketPath, const L
     applyDarkAppearance(app);
 
     installTerminationHandlers(&app);
+    endProcessWhenDisplayIsLost(socketPath);
 
     // The answers that are read asynchronously start coming in now, before the first glow asks for them.
     LowPowerMode::system();
@@ -147,7 +161,10 @@ int runApplication(int argc, char** argv, const std::string& socketPath, const L
     companionEnv.wallClock = [] { return double(QDateTime::currentMSecsSinceEpoch()) / 1000.0; };
     CompanionBroadcaster companion(companionEnv);
 
+    // Pages, and folders when no file manager answers, open through the desktop's opener.
+    const std::unique_ptr<DesktopOpener> opener = makeDesktopOpener();
     ProStoreDeps deps;
+    deps.opener = opener.get();
     deps.playback = &playback;
     deps.companion = &companion;
     deps.cloudMirror = &cloud;
@@ -174,7 +191,7 @@ int runApplication(int argc, char** argv, const std::string& socketPath, const L
     // The studio's agent actions run the bridge's flows; a flow that asks for a folder gets the studio's own folder
     // dialog, whose pick the bridge then checks.
     QuickFolderPanel studioFolderPanel;
-    const std::unique_ptr<FileRevealer> revealer = makeFileRevealer();
+    const std::unique_ptr<FileRevealer> revealer = makeFileRevealer(*opener);
     HookBridgeContext studioHooks = hooks;
     studioHooks.folderPanel = &studioFolderPanel;
     HookAgentBridge agentBridge(studioHooks, revealer.get());
@@ -184,8 +201,10 @@ int runApplication(int argc, char** argv, const std::string& socketPath, const L
     QSettings frames(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("vivad-ozuv"),
                      QStringLiteral("window"));
     StudioWindowHost host([&bridge] { return bridge.menuState(); }, frames);
-    AppDelegate delegate(bridge, host, [&hooks](const std::vector<std::string>& ids) {
-        AgentHookBridge::resyncConnectedHooks(hooks, std::set<std::string>(ids.begin(), ids.end()));
+    AppDelegate delegate(bridge, host, [&hooks, &agentActions](const std::vector<std::string>& ids) {
+        AgentHookBridge::resyncConnectedHooksInBackground(
+            hooks, std::set<std::string>(ids.begin(), ids.end()), &agentActions,
+            [&agentActions](const AgentHookBridge::ResyncNotes& notes) { agentActions.setKeptEntryNotes(notes); });
     });
     host.setDelegate(&delegate);
     // Menu items (and their shortcuts) follow the store's state as it changes, not only when a menu opens.
@@ -195,6 +214,17 @@ int runApplication(int argc, char** argv, const std::string& socketPath, const L
         if (!host.window()) return std::nullopt;
         return std::uint32_t(host.window()->winId());
     });
+
+    // With the studio closed, the status area (where the desktop has one) keeps the application in sight: a click
+    // opens the studio, its menu holds the desktop entry's commands, its image the chosen icon finish.
+    const std::unique_ptr<StatusNotifierIcon> statusIcon = makeSystemTrayIcon();
+    TrayPresence tray(
+        *statusIcon, [&] { return TrayPresence::State{bridge.menuState(), store.prefs().iconFinish}; },
+        [](IconFinish finish) { return LinuxStoreDesktop::iconImage(iconResourceName(finish)); },
+        [&delegate] { delegate.reopen(); }, [&delegate](MenuAction action) { delegate.perform(action); });
+    QObject trayFollows; // ends the connections below before the tray goes
+    QObject::connect(&store, &ProStore::prefsChanged, &trayFollows, [&tray] { tray.refresh(); });
+    QObject::connect(&store, &ProStore::isHoldingSignalChanged, &trayFollows, [&tray] { tray.refresh(); });
 
     // Actions that arrive before launch has finished wait for it, like URLs do.
     std::vector<QString> pendingActions;
@@ -226,6 +256,7 @@ int runApplication(int argc, char** argv, const std::string& socketPath, const L
     if (request.url) delegate.handleGetURL(QString::fromStdString(*request.url));
     QTimer::singleShot(0, &delegate, [&] {
         delegate.finishLaunching();
+        tray.start();
         std::vector<QString> actions;
         actions.swap(pendingActions);
         for (const QString& name : actions) delegate.performDesktopAction(name);

@@ -2,12 +2,16 @@
 // libraries: most runs only hand a URL to the running instance and end.
 #include "app/Application.h"
 #include "platform/InstanceForward.h"
+#include "platform/PlatformPlugin.h"
 
+#include <chrono>
 #include <cstdio>
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <filesystem>
 #include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 extern char** environ;
@@ -22,15 +26,34 @@ std::filesystem::path ownBinary() {
     return ec ? std::filesystem::path() : path;
 }
 
+// The started application took its link once it listens as the instance, or once it ended well (it handed the
+// link to an instance that started meanwhile). Ending otherwise (no display after all), or neither within a
+// generous time, means the link went nowhere.
+bool tookTheLink(pid_t pid, const std::string& socketPath) {
+    constexpr auto kStartLimit = std::chrono::seconds(20);
+    const auto deadline = std::chrono::steady_clock::now() + kStartLimit;
+    while (std::chrono::steady_clock::now() < deadline) {
+        int status = 0;
+        if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        if (instance::forward(socketPath, "ping", 1000) == instance::ForwardResult::delivered) return true;
+        usleep(20 * 1000);
+    }
+    return false;
+}
+
 } // namespace
 
 bool openSignalLinkInBackground(const std::string& socketPath, const std::string& link) {
     switch (instance::forward(socketPath, "url " + link)) {
     case instance::ForwardResult::delivered: return true;
+    case instance::ForwardResult::busy:
+    case instance::ForwardResult::tooLong:
     case instance::ForwardResult::failed: return false;
     case instance::ForwardResult::noInstance: break;
     }
-    // Nothing runs yet: start the application in the background with the link, as a URL handler would.
+    // Nothing runs yet: start the application in the background with the link, as a URL handler would. Without
+    // a graphical session it could not start.
+    if (!hasGraphicalSession(processEnvironment())) return false;
     const std::string binary = ownBinary().string();
     if (binary.empty()) return false;
     posix_spawn_file_actions_t actions;
@@ -46,7 +69,7 @@ bool openSignalLinkInBackground(const std::string& socketPath, const std::string
     int rc = posix_spawn(&pid, binary.c_str(), &actions, &attr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attr);
-    return rc == 0;
+    return rc == 0 && tookTheLink(pid, socketPath);
 }
 
 int loadAndRunApplication(int argc, char** argv, const std::string& socketPath, const LaunchRequest& request) {

@@ -14,18 +14,31 @@ int main(int argc, char** argv) {
     using vo::Command;
     std::vector<std::string> args(argv + 1, argv + argc);
     const Command cmd = vo::parseCommandLine(args);
-    const std::string socket = vo::instance::socketPath();
+    const vo::instance::RuntimeFolder folder = vo::instance::runtimeFolder();
+    const std::string socket = folder.path.empty() ? std::string() : folder.path + "/instance.sock";
+    // Every request but help and version goes through the socket: without a usable folder, say why and stop.
+    auto folderUnusable = [&] {
+        if (!folder.path.empty()) return false;
+        std::fprintf(stderr, "vivad-ozuv: %s\n", folder.problem.c_str());
+        return true;
+    };
 
     switch (cmd.kind) {
     case Command::Kind::help: std::fputs(cmd.message.c_str(), stdout); return 0;
     case Command::Kind::version: std::printf("vivad-ozuv %s\n", vo::buildinfo::kVersion); return 0;
     case Command::Kind::usageError: std::fputs(cmd.message.c_str(), stderr); return 2;
     case Command::Kind::trigger: {
+        if (folderUnusable()) return 1;
         const auto event = *vo::veskEventFromRaw(cmd.event);
         std::string dialog = vo::performTrigger(
             cmd.value, event, [&](const std::string& link) { return vo::openSignalLinkInBackground(socket, link); });
-        std::printf("%s\n", dialog.c_str());
-        return 0;
+        if (dialog == vo::kTriggerSentDialog) {
+            std::printf("%s\n", dialog.c_str());
+            return 0;
+        }
+        if (!vo::hasGraphicalSession(vo::processEnvironment())) std::fprintf(stderr, "%s\n", vo::kNoGraphicalSession);
+        std::fprintf(stderr, "%s\n", dialog.c_str());
+        return 1;
     }
     case Command::Kind::url:
     case Command::Kind::action:
@@ -33,16 +46,20 @@ int main(int argc, char** argv) {
         std::string line = cmd.kind == Command::Kind::url      ? "url " + cmd.value
                            : cmd.kind == Command::Kind::action ? "action " + cmd.value
                                                                : std::string("reopen");
-        switch (vo::instance::forward(socket, line)) {
-        case vo::instance::ForwardResult::delivered: return 0;
-        case vo::instance::ForwardResult::failed:
-            std::fprintf(stderr, "vivad-ozuv: the running instance did not answer\n");
+        if (folderUnusable()) return 1;
+        const auto result = vo::instance::forward(socket, line);
+        if (result == vo::instance::ForwardResult::delivered) return 0;
+        if (result != vo::instance::ForwardResult::noInstance) {
+            std::fprintf(stderr, "vivad-ozuv: %s\n", vo::instance::forwardFailureText(result, line).c_str());
             return 1;
-        case vo::instance::ForwardResult::noInstance: break;
         }
         vo::LaunchRequest request;
         if (cmd.kind == Command::Kind::url) request.url = cmd.value;
         if (cmd.kind == Command::Kind::action) request.action = cmd.value;
+        if (!vo::hasGraphicalSession(vo::processEnvironment())) {
+            std::fprintf(stderr, "%s\n", vo::kNoGraphicalSession);
+            return 1;
+        }
         vo::choosePlatformPlugin();
         return vo::loadAndRunApplication(argc, argv, socket, request);
     }

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -54,7 +55,10 @@ struct InstalledHook {
     }
 };
 
-void runHook(benchmark::State& state, const std::vector<std::string>& args, const std::vector<std::string>& env) {
+// `input`: what the tool writes on the hook's standard input (then closed); without it the hook's standard input
+// is /dev/null.
+void runHook(benchmark::State& state, const std::vector<std::string>& args, const std::vector<std::string>& env,
+             const std::string& input = {}) {
     static InstalledHook hook;
     std::vector<std::string> argvStore = {"/bin/sh", hook.script};
     argvStore.insert(argvStore.end(), args.begin(), args.end());
@@ -74,7 +78,23 @@ void runHook(benchmark::State& state, const std::vector<std::string>& args, cons
     for (auto _ : state) {
         const auto started = std::chrono::steady_clock::now();
         pid_t pid = 0;
-        if (::posix_spawn(&pid, "/bin/sh", nullptr, nullptr, argv.data(), envp.data()) != 0) {
+        int fds[2] = {-1, -1};
+        posix_spawn_file_actions_t actions;
+        ::posix_spawn_file_actions_init(&actions);
+        if (input.empty()) {
+            ::posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+        } else if (::pipe(fds) == 0) {
+            ::posix_spawn_file_actions_adddup2(&actions, fds[0], 0);
+            ::posix_spawn_file_actions_addclose(&actions, fds[1]);
+        }
+        const int spawned = ::posix_spawn(&pid, "/bin/sh", &actions, nullptr, argv.data(), envp.data());
+        ::posix_spawn_file_actions_destroy(&actions);
+        if (fds[0] >= 0) {
+            ::close(fds[0]);
+            if (spawned == 0) (void)!::write(fds[1], input.data(), input.size());
+            ::close(fds[1]);
+        }
+        if (spawned != 0) {
             state.SkipWithError("could not start /bin/sh");
             break;
         }
@@ -103,6 +123,25 @@ void BM_HookScript_CodexWithNote(benchmark::State& state) {
     runHook(state, {"codex", "done", R"({"type":"agent-turn-complete","last-assistant-message":"Done."})"},
             {"TERM_PROGRAM=WezTerm"});
 }
+// Payloads the hook reads to tell the turn's outcome (the awk path).
+void BM_HookScript_CodexTitleRequest(benchmark::State& state) {
+    runHook(state,
+            {"codex", "done",
+             R"({"type":"agent-turn-complete","thread-id":"t","turn-id":"1","cwd":"/w","input-messages":["Write a )"
+             R"(short title for a coding task thread that starts with this request: fix the build"],)"
+             R"("last-assistant-message":"Fix The Build"})"},
+            {"TERM_PROGRAM=WezTerm"});
+}
+void BM_HookScript_GeminiFailedTurnOnStdin(benchmark::State& state) {
+    runHook(state, {"gemini", "done"}, {"TERM_PROGRAM=vscode"},
+            R"({"session_id":"s","cwd":"/w","hook_event_name":"AfterAgent","prompt":"Say hello",)"
+            R"("prompt_response":"[no response text]","stop_hook_active":false})");
+}
+void BM_HookScript_GeminiAnsweredTurnOnStdin(benchmark::State& state) {
+    runHook(state, {"gemini", "done"}, {"TERM_PROGRAM=vscode"},
+            R"({"session_id":"s","cwd":"/w","hook_event_name":"AfterAgent","prompt":"Say hello",)"
+            R"("prompt_response":"Hello! How can I help?","stop_hook_active":false})");
+}
 void BM_HookScript_EncodedEnvironment(benchmark::State& state) {
     runHook(state, {"hermes", "approval"}, {"TERM_PROGRAM=a b&c=d#\xC3\xA9"});
 }
@@ -120,6 +159,9 @@ void BM_HookScript_TenThousandAmpersands(benchmark::State& state) {
 
 BENCHMARK(BM_HookScript_Done)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(200);
 BENCHMARK(BM_HookScript_CodexWithNote)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(200);
+BENCHMARK(BM_HookScript_CodexTitleRequest)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(200);
+BENCHMARK(BM_HookScript_GeminiFailedTurnOnStdin)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(200);
+BENCHMARK(BM_HookScript_GeminiAnsweredTurnOnStdin)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(200);
 BENCHMARK(BM_HookScript_EncodedEnvironment)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(200);
 BENCHMARK(BM_HookScript_FourKiBNonASCII)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(100);
 BENCHMARK(BM_HookScript_TenThousandAmpersands)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(100);

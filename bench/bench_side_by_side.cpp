@@ -1,7 +1,10 @@
 // The glow beside a desktop notification, as a person sees both: on a private X11 desktop (Xvfb with Mesa's
 // software OpenGL, openbox, picom; run it through bench/run-side-by-side.sh), interleaved trials of
-//  - `vivad-ozuv URL` with the application already running, until the first pixel at the top edge changes;
+//  - `vivad-ozuv URL` with the application already running, until the first pixel at the top edge changes: once
+//    with the screen edge alone, once with the surfaces onboarding leaves on (screen edge and pointer ribbon);
 //  - `notify-send` shown by dunst, until the first pixel inside the popup's area changes;
+//  - a request on a socket to a resident minimal X client (resident_popup, built beside this program) that maps
+//    a 300×60 window it keeps: the physical floor of any popup on this desktop;
 // each timed from just before its process is started to the first changed pixel of the screen, read back from
 // the X server (the picture the compositor put on screen) about once a millisecond. Then, with a held glow
 // animating: how fast the running instance answers a forwarded URL (the socket's "ok", and the whole forwarding
@@ -21,6 +24,7 @@ using namespace vo::bench;
 
 struct Settings {
     std::string binary = VO_BINARY_DIR "/vivad-ozuv";
+    std::string residentPopup = VO_BINARY_DIR "/bench/resident_popup";
     int trials = 40;
     int answers = 40;           // forwarded URLs timed while a held glow animates
     double afterSeconds = 60;   // idle time after the last glow before memory is read
@@ -30,6 +34,8 @@ struct Settings {
 };
 
 const std::string kGlowURL = "vivadozuv://signal?agent=claude&event=done&surfaces=bezel";
+// No surfaces named: the ones the preferences keep on (screen edge and pointer ribbon, as onboarding leaves them).
+const std::string kDefaultGlowURL = "vivadozuv://signal?agent=claude&event=done";
 const std::string kHeldURL = "vivadozuv://signal?agent=codex&event=approval&surfaces=bezel,pointer";
 const std::string kClearURL = "vivadozuv://clear";
 // A URL the instance takes in and then ignores (no such host): only the hand-over is timed.
@@ -228,8 +234,52 @@ private:
     std::string address_;
 };
 
+// The resident minimal popup: started once, then each `show` is one line on a socket.
+class ResidentPopup {
+public:
+    ResidentPopup(const std::string& binary, Spot topLeft) {
+        int fds[2];
+        if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds) != 0) std::exit(2);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, fds[1], 0);
+        posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
+        const std::string x = std::to_string(topLeft.x), y = std::to_string(topLeft.y);
+        char* argv[] = {const_cast<char*>(binary.c_str()), const_cast<char*>(x.c_str()), const_cast<char*>(y.c_str()),
+                        nullptr};
+        if (posix_spawn(&pid_, binary.c_str(), &actions, nullptr, argv, environ) != 0) {
+            std::fprintf(stderr, "bench: cannot start %s\n", binary.c_str());
+            std::exit(2);
+        }
+        posix_spawn_file_actions_destroy(&actions);
+        close(fds[1]);
+        fd_ = fds[0];
+        char ready[6] = {};
+        size_t got = 0;
+        while (got < sizeof ready) {
+            const ssize_t n = read(fd_, ready + got, sizeof ready - got);
+            if (n <= 0) break;
+            got += size_t(n);
+        }
+        if (got != sizeof ready || std::memcmp(ready, "ready\n", 6) != 0) {
+            std::fprintf(stderr, "bench: the resident popup did not start\n");
+            std::exit(2);
+        }
+    }
+    ~ResidentPopup() {
+        close(fd_);
+        waitProcess(pid_);
+    }
+    void send(const char* line) { (void)!write(fd_, line, std::strlen(line)); }
+
+private:
+    pid_t pid_ = -1;
+    int fd_ = -1;
+};
+
 void usage() {
-    std::fprintf(stderr, "usage: bench_side_by_side [--binary PATH] [--trials N] [--answers N] [--after SECONDS]\n"
+    std::fprintf(stderr, "usage: bench_side_by_side [--binary PATH] [--resident-popup PATH] [--trials N] [--answers N]\n"
+                         "                          [--after SECONDS]\n"
                          "  Needs an X11 desktop with a compositor: run it through bench/run-side-by-side.sh.\n");
 }
 
@@ -248,6 +298,8 @@ int main(int argc, char** argv) {
         };
         if (a == "--binary")
             s.binary = value();
+        else if (a == "--resident-popup")
+            s.residentPopup = value();
         else if (a == "--trials")
             s.trials = std::max(1, std::atoi(value().c_str()));
         else if (a == "--answers")
@@ -269,6 +321,9 @@ int main(int argc, char** argv) {
     // (config below), clear of the top edge.
     const Spot glowSpot{screen.width() / 2, 1};
     const Spot popupSpot{screen.width() - 20 - 150, screen.height() - 20 - 30};
+    // The resident popup: bottom left, away from dunst's box, the top edge and the pointer in the middle.
+    const Spot residentCorner{20, screen.height() - 20 - 60};
+    const Spot residentSpot{residentCorner.x + 150, residentCorner.y + 30};
 
     PrivateUser user;
     fs::create_directories(user.root() / "data" / "Vivad Ozuv");
@@ -292,6 +347,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     app.idle(3.0); // launch finishes, the first answers come in
+    ResidentPopup resident(s.residentPopup, residentCorner);
     const Memory before = memoryOf(app.pid());
 
     auto notify = [&](int k) {
@@ -325,28 +381,48 @@ int main(int argc, char** argv) {
         return seen;
     };
 
+    auto residentTrial = [&]() -> std::optional<double> {
+        const std::uint32_t idle = screen.at(residentSpot.x, residentSpot.y);
+        const double t0 = monotonicNow();
+        resident.send("show\n");
+        const auto seen = firstChange(screen, residentSpot, idle, t0, s.timeoutSeconds);
+        app.idle(0.2);
+        resident.send("hide\n");
+        if (!settle(screen, &app, residentSpot, idle, 10))
+            std::fprintf(stderr, "bench: the resident popup did not close\n");
+        return seen;
+    };
+
     // Warm-up, not counted: dunst's first popup loads its fonts; the first glow creates the GL device and
-    // compiles the programs.
+    // compiles the programs, the first with the pointer ribbon its window.
     std::fprintf(stderr, "bench: warm-up\n");
     const auto firstPopup = popupTrial(0);
+    const auto firstResident = residentTrial();
     const auto firstGlow = glowTrial(kGlowURL);
+    const auto firstDefaultGlow = glowTrial(kDefaultGlowURL);
 
     std::fprintf(stderr, "bench: %d interleaved trials\n", s.trials);
     frameMs.clear();
-    std::vector<double> glowMs, popupMs;
-    int glowMissed = 0, popupMissed = 0;
+    enum Kind { edgeGlow, defaultGlow, dunstPopup, residentPopup, kindCount };
+    std::vector<double> ms[kindCount];
+    int missed[kindCount] = {};
     for (int i = 0; i < s.trials; ++i) {
-        // The order alternates, so that neither always runs right after the other.
-        for (int k = 0; k < 2; ++k) {
-            const bool glow = (i + k) % 2 == 0;
-            const auto seen = glow ? glowTrial(kGlowURL) : popupTrial(i + 1);
-            auto& samples = glow ? glowMs : popupMs;
+        // The order rotates, so that no kind always runs right after the same other kind.
+        for (int k = 0; k < kindCount; ++k) {
+            const int kind = (i + k) % kindCount;
+            const auto seen = kind == edgeGlow      ? glowTrial(kGlowURL)
+                              : kind == defaultGlow ? glowTrial(kDefaultGlowURL)
+                              : kind == dunstPopup  ? popupTrial(i + 1)
+                                                    : residentTrial();
             if (seen)
-                samples.push_back(*seen * 1000);
+                ms[kind].push_back(*seen * 1000);
             else
-                ++(glow ? glowMissed : popupMissed);
+                ++missed[kind];
         }
     }
+    const std::vector<double>& glowMs = ms[edgeGlow];
+    const std::vector<double>& popupMs = ms[dunstPopup];
+    const int glowMissed = missed[edgeGlow];
 
     const std::vector<double> trialFrameMs = frameMs;
     std::fprintf(stderr, "bench: a held glow, %d forwarded URLs while it animates\n", s.answers);
@@ -373,12 +449,17 @@ int main(int argc, char** argv) {
     runTimed(s.binary, {kClearURL}, user);
     const double lastGlowEnded = monotonicNow();
     std::fprintf(stderr, "bench: %g s idle after the last glow\n", s.afterSeconds);
-    app.idle(s.afterSeconds + 0.5);
+    double mostAfter = 0; // the most private memory read, once a second, while idle
+    for (double waited = 0; waited < s.afterSeconds + 0.5; waited += 1.0) {
+        app.idle(std::min(1.0, s.afterSeconds + 0.5 - waited));
+        const Memory m = memoryOf(app.pid());
+        if (m.uss > mostAfter) mostAfter = m.uss;
+    }
     const Memory after = memoryOf(app.pid());
     const double idleFor = monotonicNow() - lastGlowEnded;
 
     std::fprintf(stderr, "bench: one more glow after the idle time\n");
-    const auto glowAfterIdle = glowTrial(kGlowURL);
+    const auto glowAfterIdle = glowTrial(kDefaultGlowURL);
 
     app.stop();
     kill(dunst, SIGTERM);
@@ -389,19 +470,31 @@ int main(int argc, char** argv) {
     std::printf("%-52s %8s %8s %8s %8s %4s %4s  %s\n", "measure", "median", "p90", "min", "max", "n", "miss",
                 "target");
     std::printf("%s\n", std::string(110, '-').c_str());
-    printRow("`vivad-ozuv URL` -> first changed pixel, top edge", glowMs, glowMissed, "<= 60 ms median");
+    const double floorMs = median(ms[residentPopup]);
+    char goal[64];
+    std::snprintf(goal, sizeof goal, "<= %.1f ms (1.5x the resident popup)", 1.5 * floorMs);
+    printRow("`vivad-ozuv URL` -> first changed pixel, top edge, edge", glowMs, glowMissed, goal);
+    printRow("`vivad-ozuv URL` -> same, default surfaces (edge+pointer)", ms[defaultGlow], missed[defaultGlow], goal);
     printRow("  of which: to the first frame presented (app's log)", trialFrameMs, 0, "");
-    printRow("`notify-send` -> first changed pixel, dunst popup", popupMs, popupMissed, "");
+    printRow("`notify-send` -> first changed pixel, dunst popup", popupMs, missed[dunstPopup], "");
+    printRow("socket request -> first changed pixel, resident popup", ms[residentPopup], missed[residentPopup],
+             "the floor");
     printRow("instance socket \"ok\" while a held glow animates", socketMs, socketMissed, "<= 20 ms median");
     printRow("forwarding process while a held glow animates", forwardMs, forwardMissed, "");
-    std::printf("  glow trials: %s\n  popup trials: %s\n", joined(glowMs).c_str(), joined(popupMs).c_str());
+    std::printf("  edge glow trials: %s\n  default glow trials: %s\n  popup trials: %s\n  resident trials: %s\n",
+                joined(glowMs).c_str(), joined(ms[defaultGlow]).c_str(), joined(popupMs).c_str(),
+                joined(ms[residentPopup]).c_str());
     auto once = [](const std::optional<double>& t) { return t ? *t * 1000 : NAN; };
-    std::printf("  warm-up (not counted): first popup %.0f ms, first glow %.0f ms; glow after %.0f s idle: %.0f ms\n",
-                once(firstPopup), once(firstGlow), idleFor, once(glowAfterIdle));
+    std::printf("  warm-up (not counted): first popup %.0f ms, first resident popup %.0f ms, first glow %.0f ms, "
+                "first default glow %.0f ms; default glow after %.0f s idle: %.0f ms\n",
+                once(firstPopup), once(firstResident), once(firstGlow), once(firstDefaultGlow), idleFor,
+                once(glowAfterIdle));
     std::printf("\nmemory of the application (MiB)               %8s %8s\n", "RSS", "USS");
     std::printf("  before the first glow                        %8.1f %8.1f\n", before.rss, before.uss);
     std::printf("  during a held glow                           %8.1f %8.1f\n", during.rss, during.uss);
-    std::printf("  %3.0f s after the last glow ended              %8.1f %8.1f   (USS %+.1f over before; target <= +15)\n",
+    std::printf("  most private memory after the last glow ended         %8.1f   (%+.1f over before; target <= +10)\n",
+                mostAfter, mostAfter - before.uss);
+    std::printf("  %3.0f s after the last glow ended              %8.1f %8.1f   (USS %+.1f over before; target <= +10)\n",
                 idleFor, after.rss, after.uss, after.uss - before.uss);
     const bool failed = glowMissed > s.trials / 4 || !glowAfterIdle || socketMissed || forwardMissed;
     return failed ? 1 : 0;

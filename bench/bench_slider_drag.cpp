@@ -2,6 +2,7 @@
 // often the preferences file is written, how many preview glows start, and how long each tick holds the GUI
 // thread (the store's work plus the events it queues).
 #include "app/core/ProStore.h"
+#include "platform/fakes/FakeDesktopOpener.h"
 #include "platform/fakes/FakeLoginItem.h"
 
 #include <QColor>
@@ -66,6 +67,7 @@ struct Rig {
     UnentitledCloudMirror cloud;
     NoUpdater updater;
     FakeLoginItem loginItem;
+    FakeDesktopOpener opener;
     QtTaskScheduler scheduler{QCoreApplication::instance()};
     std::unique_ptr<ProStore> store;
 
@@ -88,7 +90,7 @@ struct Rig {
         deps.loginItem = &loginItem;
         deps.scheduler = &scheduler;
         deps.clock = &MonotonicClock::shared();
-        deps.openURL = [](const QUrl&) {};
+        deps.opener = &opener;
         store = std::make_unique<ProStore>(deps, std::filesystem::path(dir.path().toStdString()));
     }
 };

@@ -42,6 +42,26 @@ except Exception:
 print(sum(1 for a in p.get("customAgents", []) if str(a.get("id", "")).startswith(sys.argv[2])))
 PY
 }
+taken_in_after() {  # prefix, end: polls every 10 ms until the recorded count has not grown for 2 s; prints
+  # "count seconds": how many, and when the last of them was on disk, in seconds after `end` (a `now` value)
+  python3 - "$(prefs)" "$1" "$2" <<'PY'
+import json, sys, time
+path, prefix, end = sys.argv[1], sys.argv[2], float(sys.argv[3])
+def count():
+    try:
+        p = json.load(open(path))
+    except Exception:
+        return -1
+    return sum(1 for a in p.get("customAgents", []) if str(a.get("id", "")).startswith(prefix))
+seen, last_change = -1, time.clock_gettime(time.CLOCK_REALTIME)
+while time.clock_gettime(time.CLOCK_REALTIME) - last_change < 2.0:
+    c = count()
+    if c > seen:
+        seen, last_change = c, time.clock_gettime(time.CLOCK_REALTIME)
+    time.sleep(0.01)
+print(f"{max(seen, 0)} {max(last_change - end, 0):.3f}")
+PY
+}
 wait_recorded() {  # prefix, count: waits up to 30 s for the instance to record them
   for _ in $(seq 1 300); do [ "$(recorded "$1")" -ge "$2" ] && break; sleep 0.1; done
   recorded "$1"
@@ -56,7 +76,7 @@ burst() {  # prefix, count: launches at once; prints "exit0 seconds"
   wait "${pids[@]}"
   end="$(now)"
   for i in $(seq 1 "$2"); do [ "$(cat "$root/rc.$1$i")" = 0 ] && ok=$((ok + 1)); done
-  echo "$ok $(echo "$end - $start" | bc)"
+  echo "$ok $(echo "$end - $start" | bc) $end"
 }
 
 fresh_user
@@ -66,8 +86,10 @@ for _ in $(seq 1 300); do [ -S "$(socket)" ] && break; sleep 0.05; done
 "$bin" "vivadozuv://signal?agent=codex&event=approval&surfaces=bezel,pointer"
 sleep 1
 
-read -r ok secs < <(burst load- "$n")
-echo "running instance, $n launches at once: $ok exit 0, $(wait_recorded load- "$n") recorded, ${secs}s"
+read -r ok secs end < <(burst load- "$n")
+read -r taken after < <(taken_in_after load- "$end")
+echo "running instance, $n launches at once: $ok exit 0 within ${secs}s; $taken recorded, the last ${after}s after" \
+     "the last sender exited (load $(cut -d' ' -f1-3 /proc/loadavg))"
 
 silent_report="$(python3 - "$(socket)" "$bin" <<'PY'
 import socket, subprocess, sys, time

@@ -32,6 +32,8 @@ endforeach()
 # Debian package: `cpack -G DEB` in the build folder. Its dependencies are the runtime packages of
 # packaging/debian-runtime-packages.txt (no build tools).
 file(STRINGS ${PROJECT_SOURCE_DIR}/packaging/debian-runtime-packages.txt vo_runtime_lines)
+# An edit of the list reconfigures, so that the next package carries it.
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/packaging/debian-runtime-packages.txt)
 set(vo_runtime_depends "")
 foreach(line IN LISTS vo_runtime_lines)
   string(STRIP "${line}" line)

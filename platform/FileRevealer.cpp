@@ -1,10 +1,11 @@
 #include "platform/FileRevealer.h"
 
+#include "platform/DesktopOpener.h"
+
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
-#include <QDesktopServices>
 #include <QStringList>
 #include <QUrl>
 
@@ -12,29 +13,40 @@ namespace vo {
 
 namespace {
 
-void openFolder(const std::filesystem::path& file) {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(file.parent_path().string())));
-}
-
 class DesktopFileRevealer final : public FileRevealer {
 public:
-    void reveal(const std::filesystem::path& file) override {
+    explicit DesktopFileRevealer(DesktopOpener& opener) : opener_(opener) {}
+
+    void reveal(const std::filesystem::path& file, std::function<void(bool)> done) override {
         QDBusConnection bus = QDBusConnection::sessionBus();
-        if (!bus.isConnected()) return openFolder(file);
+        if (!bus.isConnected()) return openFolder(file, std::move(done));
         QDBusMessage call = QDBusMessage::createMethodCall(
             QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("/org/freedesktop/FileManager1"),
             QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItems"));
         call << QStringList{QUrl::fromLocalFile(QString::fromStdString(file.string())).toString()} << QString();
         auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call));
-        QObject::connect(watcher, &QDBusPendingCallWatcher::finished, [file](QDBusPendingCallWatcher* w) {
-            if (QDBusPendingReply<>(*w).isError()) openFolder(file);
-            w->deleteLater();
-        });
+        QObject::connect(watcher, &QDBusPendingCallWatcher::finished,
+                         [this, file, done = std::move(done)](QDBusPendingCallWatcher* w) mutable {
+                             if (QDBusPendingReply<>(*w).isError())
+                                 openFolder(file, std::move(done));
+                             else if (done)
+                                 done(true);
+                             w->deleteLater();
+                         });
     }
+
+private:
+    void openFolder(const std::filesystem::path& file, std::function<void(bool)> done) {
+        opener_.open(QUrl::fromLocalFile(QString::fromStdString(file.parent_path().string())), std::move(done));
+    }
+
+    DesktopOpener& opener_;
 };
 
 } // namespace
 
-std::unique_ptr<FileRevealer> makeFileRevealer() { return std::make_unique<DesktopFileRevealer>(); }
+std::unique_ptr<FileRevealer> makeFileRevealer(DesktopOpener& folderOpener) {
+    return std::make_unique<DesktopFileRevealer>(folderOpener);
+}
 
 } // namespace vo

@@ -8,7 +8,9 @@
 #include <chrono>
 #include <cstring>
 #include <fcntl.h>
+#include <deque>
 #include <functional>
+#include <mutex>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/file.h>
@@ -30,19 +32,31 @@ struct Connection {
     std::string received;
     std::string unsent;
     Clock::time_point deadline;
+    bool answered = false;
     bool closing = false;
 };
 
 } // namespace
 
-// The thread that owns the listening socket and every connection. It answers each complete line at once and
-// hands the line on through `onLine`; it never touches Qt objects itself.
+// Lines taken in and not yet acted on, shared by the connection thread (which adds) and the server's thread
+// (which takes them one by one). Bounded: past kMaxPendingLines a sender is answered "busy".
+struct InstanceServer::Pending {
+    std::mutex mutex;
+    std::deque<std::string> lines;
+    bool drainPosted = false;
+    bool closed = false;
+};
+
+// The thread that owns the listening socket and every connection. Each connection gets one line and a short life:
+// the line is answered at once (taken in, busy or too long) and the connection closed. It never touches Qt objects
+// itself; `onFirstPending` asks the server's thread to start taking lines.
 struct InstanceServer::Worker {
     int listenFd = -1;
     int wakeFd = -1;
     std::atomic<bool> stopping{false};
     std::atomic<int> open{0};
-    std::function<void(std::string)> onLine;
+    std::shared_ptr<Pending> pending;
+    std::function<void()> onFirstPending;
     std::thread thread;
 
     ~Worker() {
@@ -71,9 +85,32 @@ struct InstanceServer::Worker {
             }
             c.unsent.erase(0, size_t(n));
         }
+        // Answered and the answer is out: the connection has had its one request.
+        if (c.answered) c.closing = true;
     }
 
-    void readFrom(Connection& c, Clock::time_point now) {
+    // Takes the line in unless too many wait already; answers what the sender is told.
+    const char* takeIn(std::string line) {
+        bool wake = false;
+        {
+            std::lock_guard lock(pending->mutex);
+            if (pending->closed || int(pending->lines.size()) >= instance::kMaxPendingLines) return "busy\n";
+            pending->lines.push_back(std::move(line));
+            wake = !pending->drainPosted;
+            pending->drainPosted = true;
+        }
+        if (wake && onFirstPending) onFirstPending();
+        return "ok\n";
+    }
+
+    void answer(Connection& c, const char* reply) {
+        c.answered = true;
+        c.received.clear();
+        c.unsent = reply;
+        sendPending(c);
+    }
+
+    void readFrom(Connection& c) {
         char chunk[4096];
         bool ended = false;
         for (;;) {
@@ -84,24 +121,23 @@ struct InstanceServer::Worker {
                 ended = true;
                 break;
             }
+            // Whatever follows the one line is not read: the connection is answered and closed.
+            if (c.answered) continue;
             c.received.append(chunk, size_t(n));
-            if (c.received.size() > size_t(instance::kMaxLineBytes) * 4) break; // checked below
+            if (c.received.size() > size_t(instance::kMaxLineBytes)) break; // checked below
         }
-        size_t start = 0;
-        for (size_t nl; (nl = c.received.find('\n', start)) != std::string::npos; start = nl + 1) {
-            if (nl - start > size_t(instance::kMaxLineBytes)) {
-                c.closing = true;
-                return;
+        if (!c.answered) {
+            const size_t nl = c.received.find('\n');
+            if (nl != std::string::npos && nl <= size_t(instance::kMaxLineBytes)) {
+                c.received.resize(nl);
+                // Answer before acting: the sender waits for this, and what the line starts (a glow) can take a
+                // while.
+                // "ping" only asks whether an instance lives here: nothing to act on.
+                answer(c, c.received == "ping" ? "ok\n" : takeIn(std::move(c.received)));
+            } else if (nl != std::string::npos || c.received.size() > size_t(instance::kMaxLineBytes)) {
+                answer(c, "too-long\n");
             }
-            // Answer before acting: the sender waits for this, and what the line starts (a glow) can take a while.
-            c.unsent += "ok\n";
-            sendPending(c);
-            if (onLine) onLine(c.received.substr(start, nl - start));
-            c.deadline = now + std::chrono::milliseconds(instance::kLineDeadlineMs);
         }
-        c.received.erase(0, start);
-        // A partial line that already exceeds the limit will never be accepted.
-        if (c.received.size() > size_t(instance::kMaxLineBytes)) c.closing = true;
         if (ended) c.closing = true;
     }
 
@@ -115,7 +151,7 @@ struct InstanceServer::Worker {
             fds.push_back({accepting ? listenFd : -1, POLLIN, 0});
             Clock::time_point nearest = Clock::time_point::max();
             for (const Connection& c : connections) {
-                fds.push_back({c.fd, short(POLLIN | (c.unsent.empty() ? 0 : POLLOUT)), 0});
+                fds.push_back({c.fd, short((c.answered ? 0 : POLLIN) | (c.unsent.empty() ? 0 : POLLOUT)), 0});
                 nearest = std::min(nearest, c.deadline);
             }
             int timeout = -1;
@@ -132,7 +168,8 @@ struct InstanceServer::Worker {
             for (size_t i = 0; i < connections.size(); ++i) {
                 Connection& c = connections[i];
                 const short revents = fds[i + 2].revents;
-                if (revents & (POLLIN | POLLHUP | POLLERR)) readFrom(c, now);
+                if (!c.answered && (revents & (POLLIN | POLLHUP | POLLERR))) readFrom(c);
+                if (c.answered && (revents & (POLLHUP | POLLERR))) c.closing = true;
                 if (!c.closing && (revents & POLLOUT)) sendPending(c);
                 if (now >= c.deadline) c.closing = true;
             }
@@ -150,9 +187,10 @@ struct InstanceServer::Worker {
                     if (fd < 0) break;
                     Connection c;
                     c.fd = fd;
+                    // The whole life of the connection, not renewed by anything it sends.
                     c.deadline = now + std::chrono::milliseconds(instance::kLineDeadlineMs);
                     // A sender often writes its line together with connecting: take it in at once.
-                    readFrom(c, now);
+                    readFrom(c);
                     if (c.closing) {
                         ::close(fd);
                         continue;
@@ -167,17 +205,29 @@ struct InstanceServer::Worker {
     }
 };
 
-InstanceServer::InstanceServer(QObject* parent) : QObject(parent) {}
+InstanceServer::InstanceServer(QObject* parent) : QObject(parent), pending_(std::make_shared<Pending>()) {}
 
 InstanceServer::~InstanceServer() { close(); }
 
 void InstanceServer::close() {
     if (!worker_) return;
     worker_.reset();
+    {
+        // An ending instance acts on nothing more.
+        std::lock_guard lock(pending_->mutex);
+        pending_->closed = true;
+        pending_->lines.clear();
+        pending_->drainPosted = false;
+    }
     ::unlink(path_.toLocal8Bit().constData());
 }
 
 int InstanceServer::openConnections() const { return worker_ ? worker_->open.load() : 0; }
+
+int InstanceServer::pendingLines() const {
+    std::lock_guard lock(pending_->mutex);
+    return int(pending_->lines.size());
+}
 
 bool InstanceServer::listen(const QString& path) {
     if (path.isEmpty() || worker_) return false;
@@ -216,14 +266,36 @@ bool InstanceServer::listen(const QString& path) {
     unlock();
     if (!ok) return false;
 
-    worker->onLine = [this](std::string line) {
-        QMetaObject::invokeMethod(
-            this, [this, line = QByteArray::fromStdString(line)] { deliver(line); }, Qt::QueuedConnection);
-    };
+    {
+        std::lock_guard lock(pending_->mutex);
+        pending_->closed = false;
+    }
+    worker->pending = pending_;
+    worker->onFirstPending = [this] { QMetaObject::invokeMethod(this, &InstanceServer::drainOne, Qt::QueuedConnection); };
     path_ = path;
     worker_ = std::move(worker);
     worker_->start();
     return true;
+}
+
+void InstanceServer::drainOne() {
+    std::string line;
+    bool more = false;
+    {
+        std::lock_guard lock(pending_->mutex);
+        if (pending_->lines.empty()) {
+            pending_->drainPosted = false;
+            return;
+        }
+        line = std::move(pending_->lines.front());
+        pending_->lines.pop_front();
+        more = !pending_->lines.empty();
+        pending_->drainPosted = more;
+    }
+    // One line per turn of the event loop: what else is waiting (a termination signal, a fade's timer, the
+    // windows' own events) is served between two lines, however many lines wait.
+    if (more) QMetaObject::invokeMethod(this, &InstanceServer::drainOne, Qt::QueuedConnection);
+    deliver(QByteArray::fromStdString(line));
 }
 
 void InstanceServer::deliver(const QByteArray& line) {

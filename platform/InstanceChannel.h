@@ -9,7 +9,8 @@ namespace vo {
 
 // The receiving side. Connections are taken in and answered on a thread of their own, so that a busy GUI thread
 // (a glow being drawn, a dialog) never keeps a sender waiting; the lines then reach the signals below on the
-// thread the server lives in, in arrival order, once its event loop runs.
+// thread the server lives in, in arrival order, one per turn of its event loop. At most kMaxPendingLines wait
+// there; senders beyond that are told the instance is busy.
 class InstanceServer : public QObject {
     Q_OBJECT
 public:
@@ -25,6 +26,8 @@ public:
     void close();
     // Connections open right now (accepted and not yet closed).
     int openConnections() const;
+    // Lines taken in and not yet handed to the signals.
+    int pendingLines() const;
 
 signals:
     void urlReceived(const QString& url);
@@ -32,8 +35,11 @@ signals:
     void reopenRequested();
 
 private:
+    void drainOne();
     void deliver(const QByteArray& line);
+    struct Pending;
     struct Worker;
+    std::shared_ptr<Pending> pending_;
     std::unique_ptr<Worker> worker_;
     QString path_;
 };

@@ -7,8 +7,10 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 #include <fcntl.h>
 #include <poll.h>
+#include <pwd.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -19,32 +21,81 @@ namespace instance {
 
 namespace {
 
-bool ensurePrivateFolder(const std::string& path) {
-    if (mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) return false;
+std::string describeUser(unsigned uid) { return "uid " + std::to_string(uid); }
+
+// Creates `path` 0700 when missing and checks that it is a real folder of `uid` that only it can enter; a folder
+// of ours that others could enter is narrowed. Answers what is wrong, or nothing.
+std::string privateFolderProblem(const std::string& path, unsigned uid) {
+    if (mkdir(path.c_str(), 0700) != 0 && errno != EEXIST)
+        return "cannot create the folder " + path + " for the running instance's socket: " + std::strerror(errno);
     struct stat st {};
-    if (lstat(path.c_str(), &st) != 0) return false;
-    // A folder someone else made (or a symlink planted in /tmp) must not carry our socket.
-    if (!S_ISDIR(st.st_mode) || st.st_uid != getuid()) return false;
-    if ((st.st_mode & 0077) != 0 && chmod(path.c_str(), 0700) != 0) return false;
-    return true;
+    if (lstat(path.c_str(), &st) != 0)
+        return "cannot read the folder " + path + " for the running instance's socket: " + std::strerror(errno);
+    const std::string fix = "; remove it, or set XDG_RUNTIME_DIR to a folder only you can use";
+    if (S_ISLNK(st.st_mode)) return path + " should be the running instance's folder but is a symbolic link" + fix;
+    if (!S_ISDIR(st.st_mode)) return path + " should be the running instance's folder but is not a folder" + fix;
+    // A folder someone else made must not carry our socket: they could read or replace what is in it.
+    if (st.st_uid != uid)
+        return "the running instance's folder " + path + " belongs to another user (" + describeUser(st.st_uid) +
+               ")" + fix;
+    if ((st.st_mode & 0077) != 0 && chmod(path.c_str(), 0700) != 0)
+        return "the running instance's folder " + path + " is open to other users and cannot be made private: " +
+               std::strerror(errno);
+    constexpr std::size_t kSocketPathLimit = sizeof(sockaddr_un::sun_path);
+    if (path.size() + std::strlen("/instance.sock") >= kSocketPathLimit)
+        return "the path of the running instance's folder " + path + " is too long for a socket" + fix;
+    return {};
+}
+
+// This user's own /run/user folder, usable as it is (the session manager made it, private to the user).
+bool isPrivateUserRunFolder(const std::string& path, unsigned uid) {
+    struct stat st {};
+    return !path.empty() && lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == uid &&
+           (st.st_mode & 0077) == 0;
 }
 
 } // namespace
 
-std::string runtimeFolder() {
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+RuntimeFolder resolveRuntimeFolder(const RuntimeFolderInputs& in) {
     std::string base;
-    if (runtime && *runtime == '/') {
-        base = std::string(runtime) + "/vivad-ozuv";
+    if (!in.runtimeDir.empty() && in.runtimeDir.front() == '/') {
+        base = in.runtimeDir + "/vivad-ozuv";
+    } else if (isPrivateUserRunFolder(in.userRunDir, in.uid)) {
+        base = in.userRunDir + "/vivad-ozuv";
+    } else if (!in.home.empty() && in.home.front() == '/') {
+        const std::string cache = in.home + "/.cache";
+        if (mkdir(cache.c_str(), 0700) != 0 && errno != EEXIST)
+            return {{}, "cannot create the folder " + cache + " for the running instance's socket: " +
+                            std::strerror(errno)};
+        base = cache + "/vivad-ozuv";
     } else {
-        base = "/tmp/vivad-ozuv-" + std::to_string(getuid());
+        return {{}, "no folder for the running instance's socket: XDG_RUNTIME_DIR is not set and there is no home "
+                    "folder"};
     }
-    return ensurePrivateFolder(base) ? base : std::string();
+    std::string problem = privateFolderProblem(base, in.uid);
+    if (!problem.empty()) return {{}, std::move(problem)};
+    return {base, {}};
 }
+
+RuntimeFolderInputs processRuntimeFolderInputs() {
+    RuntimeFolderInputs in;
+    in.uid = getuid();
+    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR")) in.runtimeDir = runtime;
+    in.userRunDir = "/run/user/" + std::to_string(in.uid);
+    const char* home = std::getenv("HOME");
+    if (home && *home == '/') {
+        in.home = home;
+    } else if (const passwd* entry = getpwuid(in.uid); entry && entry->pw_dir) {
+        in.home = entry->pw_dir;
+    }
+    return in;
+}
+
+RuntimeFolder runtimeFolder() { return resolveRuntimeFolder(processRuntimeFolderInputs()); }
 
 std::string socketPath() {
     auto folder = runtimeFolder();
-    return folder.empty() ? std::string() : folder + "/instance.sock";
+    return folder.path.empty() ? std::string() : folder.path + "/instance.sock";
 }
 
 namespace {
@@ -68,14 +119,10 @@ bool waitFor(int fd, short events, Clock::time_point deadline) {
 
 } // namespace
 
-ForwardResult forward(const std::string& path, const std::string& line, int timeoutMs) {
-    if (path.empty()) return ForwardResult::noInstance;
-    sockaddr_un addr{};
-    if (path.size() >= sizeof(addr.sun_path)) return ForwardResult::failed;
-    addr.sun_family = AF_UNIX;
-    std::memcpy(addr.sun_path, path.c_str(), path.size() + 1);
-    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(std::max(timeoutMs, 0));
+namespace {
 
+// One connection carrying one line; busy is answered by the caller.
+ForwardResult sendOnce(const sockaddr_un& addr, const std::string& message, Clock::time_point deadline) {
     int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (fd < 0) return ForwardResult::failed;
     auto fail = [fd](ForwardResult result) {
@@ -85,7 +132,7 @@ ForwardResult forward(const std::string& path, const std::string& line, int time
     // Connecting never blocks: a full listen queue (a busy or frozen instance) answers EAGAIN, and is tried
     // again until the deadline.
     for (;;) {
-        if (connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) == 0) break;
+        if (connect(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof(addr)) == 0) break;
         const int err = errno;
         if (err == EINTR) continue;
         if (err == ENOENT || err == ECONNREFUSED) return fail(ForwardResult::noInstance);
@@ -103,9 +150,6 @@ ForwardResult forward(const std::string& path, const std::string& line, int time
         usleep(useconds_t(std::min(left, 20)) * 1000);
     }
 
-    std::string message = line;
-    message.erase(std::remove(message.begin(), message.end(), '\n'), message.end());
-    message += '\n';
     const char* data = message.data();
     size_t left = message.size();
     while (left > 0) {
@@ -119,17 +163,69 @@ ForwardResult forward(const std::string& path, const std::string& line, int time
         data += n;
         left -= size_t(n);
     }
-    char reply[8];
-    size_t got = 0;
-    while (got < 3) {
+    std::string reply;
+    char chunk[16];
+    while (reply.find('\n') == std::string::npos && reply.size() < 32) {
         if (!waitFor(fd, POLLIN, deadline)) break;
-        ssize_t n = recv(fd, reply + got, sizeof(reply) - got, 0);
+        ssize_t n = recv(fd, chunk, sizeof chunk, 0);
         if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) continue;
         if (n <= 0) break;
-        got += size_t(n);
+        reply.append(chunk, size_t(n));
     }
     close(fd);
-    return (got >= 3 && std::memcmp(reply, "ok\n", 3) == 0) ? ForwardResult::delivered : ForwardResult::failed;
+    if (reply == "ok\n") return ForwardResult::delivered;
+    if (reply == "busy\n") return ForwardResult::busy;
+    if (reply == "too-long\n") return ForwardResult::tooLong;
+    return ForwardResult::failed;
+}
+
+} // namespace
+
+ForwardResult forward(const std::string& path, const std::string& line, int timeoutMs) {
+    std::string message = line;
+    message.erase(std::remove(message.begin(), message.end(), '\n'), message.end());
+    // The instance would refuse it: say so without asking.
+    if (message.size() > size_t(kMaxLineBytes)) return ForwardResult::tooLong;
+    message += '\n';
+    if (path.empty()) return ForwardResult::noInstance;
+    sockaddr_un addr{};
+    if (path.size() >= sizeof(addr.sun_path)) return ForwardResult::failed;
+    addr.sun_family = AF_UNIX;
+    std::memcpy(addr.sun_path, path.c_str(), path.size() + 1);
+    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(std::max(timeoutMs, 0));
+    bool busy = false;
+    for (;;) {
+        const ForwardResult result = sendOnce(addr, message, deadline);
+        const int left = millisecondsLeft(deadline);
+        // An attempt cut short by the end of our time after busy answers: the instance is still busy.
+        if (result == ForwardResult::failed && busy && left <= 0) return ForwardResult::busy;
+        // A busy instance works through what it holds: ask again, for as long as we were given.
+        if (result != ForwardResult::busy) return result;
+        busy = true;
+        if (left <= 0) return result;
+        usleep(useconds_t(std::min(left, 25)) * 1000);
+    }
+}
+
+std::string forwardFailureText(ForwardResult result, const std::string& line) {
+    switch (result) {
+    case ForwardResult::tooLong: {
+        // The sender's own words are what is too long: the link, not the line that carries it.
+        const std::string_view kinds[] = {"url ", "action "};
+        std::size_t prefix = 0;
+        for (auto kind : kinds)
+            if (line.compare(0, kind.size(), kind) == 0) prefix = kind.size();
+        const std::string what = prefix == 4 ? "the link" : "the request";
+        return what + " is too long (" + std::to_string(line.size() - prefix) + " bytes; the running instance takes " +
+               std::to_string(kMaxLineBytes - long(prefix)) + " at most)";
+    }
+    case ForwardResult::busy:
+        return "the running instance is busy with too many requests at once and did not take this one in; try again";
+    case ForwardResult::noInstance: return "no running instance took the request";
+    case ForwardResult::delivered:
+    case ForwardResult::failed: break;
+    }
+    return "the running instance did not answer";
 }
 
 ForwardResult forwardWhenListening(const std::string& path, const std::string& line, int timeoutMs) {

@@ -8,10 +8,51 @@
 
 namespace vo {
 
-void markOverlayWindowSticky(std::uint64_t windowNumber) {
-    if (windowNumber == 0 || !qGuiApp) return;
+namespace {
+
+xcb_connection_t* applicationConnection() {
+    if (!qGuiApp) return nullptr;
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+    return x11 ? x11->connection() : nullptr;
+}
+
+// The child of the root window that holds `window` (the window itself when nothing reparented it), or none.
+xcb_window_t topLevelOf(xcb_connection_t* c, xcb_window_t window) {
+    constexpr int kMaxDepth = 8; // window managers nest a client a frame or two deep
+    for (int depth = 0; depth < kMaxDepth && window != XCB_WINDOW_NONE; ++depth) {
+        xcb_query_tree_reply_t* tree = xcb_query_tree_reply(c, xcb_query_tree(c, window), nullptr);
+        if (!tree) return XCB_WINDOW_NONE;
+        const xcb_window_t parent = tree->parent, root = tree->root;
+        std::free(tree);
+        if (parent == root) return window;
+        window = parent;
+    }
+    return XCB_WINDOW_NONE;
+}
+
+} // namespace
+
+void stackOverlayAbove(std::uint64_t overlayWindow, std::uint64_t targetWindow) {
+    xcb_connection_t* c = applicationConnection();
+    if (!c || overlayWindow == 0) return;
+    const auto overlay = static_cast<xcb_window_t>(overlayWindow);
+    const xcb_window_t sibling = targetWindow ? topLevelOf(c, static_cast<xcb_window_t>(targetWindow)) : 0;
+    if (sibling != XCB_WINDOW_NONE && sibling != overlay) {
+        const uint32_t values[] = {sibling, XCB_STACK_MODE_ABOVE};
+        // Checked: the target may have gone since it was looked up, and that is answered by going on top.
+        xcb_generic_error_t* error = xcb_request_check(
+            c, xcb_configure_window_checked(c, overlay, XCB_CONFIG_WINDOW_SIBLING | XCB_CONFIG_WINDOW_STACK_MODE,
+                                            values));
+        if (!error) return;
+        std::free(error);
+    }
+    const uint32_t above = XCB_STACK_MODE_ABOVE;
+    xcb_configure_window(c, overlay, XCB_CONFIG_WINDOW_STACK_MODE, &above);
+    xcb_flush(c);
+}
+
+void markOverlayWindowSticky(std::uint64_t windowNumber) {
+    xcb_connection_t* c = windowNumber ? applicationConnection() : nullptr;
     if (!c) return;
     const char* names[] = {"_NET_WM_DESKTOP",
                            "_NET_WM_STATE",

@@ -9,4 +9,10 @@ namespace vo {
 // nothing off X11 or for window number 0.
 void markOverlayWindowSticky(std::uint64_t windowNumber);
 
+// Restacks an overlay that the window manager does not manage just above the top-level window (the frame the
+// window manager put around it) that holds `targetWindow`, so that the overlay covers that window and is covered
+// by whatever covers it. Without a target, or when the target is gone, the overlay goes above every window.
+// Does nothing off X11 or for overlay number 0.
+void stackOverlayAbove(std::uint64_t overlayWindow, std::uint64_t targetWindow);
+
 } // namespace vo

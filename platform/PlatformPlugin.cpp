@@ -13,6 +13,14 @@ std::optional<std::string> platformPluginOverride(const Environment& env) {
     return std::string("xcb");
 }
 
+bool hasGraphicalSession(const Environment& env) {
+    if (!environmentValue(env, "DISPLAY").empty() || !environmentValue(env, "WAYLAND_DISPLAY").empty()) return true;
+    // A platform the user named that draws without a display server (offscreen, vnc, eglfs, ...).
+    const std::string platform = environmentValue(env, "QT_QPA_PLATFORM");
+    const std::string first = platform.substr(0, platform.find(';'));
+    return !first.empty() && first.rfind("xcb", 0) != 0 && first.rfind("wayland", 0) != 0;
+}
+
 void choosePlatformPlugin() {
     if (auto plugin = platformPluginOverride(processEnvironment())) ::setenv("QT_QPA_PLATFORM", plugin->c_str(), 1);
 }

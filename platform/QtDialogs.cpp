@@ -22,6 +22,10 @@ namespace {
 
 QString qs(const std::string& text) { return QString::fromStdString(text); }
 
+// A button's title as shown: Qt reads a single '&' as a mnemonic marker, so "Create & Connect" would lose its
+// ampersand and underline the C.
+QString buttonTitle(const std::string& text) { return qs(text).replace(QLatin1Char('&'), QStringLiteral("&&")); }
+
 class QtAlertPresenter final : public AlertPresenter {
 public:
     void present(const AlertRequest& request, std::function<void(int)> done) override {
@@ -38,7 +42,7 @@ public:
         for (std::size_t i = 0; i < request.buttons.size(); ++i) {
             // The first button is the default; a second one is the way out (Escape).
             auto role = i == 0 ? QMessageBox::AcceptRole : QMessageBox::RejectRole;
-            QPushButton* button = box->addButton(qs(request.buttons[i]), role);
+            QPushButton* button = box->addButton(buttonTitle(request.buttons[i]), role);
             if (i == 0) box->setDefaultButton(button);
             if (i == 1) box->setEscapeButton(button);
             buttons->push_back(button);
@@ -75,7 +79,7 @@ public:
         dialog->setFileMode(QFileDialog::Directory);
         dialog->setOption(QFileDialog::ShowDirsOnly, true);
         dialog->setFilter(QDir::AllDirs | QDir::Hidden | QDir::NoDotAndDotDot);
-        dialog->setLabelText(QFileDialog::Accept, qs(request.prompt));
+        dialog->setLabelText(QFileDialog::Accept, buttonTitle(request.prompt));
         QCheckBox* checkbox = nullptr;
         if (request.checkboxTitle) {
             // The desktop's own picker cannot carry extra controls: use Qt's dialog and put the message and the

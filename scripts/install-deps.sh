@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
-# Installs the Debian packages listed in packaging/debian-packages.txt. The package lists are refreshed only
-# when a package is missing, so a second run is quick and works offline.
+# Installs the Debian packages listed in packaging/debian-packages.txt, or in the list files given. The package
+# lists are refreshed only when a package is missing, so a second run is quick and works offline.
+#   install-deps.sh [LIST...]
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
-mapfile -t pkgs < <(grep -vE '^\s*(#|$)' "$here/packaging/debian-packages.txt")
+lists=("$@")
+[ ${#lists[@]} -eq 0 ] && lists=("$here/packaging/debian-packages.txt")
+mapfile -t pkgs < <(cat "${lists[@]}" | grep -vE '^\s*(#|$)')
 missing=()
 for p in "${pkgs[@]}"; do
   if [ "$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null)" != "install ok installed" ]; then missing+=("$p"); fi

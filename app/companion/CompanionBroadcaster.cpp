@@ -85,6 +85,8 @@ void CompanionBroadcaster::handleBrowseResults(const std::vector<DiscoveredServi
         if (!endpointsByName_.count(name))
             exhaustedNames_.erase(name); // a phone that comes back is tried again at once
     }
+    // Only phones on the network now are remembered.
+    std::erase_if(giveUps_, [&](const auto& entry) { return !fresh.count(entry.first); });
     endpointsByName_ = std::move(fresh);
     reconcileChannels();
 
@@ -109,8 +111,7 @@ void CompanionBroadcaster::reconcileChannels() {
     int opened = 0;
     for (const auto& [name, endpoint] : endpointsByName_) {
         if (channels_.count(name)) continue;
-        if (auto it = exhaustedNames_.find(name); it != exhaustedNames_.end() && now - it->second < kQuarantineSeconds)
-            continue;
+        if (auto it = exhaustedNames_.find(name); it != exhaustedNames_.end() && now < it->second) continue;
         if (opened == kMaxNewChannelsPerRound) break;
         exhaustedNames_.erase(name);
         auto channel = makeChannel(name, endpoint);
@@ -162,6 +163,8 @@ void CompanionBroadcaster::closeChannel(const std::string& name) {
 }
 
 void CompanionBroadcaster::handlePaired(const PairedPhone& phone) {
+    if (auto it = channels_.find(phone.id); it != channels_.end() && it->second->hadHealthyExchange())
+        giveUps_.erase(phone.id);
     if (lastDeliveryNote_ == "iPhone did not answer") lastDeliveryNote_.reset();
     auto same = [&](const PairedPhone& p) { return p.id == phone.id; };
     if (auto it = std::find_if(pairedPhones_.begin(), pairedPhones_.end(), same); it != pairedPhones_.end()) {
@@ -184,15 +187,26 @@ void CompanionBroadcaster::handleAcknowledged(const std::string& phoneName, cons
     // Only packets this desktop sent to that phone can be acknowledged by it.
     auto it = sentIDs_.find(phoneName);
     if (it == sentIDs_.end() || std::find(it->second.begin(), it->second.end(), packetID) == it->second.end()) {
-        PulseLog::debug("companion: " + phoneName + " acknowledged " + packetID + ", which was not sent to it");
+        // A phone can send any number of these: say so a few times, then count.
+        int leftOut = 0;
+        if (PulseLog::isVerbose() && logLimiter_.allow("unsent ack " + phoneName, env_.clock->now(), leftOut))
+            PulseLog::debug("companion: " + phoneName + " acknowledged " + packetID + ", which was not sent to it" +
+                            (leftOut ? " (" + std::to_string(leftOut) + " more like this left out)" : ""));
         return;
     }
     PulseLog::debug("companion: " + phoneName + " acknowledged " + packetID);
     if (onAcknowledged) onAcknowledged(packetID);
 }
 
+double CompanionBroadcaster::retryAfterGivingUp(int giveUps) {
+    double wait = kRetryAfterExhaustionSeconds;
+    for (int i = 1; i < giveUps && wait < kLongestRetryAfterExhaustionSeconds; ++i) wait *= 2;
+    return std::min(wait, kLongestRetryAfterExhaustionSeconds);
+}
+
 void CompanionBroadcaster::channelExhausted(const std::string& name) {
-    exhaustedNames_[name] = env_.clock->now();
+    const double retryAfter = retryAfterGivingUp(++giveUps_[name]);
+    exhaustedNames_[name] = env_.clock->now() + retryAfter - (kRetryAfterExhaustionSeconds - kQuarantineSeconds);
     if (auto it = channels_.find(name); it != channels_.end()) {
         // The channel tore itself down and is calling us: release it once it has returned.
         releaseLater(std::move(it->second));
@@ -201,7 +215,7 @@ void CompanionBroadcaster::channelExhausted(const std::string& name) {
     std::erase_if(pairedPhones_, [&](const PairedPhone& p) { return p.id == name; });
     notify();
     std::weak_ptr<bool> life = alive_;
-    env_.scheduler->schedule(kRetryAfterExhaustionSeconds, [this, life, name] {
+    env_.scheduler->schedule(retryAfter, [this, life, name] {
         auto a = life.lock();
         if (!a || !*a) return;
         if (endpointsByName_.count(name) && !channels_.count(name)) reconcileChannels();
@@ -248,6 +262,7 @@ void CompanionBroadcaster::stop() {
     for (const auto& [name, channel] : channels_) names.push_back(name);
     for (const auto& name : names) closeChannel(name);
     exhaustedNames_.clear();
+    giveUps_.clear();
     pairedPhones_.clear();
     for (auto& link : liveConnections_) {
         link->cancel();

@@ -2,6 +2,7 @@
 #include "app/companion/CompanionChannel.h"
 #include "app/companion/CompanionEnvironment.h"
 #include "app/core/CompanionPort.h"
+#include "engine/LogLimiter.h"
 #include "platform/ServiceDiscovery.h"
 #include "platform/TaskScheduler.h"
 #include "platform/TcpLink.h"
@@ -24,6 +25,11 @@ class CompanionBroadcaster final : public CompanionBroadcasterPort {
 public:
     static constexpr double kQuarantineSeconds = 15.0;
     static constexpr double kRetryAfterExhaustionSeconds = 15.5;
+    // A phone given up on again and again, without a healthy exchange in between, is retried ever later: the
+    // wait doubles with each give-up, up to this.
+    static constexpr double kLongestRetryAfterExhaustionSeconds = 248.0;
+    // Repeated diagnostic lines about one phone: at most this many a minute.
+    static constexpr int kLogLinesPerMinute = 5;
     static constexpr double kTransientLifetime = 2.0;
     static constexpr double kNoAnswerWindow = 2.35;
     // A discovery round opens at most this many links; later rounds open the rest.
@@ -52,6 +58,8 @@ public:
     std::optional<double> lastBroadcastAt() const override { return lastBroadcastAt_; }
 
     const std::map<std::string, std::shared_ptr<CompanionChannel>>& channels() const { return channels_; }
+    // Seconds until a phone given up on `giveUps` times in a row is tried again.
+    static double retryAfterGivingUp(int giveUps);
     std::size_t liveConnectionCount() const { return liveConnections_.size(); }
     std::size_t heldPacketCount() const { return held_.size(); }
     bool hasBrowser() const { return browser_ != nullptr; }
@@ -103,7 +111,9 @@ private:
     std::unique_ptr<ServiceBrowser> browser_;
     std::map<std::string, TcpEndpoint> endpointsByName_;
     std::map<std::string, std::shared_ptr<CompanionChannel>> channels_;
-    std::map<std::string, double> exhaustedNames_; // monotonic time of the give-up
+    std::map<std::string, double> exhaustedNames_; // monotonic time before which the name is not reopened
+    std::map<std::string, int> giveUps_;           // give-ups in a row, until a healthy exchange
+    LogLimiter logLimiter_{kLogLinesPerMinute, 60.0};
     std::vector<std::shared_ptr<TcpLink>> liveConnections_;
     std::optional<std::uint64_t> batchToken_;
     std::deque<HeldPacket> held_;

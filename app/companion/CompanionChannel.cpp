@@ -1,9 +1,11 @@
 #include "app/companion/CompanionChannel.h"
 
+#include "engine/PulseLog.h"
 #include "platform/MediaClock.h"
 
 #include <QUuid>
 
+#include <algorithm>
 #include <cmath>
 
 namespace vo {
@@ -44,9 +46,10 @@ void CompanionChannel::handleConnectionState(std::uint64_t link, TcpLink::State 
     if (!isCurrent(link)) return;
     switch (state) {
     case TcpLink::State::ready:
+        // A connection alone does not reset the attempts: a phone that accepts and then breaks the stream would
+        // be reconnected for ever.
         ready_ = true;
         exhausted_ = false;
-        reconnectAttempts_ = 0;
         missedPongs_ = 0;
         decoder_.reset();
         sendHello();
@@ -108,25 +111,35 @@ void CompanionChannel::sendControl(const CompanionControlFrame& frame) {
     if (!ready_) return;
     auto bytes = CompanionFraming::encodeControl(frame);
     if (!bytes || !connection_) return;
-    std::weak_ptr<CompanionChannel> weak = weak_from_this();
-    const std::uint64_t raw = generation_;
-    connection_->send(std::move(*bytes), [weak, raw](bool ok) {
-        auto self = weak.lock();
-        if (!ok && self && self->isCurrent(raw)) self->handleSendFailure(false);
-    });
+    sendBytes(std::move(*bytes), false, {});
 }
 
 void CompanionChannel::sendPacket(const std::string& framed, std::function<void()> written) {
     if (!connection_) return;
+    sendBytes(framed, true, std::move(written));
+}
+
+void CompanionChannel::sendBytes(std::string bytes, bool packet, std::function<void()> written) {
+    const std::size_t size = bytes.size();
+    if (unsentBytes_ + size > kMaxUnsentBytes) {
+        // The phone does not read what it is sent (answers to its own pings included): nothing more is queued
+        // for it, and the link starts over.
+        PulseLog::debug("companion: " + phoneName_ + " does not read; dropping its link");
+        handleSendFailure(packet);
+        return;
+    }
+    unsentBytes_ += size;
     std::weak_ptr<CompanionChannel> weak = weak_from_this();
     const std::uint64_t raw = generation_;
-    connection_->send(framed, [weak, raw, written = std::move(written)](bool ok) {
+    connection_->send(std::move(bytes), [weak, raw, size, packet, written = std::move(written)](bool ok) {
+        auto self = weak.lock();
+        const bool current = self && self->isCurrent(raw);
+        if (current) self->unsentBytes_ -= std::min(size, self->unsentBytes_);
         if (ok) {
             if (written) written();
             return;
         }
-        auto self = weak.lock();
-        if (self && self->isCurrent(raw)) self->handleSendFailure(true);
+        if (current) self->handleSendFailure(packet);
     });
 }
 
@@ -193,6 +206,10 @@ void CompanionChannel::handleControl(const CompanionControlFrame& frame) {
             if (auto it = pendingNonces_.find(*frame.nonce); it != pendingNonces_.end()) {
                 rttMs_ = rttSince(it->second);
                 pendingNonces_.erase(it);
+                // A full round trip on this link: the phone is healthy, and a later failure starts the back-off
+                // from its beginning.
+                healthy_ = true;
+                reconnectAttempts_ = 0;
             }
         }
         missedPongs_ = 0;
@@ -228,6 +245,7 @@ void CompanionChannel::scheduleReconnect() {
     teardown();
     if (reconnectAttempts_ >= int(reconnectDelays.size())) {
         exhausted_ = true;
+        healthy_ = false;
         if (onClosed) onClosed(phoneName_);
         return;
     }
@@ -255,6 +273,7 @@ void CompanionChannel::teardown() {
     }
     ready_ = false;
     paired_ = false;
+    unsentBytes_ = 0;
     decoder_.reset();
     pendingNonces_.clear();
     helloNonce_.reset();

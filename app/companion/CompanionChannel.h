@@ -15,7 +15,9 @@
 namespace vo {
 
 // The persistent link to one phone: greets it, learns its identity, keeps a heartbeat, forwards its
-// acknowledgements and reconnects with a short back-off, giving up after three attempts. Lives on the GUI thread;
+// acknowledgements and reconnects with a short back-off, giving up after three attempts. Only a healthy exchange
+// (a pong answering one of our pings) starts the count of attempts again: a phone that connects and then
+// misbehaves (a bad length, never reading) is given up on like one that cannot be reached. Lives on the GUI thread;
 // its socket runs on the network thread, and every event of a socket is bound to that socket, so a late event of
 // a link that was torn down never touches its successor.
 class CompanionChannel : public std::enable_shared_from_this<CompanionChannel> {
@@ -27,6 +29,9 @@ public:
     static constexpr int kMissedPongLimit = 2;
     static constexpr std::size_t kMaxPendingNonces = 8;
     static constexpr std::array<double, 3> reconnectDelays = {0.4, 0.8, 1.6};
+    // Bytes given to a link that have not yet reached the socket; a phone that lets more pile up does not read,
+    // and its link is dropped.
+    static constexpr std::size_t kMaxUnsentBytes = 256 * 1024;
 
     CompanionChannel(std::string phoneName, TcpEndpoint endpoint, const CompanionEnvironment& env,
                      std::function<CompanionControlFrame()> helloProvider);
@@ -58,6 +63,9 @@ public:
     void setLastSeen(double epochSeconds) { lastSeen_ = epochSeconds; }
     int reconnectAttempts() const { return reconnectAttempts_; }
     int missedPongs() const { return missedPongs_; }
+    // The phone answered one of our pings since the channel last gave up or was made.
+    bool hadHealthyExchange() const { return healthy_; }
+    std::size_t unsentBytes() const { return unsentBytes_; }
 
 private:
     using LinkPtr = std::shared_ptr<TcpLink>;
@@ -70,6 +78,7 @@ private:
     void startHeartbeat();
     void heartbeatTick();
     void sendControl(const CompanionControlFrame& frame);
+    void sendBytes(std::string bytes, bool packet, std::function<void()> written);
     void emitPaired();
     void handleSendFailure(bool packet);
     void scheduleReconnect();
@@ -97,6 +106,8 @@ private:
     bool paired_ = false;
     int missedPongs_ = 0;
     int reconnectAttempts_ = 0;
+    bool healthy_ = false;
+    std::size_t unsentBytes_ = 0; // on the current link
     TaskScheduler::Handle retryTask_ = 0;
     std::optional<std::string> reportedName_;
     std::optional<std::string> phoneID_;

@@ -1,5 +1,9 @@
 #pragma once
+#include "app/core/ShortcutsAction.h"
+
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vo {
@@ -9,12 +13,16 @@ struct Command {
     enum class Kind { launch, help, version, url, action, trigger, usageError };
     Kind kind = Kind::launch;
     std::string value;   // the URL, the action name, or the trigger's agent name
-    std::string event;   // the trigger's event word
+    std::string event;   // the trigger's event, as its link spells it (done, approval or error)
     std::string message; // what to print for a usage error (standard error, exit status 2)
 };
 
 // Reads the arguments after the program name. Options that are not ours (Qt's own, for example) are left for Qt.
 Command parseCommandLine(const std::vector<std::string>& args);
+
+// The event a trigger's word names: any word a signal link reads as an event ("finished", "waiting", ...), and a
+// blank word as done, like a link's blank event item.
+std::optional<VeskEventAppEnum> triggerEvent(std::string_view word);
 
 inline constexpr const char* kUsage =
     "usage: vivad-ozuv [URL]\n"

@@ -1,5 +1,6 @@
 #include "app/core/Model.h"
 
+#include "app/core/EventWords.h"
 #include "app/core/PaletteCatalog.h"
 #include "app/core/StringHelpers.h"
 #include "engine/Text.h"
@@ -53,20 +54,13 @@ std::optional<DeliveryOutcome> deliveryOutcomeFromRaw(std::string_view t) {
 }
 
 std::optional<VeskEventKind> parseVeskEventKind(std::string_view word) {
-    struct Synonyms {
-        VeskEventKind kind;
-        std::array<std::string_view, 6> words;
-    };
-    static constexpr Synonyms table[] = {
-        {VeskEventKind::done, {"done", "finish", "finished", "complete", "completed", "success"}},
-        {VeskEventKind::approval, {"approval", "approve", "attention", "waiting", "input", "needs-input"}},
-        {VeskEventKind::error, {"error", "fail", "failed", "failure", "blocked", ""}},
-    };
-    const std::string w = trimmedLowercased(word);
-    if (w.empty()) return std::nullopt;
-    for (const auto& row : table)
-        for (auto candidate : row.words)
-            if (!candidate.empty() && candidate == w) return row.kind;
+    const auto event = eventForWord(trimmedLowercased(word));
+    if (!event) return std::nullopt;
+    switch (*event) {
+    case VeskEventAppEnum::done: return VeskEventKind::done;
+    case VeskEventAppEnum::approval: return VeskEventKind::approval;
+    case VeskEventAppEnum::error: return VeskEventKind::error;
+    }
     return std::nullopt;
 }
 

@@ -6,7 +6,6 @@
 #include "app/core/ModelNames.h"
 
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QJsonDocument>
 #include <QPointer>
 
@@ -45,6 +44,8 @@ ProStore::ProStore(ProStoreDeps deps, std::filesystem::path prefsURL, std::optio
 
     prefsURL_ = std::move(prefsURL);
     lastSignalURL_ = prefsURL_.parent_path() / "last-signal.json";
+    lastSignalWriter_ = std::make_unique<CoalescingFileWriter>(lastSignalURL_);
+    prefsWriter_ = std::make_unique<CoalescingFileWriter>(prefsURL_);
 
     // Preferences: the current file, else the legacy copy, else the first-run values. Nothing is written here.
     if (auto current = readPreferences(prefsURL_))
@@ -62,7 +63,10 @@ ProStore::ProStore(ProStoreDeps deps, std::filesystem::path prefsURL, std::optio
                                                                 QCoreApplication::applicationFilePath().toStdString());
         deps_.loginItem = ownLoginItem_.get();
     }
-    if (!deps_.openURL) deps_.openURL = [](const QUrl& url) { QDesktopServices::openUrl(url); };
+    if (!deps_.opener) {
+        ownOpener_ = makeDesktopOpener();
+        deps_.opener = ownOpener_.get();
+    }
     launchAtLoginEnabled_ = loginItemEnabledNow();
 
     loadConnectedPaths();
@@ -77,7 +81,7 @@ ProStore::ProStore(ProStoreDeps deps, std::filesystem::path prefsURL, std::optio
     customAgentModel_ = new CustomAgentListModel(*this, this);
     paletteModel_ = new PaletteListModel(*this, this);
     updater_ = new UpdaterManager({deps_.info.updateFeedURL, deps_.info.updatePublicKey, deps_.info.releasesURL},
-                                  deps_.updater, deps_.openURL, this);
+                                  deps_.updater, [this](const QUrl& url) { openPage(url); }, this);
     for (auto changed : {&ProStore::prefsChanged, &ProStore::lastSignalChanged, &ProStore::connectedPathsChanged,
                          &ProStore::detectedAgentsChanged, &ProStore::pulsingAgentsChanged})
         connect(this, changed, this, &ProStore::refreshViews);
@@ -167,6 +171,16 @@ void ProStore::displayParametersChanged() {
 }
 
 void ProStore::checkForUpdates() { updater_->checkForUpdates(); }
+
+void ProStore::openPage(const QUrl& url) {
+    QPointer<ProStore> self(this);
+    deps_.opener->open(url, [self, url](bool opened) {
+        if (!self || opened) return;
+        self->showToast("Could not open " + url.toString().toStdString() + " \u2014 no browser answered.");
+        // Asked from the desktop entry or the status icon with the studio closed, the toast needs the studio.
+        emit self->openStudioRequested();
+    });
+}
 
 void ProStore::startUpdaterIfPresent() { updater_->start(); }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "app/core/CoalescingFileWriter.h"
 #include "app/core/CompanionPort.h"
 #include "app/core/HeldSignals.h"
 #include "app/core/SignalIntake.h"
@@ -8,6 +9,7 @@
 #include "app/core/PreferencesObject.h"
 #include "app/core/StoreListModels.h"
 #include "app/core/UpdaterManager.h"
+#include "platform/DesktopOpener.h"
 #include "platform/LoginItem.h"
 #include "platform/Environment.h"
 #include "platform/MediaClock.h"
@@ -108,7 +110,7 @@ struct ProStoreDeps {
     DesktopPort* desktop = nullptr;
     HookBridgePort* hooks = nullptr;
     LoginItemService* loginItem = nullptr;    // default: the XDG autostart entry of this program
-    std::function<void(const QUrl&)> openURL; // the desktop's opener; default: QDesktopServices
+    DesktopOpener* opener = nullptr;          // opens pages in the browser; default: the desktop's opener
     TaskScheduler* scheduler = nullptr;
     const MediaClock* clock = nullptr;        // monotonic: every interval of the store
     std::function<double()> wallClock;        // seconds since 1970, for recorded dates and packets
@@ -207,6 +209,12 @@ public:
     // State the lifecycle and the tests read.
     const std::filesystem::path& prefsURL() const { return prefsURL_; }
     const std::filesystem::path& lastSignalURL() const { return lastSignalURL_; }
+    // Waits until the record of the last signal and the preferences handed to the disk are written (both are
+    // written off the event loop).
+    void settleFileWrites() {
+        lastSignalWriter_->flush();
+        prefsWriter_->flush();
+    }
     const std::optional<PendingSignal>& pendingSignal() const { return pending_; }
     const HeldSignals<PendingSignal>& sleepDeferredSignals() const { return sleepDeferredSignals_; }
     bool hasFocusTimer() const { return focusTimer_ != 0; }
@@ -370,6 +378,8 @@ public:
     // How many times the preferences file was written by this store.
     int prefsWriteCount() const { return prefsWrites_; }
     Q_INVOKABLE void checkForUpdates();
+    // Opens a page in the browser; when nothing opens it, a toast in the studio names the address.
+    void openPage(const QUrl& url);
     // Starts the updater when one exists (none on Linux builds).
     void startUpdaterIfPresent();
 
@@ -442,6 +452,14 @@ private:
     // "Could not save settings." and the published value stays.
     bool updatePrefs(const std::function<void(ProPreferences&)>& change);
     bool savePrefsAsIs();
+    // The save step of changes a signal makes (registering the agent that sent it): published at once, written
+    // off the event loop, a burst of signals coalescing into the write under way and one more. A failure shows
+    // "Could not save settings." when it happens.
+    void updatePrefsInBackground(const std::function<void(ProPreferences&)>& change);
+    // Hands the published preferences to the writer (every write of the file goes through it, in order).
+    void submitPrefsWrite(bool reportFailure);
+    // Changes a copy of the preferences, normalises and publishes it.
+    void publishChange(const std::function<void(ProPreferences&)>& change);
     // The save step of slider and colour-well changes: published at once, written once the burst settles (and
     // always before the store goes away).
     void updatePrefsSettling(const std::function<void(ProPreferences&)>& change);
@@ -514,6 +532,8 @@ private:
     // Private.
     std::filesystem::path prefsURL_;
     std::filesystem::path lastSignalURL_;
+    std::unique_ptr<CoalescingFileWriter> lastSignalWriter_;
+    std::unique_ptr<CoalescingFileWriter> prefsWriter_;
     std::map<std::string, std::string> pulseTokens_;
     std::string toastToken_;
     std::optional<PendingSignal> pending_;
@@ -545,6 +565,7 @@ private:
     std::optional<double> lastPreviewAt_; // monotonic seconds
     TaskScheduler::Handle previewTimer_ = 0;
     std::unique_ptr<LoginItemService> ownLoginItem_;
+    std::unique_ptr<DesktopOpener> ownOpener_;
     PreferencesObject* preferencesObject_ = nullptr;
     AgentListModel* agentModel_ = nullptr;
     CustomAgentListModel* customAgentModel_ = nullptr;

@@ -174,7 +174,8 @@ SignalURL parseSignalURL(const QUrl& url) {
         if (const auto seconds = readSeconds(*raw)) s.durationMs = clampedDuration(*seconds);
     }
 
-    s.delegated = queryFlag("subagent", items) || queryFlag("delegated", items);
+    // Harnesses spell the helper flag both ways.
+    s.delegated = queryFlag("subagent", items) || queryFlag("delegated", items) || queryFlag("delegate", items);
     return out;
 }
 

@@ -171,7 +171,8 @@ void ProStore::registerCustomAgentFromURL(const std::string& key, const std::opt
         agent.promptCopied = false;
     }
     const CustomAgent normalized = agent.normalized();
-    updatePrefs([&](ProPreferences& p) {
+    if (existing && *existing == normalized) return; // nothing to write
+    updatePrefsInBackground([&](ProPreferences& p) {
         auto it = findByID(p.customAgents, normalized.id);
         if (it != p.customAgents.end())
             *it = normalized;

@@ -13,32 +13,47 @@ void ProStore::publishPrefs(ProPreferences value) {
     emit prefsChanged();
 }
 
+void ProStore::publishChange(const std::function<void(ProPreferences&)>& change) {
+    ProPreferences copy = prefs_;
+    change(copy);
+    copy.normalize();
+    publishPrefs(std::move(copy));
+}
+
 bool ProStore::savePrefsAsIs() {
+    const std::size_t failedBefore = prefsWriter_->failures();
+    submitPrefsWrite(false);
+    prefsWriter_->flush();
+    if (prefsWriter_->failures() == failedBefore) return true;
+    showToast(kSaveFailed);
+    return false;
+}
+
+void ProStore::submitPrefsWrite(bool reportFailure) {
     // A full write also settles any write a slider burst was waiting for.
     savePending_ = false;
     tasks_.cancel(saveTimer_);
     saveTimer_ = 0;
     ++prefsWrites_;
-    std::error_code ec;
-    prefs_.save(prefsURL_, ec);
-    if (!ec) return true;
-    showToast(kSaveFailed);
-    return false;
+    prefsWriter_->submit([this, prefs = prefs_, url = prefsURL_, reportFailure](std::error_code& ec) {
+        prefs.save(url, ec);
+        if (ec && reportFailure)
+            QMetaObject::invokeMethod(this, [this] { showToast(kSaveFailed); }, Qt::QueuedConnection);
+    });
+}
+
+void ProStore::updatePrefsInBackground(const std::function<void(ProPreferences&)>& change) {
+    publishChange(change);
+    submitPrefsWrite(true);
 }
 
 bool ProStore::updatePrefs(const std::function<void(ProPreferences&)>& change) {
-    ProPreferences copy = prefs_;
-    change(copy);
-    copy.normalize();
-    publishPrefs(std::move(copy));
+    publishChange(change);
     return savePrefsAsIs();
 }
 
 void ProStore::updatePrefsSettling(const std::function<void(ProPreferences&)>& change) {
-    ProPreferences copy = prefs_;
-    change(copy);
-    copy.normalize();
-    publishPrefs(std::move(copy));
+    publishChange(change);
     // One write when the burst is over: each change pushes the write back.
     savePending_ = true;
     tasks_.cancel(saveTimer_);
@@ -74,8 +89,12 @@ LastSignal ProStore::makeRecord(std::optional<StudioAgent> agent, const std::str
 void ProStore::recordLastSignal(LastSignal record) {
     lastSignal_ = std::move(record);
     emit lastSignalChanged();
-    // Best effort: the record stays published even when it cannot be written.
-    saveLastSignal(*lastSignal_, lastSignalURL_);
+    // Best effort: the record stays published even when it cannot be written. The write leaves the event loop, and
+    // a burst of signals writes only the latest record once the write under way is done.
+    try {
+        lastSignalWriter_->replace(encodeLastSignal(*lastSignal_));
+    } catch (const nlohmann::json::exception&) {
+    }
 }
 
 

@@ -72,8 +72,7 @@ void ProStore::resetToFirstRun() {
     emit connectedPathsChanged();
     lastSignal_.reset();
     emit lastSignalChanged();
-    std::error_code ec;
-    std::filesystem::remove(lastSignalURL_, ec);
+    lastSignalWriter_->remove();
     if (!pulsingAgents_.empty()) {
         pulsingAgents_.clear();
         emit pulsingAgentsChanged();

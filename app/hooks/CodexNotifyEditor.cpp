@@ -1,12 +1,11 @@
 #include "app/hooks/CodexNotifyEditor.h"
 #include "app/hooks/EditGuard.h"
 
+#include "app/hooks/ConfigReaders.h"
 #include "app/hooks/EditorText.h"
 
 namespace vo::AgentHookEditors {
 namespace {
-
-bool isIndented(std::string_view line) { return !line.empty() && (line[0] == ' ' || line[0] == '\t'); }
 
 constexpr std::string_view kBOM = "\xEF\xBB\xBF";
 bool startsWithBOM(std::string_view text) { return text.starts_with(kBOM); }
@@ -24,9 +23,26 @@ const char* kUnclosedMessage =
     "Codex's config.toml has a \"notify\" value whose brackets never close, so Vivad Ozuv left the file exactly "
     "as it is. Nothing was changed.";
 
-const char* kIndentedMessage =
-    "Codex's config.toml sets \"notify\" on an indented line, so Vivad Ozuv left the file exactly as it is. "
-    "Nothing was changed.";
+// Whether the notify assignment in `range` sets one of the values the application has written: the current line's,
+// or an earlier one (before the notification text was passed on and the output discarded). Compared as TOML
+// values, so spacing, quoting and line breaks do not matter.
+bool setsOwnNotifyValue(const std::string& range, StudioAgent agent) {
+    const auto parsed = configreaders::readToml(range);
+    if (!parsed || !parsed->is_object() || !parsed->contains("notify")) return false;
+    const nlohmann::json& value = (*parsed)["notify"];
+    const std::string command = hookdeps::hookCommand(agent, HookAgentEvent::done);
+    const std::string current = command + " \"$1\" >/dev/null 2>&1 || true";
+    for (const nlohmann::json& own : {nlohmann::json{"/bin/sh", "-c", current, "--"},
+                                      nlohmann::json{"/bin/sh", "-c", current}, nlohmann::json{"/bin/sh", "-c", command}})
+        if (value == own) return true;
+    return false;
+}
+
+// The new text with the input's line breaks and byte-order mark: only the lines the editor wrote are new bytes.
+std::string rejoined(std::string_view bom, std::string_view input, const std::vector<std::string>& lines) {
+    if (lines.empty()) return std::string(bom);
+    return std::string(bom) + hooktext::keepLineEnds(input.substr(bom.size()), hooktext::joinLines(lines));
+}
 
 } // namespace
 
@@ -138,10 +154,10 @@ bool assignsNotify(std::string_view trimmed) {
     return false;
 }
 
-// The first table header: an unindented statement that begins with "[".
+// The first table header: a statement that begins with "[", indented or not (indentation means nothing to TOML).
 std::optional<std::size_t> firstTableHeader(const std::vector<std::string>& lines, const std::vector<bool>& starts) {
     for (std::size_t i = 0; i < lines.size(); ++i)
-        if (starts[i] && !isIndented(lines[i]) && hooktext::trimSpaces(lines[i]).starts_with("[")) return i;
+        if (starts[i] && hooktext::trimSpaces(lines[i]).starts_with("[")) return i;
     return std::nullopt;
 }
 
@@ -149,9 +165,11 @@ std::optional<std::size_t> firstTableHeader(const std::vector<std::string>& line
 
 std::optional<NotifyRange> notifyLineRange(const std::vector<std::string>& lines) {
     // Only lines that begin a statement count: a line of a multi-line string or array is never a header or a key.
+    // Indentation means nothing to TOML: an indented header opens a table, an indented "notify" above the first
+    // header is the top-level key.
     const std::vector<bool> starts = tomlStatementStarts(lines);
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (!starts[i] || isIndented(lines[i])) continue;
+        if (!starts[i]) continue;
         const std::string trimmed = hooktext::trimSpaces(lines[i]);
         if (trimmed.starts_with("[")) return std::nullopt;
         if (trimmed.starts_with("#") || !assignsNotify(trimmed)) continue;
@@ -162,6 +180,9 @@ std::optional<NotifyRange> notifyLineRange(const std::vector<std::string>& lines
     return std::nullopt;
 }
 
+// The line goes in with one blank line on the side away from the rest of the file (before the first table, or
+// at the end), and removal takes exactly that blank line back out, so a connect and a disconnect give back the
+// original bytes whatever blank lines were there.
 static HookEditResult applyCodexNotifyText(const std::optional<std::string>& text, StudioAgent agent) {
     const std::string input = text.value_or("");
     const std::string notify = codexNotifyLine(agent);
@@ -177,39 +198,19 @@ static HookEditResult applyCodexNotifyText(const std::optional<std::string>& tex
                 "Codex already has its own notify hook. Vivad Ozuv will not overwrite it. Use Ask Zovaz to add the "
                 "glow by hand.");
         if (current == notify) return HookEditResult::unchanged(input);
-        lines.erase(lines.begin() + range->first, lines.begin() + range->end);
-        lines.insert(lines.begin() + range->first, notify);
-        return HookEditResult::updated(std::string(bom) + hooktext::joinLines(lines));
+        // The user's own command around our hook: theirs to keep, and it already runs the hook.
+        if (!setsOwnNotifyValue(current, agent)) return HookEditResult::unchanged(input);
+        lines.erase(lines.begin() + std::ptrdiff_t(range->first), lines.begin() + std::ptrdiff_t(range->end));
+        lines.insert(lines.begin() + std::ptrdiff_t(range->first), notify);
+        return HookEditResult::updated(rejoined(bom, input, lines));
     }
     if (lines.empty()) return HookEditResult::updated(std::string(bom) + notify + "\n");
-    // Indentation means nothing to TOML: an indented "notify" above the first table is still the top-level key,
-    // and a second one would make the whole file unreadable for Codex.
-    const std::vector<bool> starts = tomlStatementStarts(lines);
-    const std::optional<std::size_t> header = firstTableHeader(lines, starts);
-    for (std::size_t i = 0; i < header.value_or(lines.size()); ++i) {
-        if (starts[i] && isIndented(lines[i]) && assignsNotify(hooktext::trimSpaces(lines[i])))
-            return HookEditResult::malformed(kIndentedMessage);
-    }
-
-    hooktext::EditedLines edited(std::move(lines));
-    if (header && *header == 0) {
-        edited.insert(0, {notify, ""});
-    } else if (header) {
-        std::vector<std::string> block;
-        if (!hooktext::isBlankLine(edited[*header - 1])) block.push_back("");
-        block.push_back(notify);
-        block.push_back("");
-        edited.insert(*header, block);
-    } else {
-        std::vector<std::string> block;
-        if (!hooktext::isBlankLine(edited[edited.size() - 1])) block.push_back("");
-        block.push_back(notify);
-        edited.insert(edited.size(), block);
-    }
-    // Only the blank lines next to the inserted block are tidied: blank lines elsewhere may sit inside the
-    // user's multi-line strings.
-    edited.tidyTouchedBlankRuns();
-    return HookEditResult::updated(std::string(bom) + hooktext::joinLines(edited.lines()));
+    const std::optional<std::size_t> header = firstTableHeader(lines, tomlStatementStarts(lines));
+    if (header)
+        lines.insert(lines.begin() + std::ptrdiff_t(*header), {notify, ""});
+    else
+        lines.insert(lines.end(), {"", notify});
+    return HookEditResult::updated(rejoined(bom, input, lines));
 }
 
 static HookEditResult removeCodexNotifyText(const std::optional<std::string>& text) {
@@ -219,13 +220,36 @@ static HookEditResult removeCodexNotifyText(const std::optional<std::string>& te
     std::vector<std::string> lines = hooktext::splitLines(std::string_view(input).substr(bom.size()));
     const auto range = notifyLineRange(lines);
     if (!range) return HookEditResult::unchanged(input);
-    if (!hookdeps::isOwnCommand(joinedRange(lines, *range))) return HookEditResult::unchanged(input);
+    const std::string current = joinedRange(lines, *range);
+    if (!hookdeps::isOwnCommand(current)) return HookEditResult::unchanged(input);
     if (!range->closed) return HookEditResult::malformed(kUnclosedMessage);
-    hooktext::EditedLines edited(std::move(lines));
-    edited.erase(range->first, range->end - range->first);
-    edited.tidyTouchedBlankRuns();
-    if (edited.empty()) return HookEditResult::updated(std::string(bom));
-    return HookEditResult::updated(std::string(bom) + hooktext::joinLines(edited.lines()));
+    // A command of the user's own that runs our hook among other things: only they can take our part out.
+    if (current != codexNotifyLine(StudioAgent::codex) && !setsOwnNotifyValue(current, StudioAgent::codex))
+        return HookEditResult::conflict(
+            "Your own notify line in Codex's config.toml runs the Vivad Ozuv hook among other things, so Vivad Ozuv "
+            "left it exactly as you wrote it. Take ~/.vivad-ozuv/hook out of it by hand to stop the glows.");
+    std::size_t first = range->first, end = range->end;
+    if (end < lines.size() && hooktext::isBlankLine(lines[end]))
+        ++end;
+    else if (end == lines.size() && first > 0 && hooktext::isBlankLine(lines[first - 1]))
+        --first;
+    lines.erase(lines.begin() + std::ptrdiff_t(first), lines.begin() + std::ptrdiff_t(end));
+    return HookEditResult::updated(rejoined(bom, input, lines));
+}
+
+std::optional<std::string> codexKeptNotifyNote(const std::optional<std::string>& text) {
+    if (!text) return std::nullopt;
+    std::string_view body = *text;
+    if (body.starts_with(kBOM)) body.remove_prefix(kBOM.size());
+    const std::vector<std::string> lines = hooktext::splitLines(body);
+    const auto range = notifyLineRange(lines);
+    if (!range || !range->closed) return std::nullopt;
+    const std::string current = joinedRange(lines, *range);
+    if (!hookdeps::isOwnCommand(current) || current == codexNotifyLine(StudioAgent::codex) ||
+        setsOwnNotifyValue(current, StudioAgent::codex))
+        return std::nullopt;
+    return "Your own notify line in config.toml runs the Vivad Ozuv hook, so Vivad Ozuv leaves it exactly as you "
+           "wrote it. Glows arrive as long as it keeps running ~/.vivad-ozuv/hook codex done.";
 }
 
 // Every editor's result passes the edit guard before any caller can act on it.

@@ -14,8 +14,15 @@ namespace vo::AgentHookEditors {
 // The notify line for the agent, e.g. notify = ["/bin/sh", "-c", "~/.vivad-ozuv/hook codex done \"$1\" ...", "--"].
 std::string codexNotifyLine(StudioAgent agent);
 
+// A notify line that is ours (the current line, or an earlier one of ours, in any layout) is brought to the
+// current line; a line that names our hook but is otherwise the user's (a chain of their own) is left exactly as
+// it is, and counts as wired.
 HookEditResult applyCodexNotify(const std::optional<std::string>& text, StudioAgent agent);
 HookEditResult removeCodexNotify(const std::optional<std::string>& text);
+
+// When the text's notify line runs our hook inside a command of the user's own, which the editor leaves alone: why,
+// in words for the tool's card. None for any other text.
+std::optional<std::string> codexKeptNotifyNote(const std::optional<std::string>& text);
 
 // Lines [first, end) of the top-level notify assignment. `closed` is false when its brackets never balance
 // before the end of the file (the range then runs to the end).

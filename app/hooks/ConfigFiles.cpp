@@ -1,6 +1,7 @@
 #include "app/hooks/ConfigFiles.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -138,7 +139,9 @@ void writeConfigBytes(const std::string& text, const fs::path& file, const DiskS
     const std::optional<unsigned> permissions = readPosixPermissions(target);
     std::error_code ec;
     if (!folder.empty()) {
-        fs::create_directories(folder, ec);
+        // Folders are created only on the file's own path: a link whose destination's folder is missing points
+        // somewhere outside the tool's folder, and nothing is created there.
+        if (target == file) fs::create_directories(folder, ec);
         if (ec || !fs::is_directory(folder)) throw HookFileError::unwritable(lastComponent(folder));
     }
     const mode_t mode = permissions ? static_cast<mode_t>(*permissions) : (0666 & ~currentUmask());
@@ -158,7 +161,8 @@ void removeFile(const fs::path& file, const DiskState* expected) {
 
 } // namespace
 
-std::optional<std::string> readRegularFile(const fs::path& file) {
+std::optional<std::string> readRegularFile(const fs::path& file, std::size_t maxBytes, bool* tooLarge) {
+    if (tooLarge) *tooLarge = false;
     // Opening without blocking: a FIFO (or a device) at the path would otherwise hold the caller until some other
     // process writes to it. Only a regular file, links followed, is read.
     const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
@@ -168,6 +172,12 @@ std::optional<std::string> readRegularFile(const fs::path& file) {
         ::close(fd);
         return std::nullopt;
     }
+    auto refuseLarge = [&] {
+        ::close(fd);
+        if (tooLarge) *tooLarge = true;
+        return std::nullopt;
+    };
+    if (st.st_size > 0 && static_cast<std::uintmax_t>(st.st_size) > maxBytes) return refuseLarge();
     std::string bytes;
     char buffer[65536];
     while (true) {
@@ -179,6 +189,8 @@ std::optional<std::string> readRegularFile(const fs::path& file) {
         }
         if (n == 0) break;
         bytes.append(buffer, static_cast<std::size_t>(n));
+        // A file that grows while it is read is bounded all the same.
+        if (bytes.size() > maxBytes) return refuseLarge();
     }
     ::close(fd);
     return bytes;
@@ -238,6 +250,14 @@ void writeConfigText(const std::string& text, const fs::path& file) {
     writeConfigBytes(text, file, nullptr);
 }
 
+void replaceOwnFile(const std::string& bytes, const fs::path& file, unsigned mode) {
+    std::error_code ec;
+    fs::create_directories(file.parent_path(), ec);
+    if (ec || !fs::is_directory(file.parent_path())) throw HookFileError::unwritable(lastComponent(file.parent_path()));
+    // The rename replaces whatever is at the path, a link included, and never writes through one.
+    replaceAtomically(file, bytes, static_cast<mode_t>(mode), Replace::always, nullptr);
+}
+
 void removeFileIfPresent(const fs::path& file) {
     refuseReadOnly(file);
     removeFile(file, nullptr);
@@ -247,6 +267,10 @@ std::string hookFileErrorMessage(const HookFileError& error) {
     if (error.kind == HookFileError::Kind::unreadable) {
         return "Vivad Ozuv could not read " + error.name +
                ". It may be open in another app, or it may not be UTF-8 text.";
+    }
+    if (error.kind == HookFileError::Kind::tooLarge) {
+        return "Vivad Ozuv did not open " + error.name +
+               " because it is larger than 8 MB, far larger than a settings file should be. Nothing was changed.";
     }
     if (error.kind == HookFileError::Kind::readOnly) {
         return "Vivad Ozuv did not change " + error.name +
@@ -309,7 +333,9 @@ std::optional<std::string> readConfigText(const fs::path& file) {
             throw HookFileError::unreadable(lastComponent(file));
         return std::nullopt;
     }
-    auto bytes = readBytes(file);
+    bool tooLarge = false;
+    auto bytes = readRegularFile(file, kMaxConfigFileBytes, &tooLarge);
+    if (tooLarge) throw HookFileError::tooLarge(lastComponent(file));
     if (!bytes || !isValidUTF8(*bytes)) throw HookFileError::unreadable(lastComponent(file));
     return bytes;
 }
@@ -332,7 +358,7 @@ ConfigFileEdit editConfigFile(const fs::path& file,
             switch (result.outcome.kind) {
             case HookEditResult::Kind::updated:
                 refuseReadOnly(file);
-                makeBackupIfNeeded(file);
+                result.backup = makeBackupIfNeeded(file);
                 if (!isValidUTF8(result.outcome.text)) throw HookFileError::unwritable(lastComponent(file));
                 writeConfigBytes(result.outcome.text, file, &seen);
                 result.wrote = true;
@@ -340,7 +366,7 @@ ConfigFileEdit editConfigFile(const fs::path& file,
             case HookEditResult::Kind::deleteFile:
                 if (!options.allowDelete) break;
                 refuseReadOnly(file);
-                if (options.backupBeforeDelete) makeBackupIfNeeded(file);
+                if (options.backupBeforeDelete) result.backup = makeBackupIfNeeded(file);
                 removeFile(file, &seen);
                 result.wrote = true;
                 break;

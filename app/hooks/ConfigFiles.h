@@ -17,7 +17,7 @@ namespace vo {
 
 // A file operation that failed, naming the file or folder by its last path component only.
 struct HookFileError : std::exception {
-    enum class Kind { unreadable, unwritable, readOnly };
+    enum class Kind { unreadable, unwritable, readOnly, tooLarge };
     Kind kind = Kind::unwritable;
     std::string name;
 
@@ -25,6 +25,7 @@ struct HookFileError : std::exception {
     static HookFileError unreadable(std::string n) { return {Kind::unreadable, std::move(n)}; }
     static HookFileError unwritable(std::string n) { return {Kind::unwritable, std::move(n)}; }
     static HookFileError readOnly(std::string n) { return {Kind::readOnly, std::move(n)}; }
+    static HookFileError tooLarge(std::string n) { return {Kind::tooLarge, std::move(n)}; }
     const char* what() const noexcept override { return name.c_str(); }
     bool operator==(const HookFileError& other) const { return kind == other.kind && name == other.name; }
 };
@@ -51,6 +52,10 @@ std::optional<std::filesystem::path> makeBackupIfNeeded(const std::filesystem::p
 // the folder cannot be created, else naming the file.
 void writeConfigText(const std::string& text, const std::filesystem::path& file);
 
+// Writes one of the application's own files (not a tool's configuration): atomically, with `mode`, creating its
+// folder; a symbolic link at the path is replaced by the file, never followed. Raises unwritable.
+void replaceOwnFile(const std::string& bytes, const std::filesystem::path& file, unsigned mode);
+
 // Removes the item at the path itself (a link, not its destination); nothing when absent. Raises unwritable.
 void removeFileIfPresent(const std::filesystem::path& file);
 
@@ -61,15 +66,20 @@ std::optional<unsigned> readPosixPermissions(const std::filesystem::path& file);
 // Sets the bits when given; failures are ignored.
 void restorePosixPermissions(std::optional<unsigned> permissions, const std::filesystem::path& file);
 
+// The largest configuration file the bridge reads: far beyond any real settings file, small enough that reading
+// and checking one never holds the machine up.
+inline constexpr std::size_t kMaxConfigFileBytes = 8u * 1024 * 1024;
+
 // The whole content of a regular file (links followed), opened without blocking; none for anything else (a FIFO,
-// a device, a folder) or when it cannot be read.
-std::optional<std::string> readRegularFile(const std::filesystem::path& file);
+// a device, a folder), when it cannot be read, or when it holds more than `maxBytes` (then `tooLarge` is set).
+std::optional<std::string> readRegularFile(const std::filesystem::path& file,
+                                           std::size_t maxBytes = kMaxConfigFileBytes, bool* tooLarge = nullptr);
 
 // True for a regular file (links followed) whose owner has no write permission.
 bool isReadOnlyFile(const std::filesystem::path& file);
 
-// The file's text, or none when no file exists there. Raises unreadable when it cannot be read, is not a regular
-// file, or is not UTF-8.
+// The file's text, or none when no file exists there. Raises tooLarge above kMaxConfigFileBytes, unreadable when
+// it cannot be read, is not a regular file, or is not UTF-8.
 std::optional<std::string> readConfigText(const std::filesystem::path& file);
 
 bool isValidUTF8(const std::string& bytes);
@@ -79,6 +89,9 @@ struct ConfigFileEdit {
     HookEditResult outcome;              // the editor's answer for the text it finally worked on
     std::optional<std::string> textRead; // that text (none: no file)
     bool wrote = false;                  // the file was replaced or removed
+    // The backup that holds the file as it was before our first change (made now or found), when the file was
+    // backed up; none when there was no file to back up or no backup was asked for.
+    std::optional<std::filesystem::path> backup;
 };
 
 struct ConfigFileEditOptions {

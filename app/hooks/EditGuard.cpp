@@ -105,6 +105,12 @@ std::optional<json> meaningWithoutOwnEntries(ConfigFormat format, std::string_vi
     return parsed;
 }
 
+std::string unreadableConfigMessage(const std::string& fileLabel) {
+    return "Vivad Ozuv could not read " + fileLabel +
+           ": it is not valid, or it is nested too deeply or expands too far to be checked safely. Nothing was "
+           "changed.";
+}
+
 std::string guardRefusalMessage(const std::string& fileLabel) {
     return "Vivad Ozuv could not change its hook in " + fileLabel +
            " without changing other settings there too, so it left the file exactly as it is. Nothing was changed.";
@@ -114,6 +120,8 @@ HookEditResult guardedEdit(ConfigFormat format, const std::optional<std::string>
                            const std::string& fileLabel) {
     if (result.kind != HookEditResult::Kind::updated) return result;
     const auto before = meaningWithoutOwnEntries(format, input.value_or(""));
+    // A file that cannot be read cannot be checked: say so, rather than blame a hook of its own.
+    if (!before) return HookEditResult::malformed(unreadableConfigMessage(fileLabel));
     auto after = meaningWithoutOwnEntries(format, result.text);
     if (before && after && format == ConfigFormat::json && before->is_object() && after->is_object() &&
         !before->contains("version")) {
@@ -121,7 +129,7 @@ HookEditResult guardedEdit(ConfigFormat format, const std::optional<std::string>
         const auto version = after->find("version");
         if (version != after->end() && *version == 1) after->erase(version);
     }
-    if (!before || !after || *before != *after) return HookEditResult::conflict(guardRefusalMessage(fileLabel));
+    if (!after || *before != *after) return HookEditResult::malformed(guardRefusalMessage(fileLabel));
     return result;
 }
 

@@ -17,8 +17,9 @@ namespace vo::AgentHookEditors {
 enum class ConfigFormat { json, toml, yaml };
 
 // The editor's result as it may be acted on: `updated` stays `updated` only when the new text parses and means
-// the same as the input apart from the application's own entries; otherwise it becomes `conflict` with a message
-// naming `fileLabel` (for example "Codex's config.toml"). Every other result passes through.
+// the same as the input apart from the application's own entries; otherwise it becomes `malformed` with a message
+// naming `fileLabel` (for example "Codex's config.toml") that says which: the input could not be read, or the edit
+// would have changed more than our entry. Every other result passes through.
 HookEditResult guardedEdit(ConfigFormat format, const std::optional<std::string>& input, HookEditResult result,
                            const std::string& fileLabel);
 
@@ -26,7 +27,8 @@ HookEditResult guardedEdit(ConfigFormat format, const std::optional<std::string>
 // empty by taking them out) removed; none when the text cannot be parsed, or is nested too deeply, in its format.
 std::optional<nlohmann::json> meaningWithoutOwnEntries(ConfigFormat format, std::string_view text);
 
-// The message of a refused edit.
+// The messages of a refused edit: an input that cannot be read, and an edit that would change more than our entry.
+std::string unreadableConfigMessage(const std::string& fileLabel);
 std::string guardRefusalMessage(const std::string& fileLabel);
 
 } // namespace vo::AgentHookEditors

@@ -72,6 +72,11 @@ public:
                               const std::optional<std::filesystem::path>& file) const override {
         return AgentHookEditors::removeHook(text, agent, file);
     }
+    std::optional<std::string> keptEntryNote(const std::optional<std::string>& text,
+                                             StudioAgent agent) const override {
+        if (agent == StudioAgent::codex) return AgentHookEditors::codexKeptNotifyNote(text);
+        return std::nullopt;
+    }
     std::string askAgentPrompt(const HookBridgeContext& ctx, StudioAgent agent) const override {
         return AgentHookEditors::askAgentPrompt(ctx, agent);
     }

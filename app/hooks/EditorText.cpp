@@ -1,6 +1,7 @@
 #include "app/hooks/EditorText.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace vo::hooktext {
 namespace {
@@ -108,6 +109,94 @@ std::string joinLines(const std::vector<std::string>& lines) {
 }
 
 bool isBlankLine(std::string_view line) { return trimSpaces(line).empty(); }
+
+namespace {
+
+struct EndedLine {
+    std::string_view text; // without its break
+    std::string_view end;  // "\r\n", "\n" or "" (the last line of a text without a final break)
+};
+
+std::vector<EndedLine> endedLines(std::string_view text) {
+    std::vector<EndedLine> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t nl = text.find('\n', start);
+        if (nl == std::string_view::npos) {
+            lines.push_back({text.substr(start), {}});
+            break;
+        }
+        const bool crlf = nl > start && text[nl - 1] == '\r';
+        const std::size_t textEnd = crlf ? nl - 1 : nl;
+        lines.push_back({text.substr(start, textEnd - start), text.substr(textEnd, nl + 1 - textEnd)});
+        start = nl + 1;
+    }
+    return lines;
+}
+
+// For each line of `b`, the index of the line of `a` it is kept from (a longest common subsequence by Myers'
+// method: time and memory grow with the number of lines the edit changed, which is a handful), or none for a line
+// the edit wrote.
+std::vector<std::optional<std::size_t>> keptFrom(const std::vector<EndedLine>& a, const std::vector<EndedLine>& b) {
+    const long n = long(a.size()), m = long(b.size()), offset = n + m + 1;
+    std::vector<long> v(std::size_t(2 * offset + 1), 0);
+    // trace[d]: the furthest x on every diagonal k in [-d, d] before step d, at index k + d.
+    std::vector<std::vector<long>> trace;
+    long found = -1;
+    for (long d = 0; d <= n + m && found < 0; ++d) {
+        trace.emplace_back(v.begin() + (offset - d), v.begin() + (offset + d + 1));
+        for (long k = -d; k <= d; k += 2) {
+            long x = (k == -d || (k != d && v[std::size_t(offset + k - 1)] < v[std::size_t(offset + k + 1)]))
+                         ? v[std::size_t(offset + k + 1)]
+                         : v[std::size_t(offset + k - 1)] + 1;
+            long y = x - k;
+            while (x < n && y < m && a[std::size_t(x)].text == b[std::size_t(y)].text) ++x, ++y;
+            v[std::size_t(offset + k)] = x;
+            if (x >= n && y >= m) {
+                found = d;
+                break;
+            }
+        }
+    }
+    std::vector<std::optional<std::size_t>> kept(b.size());
+    long x = n, y = m;
+    for (long d = found; d > 0; --d) {
+        const std::vector<long>& prev = trace[std::size_t(d)];
+        auto at = [&](long k) { return prev[std::size_t(k + d)]; };
+        const long k = x - y;
+        const bool down = k == -d || (k != d && at(k - 1) < at(k + 1));
+        const long prevK = down ? k + 1 : k - 1;
+        const long prevX = at(prevK), prevY = prevX - prevK;
+        while (x > prevX && y > prevY) kept[std::size_t(--y)] = std::size_t(--x);
+        x = prevX, y = prevY;
+    }
+    while (x > 0 && y > 0) kept[std::size_t(--y)] = std::size_t(--x);
+    return kept;
+}
+
+} // namespace
+
+std::string keepLineEnds(std::string_view original, std::string_view edited) {
+    const std::vector<EndedLine> before = endedLines(original);
+    const std::vector<EndedLine> after = endedLines(edited);
+    if (after.empty()) return std::string(edited);
+    std::size_t crlf = 0, lf = 0;
+    for (const EndedLine& line : before) {
+        if (line.end == "\r\n") ++crlf;
+        if (line.end == "\n") ++lf;
+    }
+    const std::string_view usual = crlf > lf ? "\r\n" : "\n";
+    const bool finalBreak = before.empty() || !before.back().end.empty();
+    const auto kept = keptFrom(before, after);
+    std::string out;
+    out.reserve(edited.size() + after.size());
+    for (std::size_t i = 0; i < after.size(); ++i) {
+        out += after[i].text;
+        if (i + 1 == after.size() && !finalBreak) break;
+        out += kept[i] && !before[*kept[i]].end.empty() ? before[*kept[i]].end : usual;
+    }
+    return out;
+}
 
 EditedLines::EditedLines(std::vector<std::string> lines) : lines_(std::move(lines)), cutBefore_(lines_.size(), false) {}
 

@@ -24,6 +24,12 @@ std::string joinLines(const std::vector<std::string>& lines);
 
 bool isBlankLine(std::string_view line);
 
+// Gives an editor's new text (lines joined with "\n", one final "\n") back the line breaks of the text it was made
+// from: every line kept from the original keeps its own break ("\r\n" or "\n"), a new line gets the break most of
+// the original's lines use, and an original without a final line break gets none at the end either. So an edit
+// changes no byte outside the lines it wrote.
+std::string keepLineEnds(std::string_view original, std::string_view edited);
+
 // A list of lines that remembers where lines were inserted or removed, so that blank-line tidying can be
 // confined to the places the editor touched and leave blank lines elsewhere (multi-line strings, the user's
 // own spacing) as they were.

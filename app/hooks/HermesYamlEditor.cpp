@@ -255,12 +255,13 @@ struct FirstDocument {
     std::vector<std::string> lines;
     std::vector<std::string> tail;
 
-    std::string joined(const std::vector<std::string>& body) const {
+    // The new text, with the line breaks of `input` (the text the document was read from) on every line it kept.
+    std::string joined(std::string_view input, const std::vector<std::string>& body) const {
         if (body.empty() && tail.empty()) return {};
-        std::string text(bom);
+        std::string text;
         if (!body.empty()) text += hooktext::joinLines(body);
         if (!tail.empty()) text += hooktext::joinLines(tail);
-        return text;
+        return std::string(bom) + hooktext::keepLineEnds(input.substr(bom.size()), text);
     }
 };
 
@@ -298,14 +299,16 @@ static HookEditResult applyHermesHooksText(const std::optional<std::string>& tex
     std::vector<std::string> lines = document.lines;
     const auto hooksLine = topLevelKeyIndex(lines, "hooks");
     if (!hooksLine) {
-        if (!lines.empty() && !isBlank(lines.back())) lines.emplace_back();
+        // One blank line always goes in front of the block, and removing the block takes exactly that one back
+        // out: blank lines the file already ended with are the user's.
+        if (!lines.empty()) lines.emplace_back();
         lines.emplace_back("hooks:");
         for (const auto& [key, command] : AgentHookEditors::hermesEventCommands()) {
             lines.push_back("  " + key + ":");
             lines.push_back("    - command: " + quoted(command));
             lines.push_back("      timeout: 5");
         }
-        return HookEditResult::updated(document.joined(lines));
+        return HookEditResult::updated(document.joined(input, lines));
     }
     bool changed = false;
     if (const auto inlineValue = yamlInlineValue(lines[*hooksLine], "hooks")) {
@@ -321,7 +324,7 @@ static HookEditResult applyHermesHooksText(const std::optional<std::string>& tex
         if (auto refusal = ensureHermesEvent(lines, K, key, command, changed))
             return HookEditResult::malformed(*refusal);
     if (!changed) return HookEditResult::unchanged(input);
-    return HookEditResult::updated(document.joined(lines));
+    return HookEditResult::updated(document.joined(input, lines));
 }
 
 static HookEditResult removeHermesHooksText(const std::optional<std::string>& text) {
@@ -348,9 +351,18 @@ static HookEditResult removeHermesHooksText(const std::optional<std::string>& te
             if (eventLine && listBlockEnd(lines.lines(), *eventLine, *K) == *eventLine) lines.erase(*eventLine);
         }
     }
-    if (blockEnd(lines.lines(), *hooksLine, 0) == *hooksLine) lines.erase(*hooksLine);
+    if (blockEnd(lines.lines(), *hooksLine, 0) == *hooksLine) {
+        lines.erase(*hooksLine);
+        if (*hooksLine >= lines.size()) {
+            // The block was the end of the file, as connecting writes it: only the blank line written in front
+            // of it goes with it.
+            std::vector<std::string> kept = lines.lines();
+            if (!kept.empty() && isBlank(kept.back())) kept.pop_back();
+            return HookEditResult::updated(document.joined(input, kept));
+        }
+    }
     lines.tidyTouchedBlankRuns();
-    return HookEditResult::updated(document.joined(lines.lines()));
+    return HookEditResult::updated(document.joined(input, lines.lines()));
 }
 
 // Every editor's result passes the edit guard before any caller can act on it.

@@ -1,6 +1,7 @@
 #include "app/hooks/HookBridgeFlows.h"
 
 #include "app/hooks/ConfigFiles.h"
+#include "app/hooks/CreatedConfigFiles.h"
 #include "app/hooks/HookCatalogue.h"
 #include "app/hooks/HookCommands.h"
 #include "app/hooks/HookEditing.h"
@@ -130,6 +131,7 @@ struct ConnectRun : std::enable_shared_from_this<ConnectRun> {
             return finish(HookBridgeResult::failed("Vivad Ozuv could not install the " + display + " hook."));
         }
 
+        noteConnectEdit(ctx, agent, target.file, edit.textRead, edit.wrote);
         bool changed = edit.wrote;
         bool allowlistUpdated = false;
         bool allowlistFailed = false;
@@ -145,8 +147,9 @@ struct ConnectRun : std::enable_shared_from_this<ConnectRun> {
             if (!changed) changed = profiles.written > 0;
         }
         saveConfigPath(ctx, target.file, agent);
-        const HookBridgeResult result = HookBridgeResult::connected(target.file.string(), changed, allowlistUpdated,
-                                                                    legacyCLIDetected, allowlistFailed, profilesSynced);
+        HookBridgeResult result = HookBridgeResult::connected(target.file.string(), changed, allowlistUpdated,
+                                                              legacyCLIDetected, allowlistFailed, profilesSynced);
+        result.backupSaved = edit.wrote && edit.backup.has_value();
         if (quiet) return finish(result);
         hermesAllowlistAlert(ctx, allowlistFailed, agent, [self, result]() { self->finish(result); });
     }
@@ -205,12 +208,20 @@ struct DisconnectRun : std::enable_shared_from_this<DisconnectRun> {
                                                         hookAgentDisplayName(agent) + " hook."));
                 return;
             }
+            // A file the connect created goes again when nothing of the user's is left in it, without a backup.
+            const bool created = createdByConnect(ctx, agent, file);
             AgentHookEditors::ConfigFileEdit edit;
             try {
                 edit = AgentHookEditors::editConfigFile(
                     file,
-                    [&](const std::optional<std::string>& text) { return ctx.editors->removeHook(text, agent, file); },
-                    {.allowDelete = true, .backupBeforeDelete = agent != StudioAgent::opencode});
+                    [&](const std::optional<std::string>& text) {
+                        HookEditResult removed = ctx.editors->removeHook(text, agent, file);
+                        if (created && removed.kind == HookEditResult::Kind::updated &&
+                            holdsNothingOfTheUsers(ctx, agent, file, removed.text))
+                            return HookEditResult::deleteFile();
+                        return removed;
+                    },
+                    {.allowDelete = true, .backupBeforeDelete = agent != StudioAgent::opencode && !created});
             } catch (const HookFileError& error) {
                 if (completion) completion(HookBridgeResult::failed(AgentHookEditors::hookFileErrorMessage(error)));
                 return;
@@ -228,25 +239,32 @@ struct DisconnectRun : std::enable_shared_from_this<DisconnectRun> {
                           [](int) {});
                 return;
             }
+            if (created && edit.wrote && edit.outcome.kind == HookEditResult::Kind::deleteFile) {
+                removeOwnBackup(ctx, agent, file);
+                removeEmptyFoldersAbove(ctx, agent, file);
+            }
         }
         if (agent == StudioAgent::hermes && ctx.editors) {
             ctx.editors->updateHermesAllowlist(selection, false);
             ctx.editors->removeHermesProfiles(selection);
         }
         forgetAgentAccess(ctx, agent);
+        forgetCreatedConfig(ctx, agent);
         if (completion) completion(HookBridgeResult::disconnected(file.string()));
     }
 };
 
 // Re-applies our hook to one file when it already carries one of our entries; answers whether the file held one
 // (read and decoded). Failures are swallowed.
-bool resyncFile(const fs::path& file, const std::function<HookEditResult(const std::optional<std::string>&)>& apply) {
+bool resyncFile(const fs::path& file, const std::function<HookEditResult(const std::optional<std::string>&)>& apply,
+                std::optional<std::string>* seen = nullptr) {
     std::error_code ec;
     if (!fs::exists(file, ec)) return false;
     bool carried = false;
     try {
         AgentHookEditors::editConfigFile(file, [&](const std::optional<std::string>& text) {
             carried = text && containsOwnMarker(*text);
+            if (seen) *seen = text;
             if (!carried) return HookEditResult::unchanged(text.value_or(""));
             return apply(text);
         });
@@ -435,8 +453,9 @@ void disconnectAgent(const HookBridgeContext& ctx, StudioAgent agent, HookBridge
     run->start();
 }
 
-void resyncConnectedHooks(const HookBridgeContext& ctx, const std::set<std::string>& connectedAgentIDs) {
-    if (isSandboxed(ctx) || !installHookHelper(ctx) || !ctx.editors) return;
+ResyncNotes resyncConnectedHooks(const HookBridgeContext& ctx, const std::set<std::string>& connectedAgentIDs) {
+    ResyncNotes notes;
+    if (isSandboxed(ctx) || !installHookHelper(ctx) || !ctx.editors) return notes;
     const HookEditing& editors = *ctx.editors;
     for (const std::string& raw : connectedAgentIDs) {
         const std::optional<StudioAgent> found = AgentHookEditors::studioAgentFromRawValue(raw);
@@ -455,9 +474,14 @@ void resyncConnectedHooks(const HookBridgeContext& ctx, const std::set<std::stri
 
         if (agent == StudioAgent::cursor) migrateLegacyGrokHooks(ctx, *target);
 
-        const bool carried = resyncFile(target->file, [&](const std::optional<std::string>& text) {
-            return editors.applyHook(text, agent, target->file);
-        });
+        std::optional<std::string> seen;
+        const bool carried = resyncFile(
+            target->file,
+            [&](const std::optional<std::string>& text) { return editors.applyHook(text, agent, target->file); },
+            &seen);
+        if (carried) {
+            if (auto note = editors.keptEntryNote(seen, agent)) notes[raw] = std::move(*note);
+        }
         if (agent != StudioAgent::hermes) continue;
         if (carried) editors.updateHermesAllowlist(target->selection, true);
         for (const fs::path& profile : editors.hermesProfileFolders(target->selection)) {
@@ -468,6 +492,7 @@ void resyncConnectedHooks(const HookBridgeContext& ctx, const std::set<std::stri
             if (profileCarried) editors.updateHermesAllowlist(profile, true);
         }
     }
+    return notes;
 }
 
 std::string testSignalURL(StudioAgent agent) {

@@ -4,6 +4,7 @@
 #include "app/hooks/HookGrants.h"
 
 #include <functional>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -26,6 +27,7 @@ struct HookBridgeResult {
     bool legacyCLIDetected = false; // connected: the file held a hook of the older command-line tool
     bool allowlistFailed = false;   // connected, Hermes: writing an allowlist failed
     int profilesSynced = 0;         // connected, Hermes: profiles that carry the hook now
+    bool backupSaved = false;       // connected: the configuration file was backed up before it was rewritten
     std::string message;            // malformedFile, conflict, failed: shown to the user unchanged
 
     static HookBridgeResult connected(std::string path, bool changed, bool allowlistUpdated, bool legacyCLIDetected,
@@ -96,8 +98,10 @@ void hermesAllowlistAlert(const HookBridgeContext& ctx, bool allowlistFailed, St
 void disconnectAgent(const HookBridgeContext& ctx, StudioAgent agent, HookBridgeCompletion completion);
 
 // Once per launch: re-applies the current hook in files of connected tools that carry one of our entries, and
-// moves a Grok Build hook out of the shared legacy file. Silent; every failure is skipped.
-void resyncConnectedHooks(const HookBridgeContext& ctx, const std::set<std::string>& connectedAgentIDs);
+// moves a Grok Build hook out of the shared legacy file. Silent; every failure is skipped. Answers, per tool key,
+// why an entry of the user's own that carries our hook was left as it is (for the tool's card).
+using ResyncNotes = std::map<std::string, std::string>;
+ResyncNotes resyncConnectedHooks(const HookBridgeContext& ctx, const std::set<std::string>& connectedAgentIDs);
 
 // The link test: opens "vivadozuv://signal?agent=<tool>&event=done" in the background the way a hook does.
 // The completion receives whether the opener started.

@@ -65,6 +65,14 @@ public:
     virtual HookEditResult removeHook(const std::optional<std::string>& text, StudioAgent agent,
                                       const std::optional<std::filesystem::path>& file) const = 0;
 
+    // After a launch resync: when the tool's configuration text carries our hook inside an entry of the user's own
+    // that the editors leave alone, why, in words for the tool's card; none otherwise.
+    virtual std::optional<std::string> keptEntryNote(const std::optional<std::string>& text, StudioAgent agent) const {
+        (void)text;
+        (void)agent;
+        return std::nullopt;
+    }
+
     // The prompt that asks the agent to wire its hook itself (put on the clipboard when a file cannot be edited).
     // It names the tool's folder as `ctx` finds it.
     virtual std::string askAgentPrompt(const HookBridgeContext& ctx, StudioAgent agent) const = 0;

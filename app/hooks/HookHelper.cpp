@@ -69,20 +69,23 @@ bool installHookHelperAnyway(const HookBridgeContext& ctx) {
     const std::string script = renderedHookScript(*source, ctx.appBinary);
     const fs::path destination = hookScriptURL(ctx);
 
-    if (auto installed = readWhole(destination); installed && *installed == script) {
-        const fs::path target = AgentHookEditors::resolvedSymlinkURL(destination);
-        if (AgentHookEditors::readPosixPermissions(target) != kScriptMode) ::chmod(target.c_str(), kScriptMode);
-        return true;
-    }
+    // The script is ours at its own path: a link there (to a user's file, say) is replaced, never written through.
     std::error_code ec;
-    fs::create_directories(destination.parent_path(), ec);
-    if (ec) return false;
+    const bool link = fs::is_symlink(fs::symlink_status(destination, ec));
+    if (!link) {
+        if (auto installed = readWhole(destination); installed && *installed == script) {
+            if (AgentHookEditors::readPosixPermissions(destination) != kScriptMode)
+                ::chmod(destination.c_str(), kScriptMode);
+            return true;
+        }
+    }
     try {
-        AgentHookEditors::writeConfigText(script, destination);
+        AgentHookEditors::replaceOwnFile(script, destination, kScriptMode);
     } catch (const HookFileError&) {
         return false;
     }
-    return ::chmod(AgentHookEditors::resolvedSymlinkURL(destination).c_str(), kScriptMode) == 0;
+    return AgentHookEditors::readPosixPermissions(destination) == kScriptMode ||
+           ::chmod(destination.c_str(), kScriptMode) == 0;
 }
 
 bool installHookHelper(const HookBridgeContext& ctx) {

@@ -22,6 +22,13 @@ void VeskPlaybackController::dissolveActive() {
     session->beginFade();
 }
 
+void VeskPlaybackController::finishDissolving() {
+    // Each finishing session removes itself from the list: walk a copy, holding every session.
+    const auto fading = dissolving_;
+    for (const auto& s : fading)
+        if (!s->isFinished()) s->finish();
+}
+
 bool VeskPlaybackController::isTargetFocused(const TrackedWindow& target, bool appOnly) {
     if (target.windowID == 0) return false;
     const auto frontmost = platform_.windows.frontmostPID();
@@ -36,7 +43,9 @@ bool VeskPlaybackController::isTargetFocused(const TrackedWindow& target, bool a
 bool VeskPlaybackController::play(const ScreenEdgeGlowActuator::Options& options, bool holdUntilFocused,
                                   bool interactionHold, Callback onComplete, Callback onUnavailable,
                                   double maxHoldSeconds) {
-    // 1. The old glow fades even when the new one fails.
+    // 1. The old glow fades even when the new one fails. Only that one fades: glows still fading from earlier
+    // replacements end now, so that however fast new glows come, no more than two glows' windows exist at once.
+    finishDissolving();
     dissolveActive();
 
     // 2. Surfaces.
@@ -123,10 +132,7 @@ void VeskPlaybackController::dismissActive(bool fade) {
 }
 
 void VeskPlaybackController::pauseForSleep() {
-    // Each finishing session removes itself from the list: walk a copy, holding every session.
-    const auto fading = dissolving_;
-    for (const auto& s : fading)
-        if (!s->isFinished()) s->finish();
+    finishDissolving();
     if (!active_) return;
     if (active_->options().hold) {
         auto session = active_;

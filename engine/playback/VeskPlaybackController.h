@@ -10,7 +10,7 @@
 namespace vo {
 
 // The engine's entry for the application: plays, holds, dismisses and stops glows. Keeps at most one glow
-// playing (the active session) plus any number of glows fading out, decides before a glow starts which window
+// playing (the active session) plus the one it replaced fading out, decides before a glow starts which window
 // it is about and whether a requested hold is kept, and routes dismissal, sleep and wake to its sessions.
 // Main thread only; never blocks. Its only failure report is `play`'s result and the unavailable callback.
 class VeskPlaybackController {
@@ -52,6 +52,7 @@ public:
 
 private:
     void dissolveActive();
+    void finishDissolving();
     bool isTargetFocused(const TrackedWindow& target, bool appOnly);
 
     PlaybackPlatform platform_;

@@ -1,6 +1,8 @@
 #include "engine/render/AuraGlowRenderer.h"
 
 #include "engine/PulseLog.h"
+#include "engine/playback/PlaybackSession.h"
+#include "engine/render/FrameGate.h"
 
 #include <algorithm>
 
@@ -16,7 +18,9 @@ public:
                      std::shared_ptr<WindowTracker> windowTracker)
         : env_(std::move(env)), items_(std::move(items)), palette_(palette), display_(display),
           tracksPointer_(tracksPointer), pointerTracker_(std::move(pointerTracker)),
-          windowTracker_(std::move(windowTracker)) {}
+          windowTracker_(std::move(windowTracker)),
+          gate_(MetalAuraLayout::FramePace{refreshRate(items_), PlaybackSession::steadyAfterSeconds,
+                                           static_cast<double>(PlaybackSession::steadyFramesPerSecond)}) {}
     ~AuraGlowOverlays() override { close(); }
 
     bool isEmpty() const override { return items_.empty(); }
@@ -35,6 +39,7 @@ public:
         }
         if (windowTracker_) MetalAuraLayout::updateWindowItems(items_, frame.now, *windowTracker_, env_->services);
         last_ = frame;
+        if (!removed.empty()) gate_.reset(); // the items were rebuilt
         const int64_t count = draw(frame);
         closeItems(removed);
         return count;
@@ -69,9 +74,30 @@ private:
                          env_->motionStyle,
                          [colors](float) { return colors; }};
         int64_t count = 0;
-        for (auto& item : items_)
-            if (encodeItem(item, ctx, frame.now, 0, frame.opacity, -1, onDeferredPresent_)) ++count;
+        // A frame whose picture would not differ from the one on screen is not drawn: the screen edge drifts at
+        // the steady rate once it has faded in, even while the pointer ribbon beside it follows the pointer at
+        // every tick. The screen edge is drawn first, so that it never waits for the other surfaces.
+        std::vector<std::size_t> order;
+        for (int pass = 0; pass < 2; ++pass)
+            for (std::size_t i = 0; i < items_.size(); ++i)
+                if ((pass == 0) == !(items_[i].isPointer() || items_[i].isWindow())) order.push_back(i);
+        for (const std::size_t i : order) {
+            RenderItem& item = items_[i];
+            const QSizeF size = item.window ? item.window->drawableSizePx() : QSizeF();
+            const auto uniforms = frameUniforms(item, ctx, frame.now, colors, size, -1);
+            if (!gate_.needsFrame(i, uniforms, item.pointerTrail, frame.opacity, frame.now)) continue;
+            if (encodeItem(item, ctx, frame.now, 0, frame.opacity, -1, onDeferredPresent_)) {
+                gate_.presented(i, uniforms, item.pointerTrail, frame.opacity, frame.now);
+                ++count;
+            }
+        }
         return count;
+    }
+
+    // The playback session's timer rate for these items.
+    static double refreshRate(const std::vector<RenderItem>& items) {
+        const auto f = static_cast<double>(MetalBorderAura::maxFramesPerSecond(items));
+        return f > 60 ? std::min(f, 120.0) : 60.0;
     }
 
     std::shared_ptr<RenderEnvironment> env_;
@@ -85,6 +111,7 @@ private:
     std::shared_ptr<WindowTracker> windowTracker_;
     std::optional<GlowFrameValues> last_;
     std::function<void()> onDeferredPresent_;
+    FrameGate gate_;
 };
 
 } // namespace
@@ -96,6 +123,7 @@ struct AuraGlowRenderer::Idle {
     int live = 0;
     bool holdsSetUp = false; // a device was made since the last release
     std::function<void()> releaseDevice;
+    std::function<void()> trimAfterGlows;
 
     void glowStarted() {
         ++live;
@@ -103,7 +131,9 @@ struct AuraGlowRenderer::Idle {
         if (timer) timer->stop();
     }
     void glowEnded(const std::weak_ptr<Idle>& self) {
-        if (--live > 0 || !timer || !holdsSetUp) return;
+        if (--live > 0) return;
+        if (trimAfterGlows) trimAfterGlows();
+        if (!timer || !holdsSetUp) return;
         timer->start(releaseAfterSeconds, [self] {
             if (auto idle = self.lock()) idle->release();
         });
@@ -187,6 +217,7 @@ std::unique_ptr<GlowEnvironment> AuraGlowRenderer::makeEnvironment(const std::ve
     auto env = MetalBorderAura::makeEnvironment(colors, options, services);
     if (!env) return nullptr;
     idle_->releaseDevice = services.releaseDevice;
+    idle_->trimAfterGlows = services.trimAfterGlows;
     return std::make_unique<AuraGlowEnvironment>(std::move(env), MetalBorderAura::palette(colors), idle_);
 }
 

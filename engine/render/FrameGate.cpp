@@ -27,8 +27,11 @@ double selfMotionRate(const Uniforms& u, const FramePace& pace) {
         if (calm) return u.time < steadyAfterSeconds(u) ? refresh : 0;
         return refresh;
     case UniformMode::pointer:
-        // The pointer comes up over its first 0.32 s; with reduced motion it then only breathes.
+        // The pointer comes up over its first 0.32 s; with reduced motion it then only breathes. A held ribbon at
+        // rest breathes and swells over seconds, which the steady rate keeps smooth; a moving pointer changes the
+        // trail, which asks for a frame at every tick anyway. A timed ribbon's beats are brief: every frame.
         if (calm) return u.time < 0.32f ? refresh : steady;
+        if (held) return u.time < pace.steadyAfterSeconds ? refresh : steady;
         return refresh;
     }
     return refresh;

@@ -16,8 +16,9 @@ struct FramePace {
 
 // Frames per second that the look of one uniform block needs for its own motion, everything else (trail,
 // geometry, colours, opacity) staying as it is:
-//  - the fade-in, the approval finish, and the pointer ribbon and window halo in motion (they follow the
-//    pointer and the window) take every frame (the refresh rate);
+//  - the fade-in, the approval finish, a timed pointer ribbon and the window halo in motion (it follows the
+//    window) take every frame (the refresh rate); a held pointer ribbon at rest breathes at the steady rate (when
+//    the pointer moves, its trail changes and asks for a frame at every tick);
 //  - a screen-edge or notch glow that has faded in drifts slowly: the steady rate;
 //  - a held screen edge or window halo with reduced motion only rises during its first moments (longer for the
 //    greenlight style, whose crest travels while the glow comes up) and then holds a steady picture: 0;

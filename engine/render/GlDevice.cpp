@@ -11,6 +11,7 @@
 #include <QOpenGLExtraFunctions>
 #include <QOpenGLFramebufferObject>
 #include <QOpenGLShaderProgram>
+#include <QRegion>
 #include <QScreen>
 #include <QVector2D>
 #include <QVector4D>
@@ -88,7 +89,17 @@ struct DeferredFrame {
 
 class OverlayQWindow final : public QWindow {
 public:
-    explicit OverlayQWindow(std::shared_ptr<GlDevice> device) : device_(std::move(device)) {}
+    // The device makes, keeps and ends its windows, so it outlives each.
+    explicit OverlayQWindow(GlDevice* device) : device_(device) {}
+    // What a window reused for another glow must forget: it is shown afresh.
+    void forgetFrames() {
+        drawnOnce = false;
+        deferred.reset();
+        wholeFrameShown = false;
+        backBufferKept = false;
+        innerTime = innerAlpha = -1;
+        litArea = QRect();
+    }
     bool drawnOnce = false;
     std::optional<DeferredFrame> deferred;
     // A whole frame of this size was swapped in since the window was last exposed: the parts a frame leaves
@@ -100,6 +111,12 @@ public:
     // When the screen edge's inner part was last drawn: glow time and window alpha.
     float innerTime = -1;
     float innerAlpha = -1;
+    // The pointer ribbon's pixels on screen (window pixels, origin bottom left; empty: none): the next frame clears
+    // and sends only them and its own.
+    QRect litArea;
+    // The window's shape (window pixels, origin bottom left): the screen edge's band, or the part of the window
+    // the pointer ribbon lights. The X server and the compositor leave the rest alone.
+    std::vector<QRect> shape;
 
 protected:
     // The first expose puts up the latest frame the glow asked for while the window was being mapped (it would
@@ -119,32 +136,44 @@ protected:
     }
 
 private:
-    std::shared_ptr<GlDevice> device_;
+    GlDevice* device_;
 };
+
+// Every overlay bypasses the window manager, which would otherwise frame it, and a frame takes the clicks that
+// the window's own empty input region lets through. The window halo is then stacked by hand just above its target
+// window (the status level goes above every window, `keepOnTop`).
+Qt::WindowFlags overlayFlags() {
+    return Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowTransparentForInput |
+           Qt::WindowDoesNotAcceptFocus | Qt::NoDropShadowWindowHint | Qt::X11BypassWindowManagerHint;
+}
 
 class GlOverlayWindow final : public OverlayWindow {
 public:
     GlOverlayWindow(std::shared_ptr<GlDevice> device, const OverlayPlacement& overlayPlacement)
-        : overlayPlacement_(overlayPlacement), window_(std::make_unique<OverlayQWindow>(std::move(device))) {
-        window_->setSurfaceType(QSurface::OpenGLSurface);
-        window_->setFormat(GlDevice::surfaceFormat());
-        Qt::WindowFlags flags = Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowTransparentForInput |
-                                Qt::WindowDoesNotAcceptFocus | Qt::NoDropShadowWindowHint;
-        // The status level (bezel, notch, pointer) bypasses the window manager; the window halo's floating level
-        // stays managed, above normal windows.
-        if (overlayPlacement.level >= 25)
-            flags |= Qt::X11BypassWindowManagerHint;
-        else
-            flags |= Qt::Tool;
-        window_->setFlags(flags);
+        : overlayPlacement_(overlayPlacement), device_(std::move(device)) {
+        const Qt::WindowFlags flags = overlayFlags();
+        const QRect geometry = qtGeometry(overlayPlacement.frame);
+        // A window an earlier glow left unmapped, with the same place and kind, is shown again: no new window,
+        // no new buffers for the X server and the driver to set up.
+        std::unique_ptr<QWindow> spare = device_->takeSpareWindow(
+            [&](const QWindow& w) { return w.flags() == flags && w.geometry() == geometry; });
+        if (spare) {
+            window_.reset(static_cast<OverlayQWindow*>(spare.release()));
+            window_->forgetFrames();
+        } else {
+            window_ = std::make_unique<OverlayQWindow>(device_.get());
+            window_->setSurfaceType(QSurface::OpenGLSurface);
+            window_->setFormat(GlDevice::surfaceFormat());
+            window_->setFlags(flags);
+            window_->setGeometry(geometry);
+            // Unmanaged windows stay on every virtual desktop; the hints say so too, for window managers that look.
+            window_->create();
+            markOverlayWindowSticky(static_cast<std::uint64_t>(window_->winId()));
+        }
         window_->setTitle(QString::fromStdString(overlayPlacement.title));
         window_->setObjectName(QString::fromStdString(overlayPlacement.title));
-        window_->setGeometry(qtGeometry(overlayPlacement.frame));
-        // A managed overlay (the window halo) would otherwise belong to one virtual desktop and be unmapped when
-        // the user switches to another; the bypassing ones get the same hints for window managers that look.
-        window_->create();
-        markOverlayWindowSticky(static_cast<std::uint64_t>(window_->winId()));
         window_->show();
+        if (overlayPlacement_.level < 25) stackOverlayAbove(number(), overlayPlacement_.stackAbove);
     }
     ~GlOverlayWindow() override { close(); }
 
@@ -165,23 +194,29 @@ public:
         if (!window_) return;
         alpha_ = 0;
         window_->hide();
-        window_->destroy();
+        // Kept unmapped for the next glow (the device ends it when it goes, or when it keeps enough already).
+        device_->keepSpareWindow(std::move(window_));
         window_.reset();
     }
     OverlayQWindow* qwindow() const { return window_.get(); }
 
-    // Windows outside the window manager's care are not kept above by it: a window the user raises would cover
-    // the glow. Re-raise now and then (a single cheap request), not on every frame.
+    // Windows outside the window manager's care are not kept in place by it: a window the user raises would cover
+    // the glow, or (for the window halo) the target raised would cover its halo. Restack now and then, not on
+    // every frame.
     void keepOnTop() {
-        if (!window_ || overlayPlacement_.level < 25) return;
+        if (!window_) return;
         if (raiseTimer_.isValid() && raiseTimer_.elapsed() < 250) return;
-        window_->raise();
+        if (overlayPlacement_.level < 25)
+            stackOverlayAbove(number(), overlayPlacement_.stackAbove);
+        else
+            window_->raise();
         raiseTimer_.start();
     }
 
 private:
     QElapsedTimer raiseTimer_;
     OverlayPlacement overlayPlacement_;
+    std::shared_ptr<GlDevice> device_;
     std::unique_ptr<OverlayQWindow> window_;
     double alpha_ = 0;
 };
@@ -192,12 +227,15 @@ GlDevice::~GlDevice() {
     if (!qGuiApp) {
         // Process exit after the application object: the window system is gone, so the GL objects cannot be
         // released properly. Leave them to the process's end rather than touch a dead platform.
+        for (auto& w : spareWindows_) (void)w.release();
         (void)ctx_.release();
         (void)surface_.release();
         for (auto& p : programs_) (void)p.release();
         (void)fbo_.release();
         return;
     }
+    for (auto& w : spareWindows_) w->destroy();
+    spareWindows_.clear();
     if (ctx_ && surface_ && ctx_->makeCurrent(surface_.get())) {
         auto* f = ctx_->extraFunctions();
         if (vao_) f->glDeleteVertexArrays(1, &vao_);
@@ -228,14 +266,16 @@ QSurfaceFormat GlDevice::surfaceFormat() {
 
 namespace {
 
-// The device every glow shares, and the reference that keeps it between glows until it is released.
+// The device every glow shares, and the reference that keeps it between glows until it is released. Never
+// destroyed: a device still kept when the process ends is left to the process's end, as no GL work may run in
+// an exit handler (the display may be gone, and a call into the driver may then wait for ever).
 std::weak_ptr<GlDevice>& sharedSlot() {
-    static std::weak_ptr<GlDevice> slot;
-    return slot;
+    static auto* slot = new std::weak_ptr<GlDevice>();
+    return *slot;
 }
 std::shared_ptr<GlDevice>& sharedKeep() {
-    static std::shared_ptr<GlDevice> keep;
-    return keep;
+    static auto* keep = new std::shared_ptr<GlDevice>();
+    return *keep;
 }
 
 } // namespace
@@ -271,6 +311,26 @@ std::shared_ptr<GlDevice> GlDevice::shared() {
     slot = device;
     keep = device;
     return device;
+}
+
+std::unique_ptr<QWindow> GlDevice::takeSpareWindow(const std::function<bool(const QWindow&)>& fits) {
+    for (auto it = spareWindows_.begin(); it != spareWindows_.end(); ++it) {
+        if (!fits(**it)) continue;
+        std::unique_ptr<QWindow> window = std::move(*it);
+        spareWindows_.erase(it);
+        return window;
+    }
+    return nullptr;
+}
+
+void GlDevice::keepSpareWindow(std::unique_ptr<QWindow> window) {
+    if (!window) return;
+    spareWindows_.push_back(std::move(window));
+    // The oldest goes first once there are more than a glow on every screen needs.
+    while (spareWindows_.size() > kSpareWindows) {
+        spareWindows_.front()->destroy();
+        spareWindows_.erase(spareWindows_.begin());
+    }
 }
 
 bool GlDevice::makeCurrentOffscreen() { return ctx_ && surface_ && ctx_->makeCurrent(surface_.get()); }
@@ -558,8 +618,43 @@ bool GlDevice::drawBezelScaled(QSize sizePx, const MetalAuraLayout::Uniforms& un
     return true;
 }
 
+namespace {
+
+// The pixels the pointer ribbon's program can light (viewport pixels, origin bottom left, within the drawable):
+// the trail's bounds and a margin. Empty without a trail.
+QRect pointerArea(QSize sizePx, const MetalAuraLayout::Uniforms& uniforms, const PointerTrailBuffer& trail) {
+    if (trail.count <= 0) return {};
+    // The program's pixel is uv × resolution; the scissor counts viewport pixels.
+    const float scale = std::max(-uniforms.notchScale, 1.0f);
+    const float rx = uniforms.resolution[0], ry = uniforms.resolution[1];
+    const float sx = rx > 0 ? float(sizePx.width()) / rx : 1.0f, sy = ry > 0 ? float(sizePx.height()) / ry : 1.0f;
+    const int x0 = std::max(int(std::floor((trail.boundsMin[0] * scale + rx * 0.5f) * sx)) - 2, 0);
+    const int y0 = std::max(int(std::floor((trail.boundsMin[1] * scale + ry * 0.5f) * sy)) - 2, 0);
+    const int x1 = std::min(int(std::ceil((trail.boundsMax[0] * scale + rx * 0.5f) * sx)) + 2, sizePx.width());
+    const int y1 = std::min(int(std::ceil((trail.boundsMax[1] * scale + ry * 0.5f) * sy)) + 2, sizePx.height());
+    if (x1 <= x0 || y1 <= y0) return {};
+    return QRect(x0, y0, x1 - x0, y1 - y0);
+}
+
+bool isPointerKind(const MetalAuraLayout::Uniforms& uniforms) {
+    return MetalAuraLayout::uniformMode(uniforms.notchScale) == MetalAuraLayout::UniformMode::pointer;
+}
+
+// Gives the window this shape (rectangles with the origin at the bottom left; none: the whole window), unless it
+// has it already: a new shape is a request to the X server and a repaint of the compositor.
+void reshape(OverlayQWindow& window, const std::vector<QRect>& shape, int height) {
+    if (window.shape == shape) return;
+    window.shape = shape;
+    QRegion region;
+    for (const QRect& r : shape) region += QRect(r.x(), height - r.y() - r.height(), r.width(), r.height());
+    window.setMask(region);
+}
+
+} // namespace
+
 GlDevice::DrawnArea GlDevice::drawBound(QSize sizePx, const MetalAuraLayout::Uniforms& uniforms,
-                                        const PointerTrailBuffer& trail, float windowAlpha, bool outerOnly) {
+                                        const PointerTrailBuffer& trail, float windowAlpha, bool outerOnly,
+                                        const std::optional<QRect>& clearOnly) {
     auto* f = ctx_->extraFunctions();
     f->glDisable(GL_BLEND);
     f->glDisable(GL_DEPTH_TEST);
@@ -578,37 +673,36 @@ GlDevice::DrawnArea GlDevice::drawBound(QSize sizePx, const MetalAuraLayout::Uni
     const EdgeBand band = bezel ? edgeBand(sizePx, uniforms) : EdgeBand{};
     const std::vector<QRect> bandArea = ring(sizePx, 0, band.depth, band.topExtra);
     if (bezel && drawBezelScaled(sizePx, uniforms, windowAlpha, outerOnly))
-        return outerOnly ? DrawnArea{ring(sizePx, 0, band.innerDepth, band.topExtra), true}
-                         : DrawnArea{bandArea, false};
+        return outerOnly ? DrawnArea{ring(sizePx, 0, band.innerDepth, band.topExtra), true, bandArea}
+                         : DrawnArea{bandArea, false, bandArea};
 
     f->glViewport(0, 0, sizePx.width(), sizePx.height());
     f->glClearColor(0, 0, 0, 0);
-    f->glClear(GL_COLOR_BUFFER_BIT);
+    if (clearOnly) {
+        // The rest of the target already holds a transparent picture.
+        if (!clearOnly->isEmpty()) {
+            f->glEnable(GL_SCISSOR_TEST);
+            f->glScissor(clearOnly->x(), clearOnly->y(), clearOnly->width(), clearOnly->height());
+            f->glClear(GL_COLOR_BUFFER_BIT);
+            f->glDisable(GL_SCISSOR_TEST);
+        }
+    } else {
+        f->glClear(GL_COLOR_BUFFER_BIT);
+    }
     programs_[kind]->bind();
     f->glUniform1f(alphaLocations_[kind], windowAlpha);
     // The pointer ribbon's program discards every pixel outside the trail's bounds (or all of them without a
     // trail), and the screen edge's every pixel deeper than its band. A software rasteriser still runs the
     // program for each pixel it is given, so the draw is limited to those areas: the same picture, for a
     // fraction of the cost of a full-screen pass.
-    std::vector<QRect> area;
     if (kind == static_cast<std::size_t>(MetalAuraLayout::UniformMode::pointer)) {
-        // The program's pixel is uv × resolution; the scissor counts viewport pixels.
-        const float scale = std::max(-uniforms.notchScale, 1.0f);
-        const float rx = uniforms.resolution[0], ry = uniforms.resolution[1];
-        const float sx = rx > 0 ? float(sizePx.width()) / rx : 1.0f, sy = ry > 0 ? float(sizePx.height()) / ry : 1.0f;
-        if (trail.count > 0) {
-            const int x0 = std::max(int(std::floor((trail.boundsMin[0] * scale + rx * 0.5f) * sx)) - 2, 0);
-            const int y0 = std::max(int(std::floor((trail.boundsMin[1] * scale + ry * 0.5f) * sy)) - 2, 0);
-            const int x1 = int(std::ceil((trail.boundsMax[0] * scale + rx * 0.5f) * sx)) + 2;
-            const int y1 = int(std::ceil((trail.boundsMax[1] * scale + ry * 0.5f) * sy)) + 2;
-            if (x1 > x0 && y1 > y0) area.emplace_back(x0, y0, x1 - x0, y1 - y0);
-        }
-        if (area.empty()) return {}; // nothing to draw: the cleared frame is the picture
-        drawTriangle(f, vao_, area);
+        const QRect area = pointerArea(sizePx, uniforms, trail);
+        if (area.isEmpty()) return {}; // nothing to draw: the cleared frame is the picture
+        drawTriangle(f, vao_, {area});
         return {};
     }
     drawTriangle(f, vao_, bandArea);
-    return {bandArea, false};
+    return {bandArea, false, bandArea};
 }
 
 bool GlDevice::encodeFrame(OverlayWindow& window, int /*pixelFormat*/, const MetalAuraLayout::Uniforms& uniforms,
@@ -658,11 +752,15 @@ bool GlDevice::presentFrame(QWindow& window, const MetalAuraLayout::Uniforms& un
         !partial || !overlay->backBufferKept || uniforms.duration >= 0 || uniforms.time < kInnerSettledAfterSeconds ||
         windowAlpha != overlay->innerAlpha ||
         !(uniforms.time >= overlay->innerTime && uniforms.time - overlay->innerTime < kInnerRefreshSeconds);
+    if (overlay && isPointerKind(uniforms)) return presentPointerFrame(*overlay, px, uniforms, trail, windowAlpha, partial);
     const DrawnArea drawn = drawBound(px, uniforms, trail, windowAlpha, !innerDue);
     if (overlay && !drawn.innerSkipped) {
         overlay->innerTime = uniforms.time;
         overlay->innerAlpha = windowAlpha;
     }
+    // The window's shape follows the band, so that neither the X server nor the compositor ever copies or blends
+    // the transparent interior.
+    if (overlay) reshape(*overlay, drawn.band, px.height());
     if (partial && !drawn.rects.empty() && GlxSubBufferPresent::present(*ctx_, window, drawn.rects)) {
         overlay->backBufferKept = true;
         return true;
@@ -676,6 +774,37 @@ bool GlDevice::presentFrame(QWindow& window, const MetalAuraLayout::Uniforms& un
     return true;
 }
 
+// The pointer ribbon lights a small area that moves with the pointer. Once a whole frame is up, a frame clears the
+// pixels the last one lit and draws its own, and sends only those two areas to the X server; the rest of the window
+// stays transparent and is neither cleared nor sent again. After a swap the back buffer's contents are unknown, so
+// that frame clears it whole (and still sends only the two areas).
+bool GlDevice::presentPointerFrame(QWindow& window, QSize px, const MetalAuraLayout::Uniforms& uniforms,
+                                   const PointerTrailBuffer& trail, float windowAlpha, bool partial) {
+    auto& overlay = static_cast<OverlayQWindow&>(window);
+    const QRect area = pointerArea(px, uniforms, trail);
+    const QRect changed = partial ? area.united(overlay.litArea) : QRect();
+    if (partial && changed.isEmpty()) return true; // nothing was lit and nothing is: the screen is right
+    std::optional<QRect> clearOnly;
+    if (partial && overlay.backBufferKept) clearOnly = changed;
+    drawBound(px, uniforms, trail, windowAlpha, false, clearOnly);
+    // The shape covers what the last frame lit and what this one lights, so that neither shows cut off while the
+    // window system takes the new shape and the new pixels one after the other. Nothing lit: a single pixel (an
+    // empty shape would be none at all, the whole window).
+    const QRect shown = partial ? changed : area;
+    reshape(overlay, {shown.isEmpty() ? QRect(0, 0, 1, 1) : shown}, px.height());
+    if (partial && GlxSubBufferPresent::present(*ctx_, window, {changed})) {
+        overlay.backBufferKept = true;
+        overlay.litArea = area;
+        return true;
+    }
+    ctx_->swapBuffers(&window);
+    overlay.wholeFrameShown = true;
+    overlay.wholeFrameSize = px;
+    overlay.backBufferKept = false;
+    overlay.litArea = area;
+    return true;
+}
+
 bool GlDevice::clearWindow(QWindow& window) {
     if (!ctx_ || !window.isExposed() || !ctx_->makeCurrent(&window)) return false;
     auto* f = ctx_->extraFunctions();
@@ -685,7 +814,10 @@ bool GlDevice::clearWindow(QWindow& window) {
     f->glClearColor(0, 0, 0, 0);
     f->glClear(GL_COLOR_BUFFER_BIT);
     ctx_->swapBuffers(&window);
-    if (auto* overlay = dynamic_cast<OverlayQWindow*>(&window)) overlay->backBufferKept = false;
+    if (auto* overlay = dynamic_cast<OverlayQWindow*>(&window)) {
+        overlay->backBufferKept = false;
+        overlay->litArea = QRect();
+    }
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include <QSize>
 #include <QSurfaceFormat>
 #include <array>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -77,6 +78,13 @@ public:
 
     bool pipelineReady() const { return linked_; }
 
+    // Overlay windows between glows: unmapped, ended with the device. A window that `fits` is handed back for
+    // reuse; a kept window beyond the few the device holds is ended at once.
+    static constexpr std::size_t kSpareWindows = 6;
+    std::unique_ptr<QWindow> takeSpareWindow(const std::function<bool(const QWindow&)>& fits);
+    void keepSpareWindow(std::unique_ptr<QWindow> window);
+    std::size_t spareWindowCount() const { return spareWindows_.size(); }
+
     // Whether the screen edge's soft layer is drawn at a reduced resolution and scaled up (the default), or the
     // whole wash at full resolution (the reference picture for tests and benchmarks).
     void setSoftLayerScaling(bool on) { softLayers_ = on; }
@@ -88,15 +96,20 @@ private:
     struct DrawnArea {
         std::vector<QRect> rects; // origin bottom left; empty: the frame may light any pixel
         bool innerSkipped = false;
+        std::vector<QRect> band; // the screen edge's whole band; empty for other kinds or a band that covers all
     };
     // Draws one frame into the bound framebuffer. Answers the rectangles outside which the frame left the target
     // as it was (transparent where a glow never draws). With `outerOnly`, a screen edge drawn at a reduced
     // resolution draws only the part near the edge and keeps the target's inner part of the band.
+    // With `clearOnly`, the target is cleared only there (the rest already holds a transparent picture).
     DrawnArea drawBound(QSize sizePx, const MetalAuraLayout::Uniforms& uniforms, const PointerTrailBuffer& trail,
-                        float windowAlpha, bool outerOnly = false);
+                        float windowAlpha, bool outerOnly = false, const std::optional<QRect>& clearOnly = {});
+    bool presentPointerFrame(QWindow& window, QSize px, const MetalAuraLayout::Uniforms& uniforms,
+                             const PointerTrailBuffer& trail, float windowAlpha, bool partial);
     bool drawBezelScaled(QSize sizePx, const MetalAuraLayout::Uniforms& uniforms, float windowAlpha, bool outerOnly);
     bool ensureSoftTarget(QSize size);
 
+    std::vector<std::unique_ptr<QWindow>> spareWindows_;
     std::unique_ptr<QOpenGLContext> ctx_;
     std::unique_ptr<QOffscreenSurface> surface_;
     // One program per kind of surface, all from the same source text: the look is fixed at compile time.

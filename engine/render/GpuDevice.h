@@ -36,6 +36,7 @@ struct OverlayPlacement {
     int level = 25;          // 25 status, 3 floating
     int sharingType = 0;     // 0 hidden from capture, 1 read-only (kept as a value: X11 has no equivalent)
     QSizeF drawableSizePx;   // the surface size in pixels
+    std::uint64_t stackAbove = 0; // the window halo's target: the window it is kept just above (0: above all)
 };
 
 class OverlayWindowFactory {

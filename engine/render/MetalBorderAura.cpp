@@ -38,6 +38,7 @@ RenderServices RenderServices::system() {
         [](const std::shared_ptr<MetalBorderAura::GpuDevice>& device) -> std::shared_ptr<OverlayWindowFactory> {
         return std::make_shared<GlOverlayWindowFactory>(std::dynamic_pointer_cast<GlDevice>(device));
     };
+    s.trimAfterGlows = [] { MemoryRelease::trimHeap(); };
     s.releaseDevice = [] {
         GlDevice::releaseShared();
         MemoryRelease::trimHeap();
@@ -93,9 +94,11 @@ std::string overlayTitle(const char* kind, const std::string& agent) {
 
 // An overlay window with the values every kind shares; the caller fills in the kind's own values.
 std::optional<RenderItem> makeOverlayItem(RenderEnvironment& env, const char* kind, const QRectF& windowFrame,
-                                          const QRectF& screenFrame, const DisplayProfile& profile, int level) {
+                                          const QRectF& screenFrame, const DisplayProfile& profile, int level,
+                                          std::uint64_t stackAbove = 0) {
     if (!env.windows) return std::nullopt;
     OverlayPlacement overlayPlacement;
+    overlayPlacement.stackAbove = stackAbove;
     overlayPlacement.title = overlayTitle(kind, env.agent);
     overlayPlacement.frame = windowFrame;
     overlayPlacement.backingScale = profile.backingScaleFactor;
@@ -273,7 +276,7 @@ std::vector<RenderItem> makeWindowItem(RenderEnvironment& env,
     std::vector<RenderItem> items;
     for (std::size_t i = 0; i < screens.size(); ++i) {
         const DisplayProfile& profile = profiles[i];
-        auto item = makeOverlayItem(env, "window", screens[i].frame, screens[i].frame, profile, 3);
+        auto item = makeOverlayItem(env, "window", screens[i].frame, screens[i].frame, profile, 3, window->windowID);
         if (!item) continue;
         const double scale = profile.backingScaleFactor;
         item->cornerRadiusPx = static_cast<float>(12.0 * scale);
@@ -360,14 +363,10 @@ std::vector<RenderItem> makeItems(RenderEnvironment& env, DisplayTarget display,
         if (!items.empty()) return finish();
         // A window-only glow whose window cannot be found or shown falls back to the screen edge.
         resolved = {AuraSurface::bezel};
-    } else if (contains(AuraSurface::window)) {
-        auto w = makeWindowItem(env, window);
-        std::move(w.begin(), w.end(), std::back_inserter(items));
     }
-    if (contains(AuraSurface::pointer)) {
-        auto p = makePointerItems(env, display);
-        std::move(p.begin(), p.end(), std::back_inserter(items));
-    }
+    // The screen edge's windows are made (and so mapped) first: the edge lights without waiting for the window
+    // halo or the pointer ribbon. The list keeps its order.
+    std::vector<RenderItem> edges;
     const auto profiles = targetScreenProfiles(env, display);
     if (contains(AuraSurface::bezel) || contains(AuraSurface::notch)) {
         bool wantEDR = false;
@@ -376,7 +375,16 @@ std::vector<RenderItem> makeItems(RenderEnvironment& env, DisplayTarget display,
     }
     for (const auto& [screen, profile] : profiles)
         for (AuraSurface surface : shaderSurfaces(resolved, profile.notch.isPresent()))
-            if (auto item = makeBezelNotchItem(env, surface, screen, profile)) items.push_back(std::move(*item));
+            if (auto item = makeBezelNotchItem(env, surface, screen, profile)) edges.push_back(std::move(*item));
+    if (contains(AuraSurface::window)) {
+        auto w = makeWindowItem(env, window);
+        std::move(w.begin(), w.end(), std::back_inserter(items));
+    }
+    if (contains(AuraSurface::pointer)) {
+        auto p = makePointerItems(env, display);
+        std::move(p.begin(), p.end(), std::back_inserter(items));
+    }
+    std::move(edges.begin(), edges.end(), std::back_inserter(items));
     return finish();
 }
 

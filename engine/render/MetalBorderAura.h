@@ -46,6 +46,9 @@ struct RenderServices {
     // Lets go of the device `makeDevice` keeps between glows, and of the memory it leaves behind; the next glow
     // makes a new one. Run when the renderer has been idle a while.
     std::function<void()> releaseDevice;
+    // Hands back what the last glow's frames left behind while the device stays for the next glow. Run when the
+    // last glow has ended.
+    std::function<void()> trimAfterGlows;
 
     static RenderServices system();
 };

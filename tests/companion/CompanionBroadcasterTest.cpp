@@ -1,4 +1,5 @@
 #include "app/companion/CompanionBroadcaster.h"
+#include "engine/PulseLog.h"
 #include "platform/fakes/FakeServiceDiscovery.h"
 #include "tests/companion/CompanionTestSupport.h"
 
@@ -313,4 +314,66 @@ TEST_F(Broadcaster, UnwritablePacketIsNotSentOrHeld) {
     EXPECT_EQ(companion->broadcast(packet, 2.2), 0);
     EXPECT_FALSE(companion->lastDeliveryNote());
     EXPECT_EQ(companion->heldPacketCount(), 0u);
+}
+
+TEST_F(Broadcaster, APhoneGivenUpOnAgainAndAgainIsRetriedEverLater) {
+    struct Case {
+        int giveUps;
+        double retryAfter;
+    };
+    for (const Case& c : std::vector<Case>{{1, 15.5}, {2, 31.0}, {3, 62.0}, {4, 124.0}, {5, 248.0}, {9, 248.0}})
+        EXPECT_DOUBLE_EQ(CompanionBroadcaster::retryAfterGivingUp(c.giveUps), c.retryAfter) << c.giveUps;
+
+    browse();
+    const TcpEndpoint dead = refused();
+    show({{"gone", dead}});
+    auto giveUp = [&] {
+        for (double delay : {0.4, 0.8, 1.6}) {
+            if (!waitUntil([&] { return scheduler.pendingCount() >= 1 && companion->channels().size() == 1; }))
+                return false;
+            advance(delay);
+        }
+        return waitUntil([&] { return companion->channels().empty(); });
+    };
+    ASSERT_TRUE(giveUp());
+    advance(15.5);
+    ASSERT_EQ(companion->channels().size(), 1u);
+    ASSERT_TRUE(giveUp());
+    // The second give-up in a row waits twice as long.
+    advance(15.5);
+    show({{"gone", dead}});
+    EXPECT_TRUE(companion->channels().empty());
+    advance(15.5);
+    EXPECT_EQ(companion->channels().size(), 1u);
+}
+
+TEST_F(Broadcaster, AcknowledgementsOfUnsentPacketsAreLoggedOnlyAFewTimesAMinute) {
+    FakePhone phone;
+    browse();
+    show({{"phone", phone.endpoint()}});
+    ASSERT_TRUE(pairedCount(1));
+    const bool wasVerbose = PulseLog::isVerbose();
+    PulseLog::setVerbose(true);
+    constexpr int kAcks = 200;
+    const std::string log = captureStderr([&] {
+        std::vector<std::string> ids;
+        for (int i = 0; i < kAcks; ++i) ids.push_back("00000000-0000-0000-0000-" + std::to_string(100000000000 + i));
+        phone.sendControl(0, CompanionControlKind::ack, std::nullopt, ids);
+        phone.sendControl(0, CompanionControlKind::ping, std::string("marker"));
+        waitUntil([&] { return phone.controls(CompanionControlKind::pong, 0).size() == 1; });
+        // A minute later a line says how many were left out.
+        clock.advance(61);
+        phone.sendControl(0, CompanionControlKind::ack, std::nullopt, std::vector<std::string>{kID3});
+        phone.sendControl(0, CompanionControlKind::ping, std::string("marker 2"));
+        waitUntil([&] { return phone.controls(CompanionControlKind::pong, 0).size() == 2; });
+    });
+    PulseLog::setVerbose(wasVerbose);
+    int lines = 0;
+    for (std::size_t at = 0; (at = log.find("which was not sent to it", at)) != std::string::npos; ++at) ++lines;
+    EXPECT_EQ(lines, CompanionBroadcaster::kLogLinesPerMinute + 1) << log;
+    EXPECT_NE(log.find("(" + std::to_string(kAcks - CompanionBroadcaster::kLogLinesPerMinute) +
+                       " more like this left out)"),
+              std::string::npos)
+        << log;
+    EXPECT_TRUE(acks.empty());
 }

@@ -89,7 +89,7 @@ TEST_F(Channel, HeartbeatPingsTwiceThenReconnectsWhenNoPongComes) {
     ASSERT_TRUE(waitUntil([&] { return phone.link(0).closedByDesktop; }));
     advance(0.4);
     ASSERT_TRUE(waitUntil([&] { return phone.linkCount() == 2 && channel->ready(); }));
-    EXPECT_EQ(channel->reconnectAttempts(), 0);
+    EXPECT_EQ(channel->reconnectAttempts(), 1) << "a connection alone does not start the count again";
     EXPECT_EQ(phone.controls(CompanionControlKind::ping, 0).size(), 2u);
 }
 
@@ -190,7 +190,7 @@ TEST_F(Channel, DroppedLinkReconnectsOnceAndCloseCancelsAPendingRetry) {
     ASSERT_TRUE(waitUntil([&] { return phone.linkCount() == 2 && channel->ready(); }));
 
     phone.drop(1);
-    ASSERT_TRUE(waitUntil([&] { return channel->reconnectAttempts() == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return channel->reconnectAttempts() == 2; }));
     channel->close();
     advance(5.0);
     EXPECT_EQ(phone.linkCount(), 2u);
@@ -254,4 +254,66 @@ TEST_F(Channel, PacketsGoOutOnTheLinkAndReportWhenWritten) {
     ASSERT_TRUE(waitUntil([&] { return written == 1 && phone.packets().size() == 1; }));
     EXPECT_EQ(phone.packets()[0].id, kID1);
     EXPECT_EQ(sendFailures, 0);
+}
+
+TEST_F(Channel, APhoneThatBreaksEveryLinkIsGivenUpOnAfterThreeAttempts) {
+    // It accepts, answers the hello, then sends a length the stream cannot go on from: connecting again each time
+    // would go on for ever.
+    phone.onControl = [this](std::size_t link, const CompanionControlFrame& frame) {
+        if (frame.kind == CompanionControlKind::hello) phone.sendBytes(link, std::string("\x00\x01\x00\x01{}", 6));
+    };
+    openToPhone();
+    int attempt = 0;
+    for (double delay : {0.4, 0.8, 1.6}) {
+        ++attempt;
+        ASSERT_TRUE(waitUntil([&] {
+            return phone.linkCount() == std::size_t(attempt) && channel->reconnectAttempts() == attempt &&
+                   scheduler.pendingCount() == 1;
+        })) << "attempt " << attempt;
+        advance(delay);
+    }
+    ASSERT_TRUE(waitUntil([&] { return !closedNames.empty(); }));
+    EXPECT_TRUE(channel->exhausted());
+    EXPECT_EQ(closedNames, std::vector<std::string>{"Ana Phone"});
+    EXPECT_EQ(phone.linkCount(), 4u);
+    EXPECT_FALSE(channel->hadHealthyExchange());
+}
+
+TEST_F(Channel, APongToOurPingStartsTheCountOfAttemptsAgain) {
+    openToPhone();
+    ASSERT_TRUE(readyAndPaired());
+    phone.drop(0);
+    ASSERT_TRUE(waitUntil([&] { return channel->reconnectAttempts() == 1; }));
+    advance(0.4);
+    ASSERT_TRUE(waitUntil([&] { return phone.linkCount() == 2 && channel->ready(); }));
+    EXPECT_FALSE(channel->hadHealthyExchange());
+    advance(25.0);
+    ASSERT_TRUE(waitUntil([&] { return channel->hadHealthyExchange(); }));
+    EXPECT_EQ(channel->reconnectAttempts(), 0);
+    phone.drop(1);
+    ASSERT_TRUE(waitUntil([&] { return !channel->ready(); }));
+    EXPECT_EQ(channel->reconnectAttempts(), 1) << "the back-off starts from its beginning";
+}
+
+TEST_F(Channel, APhoneThatDoesNotReadLosesItsLinkBeforeMuchPilesUp) {
+    // It sends ping after ping and reads none of the answers: what waits for it stays bounded and the link goes.
+    openToPhone();
+    ASSERT_TRUE(readyAndPaired());
+    phone.stopReading(0);
+    CompanionControlFrame ping;
+    ping.kind = CompanionControlKind::ping;
+    ping.nonce = "FFFFFFFF-FFFF-FFFF-FFFF-FFFFFFFFFFFF";
+    std::string batch;
+    for (int i = 0; i < 1000; ++i) batch += *ping.framed();
+    std::size_t mostUnsent = 0;
+    for (int round = 0; round < 2000 && channel->ready(); ++round) {
+        phone.sendBytes(0, batch);
+        waitUntil([&] { return !channel->ready(); }, 20);
+        mostUnsent = std::max(mostUnsent, channel->unsentBytes());
+    }
+    EXPECT_FALSE(channel->ready()) << "the link is dropped";
+    EXPECT_LE(mostUnsent, CompanionChannel::kMaxUnsentBytes);
+    EXPECT_EQ(channel->reconnectAttempts(), 1);
+    advance(0.4);
+    EXPECT_TRUE(waitUntil([&] { return phone.linkCount() == 2 && channel->ready(); })) << "a fresh link follows";
 }

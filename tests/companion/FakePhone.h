@@ -22,6 +22,7 @@ public:
         CompanionFrameDecoder decoder;
         std::vector<CompanionFrame> frames;
         bool closedByDesktop = false;
+        bool reading = true;
     };
 
     bool answerHello = true;
@@ -91,6 +92,11 @@ public:
         f.nonce = std::move(nonce);
         sendControl(link, f);
     }
+    // The phone takes nothing more from this link: what the desktop sends piles up on its side.
+    void stopReading(std::size_t link) {
+        links_.at(link)->reading = false;
+        links_.at(link)->socket->setReadBufferSize(1);
+    }
     // Closes the phone's end of a link.
     void drop(std::size_t link) { links_.at(link)->socket->disconnectFromHost(); }
 
@@ -105,6 +111,7 @@ private:
             Link* raw = l.get();
             links_.push_back(std::move(l));
             QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, raw, index] {
+                if (!raw->reading) return;
                 const QByteArray data = raw->socket->readAll();
                 for (auto& frame : raw->decoder.append(std::string_view(data.constData(), size_t(data.size())))) {
                     raw->frames.push_back(frame);

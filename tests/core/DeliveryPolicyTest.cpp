@@ -55,6 +55,13 @@ TEST_F(DeliveryPolicy, OutcomesAndTheirRecords) {
          DeliveryOutcome::muted,
          "Calm kept a delegated helper quiet",
          0},
+        {"delegate, the other spelling, in calm",
+         {},
+         {},
+         "vivadozuv://signal?agent=codex&delegate=1",
+         DeliveryOutcome::muted,
+         "Calm kept a delegated helper quiet",
+         0},
         {"delegated in focusQuiet",
          [](ProPreferences& p) { p.cadence = SignalCadence::focusQuiet; },
          {},
@@ -156,6 +163,7 @@ TEST_F(DeliveryPolicy, OutcomesAndTheirRecords) {
         EXPECT_EQ(last().agentLabel, "Codex");
         EXPECT_EQ(static_cast<int>(playback.plays.size()), c.plays);
         // Every outcome is on disk as well.
+        store->settleFileWrites();
         const auto saved = loadLastSignal(lastSignalPath(), 0);
         ASSERT_TRUE(saved);
         EXPECT_EQ(saved->outcome, c.outcome);

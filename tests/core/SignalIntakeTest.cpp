@@ -212,7 +212,8 @@ TEST(SignalIntake, SessionNameOriginAndDelegation) {
     };
     const Flag flags[] = {{"delegated=YES", true},
                           {"subagent=1", true},
-                          {"delegate=1", false},
+                          {"delegate=1", true},
+                          {"delegate=0", false},
                           {"subagent=on", false},
                           {"subagent=0", false},
                           {"subagent", false},

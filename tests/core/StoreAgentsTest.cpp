@@ -200,6 +200,19 @@ TEST_F(StoreAgents, CustomAgentsFromSignalURLs) {
     EXPECT_TRUE(store->customAgent(std::string("grok-build")));
 }
 
+TEST_F(StoreAgents, AgentsRegisteredBySignalsReachTheFileAndAKnownAgentWritesNothing) {
+    makeStore();
+    const int before = store->prefsWriteCount();
+    for (int i = 0; i < 20; ++i)
+        store->handleSignalURL("vivadozuv://signal?agent=burst-" + std::to_string(i) + "&src=hook");
+    EXPECT_EQ(store->prefs().customAgents.size(), 20u);
+    store->settleFileWrites();
+    EXPECT_EQ(saved().customAgents.size(), 20u) << "the last state is on disk";
+    // The same agent signalling again changes nothing, so nothing is written.
+    store->handleSignalURL("vivadozuv://signal?agent=burst-3&src=hook");
+    EXPECT_EQ(store->prefsWriteCount(), before + 20);
+}
+
 TEST_F(StoreAgents, SignalURLsCannotGrowTheListWithoutEnd) {
     makeStore();
     std::string log = captureStderr([&] {

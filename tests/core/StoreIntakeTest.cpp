@@ -50,6 +50,7 @@ TEST_F(StoreIntake, UnknownEventIsRecordedAsUnavailableAndRegistersNothing) {
     EXPECT_EQ(last().paletteName, paletteDisplayName(store->prefs().selectedPaletteID));
     EXPECT_TRUE(last().surfaces.empty());
     EXPECT_TRUE(store->prefs().customAgents.empty());
+    store->settleFileWrites();
     EXPECT_TRUE(loadLastSignal(lastSignalPath(), 0));
 }
 
@@ -151,6 +152,7 @@ TEST_F(StoreIntake, CustomAgentRegistration) {
     url("vivadozuv://signal?agent=%21%21&src=hook");
     EXPECT_EQ(store->prefs().customAgents.size(), 3u);
 
+    store->settleFileWrites(); // agents registered by signals are written off the event loop
     EXPECT_EQ(loadPreferences(dir.path()).value.customAgents.size(), 3u);
 }
 

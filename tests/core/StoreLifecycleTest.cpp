@@ -230,10 +230,12 @@ TEST_F(StoreLifecycle, ResetToFirstRun) {
     hooks.paths[StudioAgent::claude] = "/x";
     makeStore();
     store->handleSignalURL(std::string("vivadozuv://signal?agent=claude"));
+    store->settleFileWrites();
     ASSERT_TRUE(std::filesystem::exists(lastSignalPath()));
     const std::string oldID = store->prefs().macID;
     store->setLaunchedByURL(true);
     store->resetToFirstRun();
+    store->settleFileWrites();
     EXPECT_NE(store->prefs().macID, oldID);
     EXPECT_FALSE(store->prefs().macID.empty());
     EXPECT_FALSE(std::filesystem::exists(lastSignalPath()));

@@ -2,6 +2,7 @@
 // Fakes of the store's services and a fixture that builds a store over them with a fake clock.
 #include "app/core/ProStore.h"
 #include "platform/fakes/FakeClock.h"
+#include "platform/fakes/FakeDesktopOpener.h"
 #include "platform/fakes/FakeLoginItem.h"
 #include "platform/fakes/FakeTaskScheduler.h"
 #include "tests/support/TestSupport.h"
@@ -225,7 +226,7 @@ public:
     CloudMirrorPort* cloudPort = nullptr;
     NoUpdater updater;
     FakeLoginItem loginItem;
-    std::vector<QUrl> openedURLs;
+    FakeDesktopOpener opener;
     AppInfo info;
     Environment environment;
     ScreenEventsBase screenEvents;
@@ -255,7 +256,7 @@ public:
         deps.desktop = &desktop;
         deps.hooks = &hooks;
         deps.loginItem = &loginItem;
-        deps.openURL = [this](const QUrl& url) { openedURLs.push_back(url); };
+        deps.opener = &opener;
         deps.scheduler = &scheduler;
         deps.clock = &clock;
         deps.wallClock = [this] { return wall; };

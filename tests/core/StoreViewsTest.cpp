@@ -172,7 +172,18 @@ TEST_F(StoreViews, CheckForUpdatesOpensTheReleasesPageWithoutAnUpdater) {
     makeStore();
     EXPECT_TRUE(store->updater()->canCheckForUpdates());
     store->checkForUpdates();
-    EXPECT_EQ(openedURLs, std::vector<QUrl>{QUrl("https://example.org/releases")});
+    EXPECT_EQ(opener.opened, std::vector<QUrl>{QUrl("https://example.org/releases")});
+    EXPECT_FALSE(store->toast()) << "opened: nothing to say";
+}
+
+TEST_F(StoreViews, CheckForUpdatesSaysWhenNoBrowserOpensThePage) {
+    info.releasesURL = "https://example.org/releases";
+    makeStore();
+    opener.opens = false;
+    QSignalSpy studio(store.get(), &ProStore::openStudioRequested);
+    store->checkForUpdates();
+    EXPECT_EQ(store->toast(), "Could not open https://example.org/releases \u2014 no browser answered.");
+    EXPECT_EQ(studio.count(), 1) << "the toast is read in the studio";
 }
 
 TEST_F(StoreViews, PhoneStatusTexts) {

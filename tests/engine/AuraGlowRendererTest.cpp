@@ -227,3 +227,41 @@ TEST(AuraGlowRenderer, WithoutTimersNothingIsReleased) {
     EXPECT_FALSE(renderer.isReleased());
     EXPECT_EQ(released, 0);
 }
+
+// Once a held glow has faded in, the screen edge drifts at the steady rate while the pointer ribbon beside it
+// still follows every move of the pointer at the timer's rate; a ribbon at rest breathes at the steady rate.
+TEST(AuraGlowRenderer, ASettledHeldGlowDrawsOnlyWhatMoves) {
+    FakeDesktop d;
+    AuraGlowRenderer renderer([&] { return d.services(); });
+    auto env = renderer.makeEnvironment({RGB::clamped(1, 0, 0)}, FakeDesktop::options());
+    ASSERT_TRUE(env);
+    auto overlays = env->makeItems(DisplayTarget::all, AuraShape::bezel,
+                                   SurfaceList{AuraSurface::bezel, AuraSurface::pointer}, std::nullopt);
+    ASSERT_TRUE(overlays);
+    ASSERT_EQ(d.windows->made.size(), 2u);
+    const auto framesOf = [&](bool pointer) {
+        int n = 0;
+        for (const auto& f : d.gpu->drawn) n += (f.uniforms.notchScale < 0) == pointer;
+        return n;
+    };
+    const auto play = [&](double from, double seconds, bool moving) {
+        const int edge = framesOf(false), pointer = framesOf(true);
+        for (int k = 0; k < int(seconds * 60); ++k) {
+            if (moving) d.pointer = QPointF(100 + 5 * k, 100);
+            auto frame = frameAt(from + k / 60.0);
+            frame.shaderDuration = -1;
+            overlays->renderFrame(frame);
+        }
+        return std::pair{framesOf(false) - edge, framesOf(true) - pointer};
+    };
+    const auto [edgeFadingIn, pointerFadingIn] = play(100, 0.5, false);
+    EXPECT_EQ(edgeFadingIn, 30) << "every tick while fading in";
+    EXPECT_EQ(pointerFadingIn, 30);
+    play(100.5, 1, false); // the ribbon comes to rest
+    const auto [edgeAtRest, pointerAtRest] = play(101.5, 1, false);
+    EXPECT_EQ(edgeAtRest, 30) << "the steady rate";
+    EXPECT_EQ(pointerAtRest, 30) << "a ribbon at rest breathes at the steady rate";
+    const auto [edgeMoving, pointerMoving] = play(102.5, 1, true);
+    EXPECT_EQ(edgeMoving, 30);
+    EXPECT_EQ(pointerMoving, 60) << "a moving pointer is followed at every tick";
+}

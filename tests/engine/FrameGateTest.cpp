@@ -31,6 +31,8 @@ TEST(FrameGateTest, TheRateEachLookNeedsForItsOwnMotion) {
     greenStyle.motionStyle = 3;
     Uniforms greenStyleLater = greenStyle;
     greenStyleLater.time = 2.5f;
+    Uniforms plainPointer = plain;
+    plainPointer.notchScale = -2;
     Uniforms plainFadingIn = plain;
     plainFadingIn.time = 0.3f;
     const Case cases[] = {
@@ -41,7 +43,9 @@ TEST(FrameGateTest, TheRateEachLookNeedsForItsOwnMotion) {
         {"held bezel in motion", held(0, 5, false), 30},
         {"held notch in motion", held(2, 5, false), 30},
         {"held window halo in motion", held(-102, 5, false), 60},
-        {"held pointer in motion", held(-2, 5, false), 60},
+        {"held pointer at rest breathes", held(-2, 5, false), 30},
+        {"held pointer coming up", held(-2, 0.3f, false), 60},
+        {"timed pointer pulses", plainPointer, 60},
         {"held calm bezel still rising", held(0, 0.2f, true), 60},
         {"held calm bezel risen", held(0, 0.4f, true), 0},
         {"held calm window halo risen", held(-102, 9, true), 0},

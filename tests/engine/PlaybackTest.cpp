@@ -202,6 +202,26 @@ TEST_F(PlaybackFixture, NewGlowFadesTheOldOneOver140ms) {
     EXPECT_EQ(second.total(), 0);
 }
 
+TEST_F(PlaybackFixture, AFloodOfGlowsKeepsOnlyTheNewestAndTheOneItReplacedOnScreen) {
+    // Glows arriving faster than a fade lasts (no time passes between them): each new one ends the glows still
+    // fading at once, so the windows on screen never add up.
+    constexpr int kGlows = 500;
+    std::vector<Outcome> outcomes(kGlows);
+    size_t mostOpen = 0;
+    for (int i = 0; i < kGlows; ++i) {
+        ASSERT_TRUE(play(glow(5000), outcomes[size_t(i)]));
+        mostOpen = std::max(mostOpen, size_t(renderer.openCount()));
+        EXPECT_LE(controller->dissolving().size(), 1u);
+    }
+    EXPECT_LE(mostOpen, 2u);
+    for (int i = 0; i + 2 < kGlows; ++i) EXPECT_EQ(outcomes[size_t(i)].completed, 1) << "glow " << i;
+    EXPECT_EQ(outcomes[kGlows - 2].total(), 0) << "the one replaced last still fades";
+    timers.advance(0.2);
+    EXPECT_EQ(outcomes[kGlows - 2].completed, 1);
+    EXPECT_EQ(renderer.openCount(), 1);
+    for (const Outcome& o : outcomes) EXPECT_LE(o.total(), 1);
+}
+
 TEST_F(PlaybackFixture, DismissWithAndWithoutFade) {
     Outcome a, b;
     ASSERT_TRUE(play(glow(5000), a));
@@ -255,7 +275,8 @@ TEST_F(PlaybackFixture, SleepFinishesPlainAndFadingGlows) {
     ASSERT_TRUE(play(glow(5000), fading1));
     ASSERT_TRUE(play(glow(5000), fading2));
     ASSERT_TRUE(play(glow(5000), plain));
-    EXPECT_EQ(controller->dissolving().size(), 2u);
+    EXPECT_EQ(controller->dissolving().size(), 1u) << "only the glow replaced last is still fading";
+    EXPECT_EQ(fading1.completed, 1);
     controller->pauseForSleep();
     EXPECT_EQ(fading1.completed, 1);
     EXPECT_EQ(fading2.completed, 1);

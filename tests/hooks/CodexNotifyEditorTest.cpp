@@ -49,44 +49,57 @@ TEST(CodexNotifyEditor, Applies) {
     const std::vector<TomlCase> cases{
         {"no file", std::nullopt, Kind::updated, N + "\n"},
         {"empty file", "", Kind::updated, N + "\n"},
+        // Without a final line break the file keeps having none.
         {"keys only", "model = \"o3\"\napproval = \"never\"", Kind::updated,
-         "model = \"o3\"\napproval = \"never\"\n\n" + N + "\n"},
-        {"keys then trailing blank lines", "model = \"o3\"\n\n\n", Kind::updated, "model = \"o3\"\n\n" + N + "\n"},
+         "model = \"o3\"\napproval = \"never\"\n\n" + N},
+        // One blank line always goes with the line, so that removing it gives back exactly what was there.
+        {"keys then trailing blank lines", "model = \"o3\"\n\n\n", Kind::updated,
+         "model = \"o3\"\n\n\n\n" + N + "\n"},
         {"header first", "[mcp.x]\ncmd = \"a\"\n", Kind::updated, N + "\n\n[mcp.x]\ncmd = \"a\"\n"},
         {"keys, no blank, header", "model = \"o3\"\n[tui]\nx = 1\n", Kind::updated,
-         "model = \"o3\"\n\n" + N + "\n\n[tui]\nx = 1\n"},
-        {"blank lines far from the edit stay, CRLF becomes LF",
+         "model = \"o3\"\n" + N + "\n\n[tui]\nx = 1\n"},
+        {"indented table headers", "model = \"o3\"\n  [tui]\n  x = 1\n  [mcp.a]\n  cmd = \"b\"\n", Kind::updated,
+         "model = \"o3\"\n" + N + "\n\n  [tui]\n  x = 1\n  [mcp.a]\n  cmd = \"b\"\n"},
+        // Every line keeps its own break; new lines take the break most lines have.
+        {"blank lines far from the edit and every line break stay",
          "a = \"\"\"\nline one\n\n\nline two\n\"\"\"\r\n\r\n[t]\r\nb = 1\r\n", Kind::updated,
-         "a = \"\"\"\nline one\n\n\nline two\n\"\"\"\n\n" + N + "\n\n[t]\nb = 1\n"},
+         "a = \"\"\"\nline one\n\n\nline two\n\"\"\"\r\n\r\n" + N + "\n\n[t]\r\nb = 1\r\n"},
+        {"CRLF file", "model = 1\r\n[t]\r\nb = 1\r\n", Kind::updated,
+         "model = 1\r\n" + N + "\r\n\r\n[t]\r\nb = 1\r\n"},
         {"current line", "model = 1\n" + N + "\n\n[t]\n", Kind::unchanged, ""},
         {"own line with other spacing",
          "a = 1\n\n\nnotify=[ \"/bin/sh\",\"-c\", \"~/.vivad-ozuv/hook codex done\" ]\n\n\n[t]\n", Kind::updated,
          "a = 1\n\n\n" + N + "\n\n\n[t]\n"},
         {"own multi-line array",
-         "notify = [\n  \"/bin/sh\", # ] not the end\n  \"-c\",\n  \"open 'vivadozuv://x]'\",\n]\nb = 2\n",
+         "notify = [\n  \"/bin/sh\", # ] not the end\n  \"-c\",\n  \"~/.vivad-ozuv/hook codex done \\\"$1\\\" "
+         ">/dev/null 2>&1 || true\",\n  \"--\",\n]\nb = 2\n",
          Kind::updated, N + "\nb = 2\n"},
+        // A chain of the user's own already runs the hook: it is theirs and stays exactly as written.
+        {"user's chain around the hook",
+         "notify = [\"sh\", \"-c\", \"notify-send Codex done; ~/.vivad-ozuv/hook codex done\"]\n", Kind::unchanged,
+         ""},
         {"foreign notify", "notify = [\"notify-send\", \"Codex\"]\n", Kind::conflict, conflict},
         {"notify inside a table is not seen", "[t]\nnotify = [\"x\"]\n", Kind::updated,
          N + "\n\n[t]\nnotify = [\"x\"]\n"},
-        {"indented top-level notify is refused, not doubled", "a = 1\n  notify = [\"x\"]\n[t]\n", Kind::malformed,
-         "Codex's config.toml sets \"notify\" on an indented line, so Vivad Ozuv left the file exactly as it is. "
-         "Nothing was changed."},
+        {"indented top-level notify is the top-level key", "a = 1\n  notify = [\"x\"]\n[t]\n", Kind::conflict,
+         conflict},
         {"indented notify inside a table is not seen", "a = 1\n[t]\n  notify = [\"x\"]\n", Kind::updated,
-         "a = 1\n\n" + N + "\n\n[t]\n  notify = [\"x\"]\n"},
+         "a = 1\n" + N + "\n\n[t]\n  notify = [\"x\"]\n"},
         {"longer key is not notify", "notify_mode = \"x\"\n", Kind::updated, "notify_mode = \"x\"\n\n" + N + "\n"},
         {"unclosed own array", "notify = [\"~/.vivad-ozuv/hook codex done\",\n\n[t]\nx = 1\n", Kind::malformed,
          unclosed},
         {"unclosed foreign array", "notify = [\"x\",\n[t]\n", Kind::malformed, unclosed},
         // Lines inside multi-line strings and arrays are neither headers nor keys.
         {"header-like line in a basic multi-line string", "text = \"\"\"\n[link](x)\nnotify = 1\n\"\"\"\n[t]\n",
-         Kind::updated, "text = \"\"\"\n[link](x)\nnotify = 1\n\"\"\"\n\n" + N + "\n\n[t]\n"},
+         Kind::updated, "text = \"\"\"\n[link](x)\nnotify = 1\n\"\"\"\n" + N + "\n\n[t]\n"},
         {"header-like line in a literal multi-line string", "text = '''\n[[x]]\n'''\n", Kind::updated,
          "text = '''\n[[x]]\n'''\n\n" + N + "\n"},
         {"quotes closing a multi-line string", "a = \"\"\"x\"\"\"\"\"\nb = '''y'''''\n[t]\n", Kind::updated,
-         "a = \"\"\"x\"\"\"\"\"\nb = '''y'''''\n\n" + N + "\n\n[t]\n"},
+         "a = \"\"\"x\"\"\"\"\"\nb = '''y'''''\n" + N + "\n\n[t]\n"},
         {"unindented lines of a multi-line array", "a = [\n[1],\n]\n[t]\n", Kind::updated,
-         "a = [\n[1],\n]\n\n" + N + "\n\n[t]\n"},
-        {"own notify as a quoted key", "\"notify\" = [\"~/.vivad-ozuv/hook codex done\"]\n[t]\n", Kind::updated,
+         "a = [\n[1],\n]\n" + N + "\n\n[t]\n"},
+        {"own notify as a quoted key",
+         "\"notify\" = [\"/bin/sh\", \"-c\", \"~/.vivad-ozuv/hook codex done\"]\n[t]\n", Kind::updated,
          N + "\n[t]\n"},
         {"foreign notify as a quoted key", "a = 1\n'notify' = [\"say\"]\n", Kind::conflict, conflict},
         {"byte-order mark before the first header", "\xEF\xBB\xBF[t]\nx = 1\n", Kind::updated,
@@ -97,7 +110,7 @@ TEST(CodexNotifyEditor, Applies) {
         const auto result = applyCodexNotify(c.input, StudioAgent::codex);
         if (c.kind == Kind::unchanged) {
             EXPECT_EQ(result, HookEditResult::unchanged(c.input.value_or("")));
-            expectValidToml(result.text, c.name, true);
+            if (result.text.find(N) != std::string::npos) expectValidToml(result.text, c.name, true);
         } else if (c.kind == Kind::updated) {
             EXPECT_EQ(result, HookEditResult::updated(c.expected));
             expectValidToml(result.text, c.name, true);
@@ -116,11 +129,17 @@ TEST(CodexNotifyEditor, Removes) {
         {"only the line", N + "\n", Kind::updated, ""},
         {"between keys and table", "model = 1\n\n" + N + "\n\n[t]\nx = 1\n", Kind::updated,
          "model = 1\n\n[t]\nx = 1\n"},
-        {"at the end with trailing blanks", "model = 1\n\n" + N + "\n\n\n", Kind::updated, "model = 1\n"},
+        {"at the end", "model = 1\n\n" + N + "\n", Kind::updated, "model = 1\n"},
+        // Only the one blank line written with the line goes; the user's blank lines stay.
+        {"followed by blank lines", "model = 1\n\n" + N + "\n\n\n", Kind::updated, "model = 1\n\n\n"},
         {"blank runs elsewhere stay", "s = \"\"\"\na\n\n\nb\n\"\"\"\n\n" + N + "\n\n[t]\n", Kind::updated,
          "s = \"\"\"\na\n\n\nb\n\"\"\"\n\n[t]\n"},
-        {"multi-line own array", "notify = [\n\"~/.vivad-ozuv/hook codex done\",\n]\n\n[t]\n", Kind::updated,
-         "\n[t]\n"},
+        {"multi-line own array", "notify = [\n\"/bin/sh\", \"-c\",\n\"~/.vivad-ozuv/hook codex done\",\n]\n\n[t]\n",
+         Kind::updated, "[t]\n"},
+        {"user's chain around the hook", "notify = [\"sh\", \"-c\", \"say hi; ~/.vivad-ozuv/hook codex done\"]\n",
+         Kind::conflict,
+         "Your own notify line in Codex's config.toml runs the Vivad Ozuv hook among other things, so Vivad Ozuv "
+         "left it exactly as you wrote it. Take ~/.vivad-ozuv/hook out of it by hand to stop the glows."},
         {"unclosed own array", "notify = [\"~/.vivad-ozuv/hook codex done\",\n[t]\nx = 1\n", Kind::malformed,
          "Codex's config.toml has a \"notify\" value whose brackets never close, so Vivad Ozuv left the file "
          "exactly as it is. Nothing was changed."},

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include <sys/stat.h>
 
 namespace vo {
@@ -103,14 +105,63 @@ TEST_F(ConfigFiles, SymlinkedFileIsEditedThroughItsLink) {
     }
 }
 
-TEST_F(ConfigFiles, DanglingLinkCreatesItsDestination) {
+TEST_F(ConfigFiles, DanglingLinkCreatesItsDestinationButNoFolderOutside) {
     const fs::path real = home() / "dotfiles" / "hooks.json";
     const fs::path link = home() / ".cursor" / "hooks.json";
     fs::create_directories(link.parent_path());
+    fs::create_directories(real.parent_path());
     fs::create_symlink(real, link);
     writeConfigText("{}\n", link);
     EXPECT_TRUE(fs::is_symlink(link));
     EXPECT_EQ(readFile(real), "{}\n");
+
+    // A link into folders that do not exist (anywhere, even outside the home folder): nothing is created there.
+    const fs::path elsewhere = home() / "elsewhere" / "deep" / "settings.json";
+    const fs::path settings = home() / ".claude" / "settings.json";
+    fs::create_directories(settings.parent_path());
+    fs::create_symlink(elsewhere, settings);
+    EXPECT_THROW(
+        {
+            try {
+                editConfigFile(settings, appendHook);
+            } catch (const HookFileError& error) {
+                EXPECT_EQ(error, HookFileError::unwritable("deep"));
+                throw;
+            }
+        },
+        HookFileError);
+    EXPECT_FALSE(fs::exists(home() / "elsewhere"));
+    EXPECT_TRUE(fs::is_symlink(settings));
+}
+
+// Files far larger than any settings file are refused before they are read whole, with a message that says so.
+TEST_F(ConfigFiles, OversizedFilesAreRefusedAsTooLarge) {
+    const fs::path file = home() / "settings.json";
+    {
+        std::ofstream out(file, std::ios::binary);
+        out << "{\"a\": \"";
+        out << std::string(kMaxConfigFileBytes, 'x');
+        out << "\"}\n";
+    }
+    bool called = false;
+    try {
+        editConfigFile(file, [&](const std::optional<std::string>& text) {
+            called = true;
+            return appendHook(text);
+        });
+        ADD_FAILURE() << "an oversized file was read";
+    } catch (const HookFileError& error) {
+        EXPECT_EQ(error, HookFileError::tooLarge("settings.json"));
+        EXPECT_EQ(hookFileErrorMessage(error), "Vivad Ozuv did not open settings.json because it is larger than 8 MB, "
+                                               "far larger than a settings file should be. Nothing was changed.");
+    }
+    EXPECT_FALSE(called);
+    EXPECT_FALSE(fs::exists(backupURLFor(file)));
+    // Right at the limit is still read.
+    fs::resize_file(file, kMaxConfigFileBytes);
+    bool tooLarge = true;
+    EXPECT_TRUE(readRegularFile(file, kMaxConfigFileBytes, &tooLarge));
+    EXPECT_FALSE(tooLarge);
 }
 
 TEST_F(ConfigFiles, PrivateFileAndItsBackupStayPrivate) {

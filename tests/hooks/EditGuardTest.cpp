@@ -3,6 +3,7 @@
 // gets wrong; each is connected and disconnected through the real flows and judged by Python's parsers.
 #include "EditorTestSupport.h"
 #include "RealEditorsHome.h"
+#include "app/hooks/CodexNotifyEditor.h"
 #include "app/hooks/ConfigFiles.h"
 #include "app/hooks/EditGuard.h"
 #include "app/hooks/HermesYamlEditor.h"
@@ -66,7 +67,7 @@ const Fixture kFixtures[] = {
     {"codex-bom.toml", StudioAgent::codex, Format::toml, Kind::connected},
     {"codex-quoted-foreign-notify.toml", StudioAgent::codex, Format::toml, Kind::conflict, kCodexConflict},
     {"codex-single-quoted-foreign-notify.toml", StudioAgent::codex, Format::toml, Kind::conflict, kCodexConflict},
-    {"codex-unparseable.toml", StudioAgent::codex, Format::toml, Kind::conflict},
+    {"codex-unparseable.toml", StudioAgent::codex, Format::toml, Kind::malformedFile},
     {"hermes-quoted-hooks.yaml", StudioAgent::hermes, Format::yaml, Kind::connected},
     {"hermes-single-quoted-keys.yaml", StudioAgent::hermes, Format::yaml, Kind::connected},
     {"hermes-bom.yaml", StudioAgent::hermes, Format::yaml, Kind::connected},
@@ -75,7 +76,7 @@ const Fixture kFixtures[] = {
     {"hermes-block-scalar.yaml", StudioAgent::hermes, Format::yaml, Kind::connected},
     {"hermes-anchors.yaml", StudioAgent::hermes, Format::yaml, Kind::connected},
     {"hermes-flow-hooks.yaml", StudioAgent::hermes, Format::yaml, Kind::malformedFile},
-    {"hermes-unparseable.yaml", StudioAgent::hermes, Format::yaml, Kind::conflict},
+    {"hermes-unparseable.yaml", StudioAgent::hermes, Format::yaml, Kind::malformedFile},
     {"claude-bom.json", StudioAgent::claude, Format::json, Kind::connected},
     {"claude-foreign-stop.json", StudioAgent::claude, Format::json, Kind::connected},
     {"claude-huge-integer.json", StudioAgent::claude, Format::json, Kind::malformedFile},
@@ -171,7 +172,8 @@ TEST(EditGuard, RefusesAnEditThatChangesMoreThanOurEntry) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.input.value_or("(none)") + " → " + c.output);
         const HookEditResult result = guardedEdit(c.format, c.input, HookEditResult::updated(c.output), label);
-        EXPECT_EQ(result, c.passes ? HookEditResult::updated(c.output) : HookEditResult::conflict(conflict));
+        // Not "its own hook": the refusal says what is really wrong, and nothing is written.
+        EXPECT_EQ(result, c.passes ? HookEditResult::updated(c.output) : HookEditResult::malformed(conflict));
     }
     // Results other than a new text pass as they are.
     EXPECT_EQ(guardedEdit(ConfigFormat::toml, std::string("a ="), HookEditResult::malformed("m"), label),
@@ -179,6 +181,33 @@ TEST(EditGuard, RefusesAnEditThatChangesMoreThanOurEntry) {
 }
 
 std::string nested(std::size_t depth) { return std::string(depth, '[') + std::string(depth, ']'); }
+
+// A configuration too deep or too large once its aliases are expanded cannot be checked, and the user is told so,
+// not that the tool has a hook of its own.
+TEST(EditGuard, ConfigurationsThatCannotBeReadAreReportedAsSuch) {
+    std::string bomb = "a: &a [x, x, x, x, x, x, x, x, x, x]\n";
+    for (char level = 'b'; level <= 'g'; ++level) {
+        const std::string previous(1, char(level - 1));
+        bomb += std::string(1, level) + ": &" + std::string(1, level) + " [";
+        for (int i = 0; i < 10; ++i) bomb += (i ? ", *" : "*") + previous;
+        bomb += "]\n";
+    }
+    struct Case {
+        const char* name;
+        HookEditResult result;
+        std::string label;
+    };
+    const Case cases[] = {
+        {"deep TOML", applyCodexNotify("x = " + nested(2000) + "\n", StudioAgent::codex), "Codex's config.toml"},
+        {"deep YAML", applyHermesHooks("x: " + nested(600) + "\n"), "Hermes' config.yaml"},
+        {"YAML alias bomb", applyHermesHooks(bomb), "Hermes' config.yaml"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.result, HookEditResult::malformed(unreadableConfigMessage(c.label)));
+        EXPECT_NE(c.result.text.find("could not read"), std::string::npos);
+    }
+}
 
 TEST(EditGuard, DeeplyNestedJsonIsMalformedNotACrash) {
     // A hundred thousand levels would overflow the stack wherever the document is written or compared.

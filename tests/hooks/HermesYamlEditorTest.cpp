@@ -64,8 +64,11 @@ TEST(HermesYamlEditor, Applies) {
     const std::vector<YamlCase> cases{
         {"no file", std::nullopt, Kind::updated, kBlock},
         {"empty file", "", Kind::updated, kBlock},
-        {"one line without final line feed", "model: x", Kind::updated, "model: x\n\n" + kBlock},
-        {"last line already blank", "model: x\n\n", Kind::updated, "model: x\n\n" + kBlock},
+        // The file keeps lacking a final line break, and its own blank lines stay its own: one blank line always
+        // goes in front of the block, so that removing the block gives back exactly what was there.
+        {"one line without final line feed", "model: x", Kind::updated,
+         "model: x\n\n" + kBlock.substr(0, kBlock.size() - 1)},
+        {"last line already blank", "model: x\n\n", Kind::updated, "model: x\n\n\n" + kBlock},
         {"hooks as the last line", "model: x\nhooks:\n", Kind::updated, "model: x\n" + kBlock},
         {"inline {}", "hooks: {}\nmodel: x\n", Kind::updated, kBlock + "model: x\n"},
         {"inline ~", "hooks: ~\n", Kind::updated, kBlock},
@@ -160,7 +163,7 @@ TEST(HermesYamlEditor, Removes) {
          Kind::updated, "hooks:\n  on_session_end:\n    - command: \"say hi\"\n      timeout: 9\n"},
         {"item written as a lone dash at the end of the file",
          "a: 1\nhooks:\n  on_session_end:\n    -\n      command: \"~/.vivad-ozuv/hook hermes done\"", Kind::updated,
-         "a: 1\n"},
+         "a: 1"},
         {"blank lines inside a block scalar elsewhere stay",
          "notes: |\n  one\n\n\n  two\nhooks:\n  on_session_end:\n    - command: \"~/.vivad-ozuv/hook hermes done\"\n"
          "      timeout: 5\n\n\nend: 1\n",

@@ -1,6 +1,9 @@
 #include "app/hooks/ConfigFiles.h"
 #include "app/hooks/HookBridgeFlows.h"
+#include "app/hooks/CodexNotifyEditor.h"
 #include "app/hooks/HookEditing.h"
+#include "app/hooks/HookGrants.h"
+#include "app/hooks/LaunchResync.h"
 
 #include "platform/fakes/FakeBackgroundOpener.h"
 #include "platform/fakes/FakeDialogs.h"
@@ -9,6 +12,11 @@
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+
+#include <QObject>
+
+#include <optional>
+#include <thread>
 
 #include <sys/stat.h>
 
@@ -20,6 +28,8 @@ using namespace AgentHookBridge;
 using test::readFile;
 using test::writeFile;
 using Kind = HookBridgeResult::Kind;
+
+std::string codexNotifyLineForTest() { return AgentHookEditors::codexNotifyLine(StudioAgent::codex); }
 
 // Connect and disconnect every tool with the real editors on real-shaped configuration files in a temporary home.
 class RoundTrip : public ::testing::Test {
@@ -134,11 +144,8 @@ TEST_F(RoundTrip, ConnectThenDisconnectRestoresTheUsersContent) {
         const HookBridgeResult disconnected = disconnectNow(f.agent);
         EXPECT_EQ(disconnected, HookBridgeResult::disconnected(file.string()));
         if (!f.content) {
-            if (f.agent == StudioAgent::opencode) {
-                EXPECT_FALSE(fs::exists(file));
-            } else {
-                EXPECT_EQ(nlohmann::json::parse(readFile(file)), nlohmann::json::object());
-            }
+            EXPECT_FALSE(fs::exists(file)); // the connect created it, and nothing of the user's is in it
+            EXPECT_FALSE(fs::exists(AgentHookEditors::backupURLFor(file)));
         } else if (f.json) {
             EXPECT_EQ(nlohmann::json::parse(readFile(file)), nlohmann::json::parse(f.content));
         } else {
@@ -165,6 +172,69 @@ TEST_F(RoundTrip, LaunchResyncUpdatesAStaleHookInPlace) {
     EXPECT_EQ(doc["model"], "opus");
     EXPECT_TRUE(doc["hooks"].contains("Notification"));
     EXPECT_EQ(readFile(h(".claude/settings.json.vivad-ozuv.bak")), stale);
+}
+
+// The launch resync brings only a notify line that is exactly one of ours up to date. A line the user wrote around
+// our hook (Codex allows one notify program, so users chain) stays byte for byte, and the card is told why.
+TEST_F(RoundTrip, LaunchResyncLeavesAUsersOwnNotifyLineAlone) {
+    const std::string current = codexNotifyLineForTest();
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string after; // the file after the resync
+        bool noted;
+    };
+    const std::string chain =
+        "model = \"o3\"\r\nnotify = [\"sh\", \"-c\", \"notify-send Codex done; ~/.vivad-ozuv/hook codex done \\\"$1\\\"\"]\r\n";
+    const Case cases[] = {
+        {"a chain of the user's own", chain, chain, true},
+        {"the current line", "model = 1\n" + current + "\n", "model = 1\n" + current + "\n", false},
+        {"an earlier line of ours, spread over lines",
+         "model = 1\nnotify = [\n  \"/bin/sh\",\n  \"-c\",\n  \"~/.vivad-ozuv/hook codex done\",\n]\n[tui]\n",
+         "model = 1\n" + current + "\n[tui]\n", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(h(".codex"));
+        fs::create_directories(h(".codex"));
+        writeFile(h(".codex/config.toml"), c.text);
+        const ResyncNotes notes = resyncConnectedHooks(ctx_, {"codex"});
+        EXPECT_EQ(readFile(h(".codex/config.toml")), c.after);
+        EXPECT_EQ(fs::exists(h(".codex/config.toml.vivad-ozuv.bak")), c.text != c.after);
+        if (c.noted) {
+            ASSERT_EQ(notes.count("codex"), 1u);
+            EXPECT_NE(notes.at("codex").find("leaves it exactly as you wrote it"), std::string::npos);
+        } else {
+            EXPECT_TRUE(notes.empty());
+        }
+    }
+}
+
+// At launch the resync runs on a worker thread; its notes, and a configuration path it stores, arrive on the
+// caller's thread.
+TEST_F(RoundTrip, LaunchResyncRunsInTheBackgroundAndReportsBack) {
+    fs::create_directories(h(".codex"));
+    const std::string chain = "notify = [\"sh\", \"-c\", \"say done; ~/.vivad-ozuv/hook codex done\"]\n";
+    writeFile(h(".codex/config.toml"), chain);
+    // A Grok Build hook still in the shared legacy file: the migration stores the new file's path.
+    fs::create_directories(h(".grok"));
+    writeFile(h(".grok/hooks.json"),
+              R"({"hooks": {"Stop": [{"hooks": [{"type": "command", "command": "~/.vivad-ozuv/hook cursor done"}]}]}})");
+    ASSERT_EQ(defaults_.value(configPathKey(StudioAgent::cursor)), std::nullopt);
+
+    QObject receiver;
+    std::optional<ResyncNotes> delivered;
+    std::thread::id deliveredOn;
+    resyncConnectedHooksInBackground(ctx_, {"codex", "cursor"}, &receiver, [&](const ResyncNotes& notes) {
+        delivered = notes;
+        deliveredOn = std::this_thread::get_id();
+    });
+    ASSERT_TRUE(test::waitUntil([&] { return delivered.has_value(); }, 20000));
+    EXPECT_EQ(deliveredOn, std::this_thread::get_id());
+    EXPECT_EQ(delivered->count("codex"), 1u);
+    EXPECT_EQ(readFile(h(".codex/config.toml")), chain);
+    EXPECT_TRUE(fs::exists(h(".grok/hooks/vivad-ozuv.json")));
+    EXPECT_EQ(defaults_.value(configPathKey(StudioAgent::cursor)), h(".grok/hooks/vivad-ozuv.json").string());
 }
 
 } // namespace

@@ -76,8 +76,10 @@ TEST_F(HookFlow, ConnectCreatesAMissingFileWithoutBackupOrPanel) {
     EXPECT_TRUE(fs::exists(h(".vivad-ozuv/hook")));
     EXPECT_TRUE(panel_.requests.empty());
     EXPECT_TRUE(alerts_.shown.empty());
+    // The file is remembered as the connect's own, so that its disconnect can leave the folder as it was.
     EXPECT_EQ(defaults_.values, (std::map<std::string, std::string>{
-                                    {"ZudadUvizIri.configPath.claude", h(".claude/settings.json").string()}}));
+                                    {"ZudadUvizIri.configPath.claude", h(".claude/settings.json").string()},
+                                    {"ZudadUvizIri.createdConfig.claude", h(".claude/settings.json").string()}}));
 }
 
 TEST_F(HookFlow, ConnectKeepsACurrentFileAndBacksUpAChangedOne) {

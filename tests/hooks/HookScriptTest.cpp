@@ -57,8 +57,9 @@ protected:
         QByteArray out;
     };
 
+    // Runs the hook; `input` is what the tool writes on its standard input, which is then closed, as tools do.
     Run run(const QStringList& args, const std::map<QString, QString>& env = {}, bool withSystemPath = true,
-            const QString& shell = "/bin/sh") {
+            const QString& shell = "/bin/sh", const QByteArray& input = {}) {
         QProcess p;
         QProcessEnvironment e;
         e.insert("HOME", QString::fromStdString(ctx_.home.string()));
@@ -66,6 +67,8 @@ protected:
         for (const auto& [k, v] : env) e.insert(k, v);
         p.setProcessEnvironment(e);
         p.start(shell, QStringList{QString::fromStdString(AgentHookBridge::hookScriptURL(ctx_).string())} + args);
+        if (!input.isEmpty()) p.write(input);
+        p.closeWriteChannel();
         EXPECT_TRUE(p.waitForFinished(5000));
         return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput()};
     }
@@ -147,6 +150,91 @@ TEST_F(HookScript, CodexNotificationTextIsNeverUsed) {
     auto url = openedURL();
     ASSERT_TRUE(url);
     expectSignal(*url, "vivadozuv://signal?agent=codex&event=done&src=hook", "");
+    EXPECT_FALSE(fs::exists(marker));
+}
+
+// Payloads in the shapes the tools hand their hooks: Codex's JSON as the note after the event, Gemini CLI's and
+// Claude Code's JSON on standard input. A "done" goes out only for a user's turn that ended well.
+TEST_F(HookScript, TellsTheTurnsOutcomeFromTheToolsOwnPayload) {
+    struct Case {
+        const char* tool;
+        const char* fixture; // under data/payloads
+        bool onStdin;
+        const char* sent; // the event that goes out; nullptr: nothing
+    };
+    const Case cases[] = {
+        {"codex", "codex-user-turn.json", false, "done"},
+        {"codex", "codex-title-request.json", false, nullptr},
+        {"codex", "codex-user-turn-about-titles.json", false, "done"},
+        {"codex", "codex-user-turn-no-message.json", false, "done"},
+        {"codex", "codex-other-notification.json", false, nullptr},
+        {"gemini", "gemini-after-agent-answered.json", true, "done"},
+        {"gemini", "gemini-after-agent-failed.json", true, "error"},
+        {"gemini", "gemini-after-agent-answer-with-quotes.json", true, "done"},
+        {"claude", "claude-stop.json", true, "done"},
+    };
+    for (const QString& shell : {QStringLiteral("/bin/sh"), QStringLiteral("/bin/bash")}) {
+        for (const Case& c : cases) {
+            const QByteArray payload = QByteArray::fromStdString(
+                readFile(fs::path(VO_TEST_DATA_DIR) / "payloads" / c.fixture));
+            QStringList args{c.tool, "done"};
+            if (!c.onStdin) args << QString::fromUtf8(payload.trimmed());
+            Run r = run(args, {}, true, shell, c.onStdin ? payload : QByteArray());
+            EXPECT_EQ(r.exitCode, 0) << c.fixture;
+            EXPECT_TRUE(r.out.isEmpty()) << c.fixture;
+            const auto url = openedURL(c.sent ? 3000 : 500);
+            if (!c.sent) {
+                EXPECT_EQ(url, std::nullopt) << c.fixture;
+                continue;
+            }
+            ASSERT_TRUE(url) << c.fixture << " " << shell.toStdString();
+            expectSignal(*url, std::string("vivadozuv://signal?agent=") + c.tool + "&event=" + c.sent + "&src=hook",
+                         "");
+        }
+    }
+}
+
+// Whatever a tool hands over, the hook keeps the event it was given unless the payload clearly says otherwise:
+// broken, truncated, huge or hostile JSON never stops a glow, never runs anything and never reaches the URL.
+TEST_F(HookScript, PayloadsItCannotReadKeepTheEvent) {
+    const fs::path marker = tmp_.path() / "pwned";
+    const std::string touch = "$(touch " + marker.string() + ") `touch " + marker.string() + "`";
+    std::string huge = R"({"hook_event_name":"AfterAgent","prompt":")" + std::string(200000, 'x') +
+                       R"(","prompt_response":"[no response text]"})";
+    const std::vector<std::pair<const char*, std::string>> stdinCases{
+        {"not JSON", "null [no response text] """},
+        {"unterminated string", R"({"prompt_response":"[no response text])"},
+        {"a top-level array", R"(["prompt_response", "[no response text]"])"},
+        {"another hook's input", R"({"hook_event_name":"BeforeAgent","prompt_response":""})"},
+        {"nested key only", R"({"llm_request":{"prompt_response":""}})"},
+        {"hostile text", R"({"prompt":")" + touch + R"(","prompt_response":"ok ""})"},
+        // Cut at 64 KiB before the response: nothing known about the outcome.
+        {"far beyond the bound", huge},
+    };
+    for (const auto& [name, payload] : stdinCases) {
+        Run r = run({"gemini", "done"}, {}, true, "/bin/sh", QByteArray::fromStdString(payload));
+        EXPECT_EQ(r.exitCode, 0) << name;
+        const auto url = openedURL();
+        ASSERT_TRUE(url) << name;
+        expectSignal(*url, "vivadozuv://signal?agent=gemini&event=done&src=hook", "");
+    }
+    const std::vector<std::pair<const char*, std::string>> noteCases{
+        {"plain text note", "Agent turn complete"},
+        {"broken JSON", R"({"type":"agent-turn-complete","input-messages":["title of this chat)"},
+        {"hostile title request", R"({"type":"agent-turn-complete","input-messages":[")" + touch +
+                                      R"( title chat"],"last-assistant-message":")" + touch + R"("})"},
+    };
+    for (const auto& [name, note] : noteCases) {
+        Run r = run({"codex", "done", QString::fromStdString(note)});
+        EXPECT_EQ(r.exitCode, 0) << name;
+        const auto url = openedURL(std::string(name) == "hostile title request" ? 500 : 3000);
+        if (std::string(name) == "hostile title request") {
+            EXPECT_EQ(url, std::nullopt) << name; // still a title request: quoted text stays data
+        } else {
+            ASSERT_TRUE(url) << name;
+            expectSignal(*url, "vivadozuv://signal?agent=codex&event=done&src=hook", "");
+        }
+    }
     EXPECT_FALSE(fs::exists(marker));
 }
 
@@ -348,6 +436,33 @@ TEST(HookHelper, InstallsWritesOnlyWhenDifferentAndKeepsMode0755) {
     ctx.appBinary = "/usr/bin/vivad-ozuv";
     ASSERT_TRUE(AgentHookBridge::installHookHelper(ctx));
     EXPECT_NE(readFile(script).find("vo_app='/usr/bin/vivad-ozuv'"), std::string::npos);
+}
+
+// The script is the application's own file: a link at its place (to the user's shell start-up file, say) is
+// replaced by the script, and what it pointed to stays as it was.
+TEST(HookHelper, ReplacesALinkAtItsPlaceInsteadOfWritingThroughIt) {
+    test::TempDir tmp;
+    HookBridgeContext ctx;
+    ctx.home = tmp.path();
+    ctx.appBinary = "/usr/bin/vivad-ozuv";
+    const fs::path bashrc = tmp.path() / ".bashrc";
+    writeFile(bashrc, "export PATH=$HOME/bin:$PATH\n");
+    ::chmod(bashrc.c_str(), 0644);
+    const fs::path script = tmp.path() / ".vivad-ozuv" / "hook";
+    fs::create_directories(script.parent_path());
+    for (const bool dangling : {false, true}) {
+        SCOPED_TRACE(dangling ? "dangling link" : "link to .bashrc");
+        fs::remove(script);
+        fs::create_symlink(dangling ? tmp.path() / "nowhere" / "x" : bashrc, script);
+        ASSERT_TRUE(AgentHookBridge::installHookHelper(ctx));
+        EXPECT_FALSE(fs::is_symlink(script));
+        EXPECT_EQ(readFile(script), AgentHookBridge::renderedHookScript(*AgentHookBridge::bundledHookScript(),
+                                                                         ctx.appBinary));
+        EXPECT_EQ(modeOf(script), 0755u);
+        EXPECT_EQ(readFile(bashrc), "export PATH=$HOME/bin:$PATH\n");
+        EXPECT_EQ(modeOf(bashrc), 0644u);
+        EXPECT_FALSE(fs::exists(tmp.path() / "nowhere"));
+    }
 }
 
 TEST(HookHelper, RefusesInASandboxOrWithoutItsSource) {

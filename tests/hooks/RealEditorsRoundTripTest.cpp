@@ -2,6 +2,8 @@
 // connect wires the hook, a second connect changes nothing, disconnect gives the user's content back.
 #include "EditorTestSupport.h"
 #include "RealEditorsHome.h"
+#include "app/hooks/ConfigFiles.h"
+#include "app/hooks/CreatedConfigFiles.h"
 #include "app/hooks/HookBridgeFlows.h"
 #include "tests/support/TestSupport.h"
 
@@ -9,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
+#include <set>
 
 using namespace vo;
 namespace fs = std::filesystem;
@@ -67,12 +70,10 @@ TEST(RealEditorsRoundTrip, ConnectTwiceThenDisconnectForEveryTool) {
         EXPECT_EQ(test::readFile(file), wired);
 
         EXPECT_EQ(home.disconnect(tool.agent).kind, Kind::disconnected);
-        if (tool.original.empty() && tool.agent == StudioAgent::opencode) {
-            EXPECT_FALSE(fs::exists(file));
+        if (tool.original.empty()) {
+            EXPECT_FALSE(fs::exists(file)); // the connect created it: nothing of the user's was in it
         } else if (tool.json) {
-            const std::string back = test::readFile(file);
-            EXPECT_EQ(nlohmann::json::parse(back),
-                      nlohmann::json::parse(tool.original.empty() ? std::string("{}") : tool.original));
+            EXPECT_EQ(nlohmann::json::parse(test::readFile(file)), nlohmann::json::parse(tool.original));
         } else {
             EXPECT_EQ(test::readFile(file), tool.original);
         }
@@ -101,4 +102,108 @@ TEST(RealEditorsRoundTrip, HermesAllowlistAndProfilesFollowTheConnection) {
               nlohmann::json::parse(R"({"approvals":[{"command":"ls","event":"x"}]})"));
     EXPECT_EQ(test::readFile(hermes / "config.yaml"), "model: x\n");
     EXPECT_EQ(test::readFile(hermes / "profiles" / "work" / "config.yaml"), "");
+}
+
+namespace {
+
+// Everything under the folder (files and folders), as paths relative to it.
+std::set<std::string> filesUnder(const fs::path& folder) {
+    std::set<std::string> out;
+    std::error_code ec;
+    for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+        out.insert(fs::relative(it->path(), folder).string());
+    return out;
+}
+
+struct CreatedCase {
+    const char* name;
+    StudioAgent agent;
+    const char* folder; // the tool's folder, present (empty) before the connect
+    const char* file;
+};
+
+const CreatedCase kCreatedCases[] = {
+    {"claude", StudioAgent::claude, ".claude", ".claude/settings.json"},
+    {"antigravity", StudioAgent::antigravity, ".gemini/config", ".gemini/config/hooks.json"},
+    {"cursor", StudioAgent::cursor, ".cursor", ".cursor/hooks.json"},
+    {"grok", StudioAgent::cursor, ".grok", ".grok/hooks/vivad-ozuv.json"}, // the connect makes hooks/ too
+    {"codex", StudioAgent::codex, ".codex", ".codex/config.toml"},
+    {"hermes", StudioAgent::hermes, ".hermes", ".hermes/config.yaml"},
+};
+
+} // namespace
+
+TEST(RealEditorsRoundTrip, AConnectThatCreatedTheFileAnnouncesNoBackupAndItsDisconnectLeavesNothing) {
+    for (const auto& tool : kCreatedCases) {
+        SCOPED_TRACE(tool.name);
+        Home home;
+        const fs::path folder = home.tmp / tool.folder;
+        const fs::path file = home.tmp / tool.file;
+        fs::create_directories(folder);
+        const auto before = filesUnder(folder);
+
+        const auto connected = home.connect(tool.agent);
+        ASSERT_EQ(connected.kind, Kind::connected) << connected.message;
+        EXPECT_TRUE(connected.changed);
+        EXPECT_FALSE(connected.backupSaved) << "there was no file to back up";
+        EXPECT_FALSE(fs::exists(AgentHookEditors::backupURLFor(file)));
+
+        ASSERT_EQ(home.disconnect(tool.agent).kind, Kind::disconnected);
+        EXPECT_FALSE(fs::exists(file)) << "no empty skeleton is left";
+        EXPECT_FALSE(fs::exists(AgentHookEditors::backupURLFor(file))) << "no backup of our own hook";
+        if (tool.agent != StudioAgent::hermes) {
+            EXPECT_EQ(filesUnder(folder), before);
+        }
+        EXPECT_FALSE(home.defaults.value(AgentHookBridge::createdConfigKey(tool.agent)));
+    }
+}
+
+TEST(RealEditorsRoundTrip, ACreatedFileRewrittenLaterLosesTheBackupOfOurOwnHookToo) {
+    Home home;
+    const fs::path file = home.tmp / ".claude/settings.json";
+    fs::create_directories(file.parent_path());
+    ASSERT_EQ(home.connect(StudioAgent::claude).kind, Kind::connected);
+    // A later rewrite (a newer hook at launch) backed up the file as we had written it.
+    fs::copy_file(file, AgentHookEditors::backupURLFor(file));
+
+    ASSERT_EQ(home.disconnect(StudioAgent::claude).kind, Kind::disconnected);
+    EXPECT_TRUE(filesUnder(file.parent_path()).empty());
+}
+
+TEST(RealEditorsRoundTrip, TheUsersContentIsNeverDeleted) {
+    struct Row {
+        const char* what;
+        std::optional<std::string> original; // the user's file before the connect; none: the connect created it
+        std::string addedAfterConnect;       // a key the user put into the file after the connect
+    };
+    const Row rows[] = {
+        {"created, then the user added a setting", std::nullopt, "model"},
+        {"the user's own empty settings", std::string("{}"), ""},
+        {"the user's own settings", std::string(R"({"theme":"dark"})"), ""},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        Home home;
+        const fs::path file = home.tmp / ".claude/settings.json";
+        fs::create_directories(file.parent_path());
+        if (row.original) test::writeFile(file, *row.original);
+
+        const auto connected = home.connect(StudioAgent::claude);
+        ASSERT_EQ(connected.kind, Kind::connected);
+        EXPECT_EQ(connected.backupSaved, row.original.has_value());
+        nlohmann::json expected = nlohmann::json::parse(row.original.value_or("{}"));
+        if (!row.addedAfterConnect.empty()) {
+            auto wired = nlohmann::json::parse(test::readFile(file));
+            wired[row.addedAfterConnect] = "opus";
+            test::writeFile(file, wired.dump(2));
+            expected[row.addedAfterConnect] = "opus";
+        }
+
+        ASSERT_EQ(home.disconnect(StudioAgent::claude).kind, Kind::disconnected);
+        ASSERT_TRUE(fs::exists(file));
+        EXPECT_EQ(nlohmann::json::parse(test::readFile(file)), expected);
+        if (row.original) {
+            EXPECT_EQ(test::readFile(AgentHookEditors::backupURLFor(file)), *row.original);
+        }
+    }
 }

@@ -41,8 +41,8 @@ export XDG_DATA_DIRS="$root/usr/share:/usr/share" XDG_RUNTIME_DIR="$work/run"
 # Every QML import the engine resolves is logged with the folder it came from.
 export QT_LOGGING_RULES="qt.qml.import.debug=true"
 mkdir -p "$HOME" "$XDG_RUNTIME_DIR" "$XDG_DATA_HOME/Vivad Ozuv" && chmod 700 "$XDG_RUNTIME_DIR"
-# A user past the first-run walk (the studio opens on its rooms) who glows on the screen edge.
-echo '{"hasCompletedOnboarding": true, "activeSurfaces": ["bezel"]}' >"$XDG_DATA_HOME/Vivad Ozuv/preferences.json"
+# A user past the first-run walk (the studio opens on its rooms) with the surfaces an approval glows on.
+echo '{"hasCompletedOnboarding": true, "activeSurfaces": ["bezel", "notch", "pointer"]}' >"$XDG_DATA_HOME/Vivad Ozuv/preferences.json"
 unset DBUS_SESSION_BUS_ADDRESS
 cd "$work" || exit 1
 

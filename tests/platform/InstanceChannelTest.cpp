@@ -3,7 +3,9 @@
 
 #include <QSet>
 #include <QSignalSpy>
+#include <QTimer>
 #include <atomic>
+#include <filesystem>
 #include <future>
 #include <optional>
 #include <thread>
@@ -65,6 +67,27 @@ bool closedByServer(int fd, int timeoutMs) {
     char c;
     return recv(fd, &c, 1, MSG_DONTWAIT) == 0;
 }
+
+// Everything the server writes before it closes `fd`; empty when it does not close it within 10 s.
+std::string answerOf(int fd) {
+    std::string reply;
+    char chunk[64];
+    for (;;) {
+        pollfd pfd{fd, POLLIN, 0};
+        if (poll(&pfd, 1, 10000) <= 0) return {};
+        ssize_t n = recv(fd, chunk, sizeof chunk, 0);
+        if (n <= 0) return reply;
+        reply.append(chunk, size_t(n));
+    }
+}
+
+// A server listening in a fresh folder.
+struct ListeningServer : ::testing::Test {
+    test::TempDir dir;
+    std::string path = (dir / "instance.sock").string();
+    InstanceServer server;
+    void SetUp() override { ASSERT_TRUE(server.listen(QString::fromStdString(path))); }
+};
 
 } // namespace
 
@@ -145,18 +168,120 @@ TEST(InstanceChannel, ReplacesASocketLeftByAKilledInstance) {
     EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
 
-TEST(InstanceChannel, OverlongLinesAreRefusedWithoutDelivery) {
-    test::TempDir dir;
-    std::string path = (dir / "instance.sock").string();
-    InstanceServer server;
-    ASSERT_TRUE(server.listen(QString::fromStdString(path)));
+TEST_F(ListeningServer, OverlongLinesAreRefusedAsTooLongWithoutDelivery) {
     QSignalSpy urls(&server, &InstanceServer::urlReceived);
-    std::string huge = "url vivadozuv://signal?agent=" + std::string(instance::kMaxLineBytes + 10, 'a');
-    EXPECT_EQ(forwardWhileSpinning(path, huge), ForwardResult::failed);
+    const std::string huge = "url vivadozuv://signal?agent=" + std::string(instance::kMaxLineBytes + 10, 'a');
+    // The sender knows the limit and says so without asking.
+    EXPECT_EQ(forwardWhileSpinning(path, huge), ForwardResult::tooLong);
+    // A sender that does not is told by the instance, whether the line ended or not.
+    for (const std::string& sent : {huge + "\n", huge}) {
+        int fd = rawConnection(path);
+        ASSERT_GE(fd, 0);
+        send(fd, sent.data(), sent.size(), MSG_NOSIGNAL);
+        EXPECT_EQ(answerOf(fd), "too-long\n");
+        close(fd);
+    }
     test::spinFor(20);
     EXPECT_EQ(urls.count(), 0);
     // The server keeps serving afterwards.
     EXPECT_EQ(forwardWhileSpinning(path, "url vivadozuv://studio"), ForwardResult::delivered);
+}
+
+TEST(InstanceChannel, TheLimitIsOnTheLineAndTheTextSaysTheLinkIsTooLong) {
+    const std::string atLimit = "url " + std::string(instance::kMaxLineBytes - 4, 'a');
+    test::TempDir dir;
+    EXPECT_EQ(instance::forward((dir / "none.sock").string(), atLimit, 200), ForwardResult::noInstance);
+    EXPECT_EQ(instance::forward((dir / "none.sock").string(), atLimit + "a", 200), ForwardResult::tooLong);
+    const std::string text = instance::forwardFailureText(ForwardResult::tooLong, atLimit + "a");
+    EXPECT_NE(text.find("the link is too long"), std::string::npos) << text;
+    EXPECT_NE(text.find(std::to_string(instance::kMaxLineBytes - 4 + 1) + " bytes"), std::string::npos) << text;
+    EXPECT_EQ(text.find("did not answer"), std::string::npos) << text;
+    EXPECT_NE(instance::forwardFailureText(ForwardResult::busy, "url x").find("busy"), std::string::npos);
+}
+
+TEST_F(ListeningServer, AConnectionGetsOneRequest) {
+    // Lines after the first on the same connection are neither answered nor acted on: the connection ends.
+    QStringList urls;
+    QObject::connect(&server, &InstanceServer::urlReceived, [&](const QString& u) { urls << u; });
+    int fd = rawConnection(path);
+    ASSERT_GE(fd, 0);
+    const std::string lines = "url vivadozuv://one\nurl vivadozuv://two\nurl vivadozuv://three\n";
+    ASSERT_EQ(send(fd, lines.data(), lines.size(), MSG_NOSIGNAL), ssize_t(lines.size()));
+    EXPECT_EQ(answerOf(fd), "ok\n") << "one answer, then the end of the connection";
+    close(fd);
+    EXPECT_TRUE(test::waitUntil([&] { return urls.size() == 1; }));
+    test::spinFor(50);
+    EXPECT_EQ(urls, QStringList{"vivadozuv://one"});
+}
+
+TEST_F(ListeningServer, ConnectionsThatKeepSendingDoNotLockOutSenders) {
+    // Every place taken by a connection that sends a line (or a piece of one) now and then, for longer than a
+    // sender waits; a sender still gets through, and every such connection is closed within its short life.
+    std::atomic<int> endedByServer{0};
+    std::vector<std::thread> chatty;
+    for (int i = 0; i < instance::kMaxConnections; ++i)
+        chatty.emplace_back([&, i] {
+            int fd = rawConnection(path);
+            if (fd < 0) return;
+            const std::string piece = i % 2 ? std::string("ping\n") : std::string("p");
+            // Sending fails once the server has closed the connection.
+            for (int round = 0; round < 100; ++round) {
+                if (send(fd, piece.data(), piece.size(), MSG_NOSIGNAL) < 0) {
+                    ++endedByServer;
+                    break;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            }
+            close(fd);
+        });
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    auto result = std::async(std::launch::async, [&] {
+        return instance::forward(path, "url vivadozuv://signal?agent=real", instance::kForwardTimeoutMs);
+    });
+    test::waitUntil([&] { return result.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, 30000);
+    EXPECT_EQ(result.get(), ForwardResult::delivered);
+    for (auto& t : chatty) t.join();
+    EXPECT_EQ(endedByServer, instance::kMaxConnections) << "each was closed within its life, well before 10 s";
+    EXPECT_TRUE(test::waitUntil([&] { return server.openConnections() == 0; }, 10000));
+}
+
+TEST_F(ListeningServer, AFloodIsRefusedAsBusyBeyondWhatWaitsToBeActedOn) {
+    // This thread takes nothing while the flood comes in (as a GUI thread busy drawing): only a bounded number of
+    // lines is taken in, the rest are told the instance is busy.
+    QStringList urls;
+    QObject::connect(&server, &InstanceServer::urlReceived, [&](const QString& u) { urls << u; });
+    constexpr int kFlood = instance::kMaxPendingLines * 3;
+    int delivered = 0, busy = 0;
+    for (int i = 0; i < kFlood; ++i) {
+        int fd = rawConnection(path);
+        ASSERT_GE(fd, 0);
+        const std::string line = "url vivadozuv://signal?agent=f" + std::to_string(i) + "\n";
+        send(fd, line.data(), line.size(), MSG_NOSIGNAL);
+        const std::string answer = answerOf(fd);
+        close(fd);
+        delivered += answer == "ok\n";
+        busy += answer == "busy\n";
+    }
+    EXPECT_EQ(delivered, instance::kMaxPendingLines);
+    EXPECT_EQ(busy, kFlood - instance::kMaxPendingLines);
+    EXPECT_EQ(server.pendingLines(), instance::kMaxPendingLines);
+    // A sender keeps asking a busy instance for as long as it was given, then says so.
+    EXPECT_EQ(instance::forward(path, "url vivadozuv://late", 200), ForwardResult::busy);
+    // What was taken in is acted on, in order; then the instance takes lines again.
+    EXPECT_TRUE(test::waitUntil([&] { return urls.size() == instance::kMaxPendingLines; }));
+    for (int i = 0; i < urls.size(); ++i) EXPECT_EQ(urls[i], QString("vivadozuv://signal?agent=f%1").arg(i));
+    EXPECT_EQ(forwardWhileSpinning(path, "url vivadozuv://after"), ForwardResult::delivered);
+}
+
+TEST_F(ListeningServer, OtherWorkIsServedBetweenWaitingLines) {
+    // A termination signal, a fade's timer: work that arrives while many lines wait is not put behind all of them.
+    QStringList seen;
+    QObject::connect(&server, &InstanceServer::urlReceived, [&](const QString& u) { seen << u; });
+    for (int i = 0; i < instance::kMaxPendingLines; ++i)
+        ASSERT_EQ(instance::forward(path, "url l" + std::to_string(i), 2000), ForwardResult::delivered);
+    QTimer::singleShot(0, [&] { seen << "other work"; });
+    EXPECT_TRUE(test::waitUntil([&] { return seen.size() == instance::kMaxPendingLines + 1; }));
+    EXPECT_LT(seen.indexOf("other work"), 3) << seen.join(", ").toStdString();
 }
 
 TEST(InstanceChannel, SendersAreAnsweredWhileTheServersThreadIsBusy) {
@@ -302,15 +427,128 @@ TEST(InstanceChannel, RuntimeFolderIsPrivate) {
     std::string old = getenv("XDG_RUNTIME_DIR") ? getenv("XDG_RUNTIME_DIR") : "";
     setenv("XDG_RUNTIME_DIR", dir.path().c_str(), 1);
     auto folder = instance::runtimeFolder();
-    ASSERT_FALSE(folder.empty());
+    ASSERT_FALSE(folder.path.empty()) << folder.problem;
     struct stat st {};
-    ASSERT_EQ(stat(folder.c_str(), &st), 0);
+    ASSERT_EQ(stat(folder.path.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0700u);
-    EXPECT_EQ(instance::socketPath(), folder + "/instance.sock");
+    EXPECT_EQ(instance::socketPath(), folder.path + "/instance.sock");
     if (old.empty())
         unsetenv("XDG_RUNTIME_DIR");
     else
         setenv("XDG_RUNTIME_DIR", old.c_str(), 1);
+}
+
+// The process's environment changed for one test and put back afterwards.
+class ScopedVariable {
+public:
+    ScopedVariable(const char* name, const char* value) : name_(name) {
+        if (const char* old = getenv(name)) old_ = old;
+        if (value)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
+    }
+    ~ScopedVariable() {
+        if (old_)
+            setenv(name_, old_->c_str(), 1);
+        else
+            unsetenv(name_);
+    }
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+TEST(InstanceChannel, WithoutARuntimeFolderANameTakenFirstInTmpDoesNotStopTheStart) {
+    // Another user can make any name in /tmp first; the place used instead is one only this user can own.
+    test::TempDir home;
+    ScopedVariable runtime("XDG_RUNTIME_DIR", nullptr);
+    ScopedVariable homeVariable("HOME", home.path().c_str());
+    const std::string shared = "/tmp/vivad-ozuv-" + std::to_string(getuid());
+    struct stat st {};
+    const bool planted = lstat(shared.c_str(), &st) != 0;
+    if (planted) {
+        // Not a folder of ours: what a stranger's folder, link or file there is to this user.
+        test::writeFile(shared, "taken");
+    }
+    const auto folder = instance::runtimeFolder();
+    if (planted) unlink(shared.c_str());
+    ASSERT_FALSE(folder.path.empty()) << folder.problem;
+    EXPECT_NE(folder.path.rfind("/tmp/vivad-ozuv-", 0), 0u) << folder.path;
+    ASSERT_EQ(lstat(folder.path.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISDIR(st.st_mode));
+    EXPECT_EQ(st.st_uid, getuid());
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+}
+
+TEST(InstanceChannel, RuntimeFolderChoiceAndItsChecks) {
+    test::TempDir dir;
+    const unsigned me = getuid();
+    auto inputs = [&](std::string runtime, std::string userRun) {
+        instance::RuntimeFolderInputs in;
+        in.runtimeDir = std::move(runtime);
+        in.userRunDir = std::move(userRun);
+        in.home = (dir / "home").string();
+        in.uid = me;
+        return in;
+    };
+    std::filesystem::create_directories(dir / "home");
+    std::filesystem::create_directories(dir / "run");
+    std::filesystem::create_directories(dir / "user-run");
+    chmod((dir / "user-run").c_str(), 0700);
+    std::filesystem::create_directories(dir / "open-user-run");
+    chmod((dir / "open-user-run").c_str(), 0755);
+
+    // Where it goes.
+    EXPECT_EQ(instance::resolveRuntimeFolder(inputs((dir / "run").string(), "")).path, (dir / "run/vivad-ozuv").string());
+    EXPECT_EQ(instance::resolveRuntimeFolder(inputs("", (dir / "user-run").string())).path,
+              (dir / "user-run/vivad-ozuv").string());
+    EXPECT_EQ(instance::resolveRuntimeFolder(inputs("", (dir / "open-user-run").string())).path,
+              (dir / "home/.cache/vivad-ozuv").string())
+        << "a /run/user folder that others can enter is not used";
+    EXPECT_EQ(instance::resolveRuntimeFolder(inputs("relative", (dir / "missing").string())).path,
+              (dir / "home/.cache/vivad-ozuv").string());
+    struct stat st {};
+    ASSERT_EQ(stat((dir / "home/.cache/vivad-ozuv").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+
+    // A folder of ours that others could enter is narrowed.
+    std::filesystem::create_directories(dir / "wide/vivad-ozuv");
+    chmod((dir / "wide/vivad-ozuv").c_str(), 0777);
+    EXPECT_FALSE(instance::resolveRuntimeFolder(inputs((dir / "wide").string(), "")).path.empty());
+    ASSERT_EQ(stat((dir / "wide/vivad-ozuv").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+
+    // What cannot be used, and the words that say why.
+    std::filesystem::create_directories(dir / "link");
+    std::filesystem::create_directory_symlink(dir / "home", dir / "link/vivad-ozuv");
+    std::filesystem::create_directories(dir / "file");
+    test::writeFile(dir / "file/vivad-ozuv", "x");
+    std::filesystem::create_directories(dir / "stranger/vivad-ozuv");
+    struct Case {
+        instance::RuntimeFolderInputs in;
+        std::string says;
+    };
+    auto asStranger = inputs((dir / "stranger").string(), "");
+    asStranger.uid = me + 1; // the folder is ours, so to this uid it is someone else's
+    const std::filesystem::path longFolder = dir / std::string(100, 'l');
+    std::filesystem::create_directories(longFolder);
+    auto noHome = inputs("", (dir / "missing").string());
+    noHome.home.clear();
+    const std::vector<Case> cases = {
+        {inputs((dir / "link").string(), ""), "is a symbolic link"},
+        {inputs((dir / "file").string(), ""), "is not a folder"},
+        {asStranger, "belongs to another user (uid " + std::to_string(me) + ")"},
+        {inputs(longFolder.string(), ""), "too long for a socket"},
+        {noHome, "XDG_RUNTIME_DIR is not set"},
+    };
+    for (const Case& c : cases) {
+        const auto folder = instance::resolveRuntimeFolder(c.in);
+        EXPECT_TRUE(folder.path.empty()) << c.in.runtimeDir;
+        EXPECT_FALSE(folder.problem.empty()) << c.in.runtimeDir;
+        EXPECT_NE(folder.problem.find(c.says), std::string::npos) << folder.problem;
+    }
 }
 
 } // namespace vo

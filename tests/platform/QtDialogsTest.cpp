@@ -61,6 +61,20 @@ TEST(QtAlertPresenter, ShowsMarkupFromOutsideAsItsCharacters) {
     ASSERT_TRUE(test::waitUntil([&] { return answer.has_value(); }));
 }
 
+TEST(QtAlertPresenter, ShowsAnAmpersandInAButtonTitleAsItself) {
+    auto presenter = makeQtAlertPresenter();
+    std::optional<int> answer;
+    presenter->present({AlertRequest::Style::informational, "Create the folder?", "", {"Create & Connect", "Cancel"}},
+                       [&](int button) { answer = button; });
+    QMessageBox* box = nullptr;
+    ASSERT_TRUE(test::waitUntil([&] { return (box = findTopLevel<QMessageBox>()) != nullptr; }));
+    // "&&" is Qt's escape for a shown ampersand; a lone "&" would be taken as a mnemonic and vanish.
+    EXPECT_EQ(box->defaultButton()->text(), "Create && Connect");
+    box->defaultButton()->click();
+    ASSERT_TRUE(test::waitUntil([&] { return answer.has_value(); }));
+    EXPECT_EQ(*answer, 0);
+}
+
 TEST(QtFolderPanel, CarriesTheMessageAndCheckboxAndReportsThePick) {
     test::TempDir tmp;
     std::filesystem::create_directories(tmp.path() / ".hermes");

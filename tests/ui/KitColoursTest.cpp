@@ -2,6 +2,7 @@
 #include "app/core/PaletteCatalog.h"
 #include "app/ui/kit/ColorText.h"
 #include "app/ui/kit/Palettes.h"
+#include "app/ui/kit/Theme.h"
 #include "engine/Preset.h"
 
 #include <gtest/gtest.h>
@@ -51,6 +52,55 @@ TEST(AgentGlyphs, SymbolsAndAccentsFromTheirPalettes) {
         const std::string expected = colours.empty() ? "#38BDF8" : hexString(colorFromHex(colours.front()));
         EXPECT_EQ(hexString(agentAccentColor(agent)), expected) << agentGlyphLook(agent).paletteKey;
     }
+}
+
+} // namespace
+} // namespace vo
+
+namespace vo {
+namespace {
+
+// A translucent colour as seen over an opaque one.
+QColor over(const QColor& top, const QColor& beneath) {
+    const qreal a = top.alphaF();
+    return QColor::fromRgbF(float(top.redF() * a + beneath.redF() * (1 - a)),
+                            float(top.greenF() * a + beneath.greenF() * (1 - a)),
+                            float(top.blueF() * a + beneath.blueF() * (1 - a)));
+}
+
+TEST(FocusRing, StandsOutFromEverySurfaceItIsDrawnOn) {
+    const Theme theme;
+    const QColor black(0, 0, 0);
+    // The window's backdrop at its three heights, a card on it, a raised menu, and a selected tile's sky fill.
+    const QColor backdrop = over(theme.backdropTop, black);
+    const std::vector<std::pair<const char*, QColor>> surfaces = {
+        {"backdrop top", backdrop},
+        {"backdrop bottom", over(theme.backdropBottom, black)},
+        {"card", over(theme.cardFill, backdrop)},
+        {"menu", theme.menuFill},
+        {"selected tile", over(theme.withOpacity(theme.brandSky, 0.12), backdrop)},
+    };
+    for (const auto& [name, surface] : surfaces)
+        EXPECT_GE(Theme::contrastRatio(theme.focusRing, surface), 3.0) << name;
+    // At least two pixels thick, so the ring's area is at least that of a 2 px perimeter.
+    EXPECT_GE(theme.focusRingWidth, 2.0);
+}
+
+TEST(Theme, ContrastRatioFollowsTheWcagFormula) {
+    EXPECT_NEAR(Theme::contrastRatio(QColor(0, 0, 0), QColor(255, 255, 255)), 21.0, 1e-9);
+    EXPECT_NEAR(Theme::contrastRatio(QColor(119, 119, 119), QColor(255, 255, 255)), 4.48, 0.01);
+    EXPECT_NEAR(Theme::contrastRatio(QColor(10, 20, 30), QColor(10, 20, 30)), 1.0, 1e-9);
+}
+
+TEST(MenuLook, TheDestructiveItemAndTheTextReadOnTheMenu) {
+    const Theme theme;
+    EXPECT_GE(Theme::contrastRatio(theme.destructive, theme.menuFill), 4.5);
+    EXPECT_GE(Theme::contrastRatio(over(theme.textPrimary, theme.menuFill), theme.menuFill), 4.5);
+}
+
+TEST(LayersOverContent, AreOpaqueSoNothingBeneathReadsThrough) {
+    const Theme theme;
+    for (const QColor& fill : {theme.menuFill, theme.popoverFill, theme.materialOpaque}) EXPECT_EQ(fill.alpha(), 255);
 }
 
 } // namespace

@@ -11,12 +11,17 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QIcon>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPixmap>
+#include <QQuickWidget>
+#include <QQuickWindow>
 #include <QSettings>
 #include <QStyle>
 #include <QTest>
+
 #include <gtest/gtest.h>
 
 namespace vo {
@@ -113,6 +118,23 @@ TEST(StudioWindowHost, TheFrameIsKeptOnQuitAndRestoredAtTheNextLaunch) {
     EXPECT_EQ(studio.host->window()->geometry().topLeft(), frame.topLeft());
 }
 
+TEST(StudioWindowHost, TheScenesScreenPlaceFollowsTheContentBelowTheMenuBar) {
+    Studio studio;
+    StudioWindow* window = studio.host->window();
+    ASSERT_TRUE(window);
+    auto* content = qobject_cast<QQuickWidget*>(window->centralWidget());
+    ASSERT_TRUE(content && content->quickWindow());
+    // Screen readers and magnifiers read a control's place through the scene window: it must sit where the
+    // content is drawn, below the menu bar, and follow the window when it moves.
+    auto placed = [&] { return content->quickWindow()->position() == content->mapToGlobal(QPoint(0, 0)); };
+    ASSERT_TRUE(test::waitUntil(placed));
+    EXPECT_GT(content->mapTo(window, QPoint(0, 0)).y(), 0);
+    window->move(window->pos() + QPoint(37, 23));
+    EXPECT_TRUE(test::waitUntil(placed));
+    window->menuBar()->setFixedHeight(window->menuBar()->height() + 9);
+    EXPECT_TRUE(test::waitUntil(placed));
+}
+
 TEST(StudioWindowHost, MovesAndResizesAreSavedOnceTheBurstIsOver) {
     Studio studio;
     StudioWindow* window = studio.host->window();
@@ -165,13 +187,20 @@ TEST(StudioWindowHost, ResetAndAboutDialogsSayTheirTextsAndAnswer) {
     EXPECT_TRUE(test::waitUntil([&] { return answer.has_value(); }));
     EXPECT_EQ(answer, true);
 
+    // The application's icon fills the About box's icon place.
+    QPixmap mark(32, 32);
+    mark.fill(Qt::cyan);
+    const QIcon before = QGuiApplication::windowIcon();
+    QGuiApplication::setWindowIcon(QIcon(mark));
     studio.host->showAbout();
     QMessageBox* about = openMessageBox();
     ASSERT_TRUE(about);
     EXPECT_EQ(about->windowTitle(), "About Vivad Ozuv");
     EXPECT_TRUE(about->text().contains(kAboutApplicationName));
     EXPECT_TRUE(about->informativeText().contains("A quiet signal for deep work."));
+    EXPECT_FALSE(about->iconPixmap().isNull());
     about->close();
+    QGuiApplication::setWindowIcon(before);
 }
 
 TEST(StudioWindowHost, TheApplicationsWindowsAndDialogsAreDark) {

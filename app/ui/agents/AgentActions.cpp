@@ -140,6 +140,7 @@ QVariantMap AgentActions::resultMap(const HookBridgeResult& r) {
             {"legacyCLIDetected", r.legacyCLIDetected},
             {"allowlistFailed", r.allowlistFailed},
             {"profilesSynced", r.profilesSynced},
+            {"backupSaved", r.backupSaved},
             {"message", q(r.message)}};
 }
 
@@ -157,6 +158,7 @@ HookBridgeResult AgentActions::resultFromMap(const QVariantMap& map) {
     r.legacyCLIDetected = map.value("legacyCLIDetected").toBool();
     r.allowlistFailed = map.value("allowlistFailed").toBool();
     r.profilesSynced = map.value("profilesSynced").toInt();
+    r.backupSaved = map.value("backupSaved").toBool();
     r.message = s(map.value("message").toString());
     return r;
 }
@@ -278,7 +280,13 @@ void AgentActions::copySetupLine(const QString& raw) {
 void AgentActions::revealBackup(const QString& raw) {
     const auto agent = agentOf(raw);
     if (!agent) return;
-    if (const auto file = bridge_.backupFile(*agent)) bridge_.revealFile(*file);
+    const auto file = bridge_.backupFile(*agent);
+    if (!file) return;
+    QPointer<AgentActions> self(this);
+    const std::string shown = bridge_.abbreviatedPath(file->string());
+    bridge_.revealFile(*file, [self, shown](bool revealed) {
+        if (self && !revealed) self->store_.showToast(revealFailedToast(shown));
+    });
 }
 
 bool AgentActions::backupAvailable(const QString& raw) const {
@@ -304,11 +312,14 @@ void AgentActions::syncProfiles() {
     if (const auto toast = syncProfilesToast(sync.synced, sync.skipped)) store_.showToast(*toast);
 }
 
+void AgentActions::setKeptEntryNotes(const std::map<std::string, std::string>& notes) { cards_->setKeptNotes(notes); }
+
 void AgentActions::dismissBanner(const QString& raw, const QString& kind) {
     const auto agent = agentOf(raw);
     if (!agent) return;
     if (kind == QLatin1String("restart")) store_.clearPendingRestart(*agent);
     if (kind == QLatin1String("legacy")) store_.clearLegacyCLIWarning(*agent);
+    if (kind == QLatin1String("kept")) cards_->clearKeptNote(s(raw));
 }
 
 // --- the agents room ---------------------------------------------------------------------------------------------

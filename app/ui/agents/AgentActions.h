@@ -9,7 +9,9 @@
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
+#include <map>
 #include <optional>
+#include <string>
 
 class QJSEngine;
 class QQmlEngine;
@@ -77,7 +79,9 @@ public:
     Q_INVOKABLE void copySetupLine(const QString& agent);
     Q_INVOKABLE void revealBackup(const QString& agent);
     Q_INVOKABLE void syncProfiles();
-    // A card banner's close button: "restart" or "legacy".
+    // What the launch resync left as the user wrote it, per tool key: shown on the tool's card until dismissed.
+    void setKeptEntryNotes(const std::map<std::string, std::string>& notes);
+    // A card banner's close button: "restart", "legacy" or "kept".
     Q_INVOKABLE void dismissBanner(const QString& agent, const QString& kind);
     Q_INVOKABLE bool backupAvailable(const QString& agent) const;
     Q_INVOKABLE QStringList unsyncedProfiles(const QString& agent) const;

@@ -44,9 +44,10 @@ public:
                                             const std::optional<std::vector<std::string>>& colors) = 0;
     virtual std::string setupLine(StudioAgent agent) = 0;
 
-    // The desktop: the clipboard (true when it took the text) and the file manager.
+    // The desktop: the clipboard (true when it took the text) and the file manager (`done` runs once, on the main
+    // thread: false when nothing could show the file).
     virtual bool copyText(const std::string& text) = 0;
-    virtual void revealFile(const std::filesystem::path& file) = 0;
+    virtual void revealFile(const std::filesystem::path& file, std::function<void(bool shown)> done) = 0;
 };
 
 } // namespace vo

@@ -141,13 +141,20 @@ GlassCard {
             }
         }
 
-        Repeater {
-            model: card.banners
-            delegate: CardBanner {
-                required property var modelData
-                Layout.fillWidth: true
-                text: modelData.text
-                onDismissed: card.bannerDismissed(modelData.kind)
+        // The banners sit in a positioner: a layout keeps reading a Repeater's items after they are gone.
+        Column {
+            id: bannerColumn
+            Layout.fillWidth: true
+            visible: card.banners.length > 0
+            spacing: 9
+            Repeater {
+                model: card.banners
+                delegate: CardBanner {
+                    required property var modelData
+                    width: bannerColumn.width
+                    text: modelData.text
+                    onDismissed: card.bannerDismissed(modelData.kind)
+                }
             }
         }
 

@@ -67,6 +67,7 @@ AgentCardView agentCardView(StudioAgent agent, const AgentStatusInput& in) {
         v.banners.push_back(
             {CardBannerKind::legacyHook, "Legacy CLI hook also present — remove it to avoid double glows."});
     }
+    if (in.keptNote) v.banners.push_back({CardBannerKind::keptEntry, *in.keptNote});
 
     v.primaryTitle = in.live ? "Live" : in.wired ? "Connected" : "Connect";
     v.primaryGhost = in.live || in.wired;

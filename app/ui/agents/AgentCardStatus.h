@@ -26,9 +26,11 @@ struct AgentStatusInput {
     std::optional<std::string> storedPath; // the configuration file, "~"-abbreviated, only while wired
     bool pendingRestart = false;
     bool legacyWarning = false;
+    // Why the launch resync left an entry of the user's own that carries our hook as it was (shown while wired).
+    std::optional<std::string> keptNote;
 };
 
-enum class CardBannerKind { restart, legacyHook };
+enum class CardBannerKind { restart, legacyHook, keptEntry };
 
 struct CardBannerText {
     CardBannerKind kind;

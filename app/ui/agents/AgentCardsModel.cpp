@@ -40,6 +40,15 @@ void AgentCardsModel::refresh() {
     emit dataChanged(index(0), index(rowCount() - 1));
 }
 
+void AgentCardsModel::setKeptNotes(const std::map<std::string, std::string>& notes) {
+    keptNotes_ = notes;
+    emit dataChanged(index(0), index(rowCount() - 1));
+}
+
+void AgentCardsModel::clearKeptNote(const std::string& raw) {
+    if (keptNotes_.erase(raw)) emit dataChanged(index(0), index(rowCount() - 1));
+}
+
 QVariant AgentCardsModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() < 0 || index.row() >= rowCount()) return {};
     const StudioAgent agent = kAllStudioAgents[static_cast<std::size_t>(index.row())];
@@ -58,6 +67,7 @@ QVariant AgentCardsModel::data(const QModelIndex& index, int role) const {
     }
     in.pendingRestart = store_.isAgentPendingRestart(agent);
     in.legacyWarning = store_.hasLegacyCLIWarning(agent);
+    if (const auto note = keptNotes_.find(raw); note != keptNotes_.end() && in.wired) in.keptNote = note->second;
     const AgentCardView v = agentCardView(agent, in);
 
     switch (role) {
@@ -79,7 +89,9 @@ QVariant AgentCardsModel::data(const QModelIndex& index, int role) const {
         QVariantList banners;
         for (const auto& banner : v.banners) {
             banners << QVariantMap{
-                {"kind", banner.kind == CardBannerKind::restart ? QStringLiteral("restart") : QStringLiteral("legacy")},
+                {"kind", banner.kind == CardBannerKind::restart      ? QStringLiteral("restart")
+                         : banner.kind == CardBannerKind::legacyHook ? QStringLiteral("legacy")
+                                                                     : QStringLiteral("kept")},
                 {"text", q(banner.text)}};
         }
         return banners;

@@ -55,12 +55,17 @@ public:
 
     Q_INVOKABLE void refresh();
 
+    // Notes of the launch resync per tool key (see AgentStatusInput::keptNote); a note goes when dismissed.
+    void setKeptNotes(const std::map<std::string, std::string>& notes);
+    void clearKeptNote(const std::string& raw);
+
 private:
     void storeChanged();
 
     ProStore& store_;
     AgentBridge& bridge_;
     std::map<std::string, bool> backups_;
+    std::map<std::string, std::string> keptNotes_;
     QStringList hermesProfiles_;
     std::vector<std::string> lastConnected_;
 };

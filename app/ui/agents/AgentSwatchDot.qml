@@ -38,4 +38,7 @@ AbstractButton {
     }
     background: Item {}
     HoverHandler { cursorShape: Qt.PointingHandCursor }
+    FocusRing {}
+    Keys.onReturnPressed: dot.clicked()
+    Keys.onEnterPressed: dot.clicked()
 }

@@ -50,6 +50,10 @@ std::string connectDetailsTail(int profilesSynced, bool allowlistUpdated, bool a
 
 std::string joinedNames(const std::vector<std::string>& names) { return joined(names); }
 
+std::string revealFailedToast(const std::string& path) {
+    return "Could not show " + path + " — no file manager answered.";
+}
+
 std::string linkTestToast(bool opened) {
     return opened ? "Signal sent through the vivadozuv:// link."
                   : "Glow shown on this computer. Open Vivad Ozuv from your applications menu once to finish the "
@@ -74,6 +78,7 @@ std::optional<std::string> syncProfilesToast(const std::vector<std::string>& syn
 
 std::string connectAllToast(const AgentHookBridge::ConnectSummary& results) {
     int connected = 0;
+    int backedUp = 0; // connected tools whose file was backed up before it was rewritten
     std::vector<std::string> allowlistFailed; // connected, but the gateway must approve the hook by hand
     std::vector<std::string> customHooks;     // refused: the tool has hooks of its own or an unreadable file
     std::vector<std::string> notConnected;    // failed, or its configuration was not found
@@ -84,6 +89,7 @@ std::string connectAllToast(const AgentHookBridge::ConnectSummary& results) {
         switch (result.kind) {
         case Kind::connected:
             ++connected;
+            if (result.backupSaved) ++backedUp;
             if (result.allowlistFailed) allowlistFailed.push_back(name);
             break;
         case Kind::malformedFile:
@@ -110,8 +116,10 @@ std::string connectAllToast(const AgentHookBridge::ConnectSummary& results) {
         return std::to_string(connected) + " connected · " + joined(customHooks) + " already had custom hooks." +
                leftOut;
     }
-    if (connected == 1) return "1 detected tool connected · backups saved." + leftOut;
-    if (connected >= 2) return std::to_string(connected) + " detected tools connected · backups saved." + leftOut;
+    // A backup is announced only where one was made: a file the connect created had nothing to back up.
+    const std::string backups = backedUp > 0 ? " · backups saved." : ".";
+    if (connected == 1) return "1 detected tool connected" + backups + leftOut;
+    if (connected >= 2) return std::to_string(connected) + " detected tools connected" + backups + leftOut;
     if (!customHooks.empty()) {
         return joined(customHooks) + " already had custom hooks — nothing overwritten." + leftOut;
     }

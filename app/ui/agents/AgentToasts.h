@@ -59,6 +59,9 @@ std::string askPromptCopiedToast(StudioAgent agent);
 std::string setupLineCopiedToast(StudioAgent agent);
 std::string customPromptCopiedToast(const std::string& name);
 std::string customRemovedToast(const std::string& name);
+// Nothing on the desktop could show the backup file (its path as the user reads it).
+std::string revealFailedToast(const std::string& path);
+
 // Shown instead of a "copied" toast when the clipboard did not take the text.
 inline constexpr const char* kCopyFailedToast = "Could not copy — the clipboard did not accept the text.";
 

@@ -51,18 +51,21 @@ ColumnLayout {
         }
     }
 
-    GridLayout {
+    // A plain grid positioner, not a layout: its card lists change while the room is shown, and a layout
+    // that outlives a Repeater's deleted items reads them on its next relayout.
+    Grid {
+        id: grid
         Layout.fillWidth: true
         columns: 2
         columnSpacing: 12
         rowSpacing: 12
+        readonly property real cellWidth: (width - columnSpacing) / 2
 
         Repeater {
             model: AgentActions.cards
             delegate: AgentCard {
                 canChooseFolder: !AgentActions.sandboxed
-                Layout.alignment: Qt.AlignTop
-                Layout.preferredWidth: 1
+                width: grid.cellWidth
                 onPrimaryClicked: AgentActions.primaryAction(agent)
                 onAskClicked: AgentActions.copyPrompt(agent)
                 onSyncClicked: AgentActions.syncProfiles()
@@ -79,16 +82,14 @@ ColumnLayout {
         Repeater {
             model: AgentActions.customCards
             delegate: CustomAgentCard {
-                Layout.alignment: Qt.AlignTop
-                Layout.preferredWidth: 1
+                width: grid.cellWidth
                 onCopyPromptClicked: AgentActions.copyCustomPrompt(key)
                 onTestGlowClicked: AgentActions.testCustomGlow(key)
                 onRemoveConfirmed: AgentActions.removeCustomAgent(key)
             }
         }
         ShortcutCard {
-            Layout.alignment: Qt.AlignTop
-            Layout.preferredWidth: 1
+            width: grid.cellWidth
             onCopyRequested: event => AgentActions.copySignalURL(event)
         }
     }

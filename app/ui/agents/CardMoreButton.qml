@@ -33,34 +33,50 @@ AbstractButton {
     }
     HoverHandler { cursorShape: Qt.PointingHandCursor }
 
-    Menu {
+    StudioMenu {
         id: menu
         objectName: "menu"
         y: more.height
         Instantiator {
             model: more.items
-            delegate: MenuItem {
+            // A divider goes before an item that asks for one (the destructive item).
+            delegate: StudioMenuItem {
                 id: item
                 objectName: "menu_" + modelData.id
                 required property var modelData
                 text: modelData.title
-                icon.source: Kit.symbolSource(modelData.symbol)
-                icon.color: Theme.textSecondary
-                icon.width: 12
-                icon.height: 12
-                // The divider before the destructive item.
-                Rectangle {
-                    visible: item.modelData.separatorBefore === true
-                    width: parent.width
-                    height: 1
-                    color: Theme.cardStroke
-                }
-                Accessible.name: modelData.title
-                Accessible.onPressAction: item.triggered()
+                symbol: modelData.symbol || ""
+                destructive: modelData.destructive === true
                 onTriggered: more.chosen(modelData.id)
             }
-            onObjectAdded: (index, object) => menu.insertItem(index, object)
-            onObjectRemoved: (index, object) => menu.removeItem(object)
+            onObjectAdded: (index, object) => more.placeItem(object)
+            onObjectRemoved: (index, object) => more.dropItem(object)
         }
     }
+    Component {
+        id: dividerComponent
+        StudioMenuSeparator {}
+    }
+    property var dividers: []
+    function placeItem(object) {
+        if (object.modelData.separatorBefore === true) {
+            const divider = dividerComponent.createObject(null)
+            dividers.push({ item: object, divider: divider })
+            menu.addItem(divider)
+        }
+        menu.addItem(object)
+    }
+    function dropItem(object) {
+        for (let i = 0; i < dividers.length; ++i) {
+            if (dividers[i].item === object) {
+                menu.removeItem(dividers[i].divider)
+                dividers.splice(i, 1)
+                break
+            }
+        }
+        menu.removeItem(object)
+    }
+    FocusRing {}
+    Keys.onReturnPressed: more.clicked()
+    Keys.onEnterPressed: more.clicked()
 }

@@ -25,4 +25,7 @@ AbstractButton {
     }
     background: Item {}
     HoverHandler { cursorShape: Qt.PointingHandCursor }
+    FocusRing {}
+    Keys.onReturnPressed: close.clicked()
+    Keys.onEnterPressed: close.clicked()
 }

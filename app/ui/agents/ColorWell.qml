@@ -36,4 +36,7 @@ AbstractButton {
         options: ColorDialog.DontUseNativeDialog
         onAccepted: well.picked(AgentActions.hexOf(selectedColor))
     }
+    FocusRing {}
+    Keys.onReturnPressed: well.clicked()
+    Keys.onEnterPressed: well.clicked()
 }

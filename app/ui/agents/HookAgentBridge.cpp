@@ -96,8 +96,11 @@ bool HookAgentBridge::copyText(const std::string& text) {
     return context_.clipboard && context_.clipboard->setText(text);
 }
 
-void HookAgentBridge::revealFile(const fs::path& file) {
-    if (revealer_) revealer_->reveal(file);
+void HookAgentBridge::revealFile(const fs::path& file, std::function<void(bool)> done) {
+    if (revealer_)
+        revealer_->reveal(file, std::move(done));
+    else if (done)
+        done(false);
 }
 
 } // namespace vo

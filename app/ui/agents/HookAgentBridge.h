@@ -30,7 +30,7 @@ public:
                                     const std::optional<std::vector<std::string>>& colors) override;
     std::string setupLine(StudioAgent agent) override;
     bool copyText(const std::string& text) override;
-    void revealFile(const std::filesystem::path& file) override;
+    void revealFile(const std::filesystem::path& file, std::function<void(bool)> done) override;
 
     const HookBridgeContext& context() const { return context_; }
 

@@ -4,7 +4,8 @@ import VivadOzuv.Kit
 // The fill and edge of the cards' popovers and the add sheet.
 Rectangle {
     radius: 12
-    color: Theme.backdropMiddle
+    // Opaque: the cards beneath must not read through.
+    color: Theme.popoverFill
     border.width: 0.8
     border.color: Theme.cardStroke
 }

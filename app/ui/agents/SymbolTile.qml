@@ -35,4 +35,7 @@ AbstractButton {
         border.color: tile.selected ? Theme.withOpacity(Theme.brandSky, 0.45) : Theme.cardFill
     }
     HoverHandler { cursorShape: Qt.PointingHandCursor }
+    FocusRing {}
+    Keys.onReturnPressed: tile.clicked()
+    Keys.onEnterPressed: tile.clicked()
 }

@@ -92,4 +92,7 @@ AbstractButton {
         }
         Item { Layout.fillHeight: true }
     }
+    FocusRing {}
+    Keys.onReturnPressed: card.clicked()
+    Keys.onEnterPressed: card.clicked()
 }

@@ -35,4 +35,7 @@ AbstractButton {
         options: ColorDialog.DontUseNativeDialog
         onAccepted: well.picked(selectedColor)
     }
+    FocusRing {}
+    Keys.onReturnPressed: well.clicked()
+    Keys.onEnterPressed: well.clicked()
 }

@@ -58,4 +58,7 @@ AbstractButton {
         }
     }
     PointingCursor { anchors.fill: parent }
+    FocusRing {}
+    Keys.onReturnPressed: segment.clicked()
+    Keys.onEnterPressed: segment.clicked()
 }

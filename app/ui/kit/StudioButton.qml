@@ -61,4 +61,7 @@ Button {
         }
     }
     PointingCursor { anchors.fill: parent }
+    FocusRing {}
+    Keys.onReturnPressed: button.clicked()
+    Keys.onEnterPressed: button.clicked()
 }

@@ -69,4 +69,7 @@ AbstractButton {
         }
     }
     PointingCursor { anchors.fill: parent }
+    FocusRing {}
+    Keys.onReturnPressed: chip.clicked()
+    Keys.onEnterPressed: chip.clicked()
 }

@@ -7,6 +7,9 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include <algorithm>
+#include <cmath>
+
 namespace vo {
 
 namespace {
@@ -87,6 +90,27 @@ Theme::Theme(QObject* parent) : QObject(parent) {
     goldDark = colorFromHex("#C6A052");
     goldShadow = colorFromHex("#D8B664");
     material = rgb(0.11, 0.12, 0.15, 0.72);
+    // The material as it looks over the window's backdrop, and the backdrop's middle tone, both without alpha.
+    materialOpaque = rgb(0.093, 0.1, 0.123);
+    popoverFill = rgb(0.027, 0.031, 0.043);
+    focusRing = brandSky;
+    menuFill = rgb(0.09, 0.1, 0.125);
+    menuHighlight = whiteOpacity(0.09);
+    destructive = colorFromHex("#FF453A");
+}
+
+namespace {
+
+qreal relativeLuminance(const QColor& c) {
+    auto channel = [](qreal v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+}
+
+} // namespace
+
+qreal Theme::contrastRatio(const QColor& a, const QColor& b) {
+    const qreal la = relativeLuminance(a), lb = relativeLuminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
 QColor Theme::color(const QString& hex) const { return colorFromHex(hex); }

@@ -61,6 +61,10 @@ class Theme : public QObject {
     Q_PROPERTY(QColor goldShadow MEMBER goldShadow CONSTANT)
     // The translucent fill standing in for the platform's ultra-thin material (no blur behind on Linux).
     Q_PROPERTY(QColor material MEMBER material CONSTANT)
+    // The same material made opaque, for layers over other content (sheets, popovers, the first-run card): a
+    // translucent fill there would show the words beneath unblurred.
+    Q_PROPERTY(QColor materialOpaque MEMBER materialOpaque CONSTANT)
+    Q_PROPERTY(QColor popoverFill MEMBER popoverFill CONSTANT)
     Q_PROPERTY(QColor black MEMBER black CONSTANT)
     Q_PROPERTY(QColor white MEMBER white CONSTANT)
     // Radii and durations shared by several controls (milliseconds).
@@ -71,6 +75,27 @@ class Theme : public QObject {
     Q_PROPERTY(int dotDuration MEMBER dotDuration CONSTANT)
     Q_PROPERTY(int springDuration MEMBER springDuration CONSTANT)
     Q_PROPERTY(int shimmerDuration MEMBER shimmerDuration CONSTANT)
+    Q_PROPERTY(int roomSwitchDuration MEMBER roomSwitchDuration CONSTANT)
+    Q_PROPERTY(int toastDuration MEMBER toastDuration CONSTANT)
+    // Keyboard focus: a solid ring outside the focused control, at least 2 px wide and far from the backdrop
+    // in contrast, so it reads on every card.
+    Q_PROPERTY(QColor focusRing MEMBER focusRing CONSTANT)
+    Q_PROPERTY(qreal focusRingWidth MEMBER focusRingWidth CONSTANT)
+    Q_PROPERTY(qreal focusRingGap MEMBER focusRingGap CONSTANT)
+    // Menus and tooltips: an opaque raised fill (nothing beneath shows through), the destructive item's red.
+    Q_PROPERTY(QColor menuFill MEMBER menuFill CONSTANT)
+    Q_PROPERTY(QColor menuHighlight MEMBER menuHighlight CONSTANT)
+    Q_PROPERTY(QColor destructive MEMBER destructive CONSTANT)
+    Q_PROPERTY(qreal menuRadius MEMBER menuRadius CONSTANT)
+    // Spacing steps every layout takes its gaps and paddings from.
+    Q_PROPERTY(qreal space2 MEMBER space2 CONSTANT)
+    Q_PROPERTY(qreal space4 MEMBER space4 CONSTANT)
+    Q_PROPERTY(qreal space6 MEMBER space6 CONSTANT)
+    Q_PROPERTY(qreal space8 MEMBER space8 CONSTANT)
+    Q_PROPERTY(qreal space10 MEMBER space10 CONSTANT)
+    Q_PROPERTY(qreal space12 MEMBER space12 CONSTANT)
+    Q_PROPERTY(qreal space16 MEMBER space16 CONSTANT)
+    Q_PROPERTY(qreal space20 MEMBER space20 CONSTANT)
 
 public:
     explicit Theme(QObject* parent = nullptr);
@@ -97,7 +122,7 @@ public:
     QColor lidLight, lidMiddle, lidDark, notchOff, lensLight, lensDark;
     QColor windowRed, windowYellow, windowGreen;
     QColor primaryText, goldText, goldLight, goldMiddle, goldDark, goldShadow;
-    QColor material;
+    QColor material, materialOpaque, popoverFill;
     QColor black = QColor(0, 0, 0), white = QColor(255, 255, 255);
     qreal cardRadius = 12;
     qreal hairline = 1;
@@ -106,6 +131,17 @@ public:
     int dotDuration = 320;
     int springDuration = 280;
     int shimmerDuration = 900;
+    int roomSwitchDuration = 160;
+    int toastDuration = 220;
+    QColor focusRing;
+    qreal focusRingWidth = 2;
+    qreal focusRingGap = 2;
+    QColor menuFill, menuHighlight, destructive;
+    qreal menuRadius = 8;
+    qreal space2 = 2, space4 = 4, space6 = 6, space8 = 8, space10 = 10, space12 = 12, space16 = 16, space20 = 20;
+
+    // WCAG contrast ratio of two opaque colours (1 to 21).
+    static qreal contrastRatio(const QColor& a, const QColor& b);
 
     // A font of `family` whose rendered size is `points` logical pixels.
     static QFont makeFont(const QString& family, qreal points, QFont::Weight weight);

@@ -23,4 +23,7 @@ AbstractButton {
 
     background: Item {}
     PointingCursor { anchors.fill: parent }
+    FocusRing {}
+    Keys.onReturnPressed: zone.clicked()
+    Keys.onEnterPressed: zone.clicked()
 }

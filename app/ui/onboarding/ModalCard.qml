@@ -2,7 +2,7 @@ import QtQuick
 import Qt5Compat.GraphicalEffects
 import VivadOzuv.Kit
 
-// The card of a modal layer over the studio: a rounded translucent plate with a fine light edge and a deep shadow,
+// The card of a modal layer over the studio: a rounded plate with a fine light edge and a deep shadow,
 // centred on whole pixels in its parent, sized to its content plus a 22 pt margin on every side.
 Item {
     id: card
@@ -26,7 +26,8 @@ Item {
         id: plate
         anchors.fill: parent
         radius: 18
-        color: Theme.material
+        // Opaque: the studio's own texts beneath must not show through the card.
+        color: Theme.materialOpaque
     }
     InsideStroke {
         anchors.fill: parent

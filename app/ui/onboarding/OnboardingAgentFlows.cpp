@@ -34,11 +34,13 @@ OnboardingConnectAllOutcome onboardingConnectAllOutcome(const AgentHookBridge::C
     std::vector<std::string> allowlistFailed;
     std::vector<std::string> keptOwnHook;
     std::optional<std::string> firstFailure;
+    int backedUp = 0; // a file the connect created had nothing to back up
     for (const auto& [agent, result] : results) {
         switch (result.kind) {
         case Kind::connected:
             out.connected.emplace_back(agent, result);
             if (!out.firstConnected) out.firstConnected = agent;
+            if (result.backupSaved) ++backedUp;
             if (result.allowlistFailed) allowlistFailed.push_back(agentDisplayName(agent));
             break;
         case Kind::malformedFile:
@@ -55,11 +57,15 @@ OnboardingConnectAllOutcome onboardingConnectAllOutcome(const AgentHookBridge::C
     if (n >= 1) {
         std::string text;
         if (n == 1) {
-            text = "1 detected tool connected · backup saved.";
+            text = "1 detected tool connected";
         } else {
             text = std::to_string(n);
-            text += " detected tools connected · backups saved.";
+            text += " detected tools connected";
         }
+        if (backedUp == 0)
+            text += ".";
+        else
+            text += backedUp == 1 ? " · backup saved." : " · backups saved.";
         if (!allowlistFailed.empty()) {
             text += " Approve ";
             text += joinedNames(allowlistFailed);
@@ -86,7 +92,7 @@ std::optional<std::string> onboardingConnectToast(StudioAgent agent, const HookB
         if (result.changed) {
             text += " connected (";
             text += fileName;
-            text += "). Backup saved.";
+            text += result.backupSaved ? "). Backup saved." : ").";
         } else {
             text += " was already connected (";
             text += fileName;

@@ -154,7 +154,7 @@ void OnboardingOverlay::pickInitialTool() {
         [&store](StudioAgent a) {
             return store.isAgentLive(a) || store.prefs().connectedAgentIDs.count(std::string(rawValue(a))) > 0;
         },
-        applicationInstalled_);
+        applicationInstalled_, store.detectedAgents());
     setSelectedTool(QString::fromUtf8(rawValue(agent).data(), static_cast<int>(rawValue(agent).size())));
 }
 

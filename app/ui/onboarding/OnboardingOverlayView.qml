@@ -205,7 +205,8 @@ Item {
     Shortcut {
         sequences: ["Return", "Enter"]
         // Not while a text field (the custom harness's name) takes the key.
-        enabled: view.visible && !(view.Window.activeFocusItem && view.Window.activeFocusItem.cursorPosition !== undefined)
+        // Nor while the finished walk fades out.
+        enabled: view.visible && view.enabled && !(view.Window.activeFocusItem && view.Window.activeFocusItem.cursorPosition !== undefined)
         onActivated: overlayState.advance()
     }
 

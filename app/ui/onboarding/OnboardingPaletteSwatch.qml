@@ -57,4 +57,7 @@ AbstractButton {
         }
     }
     PointingCursor { anchors.fill: parent }
+    FocusRing {}
+    Keys.onReturnPressed: swatch.clicked()
+    Keys.onEnterPressed: swatch.clicked()
 }

@@ -101,12 +101,18 @@ Move advanceFrom(int stored, int connectedCount) {
 }
 
 StudioAgent pickInitialTool(const std::function<bool(StudioAgent)>& liveOrConnected,
-                            const std::function<bool(const std::string&)>& applicationInstalled) {
+                            const std::function<bool(const std::string&)>& applicationInstalled,
+                            const std::vector<StudioAgent>& detected) {
     for (StudioAgent agent : kAllStudioAgents) {
         if (liveOrConnected(agent)) return agent;
     }
     if (applicationInstalled("antigravity")) return StudioAgent::antigravity;
     if (applicationInstalled("grok") || applicationInstalled("cursor")) return StudioAgent::cursor;
+    // Most tools are command-line programs found by their folders, not applications: one of them, rather than a
+    // tool that is not there.
+    for (StudioAgent agent : kAllStudioAgents) {
+        if (std::find(detected.begin(), detected.end(), agent) != detected.end()) return agent;
+    }
     return StudioAgent::hermes;
 }
 

@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace vo {
 
@@ -55,9 +56,11 @@ Move skipFrom(int stored);
 Move advanceFrom(int stored, int connectedCount);
 
 // The tile selected when the agents step first shows: a tool that is live or connected, first in case order; else
-// the installed application that fits (Antigravity, then Grok Build or Cursor); else Hermes.
+// the installed application that fits (Antigravity, then Grok Build or Cursor); else the first tool found on this
+// computer (`detected`), in case order; else Hermes.
 StudioAgent pickInitialTool(const std::function<bool(StudioAgent)>& liveOrConnected,
-                            const std::function<bool(const std::string&)>& applicationInstalled);
+                            const std::function<bool(const std::string&)>& applicationInstalled,
+                            const std::vector<StudioAgent>& detected);
 
 // The cadence step's explanation of a cadence.
 std::string cadenceBlurb(SignalCadence cadence);

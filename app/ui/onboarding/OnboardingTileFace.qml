@@ -66,4 +66,7 @@ AbstractButton {
         }
     }
     PointingCursor { anchors.fill: parent }
+    FocusRing {}
+    Keys.onReturnPressed: tile.clicked()
+    Keys.onEnterPressed: tile.clicked()
 }

@@ -35,4 +35,7 @@ AbstractButton {
         }
     }
     HoverHandler { cursorShape: Qt.PointingHandCursor }
+    FocusRing {}
+    Keys.onReturnPressed: dot.clicked()
+    Keys.onEnterPressed: dot.clicked()
 }

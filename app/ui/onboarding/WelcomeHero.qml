@@ -32,4 +32,7 @@ AbstractButton {
         shadow: true
     }
     HoverHandler { cursorShape: Qt.PointingHandCursor }
+    FocusRing {}
+    Keys.onReturnPressed: hero.clicked()
+    Keys.onEnterPressed: hero.clicked()
 }

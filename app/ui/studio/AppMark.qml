@@ -1,16 +1,41 @@
 import QtQuick
 import VivadOzuv.Kit
+import VivadOzuv.Onboarding
 
-// The application's mark at the head of the rail: its icon artwork, or a drawn square while none ships.
+// The application's mark at the head of the rail: its glass icon artwork in a rounded square, or a drawn square
+// with the hexagon-grid symbol when the artwork is missing.
 Item {
     id: mark
     property real size: 24
+    // The artwork; the application's glass icon unless told otherwise.
+    property url source: OnboardingLook.heroImage
+    readonly property bool hasImage: art.status === Image.Ready
     implicitWidth: size
     implicitHeight: size
     Accessible.ignored: true
 
     Rectangle {
+        id: clip
         anchors.fill: parent
+        radius: 6
+        color: "transparent"
+        clip: true
+        visible: mark.hasImage
+        Image {
+            id: art
+            objectName: "markImage"
+            anchors.fill: parent
+            source: mark.source
+            sourceSize: Qt.size(mark.size * 2, mark.size * 2)
+            fillMode: Image.PreserveAspectCrop
+            smooth: true
+            mipmap: true
+        }
+    }
+    Rectangle {
+        objectName: "markFallback"
+        anchors.fill: parent
+        visible: !mark.hasImage
         radius: 5
         color: Theme.withOpacity(Theme.brandSky, 0.2)
         Symbol {

@@ -73,4 +73,7 @@ AbstractButton {
             }
         }
     }
+    FocusRing {}
+    Keys.onReturnPressed: row.clicked()
+    Keys.onEnterPressed: row.clicked()
 }

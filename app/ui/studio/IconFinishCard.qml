@@ -73,4 +73,7 @@ AbstractButton {
             elide: Text.ElideRight
         }
     }
+    FocusRing {}
+    Keys.onReturnPressed: card.clicked()
+    Keys.onEnterPressed: card.clicked()
 }

@@ -139,4 +139,7 @@ AbstractButton {
             }
         }
     }
+    FocusRing {}
+    Keys.onReturnPressed: card.clicked()
+    Keys.onEnterPressed: card.clicked()
 }

@@ -108,4 +108,9 @@ Item {
         cursorShape: Qt.PointingHandCursor
         onHoveredChanged: row.hoverChanged(hovered)
     }
+    activeFocusOnTab: true
+    Keys.onSpacePressed: row.picked()
+    Keys.onReturnPressed: row.picked()
+    Keys.onEnterPressed: row.picked()
+    FocusRing { controlRadius: 9 }
 }

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import VivadOzuv.Kit
 import VivadOzuv.Studio
 
 // The current room in a scroll view. A room is built the first time it is shown and then stays alive in the
@@ -22,6 +23,17 @@ ScrollView {
         currentIndex: area.frame.roomIndex
         // Sized by the room on screen, not by the tallest room.
         implicitHeight: children[currentIndex] ? children[currentIndex].implicitHeight : 0
+        // A new room eases in; with reduced motion it is simply there.
+        onCurrentIndexChanged: if (!Motion.reduced) roomIn.restart()
+        NumberAnimation {
+            id: roomIn
+            target: stack
+            property: "opacity"
+            from: 0
+            to: 1
+            duration: Theme.roomSwitchDuration
+            easing.type: Easing.InOutQuad
+        }
 
         RoomLoader { index: 0; room: Component { SurfacesRoom { objectName: "surfacesRoom"; frame: area.frame } } }
         RoomLoader { index: 1; room: Component { CadenceRoom { objectName: "cadenceRoom"; frame: area.frame } } }

@@ -62,7 +62,7 @@ AbstractButton {
         }
     }
 
-    Menu {
+    StudioMenu {
         id: menu
         objectName: "paletteMenu"
         y: picker.height
@@ -70,7 +70,7 @@ AbstractButton {
     // The entries come and go with the kind; a divider follows an entry that asks for one.
     Instantiator {
         model: choice.entries
-        delegate: MenuItem {
+        delegate: StudioMenuItem {
             required property var modelData
             text: modelData.title
             onTriggered: picker.selected(modelData.id)
@@ -84,6 +84,9 @@ AbstractButton {
     }
     Component {
         id: separator
-        MenuSeparator {}
+        StudioMenuSeparator {}
     }
+    FocusRing {}
+    Keys.onReturnPressed: menu.open()
+    Keys.onEnterPressed: menu.open()
 }

@@ -45,6 +45,11 @@ ColumnLayout {
         }
         TapHandler { onTapped: steps.toggle() }
         HoverHandler { cursorShape: Qt.PointingHandCursor }
+        activeFocusOnTab: true
+        Keys.onSpacePressed: steps.toggle()
+        Keys.onReturnPressed: steps.toggle()
+        Keys.onEnterPressed: steps.toggle()
+        FocusRing { controlRadius: 6 }
     }
 
     ColumnLayout {
@@ -54,7 +59,18 @@ ColumnLayout {
         spacing: 7
         visible: opacity > 0
         opacity: steps.expanded ? 1 : 0
-        Behavior on opacity { NumberAnimation { duration: 160; easing.type: Easing.InOutQuad } }
+        Behavior on opacity {
+            enabled: !Motion.reduced
+            NumberAnimation { duration: Theme.roomSwitchDuration; easing.type: Easing.InOutQuad }
+        }
+        // The steps fade and move in together.
+        transform: Translate {
+            y: steps.expanded ? 0 : -6
+            Behavior on y {
+                enabled: !Motion.reduced
+                NumberAnimation { duration: Theme.roomSwitchDuration; easing.type: Easing.InOutQuad }
+            }
+        }
 
         Repeater {
             model: [

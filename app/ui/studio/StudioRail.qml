@@ -35,7 +35,9 @@ ColumnLayout {
         Item { Layout.fillWidth: true }
     }
 
-    ColumnLayout {
+    // A positioner, not a layout, holds the rows: a layout keeps reading a Repeater's rows after they are gone.
+    Column {
+        id: rooms
         Layout.topMargin: 28
         Layout.leftMargin: 10
         Layout.rightMargin: 10
@@ -45,7 +47,7 @@ ColumnLayout {
             model: rail.frame.visibleRooms
             delegate: RailRow {
                 required property var modelData
-                Layout.fillWidth: true
+                width: rooms.width
                 raw: modelData.raw
                 title: modelData.title
                 symbol: modelData.symbol

@@ -69,6 +69,8 @@ Item {
         }
     }
 
+    // Every help text in the studio's look.
+    ToolTipLook {}
     // One Escape: it stops the demo hold before it dismisses a held glow.
     Shortcut {
         sequence: "Escape"
@@ -86,8 +88,15 @@ Item {
         id: onboarding
         objectName: "onboardingLoader"
         anchors.fill: parent
-        active: !root.onboardingComplete
+        // Finishing fades the walk out before it is let go; it takes no input while it fades.
+        active: !root.onboardingComplete || opacity > 0
         visible: active
+        enabled: !root.onboardingComplete
+        opacity: root.onboardingComplete ? 0 : 1
+        Behavior on opacity {
+            enabled: !Motion.reduced
+            NumberAnimation { duration: Theme.springDuration; easing.type: Easing.InOutQuad }
+        }
         sourceComponent: OnboardingOverlayView {
             surfaceCanvas: Component {
                 SurfaceCanvas {
@@ -127,6 +136,17 @@ Item {
         text: Store.toast
         visible: opacity > 0
         opacity: Store.toast !== "" ? 1 : 0
-        Behavior on opacity { NumberAnimation { duration: 220; easing.type: Easing.OutQuad } }
+        Behavior on opacity {
+            enabled: !Motion.reduced
+            NumberAnimation { duration: Theme.toastDuration; easing.type: Easing.OutQuad }
+        }
+        // It slides down into place as it appears.
+        transform: Translate {
+            y: Store.toast !== "" ? 0 : -10
+            Behavior on y {
+                enabled: !Motion.reduced
+                NumberAnimation { duration: Theme.toastDuration; easing.type: Easing.OutQuad }
+            }
+        }
     }
 }

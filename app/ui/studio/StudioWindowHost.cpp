@@ -1,6 +1,7 @@
 #include "app/ui/studio/StudioWindowHost.h"
 
 #include "app/ui/studio/QmlModules.h"
+#include "app/ui/studio/SceneScreenPosition.h"
 #include "platform/MemoryRelease.h"
 
 #include "BuildInfo.h"
@@ -9,6 +10,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
@@ -156,6 +158,7 @@ void StudioWindowHost::showStudioWindow() {
     content->setClearColor(QColor(20, 20, 24));
     content->setSource(QUrl(QString::fromLatin1(kRootUrl)));
     window->setCentralWidget(content);
+    new SceneScreenPosition(content);
     QPointer<StudioWindowHost> self(this);
     window->onCancel = [self] { return self && self->delegate_ && self->delegate_->studioWindowCancel(); };
     connect(window, &StudioWindow::closing, this, [this] {
@@ -211,6 +214,9 @@ void StudioWindowHost::showAbout() {
     auto* box = new QMessageBox(window_);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowTitle(QStringLiteral("About Vivad Ozuv"));
+    // The application's own icon (the chosen finish) fills the box's icon place; without it the place is empty.
+    const QIcon icon = QGuiApplication::windowIcon();
+    if (!icon.isNull()) box->setIconPixmap(icon.pixmap(QSize(64, 64)));
     box->setText(QStringLiteral("<b>%1</b><br>%2")
                      .arg(QString::fromLatin1(kAboutApplicationName),
                           QString::fromStdString(aboutVersionLine(buildinfo::kVersion, buildinfo::kBuildNumber))));

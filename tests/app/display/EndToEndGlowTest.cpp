@@ -1,5 +1,6 @@
 // The whole application on a real desktop: a signal URL from a second process reaches the running instance,
 // is delivered and recorded, and the glow lights the screen edges.
+#include "tests/app/AppUnderTest.h"
 #include "tests/engine/display/DesktopShots.h"
 #include "tests/support/TestSupport.h"
 
@@ -21,54 +22,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const QString kBinary = QStringLiteral(VO_BINARY_DIR "/vivad-ozuv");
+using vo::test::kBinary;
+using vo::test::PrivateUser;
+using vo::test::RunningApp;
 
 // The bound on every wait for the application: only a failing run waits this long, and a busy machine can take
 // many seconds to start it, hand a URL over or put a frame up.
 constexpr int kWaitMs = vo::test::kScreenWaitMs;
 using vo::test::rootScreenshot;
-
-// A private user: home, data, config and runtime folders under one temporary folder.
-struct PrivateUser {
-    vo::test::TempDir dir;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-
-    PrivateUser() {
-        fs::create_directories(dir / "data");
-        fs::create_directories(dir / "config");
-        fs::create_directories(dir / "run");
-        chmod((dir / "run").c_str(), 0700);
-        env.insert("HOME", QString::fromStdString(dir.path().string()));
-        env.insert("XDG_DATA_HOME", QString::fromStdString((dir / "data").string()));
-        env.insert("XDG_CONFIG_HOME", QString::fromStdString((dir / "config").string()));
-        env.insert("XDG_RUNTIME_DIR", QString::fromStdString((dir / "run").string()));
-        env.remove("DBUS_SESSION_BUS_ADDRESS");
-    }
-    fs::path socket() const { return dir / "run" / "vivad-ozuv" / "instance.sock"; }
-    fs::path lastSignal() const { return dir / "data" / "Vivad Ozuv" / "last-signal.json"; }
-
-    fs::path preferences_file() const { return dir / "data" / "Vivad Ozuv" / "preferences.json"; }
-
-    static nlohmann::json objectIn(const fs::path& file) {
-        auto j = nlohmann::json::parse(vo::test::readFile(file), nullptr, false);
-        return j.is_object() ? j : nlohmann::json::object();
-    }
-    nlohmann::json lastRecord() const { return objectIn(lastSignal()); }
-    nlohmann::json preferences() const { return objectIn(preferences_file()); }
-
-    std::string lastOutcome() const {
-        auto j = lastRecord();
-        return j.contains("outcome") && j["outcome"].is_string() ? j["outcome"].get<std::string>() : "";
-    }
-
-    int run(const QStringList& args) const {
-        QProcess p;
-        p.setProcessEnvironment(env);
-        p.start(kBinary, args);
-        if (!p.waitForFinished(kWaitMs)) return -1;
-        return p.exitCode();
-    }
-};
 
 // Whether a studio window is mapped on the desktop.
 bool studioWindowShown() {
@@ -89,22 +50,6 @@ int litEdgePixels(const QImage& before, const QImage& after, int band) {
         }
     return lit;
 }
-
-struct RunningApp {
-    QProcess process;
-    explicit RunningApp(const PrivateUser& user, const QStringList& args = {}) {
-        process.setProcessEnvironment(user.env);
-        process.setProcessChannelMode(QProcess::ForwardedChannels);
-        process.start(kBinary, args);
-    }
-    ~RunningApp() {
-        if (process.state() != QProcess::NotRunning) {
-            process.terminate();
-            if (!process.waitForFinished(5000)) process.kill();
-            process.waitForFinished(2000);
-        }
-    }
-};
 
 } // namespace
 

@@ -1,6 +1,7 @@
 // The screen edge drawn with its soft layer at a reduced resolution must look like the wash drawn whole at full
 // resolution: the same frames, at fixed times, compared pixel by pixel within a small tolerance.
 #include "DesktopShots.h"
+#include "PictureDifference.h"
 #include "ReadyGlDevice.h"
 #include "tests/support/TestSupport.h"
 
@@ -14,6 +15,9 @@
 
 using namespace vo;
 using namespace vo::MetalAuraLayout;
+using test::compare;
+using test::Difference;
+using test::dump;
 
 namespace {
 
@@ -47,42 +51,6 @@ Uniforms uniformsOf(const Case& c) {
     const Float4 palette[3] = {{1.0f, 0.416f, 0.0f, 1}, {0.239f, 0.647f, 1.0f, 1}, {0.969f, 0.906f, 0.2f, 1}};
     for (int i = 0; i < 8; ++i) u.colors[size_t(i)] = palette[i % 3];
     return u;
-}
-
-struct Difference {
-    int largest = 0;      // largest difference of one channel
-    double mean = 0;      // mean over every channel of every pixel
-    double overThree = 0; // share of pixels with a channel more than 3 apart
-    int litPixels = 0;    // pixels the reference lights at all
-};
-
-Difference compare(const QImage& a, const QImage& b) {
-    Difference d;
-    long long sum = 0, over = 0;
-    for (int y = 0; y < a.height(); ++y) {
-        const auto* pa = reinterpret_cast<const uchar*>(a.constScanLine(y));
-        const auto* pb = reinterpret_cast<const uchar*>(b.constScanLine(y));
-        for (int x = 0; x < a.width(); ++x) {
-            int worst = 0;
-            for (int k = 0; k < 4; ++k) {
-                const int diff = std::abs(int(pa[4 * x + k]) - int(pb[4 * x + k]));
-                worst = std::max(worst, diff);
-                sum += diff;
-            }
-            d.largest = std::max(d.largest, worst);
-            if (worst > 3) ++over;
-            if (pa[4 * x + 3] > 0) ++d.litPixels;
-        }
-    }
-    const double n = double(a.width()) * a.height();
-    d.mean = double(sum) / (4 * n);
-    d.overThree = double(over) / n;
-    return d;
-}
-
-void dump(const QImage& img, const std::string& name) {
-    if (const char* dir = std::getenv("VO_RENDER_DUMP"))
-        img.save(QString::fromStdString(std::string(dir) + "/" + name + ".png"));
 }
 
 } // namespace
@@ -169,15 +137,7 @@ TEST(ScaledBezel, OnScreenFrameMatchesTheFullResolutionPicture) {
     const QImage frame = device->renderImage(QSize(g.width(), g.height()), u, PointerTrailBuffer{});
     device->setSoftLayerScaling(true);
     ASSERT_FALSE(frame.isNull());
-    // The compositor's "over": the frame's premultiplied colour plus the desktop times one minus its alpha.
-    QImage expected(before.size(), QImage::Format_RGB32);
-    for (int y = 0; y < before.height(); ++y)
-        for (int x = 0; x < before.width(); ++x) {
-            const QRgb d = before.pixel(x, y), f = frame.pixel(x, y);
-            const int a = qAlpha(f);
-            auto over = [&](int src, int dst) { return std::min(255, src + (dst * (255 - a) + 127) / 255); };
-            expected.setPixel(x, y, qRgb(over(qRed(f), qRed(d)), over(qGreen(f), qGreen(d)), over(qBlue(f), qBlue(d))));
-        }
+    const QImage expected = test::laidOver(frame, before);
     dump(shot, "bezel-on-screen");
     dump(expected, "bezel-on-screen-expected");
     const Difference d =

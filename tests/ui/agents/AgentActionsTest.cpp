@@ -141,7 +141,9 @@ TEST_F(AgentActionsTest, ConnectAllSkipsPromptWiredToolsAndTestsTheFirstConnecte
     EXPECT_EQ(room->connectAllCount(), 2);
     EXPECT_EQ(room->connectAllTitle(), "Connect 2 Detected");
 
-    bridge.detectedResults = {{StudioAgent::codex, R::connected("/h/.codex/config.toml", true, false, false, false, 0)},
+    R codex = R::connected("/h/.codex/config.toml", true, false, false, false, 0);
+    codex.backupSaved = true;
+    bridge.detectedResults = {{StudioAgent::codex, codex},
                               {StudioAgent::opencode, R::connected("/h/oc.ts", true, false, false, false, 0)}};
     QSignalSpy done(actions.get(), &AgentActions::connectAllFinished);
     actions->connectAllDetected();
@@ -229,6 +231,17 @@ TEST_F(AgentActionsTest, CardRowsFollowTheStore) {
     EXPECT_TRUE(cards->data(claude, AgentCardsModel::BackupAvailableRole).toBool());
     actions->revealBackup("claude");
     EXPECT_EQ(bridge.revealed.size(), 1u);
+}
+
+TEST_F(AgentActionsTest, RevealBackupSaysWhenNothingShowsTheFile) {
+    bridge.backups[StudioAgent::claude] = "/h/.claude/settings.json.vivad-ozuv.bak";
+    actions->revealBackup("claude");
+    EXPECT_EQ(toast(), "") << "shown: no toast";
+
+    bridge.revealShows = false;
+    actions->revealBackup("claude");
+    ASSERT_EQ(bridge.revealed.size(), 2u);
+    EXPECT_EQ(toast(), "Could not show /h/.claude/settings.json.vivad-ozuv.bak — no file manager answered.");
 }
 
 } // namespace

@@ -128,6 +128,14 @@ TEST(AgentCardStatus, BannersShowRestartFirst) {
     ASSERT_EQ(agentCardView(StudioAgent::hermes, both).banners.size(), 1u);
     EXPECT_EQ(agentCardView(StudioAgent::hermes, both).banners[0].kind, CardBannerKind::legacyHook);
     EXPECT_TRUE(agentCardView(StudioAgent::hermes, in(false, false, false, true, true, false)).banners.empty());
+
+    // What the launch resync left as the user wrote it comes last, in the resync's own words.
+    AgentStatusInput kept = in(false, false, false, true, true, false);
+    kept.legacyWarning = true;
+    kept.keptNote = "Your own notify line stays.";
+    const auto banners = agentCardView(StudioAgent::codex, kept).banners;
+    ASSERT_EQ(banners.size(), 2u);
+    EXPECT_EQ(banners[1], (CardBannerText{CardBannerKind::keptEntry, "Your own notify line stays."}));
 }
 
 TEST(HermesProfilesNotice, SingularPluralAndWhereItShows) {

@@ -49,8 +49,12 @@ TEST(SyncProfilesToast, SyncedSkippedAndNothing) {
 
 TEST(ConnectAllToast, SummariesNameWhatHappened) {
     const auto ok = [](bool allowlistFailed = false) {
-        return R::connected("/x", true, false, false, allowlistFailed, 0);
+        R r = R::connected("/x", true, false, false, allowlistFailed, 0);
+        r.backupSaved = true;
+        return r;
     };
+    // The connect created the file: nothing was backed up.
+    const R created = R::connected("/x", true, false, false, false, 0);
     struct Row {
         const char* what;
         AgentHookBridge::ConnectSummary results;
@@ -61,6 +65,13 @@ TEST(ConnectAllToast, SummariesNameWhatHappened) {
         {"one connected", {{StudioAgent::claude, ok()}}, "1 detected tool connected · backups saved."},
         {"two connected",
          {{StudioAgent::claude, ok()}, {StudioAgent::codex, ok()}},
+         "2 detected tools connected · backups saved."},
+        {"one created file", {{StudioAgent::claude, created}}, "1 detected tool connected."},
+        {"two created files",
+         {{StudioAgent::claude, created}, {StudioAgent::codex, created}},
+         "2 detected tools connected."},
+        {"a created file beside a backed-up one",
+         {{StudioAgent::claude, created}, {StudioAgent::codex, ok()}},
          "2 detected tools connected · backups saved."},
         {"connected beside a conflict",
          {{StudioAgent::claude, ok()}, {StudioAgent::gemini, R::conflict("own hooks")}},

@@ -67,8 +67,9 @@ TEST_F(OnboardingAgentActionsTest, TileBadgesFollowTheStoreForEveryTool) {
 
 TEST_F(OnboardingAgentActionsTest, ConnectAllSkipsToolsAlreadyWiredInAnyWay) {
     detect({A::hermes, A::claude, A::codex, A::gemini, A::opencode});
-    bridge.detectedResults = {{A::claude, R::connected("/h/.claude/settings.json", true, false, false, false, 0)},
-                              {A::opencode, R::conflict("c")}};
+    R claude = R::connected("/h/.claude/settings.json", true, false, false, false, 0);
+    claude.backupSaved = true;
+    bridge.detectedResults = {{A::claude, claude}, {A::opencode, R::conflict("c")}};
     QSignalSpy selected(actions.get(), &OnboardingAgentActions::toolSelected);
     actions->connectAllDetected();
     ASSERT_EQ(bridge.connectAllSkips.size(), 1u);
@@ -99,6 +100,7 @@ TEST_F(OnboardingAgentActionsTest, ConnectAllWithNothingConnectedSelectsAndTests
 
 TEST_F(OnboardingAgentActionsTest, OneConnectGoesThroughTheOnboardingFlowAndNeitherSelectsNorTests) {
     bridge.connectResults[A::codex] = R::connected("/h/.codex/config.toml", true, false, true, false, 0);
+    bridge.connectResults[A::codex].backupSaved = true;
     QSignalSpy selected(actions.get(), &OnboardingAgentActions::toolSelected);
     actions->chooseFolder("codex");
     ASSERT_EQ(bridge.connects.size(), 1u);

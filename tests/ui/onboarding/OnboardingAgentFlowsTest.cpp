@@ -8,6 +8,12 @@ namespace {
 using R = HookBridgeResult;
 using A = StudioAgent;
 
+// A connect that rewrote an existing file, backed up first.
+R backedUp(R result) {
+    result.backupSaved = true;
+    return result;
+}
+
 TEST(DetectedToolsBanner, NamesOneToolOrCountsThemAndShowsAtMostFourGlyphs) {
     struct Row {
         std::vector<A> pending;
@@ -32,8 +38,9 @@ TEST(DetectedToolsBanner, NamesOneToolOrCountsThemAndShowsAtMostFourGlyphs) {
 }
 
 TEST(OnboardingConnectAll, ToastsSelectionAndRecordsFollowTheResults) {
-    const R ok = R::connected("/h/.claude/settings.json", true, false, false, false, 0);
-    R allowlistFailed = R::connected("/h/.hermes/config.yaml", true, false, false, true, 0);
+    const R ok = backedUp(R::connected("/h/.claude/settings.json", true, false, false, false, 0));
+    const R created = R::connected("/h/.gemini/settings.json", true, false, false, false, 0); // nothing to back up
+    R allowlistFailed = backedUp(R::connected("/h/.hermes/config.yaml", true, false, false, true, 0));
     struct Row {
         const char* what;
         AgentHookBridge::ConnectSummary results;
@@ -80,6 +87,12 @@ TEST(OnboardingConnectAll, ToastsSelectionAndRecordsFollowTheResults) {
          std::nullopt,
          0,
          std::nullopt},
+        {"a created file had nothing to back up", {{A::gemini, created}}, A::gemini, 1,
+         "1 detected tool connected."},
+        {"two created files", {{A::gemini, created}, {A::claude, created}}, A::gemini, 2,
+         "2 detected tools connected."},
+        {"one of two backed up", {{A::gemini, created}, {A::claude, ok}}, A::gemini, 2,
+         "2 detected tools connected · backup saved."},
         {"a success beside failures names only the success",
          {{A::codex, R::failed("x")}, {A::gemini, ok}, {A::claude, R::cancelled()}},
          A::gemini,
@@ -97,7 +110,8 @@ TEST(OnboardingConnectAll, ToastsSelectionAndRecordsFollowTheResults) {
 
 TEST(OnboardingConnectAll, TwelveConnectedCountsInDecimal) {
     AgentHookBridge::ConnectSummary results;
-    for (int i = 0; i < 12; ++i) results.emplace_back(A::claude, R::connected("/x", true, false, false, false, 0));
+    for (int i = 0; i < 12; ++i)
+        results.emplace_back(A::claude, backedUp(R::connected("/x", true, false, false, false, 0)));
     EXPECT_EQ(onboardingConnectAllOutcome(results).toast, "12 detected tools connected · backups saved.");
 }
 
@@ -108,13 +122,16 @@ TEST(OnboardingConnectOne, ToastNamesTheFileAndWhatElseHappened) {
         std::optional<std::string> toast;
     };
     const Row rows[] = {
-        {A::claude, R::connected("/home/u/.claude/settings.json", true, false, false, false, 0),
+        {A::claude, backedUp(R::connected("/home/u/.claude/settings.json", true, false, false, false, 0)),
          "Claude Code connected (settings.json). Backup saved."},
+        // The connect created the file: there was nothing to back up.
+        {A::claude, R::connected("/home/u/.claude/settings.json", true, false, false, false, 0),
+         "Claude Code connected (settings.json)."},
         {A::codex, R::connected("/home/u/.codex/config.toml", false, false, true, false, 0),
          "Codex was already connected (config.toml)."},
         {A::hermes, R::connected("/h/.hermes/config.yaml", false, false, false, false, 3),
          "Hermes was already connected (config.yaml). 3 profiles synced."},
-        {A::hermes, R::connected("/h/.hermes/config.yaml", true, true, false, true, 1),
+        {A::hermes, backedUp(R::connected("/h/.hermes/config.yaml", true, true, false, true, 1)),
          "Hermes connected (config.yaml). Backup saved. 1 profile synced. Gateway allowlist updated. Approve the hook "
          "in shell-hooks-allowlist.json for gateway sessions."},
         {A::codex, R::failed("Vivad Ozuv could not save access to .codex. Choose the folder again and allow access."),

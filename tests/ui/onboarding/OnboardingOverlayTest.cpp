@@ -45,6 +45,7 @@ TEST_F(OnboardingOverlayTest, WhoGetsTheWelcomeGlowAndWhichTileStarts) {
         std::set<std::string> apps;
         std::size_t glows;
         const char* tile;
+        std::vector<StudioAgent> found = {}; // tools found on this computer
     };
     const Case cases[] = {
         {"fresh first run", 0, false, {}, {}, 1, "hermes"},
@@ -52,6 +53,7 @@ TEST_F(OnboardingOverlayTest, WhoGetsTheWelcomeGlowAndWhichTileStarts) {
         {"back mid-way on the agents step", 2, false, {}, {}, 0, "hermes"},
         {"Grok Build installed", 0, false, {}, {"grok"}, 1, "cursor"},
         {"a connected tool", 1, false, {"gemini"}, {"antigravity"}, 0, "gemini"},
+        {"tools found, none of them Hermes", 0, false, {}, {}, 1, "claude", {StudioAgent::codex, StudioAgent::claude}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -60,6 +62,7 @@ TEST_F(OnboardingOverlayTest, WhoGetsTheWelcomeGlowAndWhichTileStarts) {
         p.connectedAgentIDs = c.connected;
         initialPrefs = p;
         installedApps = c.apps;
+        hooks.detected = c.found;
         playback.plays.clear();
         store.reset();
         makeStore();

@@ -79,6 +79,7 @@ TEST(OnboardingSteps, FirstToolTile) {
         std::set<A> liveOrConnected;
         std::set<std::string> installed;
         A expected;
+        std::vector<A> detected = {};
     };
     const Case cases[] = {
         {"nothing anywhere", {}, {}, A::hermes},
@@ -88,11 +89,15 @@ TEST(OnboardingSteps, FirstToolTile) {
         {"a connected tool wins over installed applications", {A::codex}, {"antigravity"}, A::codex},
         {"the earlier in case order", {A::opencode, A::claude, A::hermes}, {}, A::hermes},
         {"antigravity first of all", {A::gemini, A::antigravity}, {}, A::antigravity},
+        {"a tool found on this computer rather than one that is not", {}, {}, A::claude, {A::codex, A::claude}},
+        {"an installed application before a found tool", {}, {"cursor"}, A::cursor, {A::codex}},
+        {"a connected tool before a found one", {A::gemini}, {}, A::gemini, {A::claude}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const StudioAgent picked = pickInitialTool([&](A a) { return c.liveOrConnected.count(a) > 0; },
-                                                   [&](const std::string& n) { return c.installed.count(n) > 0; });
+                                                   [&](const std::string& n) { return c.installed.count(n) > 0; },
+                                                   c.detected);
         EXPECT_EQ(picked, c.expected);
     }
 }

@@ -59,6 +59,8 @@ TestCase {
 
         const cadence = findChild(studio.rail, "railRow_cadence")
         verify(cadence !== null)
+        // The rail places its rows once it is polished, before the next frame.
+        tryVerify(() => cadence.parent.implicitHeight > 0 && cadence.y > 0)
         mouseClick(cadence)
         compare(studio.frame.room, "cadence")
         compare(studio.frame.title, "Cadence")

@@ -6,7 +6,9 @@
 #include "tests/ui/support/FakeAgentBridge.h"
 #include "tests/ui/support/UiStore.h"
 
+#include <QDir>
 #include <QObject>
+#include <QTemporaryDir>
 #include <QStringList>
 
 #include <memory>
@@ -22,12 +24,17 @@ public:
     // `prefs`: the store's first preferences (a set-up user's unless told otherwise; none: first-run values).
     explicit QuickRig(std::optional<ProPreferences> prefs = StoreFixture::setUpPrefs())
         : ui(std::make_unique<UiStore>(std::move(prefs))), bridge(ui->agentBridge), actions(*ui->agentActions) {}
+    // The tool's existing file is rewritten, backed up first.
     Q_INVOKABLE void connectsTo(const QString& agent, const QString& path) {
-        bridge.connectResults[*studioAgentFromRaw(agent.toStdString())] =
-            HookBridgeResult::connected(path.toStdString(), true, false, false, false, 0);
+        bridge.connectResults[*studioAgentFromRaw(agent.toStdString())] = backedUp(path.toStdString());
     }
     Q_INVOKABLE void disconnects(const QString& agent) {
         bridge.disconnectResults[*studioAgentFromRaw(agent.toStdString())] = HookBridgeResult::disconnected("/x");
+    }
+    static HookBridgeResult backedUp(const std::string& path) {
+        HookBridgeResult result = HookBridgeResult::connected(path, true, false, false, false, 0);
+        result.backupSaved = true;
+        return result;
     }
     Q_INVOKABLE void refusesClipboard() { bridge.clipboardAccepts = false; }
     Q_INVOKABLE void detects(const QStringList& agents) {
@@ -52,6 +59,12 @@ public:
         });
     }
     Q_INVOKABLE QString folderAnswer() const { return folderAnswer_; }
+    // A home folder holding the tools' hidden folders and one ordinary folder; its path.
+    Q_INVOKABLE QString toolsHome() {
+        for (const char* name : {".claude", ".cursor", ".grok", ".hermes", "Documents"})
+            QDir(home_.path()).mkpath(QString::fromLatin1(name));
+        return home_.path();
+    }
     Q_INVOKABLE QString toast() const { return QString::fromStdString(ui->store->toast().value_or("")); }
     Q_INVOKABLE QString clipboard() const { return QString::fromStdString(bridge.clipboard.value_or("")); }
     Q_INVOKABLE bool connected(const QString& agent) const {
@@ -86,9 +99,8 @@ public:
     Q_INVOKABLE void connectAllGives(const QStringList& connects, const QStringList& conflicts = {}) {
         bridge.detectedResults.clear();
         for (const auto& a : connects)
-            bridge.detectedResults.emplace_back(
-                *studioAgentFromRaw(a.toStdString()),
-                HookBridgeResult::connected("/home/u/." + a.toStdString() + "/config", true, false, false, false, 0));
+            bridge.detectedResults.emplace_back(*studioAgentFromRaw(a.toStdString()),
+                                                backedUp("/home/u/." + a.toStdString() + "/config"));
         for (const auto& a : conflicts)
             bridge.detectedResults.emplace_back(*studioAgentFromRaw(a.toStdString()), HookBridgeResult::conflict("c"));
     }
@@ -130,6 +142,7 @@ public:
 
     std::unique_ptr<UiStore> ui;
     QString folderAnswer_;
+    QTemporaryDir home_;
     FakeAgentBridge& bridge;
     AgentActions& actions;
 };

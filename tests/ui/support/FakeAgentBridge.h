@@ -15,6 +15,7 @@ public:
     AgentHookBridge::ConnectSummary detectedResults;
     bool linkOpens = true;
     bool clipboardAccepts = true;
+    bool revealShows = true;
     bool sandboxed = false;
     std::vector<StudioAgent> installed;
     std::map<StudioAgent, std::filesystem::path> backups;
@@ -98,7 +99,10 @@ public:
         clipboard = text;
         return true;
     }
-    void revealFile(const std::filesystem::path& file) override { revealed.push_back(file); }
+    void revealFile(const std::filesystem::path& file, std::function<void(bool)> done) override {
+        revealed.push_back(file);
+        if (done) done(revealShows);
+    }
 };
 
 } // namespace vo::test

@@ -87,7 +87,8 @@ Item {
             verify(rig.cadenceConfigured())
             compare(rig.storedStep(), 0)
             compare(studio.item.frame.room, "agents")
-            compare(find("onboardingLoader").item, null)
+            // It fades out, then lets go of the walk.
+            tryCompare(find("onboardingLoader"), "item", null)
         }
 
         function test_skip_routes_to_surfaces_and_leaves_cadence_alone_data() {
@@ -102,7 +103,8 @@ Item {
             verify(rig.completed())
             compare(rig.cadenceConfigured(), configured)
             compare(studio.item.frame.room, "surfaces")
-            compare(find("onboardingLoader").item, null)
+            // It fades out, then lets go of the walk.
+            tryCompare(find("onboardingLoader"), "item", null)
             // Walking through setup again starts at the welcome.
             rig.reopen()
             tryVerify(() => find("onboardingLoader").item !== null)

@@ -1,0 +1,19 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import VivadOzuv.Kit
+
+// A popup menu in the studio's look: an opaque raised card with a hairline border, items in the kit's type.
+Menu {
+    id: menu
+    padding: Theme.space4
+    font: Theme.body12
+    implicitWidth: Math.max(160, contentItem.implicitWidth + leftPadding + rightPadding)
+    background: Rectangle {
+        implicitWidth: 160
+        radius: Theme.menuRadius
+        color: Theme.menuFill
+        border.color: Theme.cardStroke
+        border.width: Theme.hairline
+    }
+    delegate: StudioMenuItem {}
+}
