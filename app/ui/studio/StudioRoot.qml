@@ -16,13 +16,6 @@ Item {
     readonly property alias frame: studioFrame
     readonly property bool onboardingComplete: studioFrame.onboardingComplete
 
-    // Every help bubble shares one tooltip, whose texts carry agent names from outside: never read as markup.
-    Component.onCompleted: {
-        const label = ToolTip.toolTip.contentItem
-        if (label && label.textFormat !== undefined)
-            label.textFormat = Text.PlainText
-    }
-
     StudioFrame {
         id: studioFrame
         store: Store
@@ -69,7 +62,7 @@ Item {
         }
     }
 
-    // Every help text in the studio's look.
+    // Every help text in the studio's look, as plain text: its texts carry agent names from outside.
     ToolTipLook {}
     // One Escape: it stops the demo hold before it dismisses a held glow.
     Shortcut {
