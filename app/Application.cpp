@@ -1,7 +1,7 @@
 #include "app/Application.h"
 
 #include "BuildInfo.h"
-#include "app/companion/CloudKitMirror.h"
+#include "app/companion/CloudDatabaseMirror.h"
 #include "app/companion/CompanionBroadcaster.h"
 #include "app/core/AppDelegate.h"
 #include "app/core/AtomicFile.h"
@@ -143,7 +143,7 @@ int runApplication(int argc, char** argv, const std::string& socketPath, const L
     QtTaskScheduler scheduler(&app);
     // Builds for this platform carry no iCloud entitlement: the gate answers "not entitled", so the mirror stays
     // unavailable and never needs a database.
-    CloudKitMirror cloud({nullptr, &scheduler, &MonotonicClock::shared(),
+    CloudDatabaseMirror cloud({nullptr, &scheduler, &MonotonicClock::shared(),
                           [] { return double(QDateTime::currentMSecsSinceEpoch()) / 1000.0; }, [] { return false; },
                           [](double epoch) {
                               const auto time = QDateTime::fromMSecsSinceEpoch(qint64(epoch * 1000)).time();

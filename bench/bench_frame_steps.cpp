@@ -15,7 +15,7 @@
 #include <vector>
 
 using namespace vo;
-using namespace vo::MetalAuraLayout;
+using namespace vo::AuraLayout;
 
 namespace {
 
@@ -49,8 +49,8 @@ int largestStep(const QImage& a, const QImage& b) {
 int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
     auto device = GlDevice::shared();
-    if (!device || !device->createQueue() || device->compileLibrary(MetalBorderAura::shaderSource()) ||
-        device->makePipeline(MetalBorderAura::pixelFormatBGRA8Unorm)) {
+    if (!device || !device->createContext() || device->compileShaders(GlBorderAura::shaderSource()) ||
+        device->linkProgram(GlBorderAura::formatRGBA8)) {
         std::fprintf(stderr, "no OpenGL device with the glow program\n");
         return 1;
     }

@@ -61,15 +61,15 @@ void BM_AuroraBezelSetUp1080p(benchmark::State& state) {
 BENCHMARK(BM_AuroraBezelSetUp1080p)->Unit(benchmark::kMillisecond);
 
 // A device that records frames and notes when the first one came.
-class FirstFrameDevice final : public MetalBorderAura::GpuDevice {
+class FirstFrameDevice final : public GlBorderAura::GpuDevice {
 public:
     double firstFrameAt = -1;
-    std::uint64_t registryID() const override { return 11; }
-    bool createQueue() override { return true; }
-    std::optional<std::string> compileLibrary(std::string_view) override { return std::nullopt; }
+    std::uint64_t contextID() const override { return 11; }
+    bool createContext() override { return true; }
+    std::optional<std::string> compileShaders(std::string_view) override { return std::nullopt; }
     bool hasFunction(std::string_view) const override { return true; }
-    std::optional<std::string> makePipeline(int) override { return std::nullopt; }
-    bool encodeFrame(OverlayWindow&, int, const MetalAuraLayout::Uniforms&, const PointerTrailBuffer&) override {
+    std::optional<std::string> linkProgram(int) override { return std::nullopt; }
+    bool drawFrame(OverlayWindow&, int, const AuraLayout::Uniforms&, const PointerTrailBuffer&) override {
         if (firstFrameAt < 0) firstFrameAt = MonotonicClock::shared().now();
         return true;
     }
@@ -113,7 +113,7 @@ void BM_OneShotCallToFirstFrame(benchmark::State& state) {
     CancelFlag flag;
     auto factory = std::make_shared<NullFactory>();
     for (auto _ : state) {
-        MetalBorderAura::resetPipelineCache();
+        GlBorderAura::resetProgramCache();
         auto device = std::make_shared<FirstFrameDevice>();
         OneShotGlow::Dependencies deps;
         deps.flag = &flag;
@@ -127,7 +127,7 @@ void BM_OneShotCallToFirstFrame(benchmark::State& state) {
             s.desktop = &desktop;
             s.windowServer = &windowServer;
             s.processes = &processes;
-            s.makeDevice = [device]() -> std::shared_ptr<MetalBorderAura::GpuDevice> { return device; };
+            s.makeDevice = [device]() -> std::shared_ptr<GlBorderAura::GpuDevice> { return device; };
             s.makeWindowFactory = [factory](const auto&) -> std::shared_ptr<OverlayWindowFactory> { return factory; };
             return s;
         };

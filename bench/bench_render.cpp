@@ -53,8 +53,8 @@ void OwnFrameWork(benchmark::State& state) {
 }
 BENCHMARK(OwnFrameWork)->Name("OwnFrameWork/4 items")->Unit(benchmark::kMicrosecond);
 
-MetalAuraLayout::Uniforms bezelUniforms(float w, float h, float time) {
-    MetalAuraLayout::Uniforms u;
+AuraLayout::Uniforms bezelUniforms(float w, float h, float time) {
+    AuraLayout::Uniforms u;
     u.resolution[0] = w;
     u.resolution[1] = h;
     u.time = time;
@@ -69,9 +69,9 @@ MetalAuraLayout::Uniforms bezelUniforms(float w, float h, float time) {
 std::shared_ptr<GlDevice> readyDevice() {
     auto device = GlDevice::shared();
     if (!device) return nullptr;
-    if (!device->pipelineReady() &&
-        (!device->createQueue() || device->compileLibrary(MetalBorderAura::shaderSource()) ||
-         device->makePipeline(MetalBorderAura::pixelFormatBGRA8Unorm)))
+    if (!device->programReady() &&
+        (!device->createContext() || device->compileShaders(GlBorderAura::shaderSource()) ||
+         device->linkProgram(GlBorderAura::formatRGBA8)))
         return nullptr;
     return device;
 }

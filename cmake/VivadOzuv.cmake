@@ -3,6 +3,11 @@
 set(VO_WARNING_FLAGS -Wall -Wextra)
 if(VO_WARNINGS_AS_ERRORS)
   list(APPEND VO_WARNING_FLAGS -Werror)
+  # GCC 12 at -O3 reports overlapping copies inside libstdc++ string code that cannot happen (its known -Wrestrict
+  # false positive on string concatenation); it stays a warning, not an error.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 12)
+    list(APPEND VO_WARNING_FLAGS -Wno-error=restrict)
+  endif()
 endif()
 
 # vo_add_module(<target> [DEPS <targets...>])

@@ -113,7 +113,7 @@ bool frontmostWindowCoversScreen(std::int32_t pid, const std::vector<QRectF>& sc
     if (screens.empty()) return false;
     for (const auto& w : candidates) {
         if (!w.isOnScreen || w.pid != pid || w.layer < 0 || !(w.alpha > 0.05)) continue;
-        if (coversScreen(screens, w.boundsCG, 0.95)) return true;
+        if (coversScreen(screens, w.rootBounds, 0.95)) return true;
     }
     return false;
 }

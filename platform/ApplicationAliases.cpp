@@ -37,8 +37,12 @@ const std::vector<std::pair<std::string, std::string>>& applicationAliasTable() 
         {"teams", "com.microsoft.teams"},
         {"teams-for-linux", "com.microsoft.teams"},
         {"microsoft teams - preview", "com.microsoft.teams"},
+        {"com.github.ismaelmartinez.teams_for_linux", "com.microsoft.teams"},
         {"webex", "com.cisco.webexmeetings"},
         {"ciscocollabhost", "com.cisco.webexmeetings"},
+        {"jitsi meet", "org.jitsi.jitsi-meet"}, // the desktop app's window class
+        {"jitsi-meet", "org.jitsi.jitsi-meet"},
+        {"org.jitsi.jitsi-meet", "org.jitsi.jitsi-meet"},
         // Terminals, editors and agent hosts.
         {"code", "com.microsoft.VSCode"},
         {"visual-studio-code", "com.microsoft.VSCode"},

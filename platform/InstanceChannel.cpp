@@ -103,6 +103,12 @@ struct InstanceServer::Worker {
         return "ok\n";
     }
 
+    // Both directions closed by the peer (POLLHUP); a sender that only shut its writing side still waits.
+    static bool senderHungUp(int fd) {
+        pollfd p{fd, POLLOUT, 0};
+        return ::poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR));
+    }
+
     void answer(Connection& c, const char* reply) {
         c.answered = true;
         c.received.clear();
@@ -132,8 +138,13 @@ struct InstanceServer::Worker {
                 c.received.resize(nl);
                 // Answer before acting: the sender waits for this, and what the line starts (a glow) can take a
                 // while.
-                // "ping" only asks whether an instance lives here: nothing to act on.
-                answer(c, c.received == "ping" ? "ok\n" : takeIn(std::move(c.received)));
+                // "ping" only asks whether an instance lives here: nothing to act on. A sender that has already
+                // hung up gave up waiting and told its caller the line was not taken: acting on it now would make
+                // that answer false.
+                if (senderHungUp(c.fd))
+                    c.closing = true;
+                else
+                    answer(c, c.received == "ping" ? "ok\n" : takeIn(std::move(c.received)));
             } else if (nl != std::string::npos || c.received.size() > size_t(instance::kMaxLineBytes)) {
                 answer(c, "too-long\n");
             }

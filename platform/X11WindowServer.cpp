@@ -291,7 +291,7 @@ std::vector<X11WindowServer::Fetched> X11WindowServer::fetch(const std::vector<u
         }
         const double x = origin->dst_x - left, y = origin->dst_y - top;
         const double w = geometry->width + left + right, h = geometry->height + top + bottom;
-        f.record.boundsCG = QRectF(x / dpr, y / dpr, w / dpr, h / dpr);
+        f.record.rootBounds = QRectF(x / dpr, y / dpr, w / dpr, h / dpr);
 
         const auto d = cardinals(desktop.get());
         const bool onDesktop = d.empty() || d[0] == kAllDesktops || d[0] == currentDesktop || sticky;
@@ -312,7 +312,7 @@ std::vector<WindowCandidate> X11WindowServer::windowCandidates(bool includeOffsc
         WindowCandidate c;
         c.pid = *f.record.pid;
         c.layer = f.record.layer;
-        c.boundsCG = *f.record.boundsCG;
+        c.rootBounds = *f.record.rootBounds;
         c.alpha = f.record.alpha.value_or(1.0);
         c.windowID = f.window;
         c.isOnScreen = *f.record.isOnScreen;

@@ -151,7 +151,6 @@ void AppDelegate::perform(MenuAction action, const std::string& room) {
         store_.openStudioRoom(*parsed);
         break;
     }
-    case MenuAction::hide: ui_.hideApplication(); break;
     case MenuAction::quit: ui_.quitApplication(); break;
     default:
         // Edit and Window commands belong to the focused window, not to the delegate.

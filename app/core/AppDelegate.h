@@ -60,7 +60,6 @@ public:
     virtual void showAbout() = 0;
     // Asks the reset question; the answer arrives later (true for "Reset").
     virtual void confirmReset(std::function<void(bool)> answer) = 0;
-    virtual void hideApplication() = 0;
     virtual void quitApplication() = 0;
     // Keeps the studio window's frame for the next launch (on termination, whatever ends the application).
     virtual void saveStudioFrame() {}

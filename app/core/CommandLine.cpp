@@ -76,12 +76,14 @@ std::string linkHost(std::string_view rest) {
 std::optional<std::string> unreadableLink(const std::string& link) {
     const auto colon = link.find(':');
     if (lowercasedASCII(std::string_view(link).substr(0, colon)) != "vivadozuv")
-        return "'" + quotedLink(link) + "' is not a Vivad Ozuv link (they start with vivadozuv://)";
+        // Built piece by piece: GCC 12 at -O3 misreads `"'" + std::string&&` as an overlapping copy.
+        return std::string("'").append(quotedLink(link)).append("' is not a Vivad Ozuv link (they start with vivadozuv://)");
     const std::string host = linkHost(std::string_view(link).substr(colon + 1));
     for (std::string_view known : {"", "signal", "clear", "dismiss", "open", "studio"})
         if (host == known) return std::nullopt;
-    return "Vivad Ozuv cannot read the link '" + quotedLink(link) +
-           "': it names no signal, clear, dismiss, open or studio request";
+    return std::string("Vivad Ozuv cannot read the link '")
+        .append(quotedLink(link))
+        .append("': it names no signal, clear, dismiss, open or studio request");
 }
 
 // A one-line refusal, without the usage text: the argument was understood as a link, just not one we can take.

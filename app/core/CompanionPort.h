@@ -56,7 +56,7 @@ enum class CloudMirrorState { error, unavailableUnsigned, checking, ready, noAcc
 enum class CloudSchemaState { recordTypeMissing, indexMissing, unknown, ready, noAccount, transient };
 
 // The mirror's status line while it cannot run: builds for this platform carry no iCloud entitlement.
-inline constexpr const char* kCloudMirrorUnavailableText = "The iCloud mirror is not available in this build";
+inline constexpr const char* kCloudMirrorUnavailableText = "Cloud sync is not available on Linux";
 
 // The iCloud mirror.
 class CloudMirrorPort {

@@ -87,6 +87,8 @@ void LinuxStoreDesktop::playDoneHaptic() {
 
 void LinuxStoreDesktop::playTrackpadCue(HapticCue cue) { TrackpadHaptics::play(cue, true); }
 
+bool LinuxStoreDesktop::hasHapticDevice() const { return TrackpadHaptics::performer().hasDevice(); }
+
 std::string LinuxStoreDesktop::prettyHostName(const std::string& text) {
     std::istringstream lines(text);
     std::string line;

@@ -42,6 +42,7 @@ public:
                                               bool windowRequired) const override;
     void playDoneHaptic() override;
     void playTrackpadCue(HapticCue cue) override;
+    bool hasHapticDevice() const override;
     std::string localizedHostName() const override;
     std::string processHostName() const override;
     bool applyIconImage(const std::string& resourceName) override;

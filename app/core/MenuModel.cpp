@@ -45,7 +45,6 @@ std::vector<Menu> buildMainMenu(bool companionEnabled) {
           item("Dismiss Glow", MenuAction::dismissGlow), item(kPauseTitle, MenuAction::toggleEnabled),
           item("Setup Guide…", MenuAction::openSetupGuide),
           item("Reset to First Run…", MenuAction::confirmResetToFirstRun), separator(),
-          item("Hide Vivad Ozuv", MenuAction::hide, "h"), separator(),
           item("Quit Vivad Ozuv", MenuAction::quit, "q")}});
     menus.push_back({"Edit",
                      {item("Cut", MenuAction::cut, "x"), item("Copy", MenuAction::copy, "c"),
@@ -59,7 +58,7 @@ std::vector<Menu> buildMainMenu(bool companionEnabled) {
     }
     menus.push_back(view);
     menus.push_back({"Window",
-                     {item("Minimize", MenuAction::minimize, "m"), item("Zoom", MenuAction::zoom), separator(),
+                     {item("Minimize", MenuAction::minimize, "m"), item("Maximize", MenuAction::maximize), separator(),
                       item("Close", MenuAction::close, "w")}});
     return menus;
 }

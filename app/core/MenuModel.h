@@ -18,7 +18,6 @@ enum class MenuAction {
     toggleEnabled,
     openSetupGuide,
     confirmResetToFirstRun,
-    hide,
     quit,
     cut,
     copy,
@@ -26,7 +25,7 @@ enum class MenuAction {
     selectAll,
     selectStudioRoom,
     minimize,
-    zoom,
+    maximize,
     close,
 };
 

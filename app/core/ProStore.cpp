@@ -15,7 +15,7 @@ namespace vo {
 
 using namespace store;
 
-// MARK: - Creation
+// ---- Creation ----
 
 ProStore::ProStore(ProStoreDeps deps, const std::filesystem::path& baseFolder, QObject* parent)
     : ProStore(std::move(deps), ProPreferences::fileURL(baseFolder), ProPreferences::legacyFileURL(baseFolder),
@@ -194,7 +194,7 @@ void ProStore::refreshViews() {
 
 EventRule ProStore::eventRule(VeskEventKind event) const { return eventRuleOf(prefs_, event); }
 
-// MARK: - Published setters
+// ---- Published setters ----
 
 QStringList ProStore::pulsingAgentList() const {
     QStringList out;

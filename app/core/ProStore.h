@@ -141,6 +141,8 @@ class ProStore : public QObject {
                    isViewingCompanionRoomChanged)
     Q_PROPERTY(int screenCount READ screenCount NOTIFY screenCountChanged)
     Q_PROPERTY(bool hasNotchedDisplay READ hasNotchedDisplay NOTIFY hasNotchedDisplayChanged)
+    // Whether the haptic switches can do anything here; without a haptic device they show unavailable.
+    Q_PROPERTY(bool hapticsAvailable READ hapticsAvailable CONSTANT)
     Q_PROPERTY(QStringList pulsingAgents READ pulsingAgentList NOTIFY pulsingAgentsChanged)
     // Typed views of the published state.
     Q_PROPERTY(vo::PreferencesObject* preferences READ preferences CONSTANT)
@@ -199,6 +201,7 @@ public:
     const std::vector<StudioAgent>& detectedAgents() const { return detectedAgents_; }
     int screenCount() const { return screenCount_; }
     bool hasNotchedDisplay() const { return hasNotchedDisplay_; }
+    bool hapticsAvailable() const { return deps_.desktop->hasHapticDevice(); }
 
     PreferencesObject* preferences() const { return preferencesObject_; }
     AgentListModel* agents() const { return agentModel_; }

@@ -6,7 +6,7 @@ namespace vo {
 
 using namespace store;
 
-// MARK: - Built-in agents: changes
+// ---- Built-in agents: changes ----
 
 void ProStore::markAgentConnected(StudioAgent agent, const QString& configPath, bool legacyCLIDetected) {
     const std::string key = raw(agent);
@@ -69,7 +69,7 @@ void ProStore::refreshDetectedAgents() {
     emit detectedAgentsChanged();
 }
 
-// MARK: - Built-in agents: questions
+// ---- Built-in agents: questions ----
 
 bool ProStore::isAgentConnected(StudioAgent agent) const { return prefs_.connectedAgentIDs.count(raw(agent)) != 0; }
 

@@ -12,7 +12,7 @@ namespace vo {
 
 using namespace store;
 
-// MARK: - Names, rules, palettes
+// ---- Names, rules, palettes ----
 
 std::string ProStore::agentLabel(const std::string& key, std::optional<StudioAgent> agent) const {
     return signalAgentLabel(key, agent, prefs_.customAgents);

@@ -45,7 +45,7 @@ int ProStore::sendLinkTest() {
         const auto schema = deps_.cloudMirror->schemaState();
         if (deps_.cloudMirror->state() == CloudMirrorState::ready && schema != CloudSchemaState::recordTypeMissing &&
             schema != CloudSchemaState::indexMissing) {
-            showToast("No iPhone on Wi-Fi — iCloud is active, so it still reaches your iPhone when it is away.");
+            showToast("No iPhone on Wi-Fi — cloud sync is active, so it still reaches your iPhone when it is away.");
         } else {
             showToast("No iPhone found on Wi-Fi — open Vivad Ozuv on your iPhone on the same Wi-Fi.");
         }
@@ -71,7 +71,7 @@ void ProStore::sendTestToPhone() {
     });
 }
 
-// MARK: - Companion
+// ---- Companion ----
 
 std::vector<std::string> ProStore::activeSurfaceNames() const {
     std::vector<std::string> names;
@@ -142,7 +142,7 @@ QString ProStore::wifiStatusText() const { return QString::fromStdString(wifiSta
 
 std::string ProStore::wifiStatus() const {
     const auto& c = *deps_.companion;
-    if (c.localNetworkDenied()) return "Wi-Fi: Local Network is off for Vivad Ozuv.";
+    if (c.localNetworkDenied()) return "Wi-Fi: local network discovery is off (avahi-daemon is not running).";
     const auto paired = c.pairedPhones();
     if (c.readyChannelCount() > 0) {
         if (paired.empty()) return "Wi-Fi: link open — test pulse sent.";
@@ -163,15 +163,15 @@ std::string ProStore::iCloudStatus() const {
     case CloudMirrorState::ready: {
         const auto schema = deps_.cloudMirror->schemaState();
         if (schema == CloudSchemaState::recordTypeMissing || schema == CloudSchemaState::indexMissing)
-            return "iCloud: needs one CloudKit Console schema deploy.";
-        return "iCloud: active — away-from-desk delivery works.";
+            return "Cloud sync: needs its record types deployed once.";
+        return "Cloud sync: active — away-from-desk delivery works.";
     }
-    case CloudMirrorState::unavailableUnsigned: return "iCloud: needs a Developer-signed build.";
-    case CloudMirrorState::checking: return "iCloud: checking…";
-    case CloudMirrorState::noAccount: return "iCloud: sign in to iCloud to reach the iPhone away from Wi-Fi.";
-    case CloudMirrorState::error: return "iCloud: unavailable right now.";
+    case CloudMirrorState::unavailableUnsigned: return "Cloud sync: not available on Linux.";
+    case CloudMirrorState::checking: return "Cloud sync: checking…";
+    case CloudMirrorState::noAccount: return "Cloud sync: sign in to reach the iPhone away from Wi-Fi.";
+    case CloudMirrorState::error: return "Cloud sync: unavailable right now.";
     }
-    return "iCloud: unavailable right now.";
+    return "Cloud sync: unavailable right now.";
 }
 
 

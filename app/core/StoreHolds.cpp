@@ -9,7 +9,7 @@ namespace vo {
 
 using namespace store;
 
-// MARK: - Acknowledgement
+// ---- Acknowledgement ----
 
 void ProStore::cancelAckPoll() {
     ackPollToken_ = 0;

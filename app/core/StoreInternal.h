@@ -27,7 +27,7 @@ inline constexpr double kSaveSettleSeconds = 0.4;
 inline constexpr const char* kFallbackColor = "#0A84FF";
 inline constexpr const char* kSaveFailed = "Could not save settings.";
 inline constexpr const char* kNoSurfaceToast = "Turn on at least one surface for this glow.";
-inline constexpr const char* kUnavailableToast = "Metal preview unavailable on this display.";
+inline constexpr const char* kUnavailableToast = "Glow preview unavailable on this display: the glow needs a compositing manager and OpenGL.";
 
 inline std::string newUUID() { return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper().toStdString(); }
 

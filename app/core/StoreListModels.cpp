@@ -18,7 +18,7 @@ QStringList qsList(const std::vector<std::string>& texts) {
 
 } // namespace
 
-// MARK: - The table behind every list
+// ---- The table behind every list ----
 
 StoreListModel::StoreListModel(const ProStore& store, std::vector<Role> roles, const QByteArray& displayRole,
                                QObject* parent)
@@ -51,7 +51,7 @@ void StoreListModel::rowsChanged(const QList<QByteArray>& roles) {
     emit dataChanged(index(0), index(rowCount() - 1), numbers);
 }
 
-// MARK: - Agents
+// ---- Agents ----
 
 namespace {
 
@@ -90,7 +90,7 @@ AgentListModel::AgentListModel(const ProStore& store, QObject* parent)
 
 int AgentListModel::rows() const { return static_cast<int>(kAllStudioAgents.size()); }
 
-// MARK: - Custom agents
+// ---- Custom agents ----
 
 namespace {
 
@@ -141,7 +141,7 @@ void CustomAgentListModel::refresh() {
     rowsChanged();
 }
 
-// MARK: - Palettes
+// ---- Palettes ----
 
 namespace {
 

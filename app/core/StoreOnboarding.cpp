@@ -8,7 +8,7 @@ namespace vo {
 
 using namespace store;
 
-// MARK: - Onboarding
+// ---- Onboarding ----
 
 void ProStore::finishOnboarding(bool cadenceConfigured) {
     const SurfaceSet defaults = vo::defaultActiveSurfaces(deps_.desktop->anyScreenHasNotch());
@@ -19,7 +19,7 @@ void ProStore::setOnboardingStep(int step) {
     updatePrefs([&](ProPreferences& p) { p.onboardingStep = step; });
 }
 
-// MARK: - Open at Login
+// ---- Open at Login ----
 
 namespace {
 // Where the user changes the programs started at login on this desktop.

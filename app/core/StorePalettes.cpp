@@ -36,7 +36,7 @@ QColor displayColor(const std::string& hex) {
 
 } // namespace
 
-// MARK: - Reading
+// ---- Reading ----
 
 QString ProStore::agentPaletteOverride(StudioAgent agent) const {
     return QString::fromStdString(vo::agentPaletteOverride(prefs_, agent));
@@ -60,7 +60,7 @@ QColor ProStore::paletteAccentColor(const QString& customAgentID) const {
     return displayColor(accentColor(custom ? vo::resolvedCustomColors(prefs_, *custom) : std::vector<std::string>{}));
 }
 
-// MARK: - The studio-wide palette
+// ---- The studio-wide palette ----
 
 void ProStore::selectPalette(const QString& paletteID) {
     setSelectedPaletteID(paletteID);
@@ -109,7 +109,7 @@ void ProStore::removeCustomColor(int index) {
     updatePrefs([&](ProPreferences& p) { p.customColors.erase(p.customColors.begin() + index); });
 }
 
-// MARK: - Per agent
+// ---- Per agent ----
 
 void ProStore::setAgentPalette(StudioAgent agent, const std::optional<std::string>& paletteID,
                                const std::optional<std::vector<std::string>>& colors) {

@@ -45,6 +45,8 @@ public:
     virtual void playDoneHaptic() = 0;
     // The engine's trackpad cues for approval and error.
     virtual void playTrackpadCue(HapticCue cue) = 0;
+    // Whether a device that can play those taps is present; the switches for them show unavailable without one.
+    virtual bool hasHapticDevice() const { return false; }
     // The host's display name (may be blank) and the process's host name.
     virtual std::string localizedHostName() const = 0;
     virtual std::string processHostName() const = 0;

@@ -6,7 +6,7 @@ namespace vo {
 
 using namespace store;
 
-// MARK: - Saving
+// ---- Saving ----
 
 void ProStore::publishPrefs(ProPreferences value) {
     prefs_ = std::move(value);

@@ -11,7 +11,7 @@ namespace vo {
 
 using namespace store;
 
-// MARK: - Studio-wide settings
+// ---- Studio-wide settings ----
 
 QString ProStore::surfaceSummary() const { return QString::fromStdString(vo::surfaceSummary(prefs_.activeSurfaces)); }
 
@@ -60,7 +60,7 @@ bool ProStore::setSurfaceEnabled(AuraSurface surface) {
     return true;
 }
 
-// MARK: - Event rules
+// ---- Event rules ----
 
 bool ProStore::updateEventRule(VeskEventKind event, const std::function<void(EventRule&)>& change) {
     return updatePrefs([&](ProPreferences& p) { changeEventRule(p, event, change); });
@@ -101,7 +101,7 @@ void ProStore::toggleEventRuleSurface(VeskEventKind event, AuraSurface surface) 
     });
 }
 
-// MARK: - Icon and checklist
+// ---- Icon and checklist ----
 
 void ProStore::setIconFinish(IconFinish finish) {
     updatePrefs([&](ProPreferences& p) { p.iconFinish = finish; });

@@ -45,7 +45,7 @@ std::optional<std::uint32_t> ProStore::studioWindowTarget(const std::vector<Aura
     return std::nullopt;
 }
 
-// MARK: - Signal intake
+// ---- Signal intake ----
 
 void ProStore::handleSignalURL(const std::string& url) { handleSignalURL(QUrl(QString::fromStdString(url))); }
 
@@ -125,7 +125,7 @@ void ProStore::clearSignals(const ClearRequest& request) {
     }
 }
 
-// MARK: - Delivery policy
+// ---- Delivery policy ----
 
 void ProStore::deliverSignal(const SignalDelivery& in) {
     // 1. The agent.
@@ -222,7 +222,7 @@ void ProStore::deliverSignal(const SignalDelivery& in) {
     if (external && isSystemAsleepOrLocked()) {
         sleepDeferredSignals_.admit(signal);
         recordLastSignal(makeRecord(agent, label, in.event, paletteName, finalSurfaces, DeliveryOutcome::deferred,
-                                    in.session, std::string("Held while Mac is asleep or locked")));
+                                    in.session, std::string("Held while this computer is asleep or locked")));
         return;
     }
 
@@ -239,7 +239,7 @@ void ProStore::deliverSignal(const SignalDelivery& in) {
     playGlow(signal);
 }
 
-// MARK: - Deferral
+// ---- Deferral ----
 
 void ProStore::startFocusTimer() {
     if (focusTimer_) return;
@@ -265,7 +265,7 @@ void ProStore::focusTick() {
     playGlow(signal);
 }
 
-// MARK: - Play step
+// ---- Play step ----
 
 void ProStore::playGlow(const PendingSignal& signal) {
     const bool external = signal.origin == SignalOrigin::external;
@@ -394,8 +394,8 @@ void ProStore::playGlow(const PendingSignal& signal) {
     });
     if (noPhone && signal.mirrorOverride) {
         showToast(signal.awaitCompanionDiscovery
-                      ? "Glow shown on this Mac · Looking for your iPhone on Wi-Fi…"
-                      : "Glow shown on this Mac · No iPhone running Vivad Ozuv found on Wi-Fi.");
+                      ? "Glow shown on this computer · Looking for your iPhone on Wi-Fi…"
+                      : "Glow shown on this computer · No iPhone running Vivad Ozuv found on Wi-Fi.");
     }
 }
 

@@ -6,7 +6,7 @@ namespace vo {
 
 using namespace store;
 
-// MARK: - Sleep, lock, wake
+// ---- Sleep, lock, wake ----
 
 void ProStore::systemWillSleep() {
     asleep_ = true;

@@ -8,7 +8,7 @@ namespace vo {
 
 using namespace store;
 
-// MARK: - Menu and studio actions
+// ---- Menu and studio actions ----
 
 void ProStore::testGlowFromMenu() {
     if (isDemoHolding_) stopDemo();

@@ -21,7 +21,7 @@
 
 namespace vo {
 
-using namespace MetalBorderAura;
+using namespace GlBorderAura;
 
 OneShotGlow::OneShotGlow() = default;
 OneShotGlow::OneShotGlow(Dependencies dependencies) : deps_(std::move(dependencies)) {}
@@ -105,8 +105,8 @@ public:
             std::function<void()> framePresented)
         : env_(std::move(environment)), items_(std::move(items)), timeline_(timeline), options_(options),
           window_(std::move(window)), flag_(flag), clock_(clock), framePresented_(std::move(framePresented)),
-          intervalMs_(OneShotGlow::frameIntervalMs(MetalBorderAura::maxFramesPerSecond(items_), env_->lowPowerMode)),
-          gate_(MetalAuraLayout::FramePace{1000.0 / intervalMs_, PlaybackSession::steadyAfterSeconds,
+          intervalMs_(OneShotGlow::frameIntervalMs(GlBorderAura::maxFramesPerSecond(items_), env_->lowPowerMode)),
+          gate_(AuraLayout::FramePace{1000.0 / intervalMs_, PlaybackSession::steadyAfterSeconds,
                                            static_cast<double>(PlaybackSession::steadyFramesPerSecond)}) {
         const Palette base = palette(colors);
         const Palette green = greenlightPalette();
@@ -152,8 +152,8 @@ private:
         const double now = clock_.now();
         const bool reduceMotion = env_->reduceMotion;
         if (trackPointer_)
-            MetalAuraLayout::updatePointerItems(items_, reduceMotion, now, pointerTracker_, env_->services);
-        if (windowTracker_) MetalAuraLayout::updateWindowItems(items_, now, *windowTracker_, env_->services);
+            AuraLayout::updatePointerItems(items_, reduceMotion, now, pointerTracker_, env_->services);
+        if (windowTracker_) AuraLayout::updateWindowItems(items_, now, *windowTracker_, env_->services);
         rebuildIfNeeded(now);
         const OneShotTimeline::Frame frame = timeline_.frame(now, flag_.value());
         if (frame.greenlightTime >= 0 && !greenlightTapped_) {
@@ -169,7 +169,7 @@ private:
             const QSizeF size = item.window ? item.window->drawableSizePx() : QSizeF();
             const auto uniforms = frameUniforms(item, context, now, colors, size, frame.greenlightTime);
             if (!gate_.needsFrame(i, uniforms, item.pointerTrail, frame.opacity, now)) continue;
-            if (encodeItem(item, context, now, frame.morph, frame.opacity, frame.greenlightTime,
+            if (drawItem(item, context, now, frame.morph, frame.opacity, frame.greenlightTime,
                            [this] { countPresented(); })) {
                 gate_.presented(i, uniforms, item.pointerTrail, frame.opacity, now);
                 countPresented();
@@ -189,7 +189,7 @@ private:
         gate_.reset();
         closeItems(items_);
         items_ = makeItems(*env_, options_.display, options_.shape, options_.surfaces, window_);
-        if (windowTracker_) MetalAuraLayout::updateWindowItems(items_, now, *windowTracker_, env_->services);
+        if (windowTracker_) AuraLayout::updateWindowItems(items_, now, *windowTracker_, env_->services);
     }
 
     std::shared_ptr<RenderEnvironment> env_;
@@ -220,7 +220,7 @@ bool OneShotGlow::runGpu(const std::vector<RGB>& colors, const ScreenEdgeGlowAct
     if (!environment) return false;
     auto items = makeItems(*environment, options.display, options.shape, options.surfaces, window);
     if (items.empty()) {
-        PulseLog::log("metal: no drawable screens; falling back to aurora");
+        PulseLog::log("gl: no drawable screens; falling back to aurora");
         return false;
     }
     const MediaClock& clock = deps_.clock ? *deps_.clock : MonotonicClock::shared();

@@ -2,7 +2,7 @@
 #include "engine/CancelFlag.h"
 #include "engine/RGB.h"
 #include "engine/ScreenEdgeGlowActuator.h"
-#include "engine/render/MetalBorderAura.h"
+#include "engine/render/GlBorderAura.h"
 #include "platform/Environment.h"
 
 #include <functional>

@@ -58,7 +58,7 @@ public:
 class GlowRenderer {
 public:
     virtual ~GlowRenderer() = default;
-    // Null when the GPU set-up fails (no context, shader or pipeline).
+    // Null when the GPU set-up fails (no context, shader or program).
     virtual std::unique_ptr<GlowEnvironment> makeEnvironment(const std::vector<RGB>& colors,
                                                              const ScreenEdgeGlowActuator::Options& options) = 0;
 };

@@ -9,7 +9,7 @@
 namespace vo {
 namespace {
 
-using namespace MetalBorderAura;
+using namespace GlBorderAura;
 
 class AuraGlowOverlays final : public GlowOverlays {
 public:
@@ -19,14 +19,14 @@ public:
         : env_(std::move(env)), items_(std::move(items)), palette_(palette), display_(display),
           tracksPointer_(tracksPointer), pointerTracker_(std::move(pointerTracker)),
           windowTracker_(std::move(windowTracker)),
-          gate_(MetalAuraLayout::FramePace{refreshRate(items_), PlaybackSession::steadyAfterSeconds,
+          gate_(AuraLayout::FramePace{refreshRate(items_), PlaybackSession::steadyAfterSeconds,
                                            static_cast<double>(PlaybackSession::steadyFramesPerSecond)}) {}
     ~AuraGlowOverlays() override { close(); }
 
     bool isEmpty() const override { return items_.empty(); }
 
     int maxFramesPerSecond() const override {
-        return items_.empty() ? 0 : static_cast<int>(MetalBorderAura::maxFramesPerSecond(items_));
+        return items_.empty() ? 0 : static_cast<int>(GlBorderAura::maxFramesPerSecond(items_));
     }
 
     int64_t renderFrame(const GlowFrameValues& frame) override {
@@ -34,10 +34,10 @@ public:
         if (tracksPointer_) {
             if (!frame.fading && (display_ == DisplayTarget::cursor || display_ == DisplayTarget::window))
                 removed = retargetPointerItems(*env_, items_);
-            MetalAuraLayout::updatePointerItems(items_, frame.reducedMotion, frame.now, *pointerTracker_,
+            AuraLayout::updatePointerItems(items_, frame.reducedMotion, frame.now, *pointerTracker_,
                                                 env_->services);
         }
-        if (windowTracker_) MetalAuraLayout::updateWindowItems(items_, frame.now, *windowTracker_, env_->services);
+        if (windowTracker_) AuraLayout::updateWindowItems(items_, frame.now, *windowTracker_, env_->services);
         last_ = frame;
         if (!removed.empty()) gate_.reset(); // the items were rebuilt
         const int64_t count = draw(frame);
@@ -86,7 +86,7 @@ private:
             const QSizeF size = item.window ? item.window->drawableSizePx() : QSizeF();
             const auto uniforms = frameUniforms(item, ctx, frame.now, colors, size, -1);
             if (!gate_.needsFrame(i, uniforms, item.pointerTrail, frame.opacity, frame.now)) continue;
-            if (encodeItem(item, ctx, frame.now, 0, frame.opacity, -1, onDeferredPresent_)) {
+            if (drawItem(item, ctx, frame.now, 0, frame.opacity, -1, onDeferredPresent_)) {
                 gate_.presented(i, uniforms, item.pointerTrail, frame.opacity, frame.now);
                 ++count;
             }
@@ -96,7 +96,7 @@ private:
 
     // The playback session's timer rate for these items.
     static double refreshRate(const std::vector<RenderItem>& items) {
-        const auto f = static_cast<double>(MetalBorderAura::maxFramesPerSecond(items));
+        const auto f = static_cast<double>(GlBorderAura::maxFramesPerSecond(items));
         return f > 60 ? std::min(f, 120.0) : 60.0;
     }
 
@@ -142,7 +142,7 @@ struct AuraGlowRenderer::Idle {
         if (timer) timer->stop();
         if (live > 0 || !holdsSetUp) return;
         holdsSetUp = false;
-        MetalBorderAura::resetPipelineCache();
+        GlBorderAura::resetProgramCache();
         if (releaseDevice) releaseDevice();
         PulseLog::debug("glow: renderer idle; the OpenGL context and its program are released");
     }
@@ -172,7 +172,7 @@ public:
         // search for the agent's window leaves this application's windows out.
         std::optional<WindowLocator::TrackedWindow> target = windowTarget;
         if (has(AuraSurface::window) && !target) target = locateAgentWindow(*env_);
-        auto items = MetalBorderAura::makeItems(*env_, display, shape, surfaces, target);
+        auto items = GlBorderAura::makeItems(*env_, display, shape, surfaces, target);
         if (items.empty()) return nullptr;
         std::shared_ptr<WindowTracker> windowTracker;
         if (has(AuraSurface::window) && target && target->windowID != 0) {
@@ -214,11 +214,11 @@ std::unique_ptr<GlowEnvironment> AuraGlowRenderer::makeEnvironment(const std::ve
                                                                    const ScreenEdgeGlowActuator::Options& options) {
     if (colors.empty()) return nullptr;
     const RenderServices services = services_();
-    auto env = MetalBorderAura::makeEnvironment(colors, options, services);
+    auto env = GlBorderAura::makeEnvironment(colors, options, services);
     if (!env) return nullptr;
     idle_->releaseDevice = services.releaseDevice;
     idle_->trimAfterGlows = services.trimAfterGlows;
-    return std::make_unique<AuraGlowEnvironment>(std::move(env), MetalBorderAura::palette(colors), idle_);
+    return std::make_unique<AuraGlowEnvironment>(std::move(env), GlBorderAura::palette(colors), idle_);
 }
 
 } // namespace vo

@@ -1,6 +1,6 @@
 #pragma once
 #include "engine/playback/GlowRenderer.h"
-#include "engine/render/MetalBorderAura.h"
+#include "engine/render/GlBorderAura.h"
 #include "platform/RepeatingTimer.h"
 
 #include <functional>
@@ -13,7 +13,7 @@ namespace vo {
 //
 // Between glows it keeps the GPU set-up (the context with its compiled program) so that the next glow starts at
 // once; when no glow has been drawn for `releaseAfterSeconds` after the last one ended, it lets go of all of it
-// (the pipeline cache and the device, through the services' `releaseDevice`), and the next glow builds it again.
+// (the program cache and the device, through the services' `releaseDevice`), and the next glow builds it again.
 class AuraGlowRenderer final : public GlowRenderer {
 public:
     static constexpr double defaultReleaseAfterSeconds = 30;

@@ -4,7 +4,7 @@
 #include <cmath>
 
 namespace vo {
-namespace MetalAuraLayout {
+namespace AuraLayout {
 
 UniformMode uniformMode(float notchScale) {
     if (notchScale <= windowScaleSentinel) return UniformMode::window;
@@ -37,7 +37,7 @@ float windowHaloHeadroomCode(float visibility, float itemHeadroom) {
     return itemHeadroom > 1 ? -(v + 1) : -v;
 }
 
-} // namespace MetalAuraLayout
+} // namespace AuraLayout
 
 Float4 PointerTrailBuffer::pointAt(int slot) const {
     if (slot < 0 || slot >= capacity) return Float4{0, 0, 0, 0};

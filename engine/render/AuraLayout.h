@@ -9,7 +9,7 @@ using Float4 = std::array<float, 4>;
 
 // The two blocks of bytes every glow draw hands to the fragment stage. They are a binary format shared by the
 // CPU and the shader (std140 uniform blocks): field order, widths and offsets are fixed.
-namespace MetalAuraLayout {
+namespace AuraLayout {
 
 // The uniform block, 192 bytes (the shader's `Uniforms` block).
 struct Uniforms {
@@ -50,7 +50,7 @@ float windowBackingScale(float notchScale);
 // 0.999, otherwise a negative fade code (−(v + 1) on an extended-range surface, −v on a standard one).
 float windowHaloHeadroomCode(float visibility, float itemHeadroom);
 
-} // namespace MetalAuraLayout
+} // namespace AuraLayout
 
 // The pointer trail, 416 bytes (the shader's `PointerTrail` block). Points are relative to the item's screen
 // centre, Y up, in points: (x, y, age in seconds, width scale), newest first.
@@ -73,11 +73,11 @@ struct PointerTrailBuffer {
     bool operator==(const PointerTrailBuffer&) const = default;
 };
 
-static_assert(sizeof(MetalAuraLayout::Uniforms) == MetalAuraLayout::uniformsByteCount);
-static_assert(offsetof(MetalAuraLayout::Uniforms, notchRect) == MetalAuraLayout::notchRectOffset);
-static_assert(offsetof(MetalAuraLayout::Uniforms, notchScale) == MetalAuraLayout::notchScaleOffset);
-static_assert(offsetof(MetalAuraLayout::Uniforms, colors) == 64);
-static_assert(sizeof(PointerTrailBuffer) == MetalAuraLayout::pointerTrailByteCount);
+static_assert(sizeof(AuraLayout::Uniforms) == AuraLayout::uniformsByteCount);
+static_assert(offsetof(AuraLayout::Uniforms, notchRect) == AuraLayout::notchRectOffset);
+static_assert(offsetof(AuraLayout::Uniforms, notchScale) == AuraLayout::notchScaleOffset);
+static_assert(offsetof(AuraLayout::Uniforms, colors) == 64);
+static_assert(sizeof(PointerTrailBuffer) == AuraLayout::pointerTrailByteCount);
 static_assert(offsetof(PointerTrailBuffer, points) == 32);
 
 } // namespace vo

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-namespace vo::MetalAuraLayout {
+namespace vo::AuraLayout {
 
 double steadyAfterSeconds(const Uniforms& u) {
     // The held look rises over its first 0.35 s; the greenlight style's crest rides a progress that runs 2.4 s.
@@ -37,13 +37,13 @@ double selfMotionRate(const Uniforms& u, const FramePace& pace) {
     return refresh;
 }
 
-} // namespace vo::MetalAuraLayout
+} // namespace vo::AuraLayout
 
-namespace vo::MetalBorderAura {
+namespace vo::GlBorderAura {
 
 namespace {
 
-bool sameApartFromTime(MetalAuraLayout::Uniforms a, MetalAuraLayout::Uniforms b) {
+bool sameApartFromTime(AuraLayout::Uniforms a, AuraLayout::Uniforms b) {
     a.time = 0;
     b.time = 0;
     return std::memcmp(&a, &b, sizeof a) == 0;
@@ -51,23 +51,23 @@ bool sameApartFromTime(MetalAuraLayout::Uniforms a, MetalAuraLayout::Uniforms b)
 
 } // namespace
 
-FrameGate::FrameGate(const MetalAuraLayout::FramePace& pace) : pace_(pace) {
+FrameGate::FrameGate(const AuraLayout::FramePace& pace) : pace_(pace) {
     pace_.refreshRate = std::max(pace_.refreshRate, 1.0);
 }
 
-bool FrameGate::needsFrame(std::size_t item, const MetalAuraLayout::Uniforms& uniforms, const PointerTrailBuffer& trail,
+bool FrameGate::needsFrame(std::size_t item, const AuraLayout::Uniforms& uniforms, const PointerTrailBuffer& trail,
                            double alpha, double now) const {
     if (item >= shown_.size() || !shown_[item]) return true;
     const Shown& last = *shown_[item];
     if (alpha != last.alpha || !(trail == last.trail) || !sameApartFromTime(uniforms, last.uniforms)) return true;
-    const double rate = std::max(MetalAuraLayout::selfMotionRate(last.uniforms, pace_),
-                                 MetalAuraLayout::selfMotionRate(uniforms, pace_));
+    const double rate = std::max(AuraLayout::selfMotionRate(last.uniforms, pace_),
+                                 AuraLayout::selfMotionRate(uniforms, pace_));
     if (rate <= 0) return false;
     // Half a timer period of slack, so that a rate equal to the timer's draws on every tick.
     return now - last.at >= 1.0 / rate - 0.5 / pace_.refreshRate;
 }
 
-void FrameGate::presented(std::size_t item, const MetalAuraLayout::Uniforms& uniforms, const PointerTrailBuffer& trail,
+void FrameGate::presented(std::size_t item, const AuraLayout::Uniforms& uniforms, const PointerTrailBuffer& trail,
                           double alpha, double now) {
     if (item >= shown_.size()) shown_.resize(item + 1);
     shown_[item] = Shown{uniforms, trail, alpha, now};
@@ -75,4 +75,4 @@ void FrameGate::presented(std::size_t item, const MetalAuraLayout::Uniforms& uni
 
 void FrameGate::reset() { shown_.clear(); }
 
-} // namespace vo::MetalBorderAura
+} // namespace vo::GlBorderAura

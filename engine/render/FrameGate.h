@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-namespace vo::MetalAuraLayout {
+namespace vo::AuraLayout {
 
 // How often a frame loop draws what moves by itself.
 struct FramePace {
@@ -28,9 +28,9 @@ double selfMotionRate(const Uniforms& uniforms, const FramePace& pace);
 // The seconds after which a held reduced-motion screen edge or window halo no longer changes with time.
 double steadyAfterSeconds(const Uniforms& uniforms);
 
-} // namespace vo::MetalAuraLayout
+} // namespace vo::AuraLayout
 
-namespace vo::MetalBorderAura {
+namespace vo::GlBorderAura {
 
 // Keeps a frame loop from drawing pictures that would not differ from the ones on screen. Per item it remembers
 // the last frame presented; a new frame is due when anything it draws with other than the time changed (the
@@ -38,25 +38,25 @@ namespace vo::MetalBorderAura {
 // new picture by now.
 class FrameGate {
 public:
-    explicit FrameGate(const MetalAuraLayout::FramePace& pace);
+    explicit FrameGate(const AuraLayout::FramePace& pace);
 
-    bool needsFrame(std::size_t item, const MetalAuraLayout::Uniforms& uniforms, const PointerTrailBuffer& trail,
+    bool needsFrame(std::size_t item, const AuraLayout::Uniforms& uniforms, const PointerTrailBuffer& trail,
                     double alpha, double now) const;
     // Records the frame that item `item` presented.
-    void presented(std::size_t item, const MetalAuraLayout::Uniforms& uniforms, const PointerTrailBuffer& trail,
+    void presented(std::size_t item, const AuraLayout::Uniforms& uniforms, const PointerTrailBuffer& trail,
                    double alpha, double now);
     // Forgets every item (the items were rebuilt): the next frame of each is due.
     void reset();
 
 private:
     struct Shown {
-        MetalAuraLayout::Uniforms uniforms;
+        AuraLayout::Uniforms uniforms;
         PointerTrailBuffer trail;
         double alpha = 0;
         double at = 0;
     };
-    MetalAuraLayout::FramePace pace_;
+    AuraLayout::FramePace pace_;
     std::vector<std::optional<Shown>> shown_;
 };
 
-} // namespace vo::MetalBorderAura
+} // namespace vo::GlBorderAura

@@ -27,7 +27,7 @@ namespace {
 
 constexpr const char* kVersionLine = "#version 330 core\n";
 
-// The programs: one per kind of surface, in the order of MetalAuraLayout::UniformMode, then the screen edge's
+// The programs: one per kind of surface, in the order of AuraLayout::UniformMode, then the screen edge's
 // passes at a reduced resolution: its soft layer, the composite near the edge that scales it up and adds the
 // rim, and the plain scaling up of the finished soft layer farther in.
 constexpr std::size_t kBezelSoftLayer = 4;
@@ -53,7 +53,7 @@ constexpr float kInnerDepth = 0.1f;
 constexpr float kInnerRefreshSeconds = 0.095f;
 constexpr float kInnerSettledAfterSeconds = 0.45f;
 
-std::size_t kindIndex(float notchScale) { return static_cast<std::size_t>(MetalAuraLayout::uniformMode(notchScale)); }
+std::size_t kindIndex(float notchScale) { return static_cast<std::size_t>(AuraLayout::uniformMode(notchScale)); }
 
 std::string stageSource(std::string_view source, bool vertex, const char* defines) {
     std::string text = kVersionLine;
@@ -81,7 +81,7 @@ QRect qtGeometry(const QRectF& frame) {
 
 // A frame asked for while the window was still being mapped.
 struct DeferredFrame {
-    MetalAuraLayout::Uniforms uniforms;
+    AuraLayout::Uniforms uniforms;
     PointerTrailBuffer trail;
     float alpha = 0;
     std::function<void()> onPresented;
@@ -307,7 +307,7 @@ std::shared_ptr<GlDevice> GlDevice::shared() {
     const auto* renderer = reinterpret_cast<const char*>(device->ctx_->functions()->glGetString(GL_RENDERER));
     const auto* vendor = reinterpret_cast<const char*>(device->ctx_->functions()->glGetString(GL_VENDOR));
     const std::string identity = std::string(vendor ? vendor : "") + "/" + (renderer ? renderer : "");
-    device->registryID_ = std::hash<std::string>{}(identity) | 1u; // never 0
+    device->contextID_ = std::hash<std::string>{}(identity) | 1u; // never 0
     slot = device;
     keep = device;
     return device;
@@ -335,21 +335,21 @@ void GlDevice::keepSpareWindow(std::unique_ptr<QWindow> window) {
 
 bool GlDevice::makeCurrentOffscreen() { return ctx_ && surface_ && ctx_->makeCurrent(surface_.get()); }
 
-bool GlDevice::createQueue() {
+bool GlDevice::createContext() {
     if (vao_) return true;
     if (!makeCurrentOffscreen()) return false;
     auto* f = ctx_->extraFunctions();
     f->glGenVertexArrays(1, &vao_);
     f->glGenBuffers(2, ubo_);
     f->glBindBuffer(GL_UNIFORM_BUFFER, ubo_[0]);
-    f->glBufferData(GL_UNIFORM_BUFFER, MetalAuraLayout::uniformsByteCount, nullptr, GL_STREAM_DRAW);
+    f->glBufferData(GL_UNIFORM_BUFFER, AuraLayout::uniformsByteCount, nullptr, GL_STREAM_DRAW);
     f->glBindBuffer(GL_UNIFORM_BUFFER, ubo_[1]);
-    f->glBufferData(GL_UNIFORM_BUFFER, MetalAuraLayout::pointerTrailByteCount, nullptr, GL_STREAM_DRAW);
+    f->glBufferData(GL_UNIFORM_BUFFER, AuraLayout::pointerTrailByteCount, nullptr, GL_STREAM_DRAW);
     f->glBindBuffer(GL_UNIFORM_BUFFER, 0);
     return vao_ != 0 && ubo_[0] != 0 && ubo_[1] != 0;
 }
 
-std::optional<std::string> GlDevice::compileLibrary(std::string_view source) {
+std::optional<std::string> GlDevice::compileShaders(std::string_view source) {
     if (!makeCurrentOffscreen()) return std::string("the OpenGL context could not be made current");
     source_.assign(source.data(), source.size());
     compiled_ = linked_ = false;
@@ -370,8 +370,8 @@ bool GlDevice::hasFunction(std::string_view name) const {
     return compiled_ && source_.find(std::string(name) + "(") != std::string::npos;
 }
 
-std::optional<std::string> GlDevice::makePipeline(int pixelFormat) {
-    if (pixelFormat != MetalBorderAura::pixelFormatBGRA8Unorm)
+std::optional<std::string> GlDevice::linkProgram(int pixelFormat) {
+    if (pixelFormat != GlBorderAura::formatRGBA8)
         return std::string("extended dynamic range is not available on this platform");
     if (linked_) return std::nullopt;
     if (!compiled_) return std::string("the program was not compiled");
@@ -402,8 +402,8 @@ std::optional<std::string> GlDevice::makePipeline(int pixelFormat) {
             program.release();
         }
     }
-    if (uniformBlockSize("Uniforms") != int(MetalAuraLayout::uniformsByteCount) ||
-        uniformBlockSize("PointerTrail") != int(MetalAuraLayout::pointerTrailByteCount))
+    if (uniformBlockSize("Uniforms") != int(AuraLayout::uniformsByteCount) ||
+        uniformBlockSize("PointerTrail") != int(AuraLayout::pointerTrailByteCount))
         return std::string("uniform block sizes differ from the 192- and 416-byte layout");
     linked_ = true;
     return std::nullopt;
@@ -411,7 +411,7 @@ std::optional<std::string> GlDevice::makePipeline(int pixelFormat) {
 
 // The pointer ribbon's program reads both blocks, so it reports both layouts.
 int GlDevice::uniformBlockSize(const char* blockName) const {
-    const auto& program = programs_[static_cast<std::size_t>(MetalAuraLayout::UniformMode::pointer)];
+    const auto& program = programs_[static_cast<std::size_t>(AuraLayout::UniformMode::pointer)];
     if (!program || !ctx_) return -1;
     auto* f = ctx_->extraFunctions();
     const GLuint index = f->glGetUniformBlockIndex(program->programId(), blockName);
@@ -422,7 +422,7 @@ int GlDevice::uniformBlockSize(const char* blockName) const {
 }
 
 int GlDevice::uniformOffset(const char* qualifiedMemberName) const {
-    const auto& program = programs_[static_cast<std::size_t>(MetalAuraLayout::UniformMode::pointer)];
+    const auto& program = programs_[static_cast<std::size_t>(AuraLayout::UniformMode::pointer)];
     if (!program || !ctx_) return -1;
     auto* f = ctx_->extraFunctions();
     GLuint index = GL_INVALID_INDEX;
@@ -445,7 +445,7 @@ struct EdgeBand {
     int innerDepth = 0;     // where the slowly changing inner part begins
 };
 
-EdgeBand edgeBand(QSize sizePx, const MetalAuraLayout::Uniforms& u) {
+EdgeBand edgeBand(QSize sizePx, const AuraLayout::Uniforms& u) {
     const int w = sizePx.width(), h = sizePx.height();
     const float rx = u.resolution[0] > 0 ? u.resolution[0] : float(w);
     const float ry = u.resolution[1] > 0 ? u.resolution[1] : float(h);
@@ -539,7 +539,7 @@ bool GlDevice::ensureSoftTarget(QSize size) {
 // scaling up of the finished pixels farther in. Only for what the composite reproduces: a standard-range,
 // notchless wash without the greenlight crest, on a band narrower than the drawable. Answers false (nothing
 // drawn) otherwise.
-bool GlDevice::drawBezelScaled(QSize sizePx, const MetalAuraLayout::Uniforms& uniforms, float windowAlpha,
+bool GlDevice::drawBezelScaled(QSize sizePx, const AuraLayout::Uniforms& uniforms, float windowAlpha,
                                bool outerOnly) {
     const bool notched = uniforms.notchRect[1] > 0 && uniforms.notchRect[2] > 0;
     const bool greenlight = uniforms.motionStyle == 3 || uniforms.greenlightTime >= 0;
@@ -622,7 +622,7 @@ namespace {
 
 // The pixels the pointer ribbon's program can light (viewport pixels, origin bottom left, within the drawable):
 // the trail's bounds and a margin. Empty without a trail.
-QRect pointerArea(QSize sizePx, const MetalAuraLayout::Uniforms& uniforms, const PointerTrailBuffer& trail) {
+QRect pointerArea(QSize sizePx, const AuraLayout::Uniforms& uniforms, const PointerTrailBuffer& trail) {
     if (trail.count <= 0) return {};
     // The program's pixel is uv × resolution; the scissor counts viewport pixels.
     const float scale = std::max(-uniforms.notchScale, 1.0f);
@@ -636,8 +636,8 @@ QRect pointerArea(QSize sizePx, const MetalAuraLayout::Uniforms& uniforms, const
     return QRect(x0, y0, x1 - x0, y1 - y0);
 }
 
-bool isPointerKind(const MetalAuraLayout::Uniforms& uniforms) {
-    return MetalAuraLayout::uniformMode(uniforms.notchScale) == MetalAuraLayout::UniformMode::pointer;
+bool isPointerKind(const AuraLayout::Uniforms& uniforms) {
+    return AuraLayout::uniformMode(uniforms.notchScale) == AuraLayout::UniformMode::pointer;
 }
 
 // Gives the window this shape (rectangles with the origin at the bottom left; none: the whole window), unless it
@@ -652,7 +652,7 @@ void reshape(OverlayQWindow& window, const std::vector<QRect>& shape, int height
 
 } // namespace
 
-GlDevice::DrawnArea GlDevice::drawBound(QSize sizePx, const MetalAuraLayout::Uniforms& uniforms,
+GlDevice::DrawnArea GlDevice::drawBound(QSize sizePx, const AuraLayout::Uniforms& uniforms,
                                         const PointerTrailBuffer& trail, float windowAlpha, bool outerOnly,
                                         const std::optional<QRect>& clearOnly) {
     auto* f = ctx_->extraFunctions();
@@ -661,15 +661,15 @@ GlDevice::DrawnArea GlDevice::drawBound(QSize sizePx, const MetalAuraLayout::Uni
     f->glDisable(GL_SCISSOR_TEST);
     // Orphan and refill: the driver never waits for a previous draw that still reads the old contents.
     f->glBindBuffer(GL_UNIFORM_BUFFER, ubo_[0]);
-    f->glBufferData(GL_UNIFORM_BUFFER, MetalAuraLayout::uniformsByteCount, &uniforms, GL_STREAM_DRAW);
+    f->glBufferData(GL_UNIFORM_BUFFER, AuraLayout::uniformsByteCount, &uniforms, GL_STREAM_DRAW);
     f->glBindBuffer(GL_UNIFORM_BUFFER, ubo_[1]);
-    f->glBufferData(GL_UNIFORM_BUFFER, MetalAuraLayout::pointerTrailByteCount, &trail, GL_STREAM_DRAW);
+    f->glBufferData(GL_UNIFORM_BUFFER, AuraLayout::pointerTrailByteCount, &trail, GL_STREAM_DRAW);
     f->glBindBuffer(GL_UNIFORM_BUFFER, 0);
     f->glBindBufferBase(GL_UNIFORM_BUFFER, 0, ubo_[0]);
     f->glBindBufferBase(GL_UNIFORM_BUFFER, 1, ubo_[1]);
 
     const std::size_t kind = kindIndex(uniforms.notchScale);
-    const bool bezel = kind == static_cast<std::size_t>(MetalAuraLayout::UniformMode::bezel);
+    const bool bezel = kind == static_cast<std::size_t>(AuraLayout::UniformMode::bezel);
     const EdgeBand band = bezel ? edgeBand(sizePx, uniforms) : EdgeBand{};
     const std::vector<QRect> bandArea = ring(sizePx, 0, band.depth, band.topExtra);
     if (bezel && drawBezelScaled(sizePx, uniforms, windowAlpha, outerOnly))
@@ -695,7 +695,7 @@ GlDevice::DrawnArea GlDevice::drawBound(QSize sizePx, const MetalAuraLayout::Uni
     // trail), and the screen edge's every pixel deeper than its band. A software rasteriser still runs the
     // program for each pixel it is given, so the draw is limited to those areas: the same picture, for a
     // fraction of the cost of a full-screen pass.
-    if (kind == static_cast<std::size_t>(MetalAuraLayout::UniformMode::pointer)) {
+    if (kind == static_cast<std::size_t>(AuraLayout::UniformMode::pointer)) {
         const QRect area = pointerArea(sizePx, uniforms, trail);
         if (area.isEmpty()) return {}; // nothing to draw: the cleared frame is the picture
         drawTriangle(f, vao_, {area});
@@ -705,7 +705,7 @@ GlDevice::DrawnArea GlDevice::drawBound(QSize sizePx, const MetalAuraLayout::Uni
     return {bandArea, false, bandArea};
 }
 
-bool GlDevice::encodeFrame(OverlayWindow& window, int /*pixelFormat*/, const MetalAuraLayout::Uniforms& uniforms,
+bool GlDevice::drawFrame(OverlayWindow& window, int /*pixelFormat*/, const AuraLayout::Uniforms& uniforms,
                            const PointerTrailBuffer& trail) {
     auto* gl = dynamic_cast<GlOverlayWindow*>(&window);
     if (!gl || !linked_ || !vao_) return false;
@@ -719,7 +719,7 @@ bool GlDevice::encodeFrame(OverlayWindow& window, int /*pixelFormat*/, const Met
     return true;
 }
 
-bool GlDevice::deferFrame(OverlayWindow& window, int /*pixelFormat*/, const MetalAuraLayout::Uniforms& uniforms,
+bool GlDevice::deferFrame(OverlayWindow& window, int /*pixelFormat*/, const AuraLayout::Uniforms& uniforms,
                           const PointerTrailBuffer& trail, double alpha, std::function<void()> onPresented) {
     auto* gl = dynamic_cast<GlOverlayWindow*>(&window);
     OverlayQWindow* w = gl ? gl->qwindow() : nullptr;
@@ -728,14 +728,14 @@ bool GlDevice::deferFrame(OverlayWindow& window, int /*pixelFormat*/, const Meta
     return true;
 }
 
-bool GlDevice::isClearFrame(const MetalAuraLayout::Uniforms& uniforms) {
-    using MetalAuraLayout::UniformMode;
-    const UniformMode kind = MetalAuraLayout::uniformMode(uniforms.notchScale);
+bool GlDevice::isClearFrame(const AuraLayout::Uniforms& uniforms) {
+    using AuraLayout::UniformMode;
+    const UniformMode kind = AuraLayout::uniformMode(uniforms.notchScale);
     return uniforms.time <= 0.0f && uniforms.greenlightTime < 0.0f && uniforms.motionStyle != 3 &&
            kind != UniformMode::notch;
 }
 
-bool GlDevice::presentFrame(QWindow& window, const MetalAuraLayout::Uniforms& uniforms, const PointerTrailBuffer& trail,
+bool GlDevice::presentFrame(QWindow& window, const AuraLayout::Uniforms& uniforms, const PointerTrailBuffer& trail,
                             float windowAlpha) {
     if (!linked_ || !vao_ || !window.isExposed()) return false;
     if (isClearFrame(uniforms)) return clearWindow(window);
@@ -778,7 +778,7 @@ bool GlDevice::presentFrame(QWindow& window, const MetalAuraLayout::Uniforms& un
 // pixels the last one lit and draws its own, and sends only those two areas to the X server; the rest of the window
 // stays transparent and is neither cleared nor sent again. After a swap the back buffer's contents are unknown, so
 // that frame clears it whole (and still sends only the two areas).
-bool GlDevice::presentPointerFrame(QWindow& window, QSize px, const MetalAuraLayout::Uniforms& uniforms,
+bool GlDevice::presentPointerFrame(QWindow& window, QSize px, const AuraLayout::Uniforms& uniforms,
                                    const PointerTrailBuffer& trail, float windowAlpha, bool partial) {
     auto& overlay = static_cast<OverlayQWindow&>(window);
     const QRect area = pointerArea(px, uniforms, trail);
@@ -821,7 +821,7 @@ bool GlDevice::clearWindow(QWindow& window) {
     return true;
 }
 
-bool GlDevice::drawOffscreen(QSize sizePx, const MetalAuraLayout::Uniforms& uniforms, const PointerTrailBuffer& trail) {
+bool GlDevice::drawOffscreen(QSize sizePx, const AuraLayout::Uniforms& uniforms, const PointerTrailBuffer& trail) {
     if (!linked_ || !vao_ || sizePx.isEmpty() || !makeCurrentOffscreen()) return false;
     if (!fbo_ || fbo_->size() != sizePx) {
         QOpenGLFramebufferObjectFormat format;
@@ -835,7 +835,7 @@ bool GlDevice::drawOffscreen(QSize sizePx, const MetalAuraLayout::Uniforms& unif
     return true;
 }
 
-QImage GlDevice::renderImage(QSize sizePx, const MetalAuraLayout::Uniforms& uniforms, const PointerTrailBuffer& trail,
+QImage GlDevice::renderImage(QSize sizePx, const AuraLayout::Uniforms& uniforms, const PointerTrailBuffer& trail,
                              float windowAlpha) {
     if (!linked_ || !vao_ || sizePx.isEmpty() || !makeCurrentOffscreen()) return {};
     if (!fbo_ || fbo_->size() != sizePx) {

@@ -23,7 +23,7 @@ namespace vo {
 // first glow needs it (Mesa alone costs tens of megabytes) and kept until the renderer lets it go after a spell
 // without glows (`releaseShared`). The glow program is compiled from its source text, once per kind of surface;
 // the two blocks are std140 uniform buffers at bindings 0 and 1.
-class GlDevice final : public MetalBorderAura::GpuDevice {
+class GlDevice final : public GlBorderAura::GpuDevice {
 public:
     ~GlDevice() override;
 
@@ -40,24 +40,24 @@ public:
     // swap interval 0 so that several windows do not divide the refresh rate (the caller's timer paces frames).
     static QSurfaceFormat surfaceFormat();
 
-    std::uint64_t registryID() const override { return registryID_; }
-    bool createQueue() override;
-    std::optional<std::string> compileLibrary(std::string_view source) override;
+    std::uint64_t contextID() const override { return contextID_; }
+    bool createContext() override;
+    std::optional<std::string> compileShaders(std::string_view source) override;
     bool hasFunction(std::string_view name) const override;
-    std::optional<std::string> makePipeline(int pixelFormat) override;
-    bool encodeFrame(OverlayWindow& window, int pixelFormat, const MetalAuraLayout::Uniforms& uniforms,
+    std::optional<std::string> linkProgram(int pixelFormat) override;
+    bool drawFrame(OverlayWindow& window, int pixelFormat, const AuraLayout::Uniforms& uniforms,
                      const PointerTrailBuffer& trail) override;
-    bool deferFrame(OverlayWindow& window, int pixelFormat, const MetalAuraLayout::Uniforms& uniforms,
+    bool deferFrame(OverlayWindow& window, int pixelFormat, const AuraLayout::Uniforms& uniforms,
                     const PointerTrailBuffer& trail, double alpha, std::function<void()> onPresented) override;
 
     // Whether the program draws nothing at all for these values: the first instant of a glow on the screen edge,
     // the pointer ribbon or the window halo, which all fade in from nothing (the greenlight morph and the notch
     // halo do not). Such a frame is cleared instead of drawn, so on a software renderer the first frame that
     // shows something follows that much sooner.
-    static bool isClearFrame(const MetalAuraLayout::Uniforms& uniforms);
+    static bool isClearFrame(const AuraLayout::Uniforms& uniforms);
 
     // Draws one frame into an exposed window and presents it. Answers whether the swap was made.
-    bool presentFrame(QWindow& window, const MetalAuraLayout::Uniforms& uniforms, const PointerTrailBuffer& trail,
+    bool presentFrame(QWindow& window, const AuraLayout::Uniforms& uniforms, const PointerTrailBuffer& trail,
                       float windowAlpha);
 
     // Presents a fully transparent frame, so a freshly mapped window never shows stale or black content.
@@ -65,18 +65,18 @@ public:
 
     // Renders one frame offscreen and reads it back: premultiplied RGBA, row 0 at the top. A null image when the
     // program is not ready. For read-back tests and benchmarks.
-    QImage renderImage(QSize sizePx, const MetalAuraLayout::Uniforms& uniforms, const PointerTrailBuffer& trail,
+    QImage renderImage(QSize sizePx, const AuraLayout::Uniforms& uniforms, const PointerTrailBuffer& trail,
                        float windowAlpha = 1.0f);
 
     // Renders one frame offscreen and waits until the GPU has finished it, without reading it back. For
     // benchmarks of the shader's own cost.
-    bool drawOffscreen(QSize sizePx, const MetalAuraLayout::Uniforms& uniforms, const PointerTrailBuffer& trail);
+    bool drawOffscreen(QSize sizePx, const AuraLayout::Uniforms& uniforms, const PointerTrailBuffer& trail);
 
     // Byte size and member offsets of a uniform block as the linked program reports them (-1 when unknown).
     int uniformBlockSize(const char* blockName) const;
     int uniformOffset(const char* qualifiedMemberName) const;
 
-    bool pipelineReady() const { return linked_; }
+    bool programReady() const { return linked_; }
 
     // Overlay windows between glows: unmapped, ended with the device. A window that `fits` is handed back for
     // reuse; a kept window beyond the few the device holds is ended at once.
@@ -102,11 +102,11 @@ private:
     // as it was (transparent where a glow never draws). With `outerOnly`, a screen edge drawn at a reduced
     // resolution draws only the part near the edge and keeps the target's inner part of the band.
     // With `clearOnly`, the target is cleared only there (the rest already holds a transparent picture).
-    DrawnArea drawBound(QSize sizePx, const MetalAuraLayout::Uniforms& uniforms, const PointerTrailBuffer& trail,
+    DrawnArea drawBound(QSize sizePx, const AuraLayout::Uniforms& uniforms, const PointerTrailBuffer& trail,
                         float windowAlpha, bool outerOnly = false, const std::optional<QRect>& clearOnly = {});
-    bool presentPointerFrame(QWindow& window, QSize px, const MetalAuraLayout::Uniforms& uniforms,
+    bool presentPointerFrame(QWindow& window, QSize px, const AuraLayout::Uniforms& uniforms,
                              const PointerTrailBuffer& trail, float windowAlpha, bool partial);
-    bool drawBezelScaled(QSize sizePx, const MetalAuraLayout::Uniforms& uniforms, float windowAlpha, bool outerOnly);
+    bool drawBezelScaled(QSize sizePx, const AuraLayout::Uniforms& uniforms, float windowAlpha, bool outerOnly);
     bool ensureSoftTarget(QSize size);
 
     std::vector<std::unique_ptr<QWindow>> spareWindows_;
@@ -125,7 +125,7 @@ private:
     bool softLayers_ = true;
     std::unique_ptr<QOpenGLFramebufferObject> fbo_;
     std::string source_;
-    std::uint64_t registryID_ = 0;
+    std::uint64_t contextID_ = 0;
     unsigned vao_ = 0;
     unsigned ubo_[2] = {0, 0};
     bool compiled_ = false;

@@ -6,7 +6,7 @@
 // Resources compiled into a static library must be registered by name before their first use.
 static void initEngineResources() { Q_INIT_RESOURCE(engine); }
 
-namespace vo::MetalBorderAura {
+namespace vo::GlBorderAura {
 
 std::string_view shaderSource() {
     // Read once: the text never changes while the program runs, and glows compile it again after idling.
@@ -19,4 +19,4 @@ std::string_view shaderSource() {
     return text;
 }
 
-} // namespace vo::MetalBorderAura
+} // namespace vo::GlBorderAura

@@ -46,39 +46,39 @@ public:
     virtual std::shared_ptr<OverlayWindow> makeWindow(const OverlayPlacement& overlayPlacement) = 0;
 };
 
-namespace MetalBorderAura {
+namespace GlBorderAura {
 
-inline constexpr int pixelFormatBGRA8Unorm = 80;
-inline constexpr int pixelFormatRGBA16Float = 115;
+inline constexpr int formatRGBA8 = 80;
+inline constexpr int formatRGBA16F = 115;
 
-// The GPU: one device with its queue, compiled program and pipelines. The Linux device is one shared OpenGL
+// The GPU: one device with its context, compiled shaders and linked programs. The Linux device is one shared OpenGL
 // context; tests substitute a fake.
 class GpuDevice {
 public:
     virtual ~GpuDevice() = default;
-    // Identifies the device; a pipeline cache built for one device is reused only by the same identifier.
-    virtual std::uint64_t registryID() const = 0;
-    virtual bool createQueue() = 0;
+    // Identifies the device; a program cache built for one device is reused only by the same identifier.
+    virtual std::uint64_t contextID() const = 0;
+    virtual bool createContext() = 0;
     // Compiles the program text. Answers the error description on failure.
-    virtual std::optional<std::string> compileLibrary(std::string_view source) = 0;
+    virtual std::optional<std::string> compileShaders(std::string_view source) = 0;
     virtual bool hasFunction(std::string_view name) const = 0;
-    // Builds the pipeline for a colour attachment in `pixelFormat` (80 standard range, 115 extended). Answers
+    // Links the program for a colour attachment in `pixelFormat` (80 standard range, 115 extended). Answers
     // the error description on failure.
-    virtual std::optional<std::string> makePipeline(int pixelFormat) = 0;
+    virtual std::optional<std::string> linkProgram(int pixelFormat) = 0;
     // Draws one frame into the window: clear to transparent, one full-screen triangle with the two blocks,
     // present. Answers whether the frame reached the screen (the window was exposed and the swap returned).
-    virtual bool encodeFrame(OverlayWindow& window, int pixelFormat, const MetalAuraLayout::Uniforms& uniforms,
+    virtual bool drawFrame(OverlayWindow& window, int pixelFormat, const AuraLayout::Uniforms& uniforms,
                              const PointerTrailBuffer& trail) = 0;
     // Keeps a frame for a window that is not exposed yet, to be presented, in place of a blank first frame, the
     // moment the window becomes exposed; `onPresented` runs right after that present. A later frame replaces the
     // kept one. Answers whether the frame was kept (false: the window is gone, was already drawn, or this device
     // cannot present later).
     virtual bool deferFrame(OverlayWindow& /*window*/, int /*pixelFormat*/,
-                            const MetalAuraLayout::Uniforms& /*uniforms*/, const PointerTrailBuffer& /*trail*/,
+                            const AuraLayout::Uniforms& /*uniforms*/, const PointerTrailBuffer& /*trail*/,
                             double /*alpha*/, std::function<void()> /*onPresented*/) {
         return false;
     }
 };
 
-} // namespace MetalBorderAura
+} // namespace GlBorderAura
 } // namespace vo

@@ -48,12 +48,12 @@ std::string lowered(std::string s) {
     return s;
 }
 
-TrackedWindow track(const WindowCandidate& w, double h) { return {w.windowID, w.pid, appKitFrame(w.boundsCG, h)}; }
+TrackedWindow track(const WindowCandidate& w, double h) { return {w.windowID, w.pid, appKitFrame(w.rootBounds, h)}; }
 
 } // namespace
 
 bool isNormalWindow(const WindowCandidate& w) {
-    return w.layer == 0 && w.alpha > minimumAlpha && bigEnough(w.boundsCG, minimumWidth, minimumHeight);
+    return w.layer == 0 && w.alpha > minimumAlpha && bigEnough(w.rootBounds, minimumWidth, minimumHeight);
 }
 
 bool isVisibleNormalWindow(const WindowCandidate& w) { return w.isOnScreen && isNormalWindow(w); }
@@ -130,7 +130,7 @@ std::optional<TrackedWindow> locate(const WindowSystem& sys, const Environment& 
         const uint32_t preferred = *in.preferredWindowID;
         for (const auto& w : candidates) {
             if (w.windowID == preferred && preferred != 0 && isVisibleNormalWindow(w))
-                return TrackedWindow{preferred, w.pid, appKitFrame(w.boundsCG, *h)};
+                return TrackedWindow{preferred, w.pid, appKitFrame(w.rootBounds, *h)};
         }
         if (in.fallbackToFrontmost) {
             for (const auto& w : candidates)
@@ -161,7 +161,7 @@ std::optional<TrackedWindow> locate(const WindowSystem& sys, const Environment& 
         const WindowCandidate* best = nullptr;
         for (const auto* w : visible) {
             if (w->pid != pid) continue;
-            if (!best || area(w->boundsCG) > area(best->boundsCG)) best = w;
+            if (!best || area(w->rootBounds) > area(best->rootBounds)) best = w;
         }
         if (best) return track(*best, *h);
     }
@@ -185,12 +185,12 @@ std::optional<TrackedWindow> trackedWindow(const WindowSystem& sys, uint32_t win
     if (windowID == 0) return std::nullopt;
     auto record = sys.server.window(windowID);
     if (!record || record->windowID != windowID) return std::nullopt;
-    if (!record->pid || !record->boundsCG) return std::nullopt;
-    if (!bigEnough(*record->boundsCG, minimumWidth, minimumHeight)) return std::nullopt;
+    if (!record->pid || !record->rootBounds) return std::nullopt;
+    if (!bigEnough(*record->rootBounds, minimumWidth, minimumHeight)) return std::nullopt;
     if (*record->pid <= 0) return std::nullopt;
     auto h = resolveHeight(sys, height);
     if (!h) return std::nullopt;
-    return TrackedWindow{windowID, *record->pid, appKitFrame(*record->boundsCG, *h)};
+    return TrackedWindow{windowID, *record->pid, appKitFrame(*record->rootBounds, *h)};
 }
 
 std::optional<QRectF> currentFrame(const WindowSystem& sys, uint32_t windowID, std::optional<double> height) {
@@ -198,11 +198,11 @@ std::optional<QRectF> currentFrame(const WindowSystem& sys, uint32_t windowID, s
     auto record = sys.server.window(windowID);
     if (!record || record->windowID != windowID) return std::nullopt;
     if (!record->isOnScreen || !*record->isOnScreen) return std::nullopt;
-    if (!record->boundsCG || !bigEnough(*record->boundsCG, minimumWidth, minimumHeight)) return std::nullopt;
+    if (!record->rootBounds || !bigEnough(*record->rootBounds, minimumWidth, minimumHeight)) return std::nullopt;
     if (record->alpha && !(*record->alpha > minimumAlpha)) return std::nullopt;
     auto h = resolveHeight(sys, height);
     if (!h) return std::nullopt;
-    return appKitFrame(*record->boundsCG, *h);
+    return appKitFrame(*record->rootBounds, *h);
 }
 
 bool windowExists(const WindowSystem& sys, uint32_t windowID) {
@@ -242,8 +242,8 @@ bool isPointOverTarget(const WindowSystem& sys, int32_t targetPID, int32_t exclu
     const auto list = candidates ? std::move(*candidates) : windowCandidates(sys, false);
     for (const auto& w : list) {
         if (w.pid == excludingPID || !w.isOnScreen || w.layer < 0 || !(w.alpha > minimumAlpha)) continue;
-        if (!bigEnough(w.boundsCG, 20.0, 20.0)) continue;
-        if (containsPoint(appKitFrame(w.boundsCG, *h), point)) return w.pid == targetPID;
+        if (!bigEnough(w.rootBounds, 20.0, 20.0)) continue;
+        if (containsPoint(appKitFrame(w.rootBounds, *h), point)) return w.pid == targetPID;
     }
     return false;
 }
@@ -362,7 +362,7 @@ std::optional<TrackedWindow> chooseWindow(const WindowSystem& sys, const ChooseI
         const WindowCandidate* best = nullptr;
         for (const auto& w : pool) {
             if (!isNormalWindow(w) || w.windowID == 0 || !belongs(w)) continue;
-            if (!best || area(w.boundsCG) > area(best->boundsCG)) best = &w;
+            if (!best || area(w.rootBounds) > area(best->rootBounds)) best = &w;
         }
         if (best) return track(*best, *h);
     }

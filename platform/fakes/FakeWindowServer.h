@@ -35,7 +35,7 @@ public:
             WindowRecord r;
             r.windowID = w.windowID;
             r.pid = w.pid;
-            r.boundsCG = w.boundsCG;
+            r.rootBounds = w.rootBounds;
             r.alpha = w.alpha;
             r.isOnScreen = w.isOnScreen;
             r.layer = w.layer;
@@ -96,7 +96,7 @@ public:
         WindowCandidate w;
         w.pid = pid;
         w.layer = 0;
-        w.boundsCG = bounds;
+        w.rootBounds = bounds;
         w.alpha = 1.0;
         w.windowID = id;
         w.isOnScreen = true;

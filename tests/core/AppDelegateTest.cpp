@@ -23,7 +23,6 @@ struct FakeUi : DelegateUi {
     void activateApplication() override {}
     void showAbout() override { log->push_back("about"); }
     void confirmReset(std::function<void(bool)> answer) override { answer(resetAnswer); }
-    void hideApplication() override {}
     void quitApplication() override {}
     void saveStudioFrame() override { log->push_back("saveFrame"); }
 };

@@ -60,7 +60,7 @@ TEST_F(LinuxDesktop, AgentWindowByTerminalProcess) {
     WindowCandidate w;
     w.pid = 500;
     w.windowID = 0x3a00007;
-    w.boundsCG = QRectF(10, 10, 800, 600);
+    w.rootBounds = QRectF(10, 10, 800, 600);
     w.isOnScreen = true;
     windows.windows = {w};
     make();
@@ -76,8 +76,8 @@ TEST_F(LinuxDesktop, ChoosingTheAgentWindowNamesOnlyWindowOwners) {
     processes.addProcess(500, "xterm");
     processes.addProcess(501, "ghostty");
     WindowCandidate a, b;
-    a.pid = 500, a.windowID = 0x100, a.boundsCG = QRectF(10, 10, 800, 600), a.isOnScreen = true;
-    b.pid = 501, b.windowID = 0x200, b.boundsCG = QRectF(30, 30, 800, 600), b.isOnScreen = true;
+    a.pid = 500, a.windowID = 0x100, a.rootBounds = QRectF(10, 10, 800, 600), a.isOnScreen = true;
+    b.pid = 501, b.windowID = 0x200, b.rootBounds = QRectF(30, 30, 800, 600), b.isOnScreen = true;
     windows.windows = {a, b};
     make();
     processes.allPIDsCalls = processes.namesCalls = 0;

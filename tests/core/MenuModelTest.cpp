@@ -26,6 +26,19 @@ TEST(MenuModel, ViewMenuListsTheVisibleRoomsWithPositionalShortcuts) {
     }
 }
 
+TEST(MenuModel, WindowMenuFollowsLinuxConventions) {
+    const auto menus = buildMainMenu(false);
+    const Menu& window = menus.back();
+    EXPECT_EQ(window.title, "Window");
+    std::vector<std::string> titles;
+    for (const auto& item : window.items) titles.push_back(item.title);
+    EXPECT_EQ(titles, (std::vector<std::string>{"Minimize", "Maximize", "", "Close"}));
+    EXPECT_EQ(find(menus, MenuAction::maximize)->title, "Maximize");
+    // No "Hide": a Linux desktop minimises a window instead.
+    for (const auto& menu : menus)
+        for (const auto& item : menu.items) EXPECT_EQ(item.title.find("Hide"), std::string::npos) << item.title;
+}
+
 TEST(MenuModel, ItemsFollowHoldingPausedAndSurfaces) {
     auto menus = buildMainMenu(false);
     const MenuItem& test = *find(menus, MenuAction::testGlow);

@@ -91,7 +91,7 @@ TEST_F(StoreHolds, SignalWhileLockedPlaysOnlyWhenAwakeAndUnlocked) {
     store->screenDidLock();
     url("vivadozuv://signal?agent=codex");
     EXPECT_EQ(last().outcome, DeliveryOutcome::deferred);
-    EXPECT_EQ(lastNote(), "Held while Mac is asleep or locked");
+    EXPECT_EQ(lastNote(), "Held while this computer is asleep or locked");
     store->systemDidWake(); // awake, but the lock screen is up
     EXPECT_TRUE(playback.plays.empty());
     EXPECT_EQ(playback.resumes, 0);
@@ -269,7 +269,7 @@ TEST_F(StoreHolds, EngineRefusalAndLateUnavailability) {
     playback.answer = false;
     url("vivadozuv://signal?agent=codex&event=approval&surfaces=window");
     EXPECT_EQ(last().outcome, DeliveryOutcome::unavailable);
-    EXPECT_EQ(store->toast(), "Metal preview unavailable on this display.");
+    EXPECT_EQ(store->toast(), "Glow preview unavailable on this display: the glow needs a compositing manager and OpenGL.");
     EXPECT_FALSE(store->isHoldingSignal());
     EXPECT_FALSE(store->holdPacketID());
     EXPECT_EQ(desktop.cues.size(), 0u);
@@ -389,10 +389,10 @@ TEST_F(StoreHolds, LinkTestMirrorWithoutAPhoneSaysSo) {
     EXPECT_EQ(cloud.published.size(), 1u);
     ASSERT_EQ(companion.broadcasts.size(), 1u);
     EXPECT_EQ(companion.broadcasts[0].second, 0.0);
-    EXPECT_EQ(store->toast(), "Glow shown on this Mac · No iPhone running Vivad Ozuv found on Wi-Fi.");
+    EXPECT_EQ(store->toast(), "Glow shown on this computer · No iPhone running Vivad Ozuv found on Wi-Fi.");
     store->iPhoneLinkTestGlow(true);
     EXPECT_EQ(companion.broadcasts[1].second, 2.2);
-    EXPECT_EQ(store->toast(), "Glow shown on this Mac · Looking for your iPhone on Wi-Fi…");
+    EXPECT_EQ(store->toast(), "Glow shown on this computer · Looking for your iPhone on Wi-Fi…");
     // A plain signal with mirroring off goes nowhere.
     url("vivadozuv://signal?agent=codex&event=error");
     EXPECT_EQ(companion.broadcasts.size(), 2u);

@@ -307,7 +307,7 @@ TEST_F(StoreLifecycle, LinkTestToasts) {
         {1, 1, CloudMirrorState::ready, CloudSchemaState::ready, "Link test sent to your iPhone."},
         {2, 2, CloudMirrorState::ready, CloudSchemaState::ready, "Link test sent to 2 iPhones."},
         {0, 0, CloudMirrorState::ready, CloudSchemaState::ready,
-         "No iPhone on Wi-Fi — iCloud is active, so it still reaches your iPhone when it is away."},
+         "No iPhone on Wi-Fi — cloud sync is active, so it still reaches your iPhone when it is away."},
         {0, 0, CloudMirrorState::ready, CloudSchemaState::indexMissing,
          "No iPhone found on Wi-Fi — open Vivad Ozuv on your iPhone on the same Wi-Fi."},
         {0, 0, CloudMirrorState::unavailableUnsigned, CloudSchemaState::unknown,
@@ -336,7 +336,7 @@ TEST_F(StoreLifecycle, PhoneTestOfTheIPhoneRoom) {
     advance(1.5);
     ASSERT_TRUE(lines);
     EXPECT_EQ(lines->first, "Wi-Fi: no iPhone found — open Vivad Ozuv on your iPhone on the same Wi-Fi.");
-    EXPECT_EQ(lines->second, "iCloud: needs a Developer-signed build.");
+    EXPECT_EQ(lines->second, "Cloud sync: not available on Linux.");
 
     companion.discovered = {"a", "b", "c"};
     lines.reset();

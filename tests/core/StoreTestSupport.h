@@ -83,6 +83,7 @@ public:
     mutable std::vector<WindowQuery> windowQueries;
     int doneHaptics = 0;
     std::vector<HapticCue> cues;
+    bool hapticDevice = false;
     std::string localizedName = "Studio Mac";
     std::string hostName = "studio-mac.local";
     std::vector<std::string> icons;
@@ -100,6 +101,7 @@ public:
     }
     void playDoneHaptic() override { ++doneHaptics; }
     void playTrackpadCue(HapticCue cue) override { cues.push_back(cue); }
+    bool hasHapticDevice() const override { return hapticDevice; }
     std::string localizedHostName() const override { return localizedName; }
     std::string processHostName() const override { return hostName; }
     bool applyIconImage(const std::string& resourceName) override {

@@ -200,7 +200,7 @@ TEST_F(StoreViews, PhoneStatusTexts) {
     PairedPhone timed = ada;
     timed.rttMs = 42;
     const WifiCase wifi[] = {
-        {"denied wins over a ready channel", true, 1, {ada}, {"a"}, "Wi-Fi: Local Network is off for Vivad Ozuv."},
+        {"denied wins over a ready channel", true, 1, {ada}, {"a"}, "Wi-Fi: local network discovery is off (avahi-daemon is not running)."},
         {"ready, nobody paired", false, 1, {}, {}, "Wi-Fi: link open — test pulse sent."},
         {"ready, paired without a time", false, 1, {ada}, {}, "Wi-Fi: delivered to Ada's iPhone"},
         {"ready, paired with a time", false, 2, {timed}, {}, "Wi-Fi: delivered to Ada's iPhone · 42 ms"},
@@ -232,14 +232,14 @@ TEST_F(StoreViews, PhoneStatusTexts) {
     };
     const CloudCase cloudCases[] = {
         {CloudMirrorState::ready, CloudSchemaState::recordTypeMissing,
-         "iCloud: needs one CloudKit Console schema deploy."},
-        {CloudMirrorState::ready, CloudSchemaState::indexMissing, "iCloud: needs one CloudKit Console schema deploy."},
-        {CloudMirrorState::ready, CloudSchemaState::transient, "iCloud: active — away-from-desk delivery works."},
-        {CloudMirrorState::unavailableUnsigned, CloudSchemaState::ready, "iCloud: needs a Developer-signed build."},
-        {CloudMirrorState::checking, CloudSchemaState::unknown, "iCloud: checking…"},
+         "Cloud sync: needs its record types deployed once."},
+        {CloudMirrorState::ready, CloudSchemaState::indexMissing, "Cloud sync: needs its record types deployed once."},
+        {CloudMirrorState::ready, CloudSchemaState::transient, "Cloud sync: active — away-from-desk delivery works."},
+        {CloudMirrorState::unavailableUnsigned, CloudSchemaState::ready, "Cloud sync: not available on Linux."},
+        {CloudMirrorState::checking, CloudSchemaState::unknown, "Cloud sync: checking…"},
         {CloudMirrorState::noAccount, CloudSchemaState::unknown,
-         "iCloud: sign in to iCloud to reach the iPhone away from Wi-Fi."},
-        {CloudMirrorState::error, CloudSchemaState::ready, "iCloud: unavailable right now."},
+         "Cloud sync: sign in to reach the iPhone away from Wi-Fi."},
+        {CloudMirrorState::error, CloudSchemaState::ready, "Cloud sync: unavailable right now."},
     };
     for (const auto& c : cloudCases) {
         cloud.mirrorState = c.state;
@@ -256,7 +256,7 @@ TEST_F(StoreViews, SendTestToPhoneAnswersWithBothTexts) {
     advance(1.6);
     ASSERT_EQ(finished.count(), 1);
     EXPECT_TRUE(finished[0][0].toString().startsWith("Wi-Fi: "));
-    EXPECT_TRUE(finished[0][1].toString().startsWith("iCloud: "));
+    EXPECT_TRUE(finished[0][1].toString().startsWith("Cloud sync: "));
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "app/core/DeliveryPolicy.h"
 #include "app/core/PaletteCatalog.h"
 #include "app/core/StudioSettings.h"
+#include "platform/ApplicationAliases.h"
 
 #include <gtest/gtest.h>
 
@@ -93,6 +94,18 @@ TEST(StudioRules, BundleIdentifiersAndMeetings) {
     EXPECT_EQ(agentBundleIdentifier("hermes", std::string("   ")), "com.nousresearch.hermes");
     EXPECT_TRUE(isMeetingApplication("US.ZOOM.XOS"));
     EXPECT_FALSE(isMeetingApplication("org.gnome.Terminal"));
+}
+
+TEST(StudioRules, LinuxMeetingProgramsCountAsMeetings) {
+    // Each by the name the desktop reports for it: process, window class or desktop entry.
+    for (const char* program : {"zoom", "teams-for-linux", "webex", "CiscoCollabHost", "Jitsi Meet", "jitsi-meet",
+                                "org.jitsi.jitsi-meet.desktop"}) {
+        const auto identity = aliasedApplicationIdentifier(program);
+        ASSERT_TRUE(identity) << program;
+        EXPECT_TRUE(isMeetingApplication(*identity)) << program;
+    }
+    for (const char* other : {"slack", "discord", "firefox", "xterm"})
+        EXPECT_FALSE(isMeetingApplication(aliasedApplicationIdentifier(other).value_or(other))) << other;
 }
 
 TEST(StudioRules, AgentPaletteResolution) {

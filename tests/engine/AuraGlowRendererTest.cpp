@@ -100,7 +100,7 @@ TEST(AuraGlowRenderer, TheSearchSkipsOurOwnWindowsButAGivenNumberIsUsed) {
     overlays->renderFrame(frameAt(101));
     EXPECT_FLOAT_EQ(d.gpu->lastUniforms.notchRect[2], 600.0f) << "the terminal, half its width at scale 2";
     // The terminal moves: the halo follows it (the tracker follows window 12, not ours).
-    d.windowServer.windows[1].boundsCG = flipVertically(QRectF(300, 200, 600, 400), 900);
+    d.windowServer.windows[1].rootBounds = flipVertically(QRectF(300, 200, 600, 400), 900);
     for (int i = 1; i <= 20; ++i) overlays->renderFrame(frameAt(101 + i / 60.0));
     EXPECT_FLOAT_EQ(d.gpu->lastUniforms.notchRect[0], 2 * (600.0f - 720.0f));
     overlays->close();
@@ -138,12 +138,12 @@ TEST(AuraGlowRenderer, TrackersCarryOnAcrossARebuild) {
             g.overlays->renderFrame(frameAt(t));
         }
         // The window starts moving: the smoother eases towards the new frame.
-        g.d.windowServer.windows[0].boundsCG = flipVertically(QRectF(500, 200, 600, 400), 900);
+        g.d.windowServer.windows[0].rootBounds = flipVertically(QRectF(500, 200, 600, 400), 900);
         g.overlays->renderFrame(frameAt(t));
     };
     const double last = 101 + 13.0 / 60;
     Glow twin, d;
-    twin.d.gpu->id = 8; // a device of its own, not the pipeline cache's
+    twin.d.gpu->id = 8; // a device of its own, not the program cache's
     start(twin);
     start(d);
     twin.overlays->renderFrame(frameAt(last));

@@ -7,7 +7,7 @@
 #include <limits>
 
 using namespace vo;
-using namespace vo::MetalAuraLayout;
+using namespace vo::AuraLayout;
 
 TEST(AuraLayout, UniformBlockOffsetsMatchTheShaderLayout) {
     EXPECT_EQ(sizeof(Uniforms), 192u);

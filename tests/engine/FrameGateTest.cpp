@@ -5,8 +5,8 @@
 namespace vo {
 namespace {
 
-using MetalAuraLayout::Uniforms;
-using MetalBorderAura::FrameGate;
+using AuraLayout::Uniforms;
+using GlBorderAura::FrameGate;
 
 Uniforms held(float notchScale, float time, bool reduceMotion) {
     Uniforms u;
@@ -54,9 +54,9 @@ TEST(FrameGateTest, TheRateEachLookNeedsForItsOwnMotion) {
         {"held calm pointer breathes", held(-2, 5, true), 30},
         {"held calm notch breathes", held(2, 5, true), 30},
     };
-    const MetalAuraLayout::FramePace pace{60, 0.6, 30};
-    for (const Case& c : cases) EXPECT_EQ(MetalAuraLayout::selfMotionRate(c.uniforms, pace), c.rate) << c.name;
-    EXPECT_EQ(MetalAuraLayout::selfMotionRate(held(-2, 5, true), {24, 0.6, 30}), 24)
+    const AuraLayout::FramePace pace{60, 0.6, 30};
+    for (const Case& c : cases) EXPECT_EQ(AuraLayout::selfMotionRate(c.uniforms, pace), c.rate) << c.name;
+    EXPECT_EQ(AuraLayout::selfMotionRate(held(-2, 5, true), {24, 0.6, 30}), 24)
         << "never above the loop's own rate";
 }
 

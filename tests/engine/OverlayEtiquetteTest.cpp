@@ -142,11 +142,11 @@ struct PresentationDesk {
     }
 
     // A window of the player, in the window server's top-left coordinates.
-    WindowCandidate window(QRectF boundsCG, double alpha = 1, std::int64_t layer = 0, std::int32_t pid = 42) {
+    WindowCandidate window(QRectF rootBounds, double alpha = 1, std::int64_t layer = 0, std::int32_t pid = 42) {
         WindowCandidate w;
         w.pid = pid;
         w.layer = layer;
-        w.boundsCG = boundsCG;
+        w.rootBounds = rootBounds;
         w.alpha = alpha;
         w.windowID = 7;
         w.isOnScreen = true;

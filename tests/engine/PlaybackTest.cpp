@@ -529,7 +529,7 @@ TEST_F(PlaybackFixture, WithoutANumberTheAgentProcessWindowIsFound) {
     EXPECT_EQ(renderer.made.back()->windowTarget->pid, kAgentPid);
     EXPECT_EQ(renderer.made.back()->windowTarget->windowID, kAgentWindow) << "equal areas: the front one";
     controller->dismissActive(false);
-    windows.find(11)->boundsCG = QRectF(0, 0, 700, 500);
+    windows.find(11)->rootBounds = QRectF(0, 0, 700, 500);
     ASSERT_TRUE(play(glow(1000, false, SurfaceList{AuraSurface::window}), out));
     EXPECT_EQ(renderer.made.back()->windowTarget->windowID, 11u) << "the largest window of the process";
 }

@@ -43,10 +43,10 @@ TEST_F(PulseLogTest, VerboseOnlyForTheExactValueOne) {
 TEST_F(PulseLogTest, DebugLinesOnlyWhenVerboseAndLogLinesAlways) {
     PulseLog::setVerbose(false);
     EXPECT_EQ(captureStderr([] {
-                  PulseLog::debug("metal: hidden");
-                  PulseLog::log("metal: shown");
+                  PulseLog::debug("glow: hidden");
+                  PulseLog::log("glow: shown");
               }),
-              "vivad-ozuv: metal: shown\n");
+              "vivad-ozuv: glow: shown\n");
     PulseLog::setVerbose(true);
     EXPECT_EQ(captureStderr([] {
                   PulseLog::debug("overlay[0] bezel");

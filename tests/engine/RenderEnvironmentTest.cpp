@@ -1,4 +1,4 @@
-// The render environment: its failure lines, the process-wide pipeline cache, and the glow's flags.
+// The render environment: its failure lines, the process-wide program cache, and the glow's flags.
 #include "RenderFakes.h"
 #include "engine/render/GlowShaderSource.h"
 
@@ -6,7 +6,7 @@
 
 using namespace vo;
 using namespace vo::test;
-using namespace vo::MetalBorderAura;
+using namespace vo::GlBorderAura;
 
 namespace {
 
@@ -34,13 +34,13 @@ TEST(RenderEnvironment, EachSetUpFailureLogsOneLineAndBuildsNothing) {
          "vivad-ozuv: glow: no OpenGL device or display; the glow is unavailable\n"},
         {"no screen", [](FakeDesktop& d) { d.screens.list.clear(); },
          "vivad-ozuv: glow: no OpenGL device or display; the glow is unavailable\n"},
-        {"no queue", [](FakeDesktop& d) { d.gpu->queueOK = false; },
+        {"no context", [](FakeDesktop& d) { d.gpu->contextOK = false; },
          "vivad-ozuv: glow: could not set up OpenGL; the glow is unavailable\n"},
         {"compile error", [](FakeDesktop& d) { d.gpu->compileError = "0:12: syntax error"; },
          "vivad-ozuv: glow: shader compile failed (0:12: syntax error); the glow is unavailable\n"},
         {"functions missing", [](FakeDesktop& d) { d.gpu->functionsPresent = false; },
          "vivad-ozuv: glow: shader functions missing; the glow is unavailable\n"},
-        {"link error", [](FakeDesktop& d) { d.gpu->pipelineError = "link failed"; },
+        {"link error", [](FakeDesktop& d) { d.gpu->linkError = "link failed"; },
          "vivad-ozuv: glow: shader program link failed (link failed); the glow is unavailable\n"},
     };
     for (const auto& c : cases) {
@@ -52,8 +52,8 @@ TEST(RenderEnvironment, EachSetUpFailureLogsOneLineAndBuildsNothing) {
         // Nothing was cached from the failed attempt: a working device afterwards compiles afresh.
         if (d.gpu) {
             d.gpu->compileError.reset();
-            d.gpu->queueOK = d.gpu->functionsPresent = true;
-            d.gpu->pipelineError.reset();
+            d.gpu->contextOK = d.gpu->functionsPresent = true;
+            d.gpu->linkError.reset();
             d.screens.list = {FakeScreenSource::screen(1, QRectF(0, 0, 800, 600))};
             d.compositor.compositing = true;
             const int before = d.gpu->compiles;
@@ -107,22 +107,22 @@ TEST(RenderEnvironment, GlowFlags) {
 TEST(RenderEnvironment, ExtendedRangeIsAskedForOnlyWhenWantedAndStaysStandard) {
     FakeDesktop d;
     auto env = d.environmentFor();
-    ensureEDRPipeline(*env, false);
+    ensureEDRProgram(*env, false);
     EXPECT_EQ(d.gpu->edrAttempts, 0);
     testing::internal::CaptureStderr();
-    ensureEDRPipeline(*env, true);
+    ensureEDRProgram(*env, true);
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "vivad-ozuv: glow: extended-range pipeline unavailable (extended dynamic range is not available on this "
               "platform); staying SDR\n");
-    EXPECT_FALSE(env->edrPipeline.has_value());
-    ensureEDRPipeline(*env, true);
+    EXPECT_FALSE(env->edrProgram.has_value());
+    ensureEDRProgram(*env, true);
     EXPECT_EQ(d.gpu->edrAttempts, 2) << "a later call tries again";
 }
 
 namespace vo {
 
 TEST(GlowShaderSource, TheResourceHoldsBothStagesOfTheProgram) {
-    const std::string_view text = MetalBorderAura::shaderSource();
+    const std::string_view text = GlBorderAura::shaderSource();
     EXPECT_NE(text.find("void causticVertex()"), std::string_view::npos);
     EXPECT_NE(text.find("void causticFragment()"), std::string_view::npos);
     EXPECT_NE(text.find("uniform Uniforms"), std::string_view::npos);

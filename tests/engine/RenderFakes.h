@@ -1,6 +1,6 @@
 #pragma once
 // Test doubles of the renderer's GPU and overlay windows, and a desktop made of fakes around them.
-#include "engine/render/MetalBorderAura.h"
+#include "engine/render/GlBorderAura.h"
 #include "platform/fakes/FakeCompositorProbe.h"
 #include "platform/fakes/FakeProcessTable.h"
 #include "platform/fakes/FakeScreenSource.h"
@@ -14,22 +14,22 @@
 
 namespace vo::test {
 
-class FakeGpuDevice final : public MetalBorderAura::GpuDevice {
+class FakeGpuDevice final : public GlBorderAura::GpuDevice {
 public:
     std::uint64_t id = 7;
-    bool queueOK = true;
+    bool contextOK = true;
     std::optional<std::string> compileError;
     bool functionsPresent = true;
-    std::optional<std::string> pipelineError;
+    std::optional<std::string> linkError;
     int compiles = 0;
     int queues = 0;
-    int pipelines = 0;
+    int programs = 0;
     int edrAttempts = 0;
     int frames = 0;
-    MetalAuraLayout::Uniforms lastUniforms;
+    AuraLayout::Uniforms lastUniforms;
     PointerTrailBuffer lastTrail;
     struct Drawn {
-        MetalAuraLayout::Uniforms uniforms;
+        AuraLayout::Uniforms uniforms;
         PointerTrailBuffer trail;
     };
     std::vector<Drawn> drawn; // every frame drawn, in order
@@ -38,25 +38,25 @@ public:
         return std::vector<Drawn>(drawn.end() - static_cast<std::ptrdiff_t>(std::min(n, drawn.size())), drawn.end());
     }
 
-    std::uint64_t registryID() const override { return id; }
-    bool createQueue() override {
+    std::uint64_t contextID() const override { return id; }
+    bool createContext() override {
         ++queues;
-        return queueOK;
+        return contextOK;
     }
-    std::optional<std::string> compileLibrary(std::string_view) override {
+    std::optional<std::string> compileShaders(std::string_view) override {
         ++compiles;
         return compileError;
     }
     bool hasFunction(std::string_view) const override { return functionsPresent; }
-    std::optional<std::string> makePipeline(int pixelFormat) override {
-        if (pixelFormat == MetalBorderAura::pixelFormatRGBA16Float) {
+    std::optional<std::string> linkProgram(int pixelFormat) override {
+        if (pixelFormat == GlBorderAura::formatRGBA16F) {
             ++edrAttempts;
             return std::string("extended dynamic range is not available on this platform");
         }
-        ++pipelines;
-        return pipelineError;
+        ++programs;
+        return linkError;
     }
-    bool encodeFrame(OverlayWindow& window, int, const MetalAuraLayout::Uniforms& uniforms,
+    bool drawFrame(OverlayWindow& window, int, const AuraLayout::Uniforms& uniforms,
                      const PointerTrailBuffer& trail) override {
         if (!window.isExposed()) return false;
         ++frames;
@@ -119,7 +119,7 @@ struct FakeDesktop {
     FakeDesktop() {
         screens.list = {FakeScreenSource::screen(1, QRectF(0, 0, 1440, 900), 2)};
         windowServer.screenHeight = 900;
-        MetalBorderAura::resetPipelineCache();
+        GlBorderAura::resetProgramCache();
     }
 
     RenderServices services() {
@@ -132,7 +132,7 @@ struct FakeDesktop {
         s.desktop = &desktop;
         s.windowServer = &windowServer;
         s.processes = &processes;
-        s.makeDevice = [this]() -> std::shared_ptr<MetalBorderAura::GpuDevice> { return gpu; };
+        s.makeDevice = [this]() -> std::shared_ptr<GlBorderAura::GpuDevice> { return gpu; };
         s.makeWindowFactory = [this](const auto&) -> std::shared_ptr<OverlayWindowFactory> { return windows; };
         return s;
     }
@@ -153,9 +153,9 @@ struct FakeDesktop {
                                                 .targetWindowID = std::nullopt});
     }
 
-    std::shared_ptr<MetalBorderAura::RenderEnvironment> environmentFor(int colours = 3) {
+    std::shared_ptr<GlBorderAura::RenderEnvironment> environmentFor(int colours = 3) {
         std::vector<RGB> list(static_cast<std::size_t>(colours), RGB::clamped(1, 0, 0));
-        return MetalBorderAura::makeEnvironment(list, options(), services());
+        return GlBorderAura::makeEnvironment(list, options(), services());
     }
 
     // A normal window of another process, given in bottom-left coordinates.
@@ -163,7 +163,7 @@ struct FakeDesktop {
         WindowCandidate w;
         w.pid = pid;
         w.windowID = id;
-        w.boundsCG = flipVertically(frame, *windowServer.screenHeight);
+        w.rootBounds = flipVertically(frame, *windowServer.screenHeight);
         w.isOnScreen = onScreen;
         windowServer.windows.push_back(w);
     }

@@ -7,7 +7,7 @@
 
 using namespace vo;
 using namespace vo::test;
-using namespace vo::MetalBorderAura;
+using namespace vo::GlBorderAura;
 
 namespace {
 
@@ -37,7 +37,7 @@ TEST(RenderItems, BezelOverlayOnEachScreen) {
     EXPECT_DOUBLE_EQ(w.alpha(), 0.0) << "created transparent";
     EXPECT_EQ(w.overlayPlacement.drawableSizePx, QSizeF(2880, 1800));
     EXPECT_EQ(items[0].notchScale, 0.0f);
-    EXPECT_EQ(items[0].mode(), MetalAuraLayout::UniformMode::bezel);
+    EXPECT_EQ(items[0].mode(), AuraLayout::UniformMode::bezel);
     EXPECT_FLOAT_EQ(items[0].cornerRadiusPx, 18.0f) << "min(10 × 2, 0.01 × 1800)";
     EXPECT_EQ(items[0].notchVector, (Float4{0, 0, 0, 0}));
     EXPECT_EQ(items[1].screenFrame, QRectF(1440, 0, 1920, 1080));
@@ -59,13 +59,13 @@ TEST(RenderItems, NotchAndBezelPerScreen) {
     const SurfaceList both{AuraSurface::notch, AuraSurface::bezel};
     auto plain = makeItems(*env, DisplayTarget::main, AuraShape::bezel, both, std::nullopt);
     ASSERT_EQ(plain.size(), 1u) << "no housing: a single bezel";
-    EXPECT_EQ(plain[0].mode(), MetalAuraLayout::UniformMode::bezel);
+    EXPECT_EQ(plain[0].mode(), AuraLayout::UniformMode::bezel);
 
     d.screens.list = {notched(1, QRectF(0, 0, 1512, 982))};
     auto items = makeItems(*env, DisplayTarget::main, AuraShape::bezel, both, std::nullopt);
     ASSERT_EQ(items.size(), 2u);
-    EXPECT_EQ(items[0].mode(), MetalAuraLayout::UniformMode::notch);
-    EXPECT_EQ(items[1].mode(), MetalAuraLayout::UniformMode::bezel);
+    EXPECT_EQ(items[0].mode(), AuraLayout::UniformMode::notch);
+    EXPECT_EQ(items[1].mode(), AuraLayout::UniformMode::bezel);
     EXPECT_EQ(items[0].window->title(), "vivad-ozuv:notch:claude");
     EXPECT_FLOAT_EQ(items[0].notchScale, 2.0f);
     EXPECT_EQ(items[0].screenFrame, QRectF(0, 0, 1512, 982)) << "the screen's frame, not the overlay's";
@@ -76,7 +76,7 @@ TEST(RenderItems, NotchAndBezelPerScreen) {
 
     auto notchOnly = makeItems(*env, DisplayTarget::main, AuraShape::notch, std::nullopt, std::nullopt);
     ASSERT_EQ(notchOnly.size(), 1u);
-    EXPECT_EQ(notchOnly[0].mode(), MetalAuraLayout::UniformMode::notch);
+    EXPECT_EQ(notchOnly[0].mode(), AuraLayout::UniformMode::notch);
 }
 
 TEST(RenderItems, WindowOnlyGlowWithoutAWindowFallsBackToTheBezel) {
@@ -86,12 +86,12 @@ TEST(RenderItems, WindowOnlyGlowWithoutAWindowFallsBackToTheBezel) {
     auto items = makeItems(*env, DisplayTarget::window, AuraShape::bezel, std::nullopt, std::nullopt);
     testing::internal::GetCapturedStderr();
     ASSERT_EQ(items.size(), 1u);
-    EXPECT_EQ(items[0].mode(), MetalAuraLayout::UniformMode::bezel);
+    EXPECT_EQ(items[0].mode(), AuraLayout::UniformMode::bezel);
 
     auto withPointer = makeItems(*env, DisplayTarget::window, AuraShape::bezel,
                                  SurfaceList{AuraSurface::window, AuraSurface::pointer}, std::nullopt);
     ASSERT_EQ(withPointer.size(), 1u) << "no bezel fallback when another surface plays";
-    EXPECT_EQ(withPointer[0].mode(), MetalAuraLayout::UniformMode::pointer);
+    EXPECT_EQ(withPointer[0].mode(), AuraLayout::UniformMode::pointer);
 }
 
 TEST(RenderItems, WindowHaloOnEveryDisplayAroundTheAgentWindow) {
@@ -226,7 +226,7 @@ TEST(EncodeItem, FillsTheUniformBlockAndSetsTheWindowAlpha) {
                      true,
                      AuraMotionStyle::error,
                      [](float) { return palette({RGB::clamped(0, 0, 1)}); }};
-    ASSERT_TRUE(encodeItem(items[0], ctx, 101.25, 0, 0.8, -1));
+    ASSERT_TRUE(drawItem(items[0], ctx, 101.25, 0, 0.8, -1));
     const auto& u = d.gpu->lastUniforms;
     EXPECT_FLOAT_EQ(u.resolution[0], 2880);
     EXPECT_FLOAT_EQ(u.resolution[1], 1800);
@@ -241,13 +241,13 @@ TEST(EncodeItem, FillsTheUniformBlockAndSetsTheWindowAlpha) {
     EXPECT_EQ(u.colors[5], (Float4{0, 0, 1, 1}));
     EXPECT_DOUBLE_EQ(items[0].window->alpha(), 0.8);
 
-    EXPECT_TRUE(encodeItem(items[0], ctx, 101.25, 0, 1, 0.2f));
+    EXPECT_TRUE(drawItem(items[0], ctx, 101.25, 0, 1, 0.2f));
     EXPECT_EQ(d.gpu->lastUniforms.motionStyle, 3) << "a driven greenlight sweep";
 
     fakeWindow(items[0]).exposed = false; // nothing reaches the screen
-    EXPECT_FALSE(encodeItem(items[0], ctx, 102, 0, 0.5, -1));
+    EXPECT_FALSE(drawItem(items[0], ctx, 102, 0, 0.5, -1));
     EXPECT_DOUBLE_EQ(items[0].window->alpha(), 1.0) << "keeps its alpha";
-    EXPECT_FALSE(encodeItem(items[0], ctx, 102, 0, 0, -1));
+    EXPECT_FALSE(drawItem(items[0], ctx, 102, 0, 0, -1));
     EXPECT_DOUBLE_EQ(items[0].window->alpha(), 0.0) << "opacity 0 hides it anyway";
 }
 
@@ -264,7 +264,7 @@ TEST(EncodeItem, FadingWindowHaloSendsTheVisibilityCode) {
                      AuraMotionStyle::completion,
                      [](float) { return palette({RGB::clamped(1, 1, 0)}); }};
     items[0].visibility = 0.5f;
-    ASSERT_TRUE(encodeItem(items[0], ctx, 1, 0, 1, -1));
+    ASSERT_TRUE(drawItem(items[0], ctx, 1, 0, 1, -1));
     EXPECT_FLOAT_EQ(d.gpu->lastUniforms.edrHeadroom, -0.5f);
     EXPECT_FLOAT_EQ(d.gpu->lastUniforms.notchScale, -102.0f);
     EXPECT_FLOAT_EQ(d.gpu->lastUniforms.cornerRadius, 24.0f);
@@ -277,7 +277,7 @@ TEST(PointerTracker, FirstUpdateAndReducedMotion) {
     ASSERT_EQ(items.size(), 1u);
     PointerTracker tracker;
     d.pointer = QPointF(300, 200);
-    MetalAuraLayout::updatePointerItems(items, false, 10.0, tracker, env->services);
+    AuraLayout::updatePointerItems(items, false, 10.0, tracker, env->services);
     EXPECT_TRUE(tracker.started);
     EXPECT_DOUBLE_EQ(tracker.lastTrailTime, 10.0);
     EXPECT_EQ(items[0].pointerTrail.count, 1);
@@ -286,14 +286,14 @@ TEST(PointerTracker, FirstUpdateAndReducedMotion) {
     // Moving: the path grows behind the tip.
     for (int i = 1; i <= 10; ++i) {
         d.pointer = QPointF(300 + 20 * i, 200);
-        MetalAuraLayout::updatePointerItems(items, false, 10.0 + i / 60.0, tracker, env->services);
+        AuraLayout::updatePointerItems(items, false, 10.0 + i / 60.0, tracker, env->services);
     }
     EXPECT_GT(items[0].pointerTrail.count, 3);
     EXPECT_NE(items[0].notchVector[0], items[0].notchVector[2]) << "tip and tail apart";
 
     // Reduced motion: tip and tail sit together at the pointer on every frame.
     d.pointer = QPointF(700, 300);
-    MetalAuraLayout::updatePointerItems(items, true, 10.5, tracker, env->services);
+    AuraLayout::updatePointerItems(items, true, 10.5, tracker, env->services);
     EXPECT_EQ(items[0].pointerTrail.count, 1);
     EXPECT_EQ(items[0].notchVector, (Float4{-40, -300, -40, -300}));
 }
@@ -308,24 +308,24 @@ TEST(WindowTracker, FollowsTheWindowAcrossDisplaysAndFadesWhenItCloses) {
     auto items = makeWindowItem(*env, WindowLocator::TrackedWindow{42, 500, QRectF(100, 100, 400, 300)});
     ASSERT_EQ(items.size(), 2u);
     WindowTracker tracker(42);
-    MetalAuraLayout::updateWindowItems(items, 5.0, tracker, env->services);
+    AuraLayout::updateWindowItems(items, 5.0, tracker, env->services);
     EXPECT_NE(items[0].notchVector, (Float4{0, 0, 0, 0}));
     EXPECT_EQ(items[1].notchVector, (Float4{0, 0, 0, 0})) << "more than 48 points away from the second display";
     EXPECT_FLOAT_EQ(items[0].visibility, 1.0f);
 
     // Dragged halfway onto the second display: both halos draw (the smoother snaps after a few frames).
-    d.windowServer.windows[0].boundsCG = flipVertically(QRectF(800, 100, 400, 300), 800);
-    for (int i = 1; i <= 20; ++i) MetalAuraLayout::updateWindowItems(items, 5.0 + i / 60.0, tracker, env->services);
+    d.windowServer.windows[0].rootBounds = flipVertically(QRectF(800, 100, 400, 300), 800);
+    for (int i = 1; i <= 20; ++i) AuraLayout::updateWindowItems(items, 5.0 + i / 60.0, tracker, env->services);
     EXPECT_EQ(items[0].notchVector, (Float4{500, -150, 200, 150}));
     EXPECT_EQ(items[1].notchVector, (Float4{-500, -150, 200, 150}));
 
     // Closed: the halo fades to nothing within 0.14 s of frames while the glow runs on.
     d.windowServer.windows.clear();
     double t = 6.0;
-    MetalAuraLayout::updateWindowItems(items, t, tracker, env->services);
+    AuraLayout::updateWindowItems(items, t, tracker, env->services);
     EXPECT_GT(items[0].visibility, 0.0f);
     EXPECT_LT(items[0].visibility, 1.0f);
-    for (int i = 1; i <= 9; ++i) MetalAuraLayout::updateWindowItems(items, t + i / 60.0, tracker, env->services);
+    for (int i = 1; i <= 9; ++i) AuraLayout::updateWindowItems(items, t + i / 60.0, tracker, env->services);
     EXPECT_FLOAT_EQ(items[0].visibility, 0.0f);
     EXPECT_EQ(items[0].notchVector, (Float4{0, 0, 0, 0}));
 }
@@ -347,7 +347,7 @@ TEST(PointerRetarget, MovesTheRibbonToTheScreenUnderThePointer) {
     auto removed = retargetPointerItems(*env, items, &capChanged);
     ASSERT_EQ(removed.size(), 1u);
     ASSERT_EQ(items.size(), 2u);
-    EXPECT_EQ(items[0].mode(), MetalAuraLayout::UniformMode::bezel);
+    EXPECT_EQ(items[0].mode(), AuraLayout::UniformMode::bezel);
     EXPECT_EQ(items[1].screenFrame, QRectF(1440, 0, 1920, 1080));
     EXPECT_TRUE(capChanged) << "the new display runs at 120";
     closeItems(removed);

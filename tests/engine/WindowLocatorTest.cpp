@@ -36,7 +36,7 @@ TEST(WindowLocatorRules, NormalWindowThresholds) {
     for (const auto& c : cases) {
         WindowCandidate w;
         w.pid = 5;
-        w.boundsCG = QRectF(0, 0, c.w, c.h);
+        w.rootBounds = QRectF(0, 0, c.w, c.h);
         w.alpha = c.alpha;
         w.layer = c.layer;
         EXPECT_EQ(isNormalWindow(w), c.normal) << c.w << "x" << c.h << " a=" << c.alpha << " l=" << c.layer;

@@ -25,6 +25,11 @@ TEST(ApplicationAliases, LinuxNamesTranslateToTheIdentifiersOfOurTables) {
         {"antigravity", "com.google.antigravity"},
         {"warp-terminal", "dev.warp.Warp-Terminal"},
         {"teams-for-linux", "com.microsoft.teams"},
+        {"com.github.IsmaelMartinez.teams_for_linux.desktop", "com.microsoft.teams"},
+        {"webex", "com.cisco.webexmeetings"},
+        {"CiscoCollabHost", "com.cisco.webexmeetings"},
+        {"Jitsi Meet", "org.jitsi.jitsi-meet"},
+        {"org.jitsi.jitsi-meet.desktop", "org.jitsi.jitsi-meet"},
         {"libreoffice-impress", "com.microsoft.Powerpoint"},
         {" mpv ", "com.colliderli.iina"},
     };

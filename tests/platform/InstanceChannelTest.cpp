@@ -273,6 +273,25 @@ TEST_F(ListeningServer, AFloodIsRefusedAsBusyBeyondWhatWaitsToBeActedOn) {
     EXPECT_EQ(forwardWhileSpinning(path, "url vivadozuv://after"), ForwardResult::delivered);
 }
 
+TEST_F(ListeningServer, ALineWhoseSenderHungUpBeforeItsAnswerIsNotActedOn) {
+    // The sender gave up (its time ran out) and told its caller the line was not taken; acting on it later
+    // would make that false. Every connection slot is held so the line waits, unread, until after the hang-up.
+    QStringList urls;
+    QObject::connect(&server, &InstanceServer::urlReceived, [&](const QString& u) { urls << u; });
+    std::vector<int> held;
+    for (int i = 0; i < instance::kMaxConnections; ++i) held.push_back(rawConnection(path));
+    ASSERT_TRUE(test::waitUntil([&] { return server.openConnections() == instance::kMaxConnections; }));
+    int gone = rawConnection(path);
+    ASSERT_GE(gone, 0);
+    const std::string line = "url vivadozuv://gone\n";
+    ASSERT_EQ(send(gone, line.data(), line.size(), MSG_NOSIGNAL), ssize_t(line.size()));
+    close(gone);
+    for (int fd : held) close(fd);
+    EXPECT_EQ(forwardWhileSpinning(path, "url vivadozuv://after"), ForwardResult::delivered);
+    EXPECT_TRUE(test::waitUntil([&] { return urls.contains("vivadozuv://after"); }));
+    EXPECT_EQ(urls, QStringList{"vivadozuv://after"});
+}
+
 TEST_F(ListeningServer, OtherWorkIsServedBetweenWaitingLines) {
     // A termination signal, a fade's timer: work that arrives while many lines wait is not put behind all of them.
     QStringList seen;

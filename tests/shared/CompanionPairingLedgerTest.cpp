@@ -85,7 +85,7 @@ TEST(StoredPairing, JsonAndSameMac) {
     const std::string text = *p.encoded();
     EXPECT_EQ(text.find("appVersion"), std::string::npos);
     EXPECT_EQ(StoredPairing::decoded(text), p);
-    p.appVersion = "2";
+    p.appVersion.emplace("2"); // emplace, not assign: GCC 12 at -O3 misreads the assignment as an overlapping copy
     EXPECT_EQ(StoredPairing::decoded(*p.encoded()), p);
     EXPECT_FALSE(StoredPairing::decoded(R"({"macID":"a","macName":"b","firstSeen":1})"));
     EXPECT_FALSE(StoredPairing::decoded(R"({"macID":"a","macName":"b","firstSeen":"1","lastSeen":2})"));

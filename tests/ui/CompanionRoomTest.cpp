@@ -55,7 +55,7 @@ TEST_F(CompanionRoomTest, CloudRowShowsTheMirrorsOwnLine) {
     prefs.pairingIntent = PairingIntent::granted;
     open(prefs);
     EXPECT_TRUE(room->showStatusRows());
-    EXPECT_EQ(room->cloudDetail(), QStringLiteral("The iCloud mirror is not available in this build"));
+    EXPECT_EQ(room->cloudDetail(), QStringLiteral("Cloud sync is not available on Linux"));
 
     room.reset();
     cloudPort = nullptr;
@@ -83,7 +83,7 @@ TEST_F(CompanionRoomTest, SendTestDisablesItselfUntilBothVerdictsArrive) {
     EXPECT_FALSE(room->isTestingPhone());
     ASSERT_EQ(finished.count(), 1);
     EXPECT_TRUE(room->verdictWifi().startsWith("Wi-Fi: "));
-    EXPECT_TRUE(room->verdictCloud().startsWith("iCloud: "));
+    EXPECT_TRUE(room->verdictCloud().startsWith("Cloud sync: "));
     EXPECT_EQ(finished.first().at(0).toString(), room->verdictWifi());
 
     // A second test keeps the earlier verdict on screen until its own arrives.

@@ -71,7 +71,7 @@ TEST(SurfaceChipTexts, WordsOfEachSurface) {
 TEST(CanvasStatusLine, IdleAndHoveredReadings) {
     const StatusLine idle = statusLine(std::nullopt, {S::bezel});
     EXPECT_TRUE(idle.idle);
-    EXPECT_EQ(idle.idleText, "Click any zone on the Mac or a chip below to toggle and preview live.");
+    EXPECT_EQ(idle.idleText, "Click any zone in the picture or a chip below to toggle and preview live.");
 
     const StatusLine off = statusLine(S::window, {S::bezel});
     EXPECT_FALSE(off.idle);

@@ -15,7 +15,7 @@ TEST(SetupChecklist, StepsOfAFreshInstallation) {
     EXPECT_EQ(steps[0].detail, "Pick where light appears");
     EXPECT_FALSE(steps[0].done);
     EXPECT_EQ(steps[0].action, ChecklistAction::toast);
-    EXPECT_EQ(steps[0].argument, "Click any zone on the Mac below.");
+    EXPECT_EQ(steps[0].argument, "Click any zone in the picture below.");
 
     EXPECT_EQ(steps[1].title, "Agents");
     EXPECT_EQ(steps[1].detail, "Connect a tool");

@@ -24,7 +24,7 @@ QString CadenceCardLook::blurbOf(const QString& cadence) {
         return tr("Every signal glows the instant it arrives — helpers included, with no cooldown. For when you "
                   "like to watch the work unfold.");
     if (cadence == QLatin1String("focusQuiet"))
-        return tr("Holds glows while a meeting app (Zoom, Teams, FaceTime, Webex) is frontmost or a presentation "
+        return tr("Holds glows while a meeting app (Zoom, Teams, Jitsi Meet, Webex) is frontmost or a presentation "
                   "fills your screen, then shows the latest signal once you're free.");
     return tr("One calm glow, then a beat. Delegated helper finishes and quick Done repeats stay silent. Approvals "
               "and errors always come through.");

@@ -4,7 +4,7 @@ import QtQuick.Layouts
 import VivadOzuv.Kit
 
 // The full canvas's settings row: the summary of the active surfaces, the monitors picker (with several screens,
-// while the screen edge or the notch is on) and the trackpad-tap switch.
+// while the screen edge or the notch is on) and the haptic-tap switch, shown unavailable without a haptic device.
 RowLayout {
     id: row
     required property var activeSurfaces
@@ -12,6 +12,8 @@ RowLayout {
     required property int screenCount
     required property string displayTarget
     required property bool hapticsEnabled
+    required property bool hapticsAvailable
+    readonly property var hapticsTexts: Kit.hapticsSwitch(hapticsAvailable, false)
     signal displayTargetSelected(string target)
     signal hapticsToggled(bool enabled)
     spacing: 12
@@ -69,8 +71,11 @@ RowLayout {
         spacing: 6
         Switch {
             id: tapSwitch
-            objectName: "trackpadSwitch"
-            checked: row.hapticsEnabled
+            objectName: "hapticsSwitch"
+            // Without a haptic device the switch neither works nor shows a stored "on" it cannot keep.
+            enabled: row.hapticsAvailable
+            opacity: enabled ? 1 : 0.45
+            checked: row.hapticsAvailable && row.hapticsEnabled
             padding: 0
             implicitHeight: 16
             indicator: Rectangle {
@@ -91,20 +96,27 @@ RowLayout {
             // The switch shows the stored value; a flip asks the store, which publishes the new value.
             onToggled: {
                 const wanted = checked
-                checked = Qt.binding(() => row.hapticsEnabled)
+                checked = Qt.binding(() => row.hapticsAvailable && row.hapticsEnabled)
                 row.hapticsToggled(wanted)
             }
-            Accessible.name: qsTr("Trackpad tap")
+            Accessible.name: row.hapticsTexts.label
+            Accessible.description: row.hapticsTexts.help
             Accessible.onToggleAction: toggle()
             HoverHandler { id: tapHover; cursorShape: Qt.PointingHandCursor }
             ToolTip.visible: tapHover.hovered
             ToolTip.delay: 600
-            ToolTip.text: qsTr("Play a subtle Force Touch tap on every glow")
+            ToolTip.text: row.hapticsTexts.help
         }
         Text {
-            text: qsTr("Trackpad tap")
+            objectName: "hapticsLabel"
+            text: row.hapticsTexts.label
             font: Theme.caption10
-            color: Theme.textSecondary
+            color: row.hapticsAvailable ? Theme.textSecondary : Theme.textMuted
+            // The switch takes no hover while unavailable: the label carries the reason.
+            HoverHandler { id: labelHover }
+            ToolTip.visible: labelHover.hovered
+            ToolTip.delay: 600
+            ToolTip.text: row.hapticsTexts.help
         }
     }
 }

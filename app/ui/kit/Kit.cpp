@@ -1,6 +1,6 @@
 #include "app/ui/kit/Kit.h"
 
-#include "app/ui/kit/MacPicture.h"
+#include "app/ui/kit/LaptopPicture.h"
 #include "app/ui/kit/Palettes.h"
 #include "app/ui/kit/SurfaceTexts.h"
 #include "app/ui/kit/SymbolIcons.h"
@@ -75,6 +75,17 @@ QStringList Kit::chipOrder() const {
     return list;
 }
 
+QStringList Kit::shownChips(bool hasNotchedDisplay, const QStringList& active) const {
+    QStringList list;
+    for (AuraSurface s : vo::shownChips(hasNotchedDisplay, surfaceSet(active))) list << q(std::string(rawValue(s)));
+    return list;
+}
+
+QVariantMap Kit::hapticsSwitch(bool available, bool perEvent) const {
+    const HapticsSwitchTexts texts = hapticsSwitchTexts(available, perEvent);
+    return {{QStringLiteral("label"), q(texts.label)}, {QStringLiteral("help"), q(texts.help)}};
+}
+
 QVariantList Kit::monitorOptions() const {
     QVariantList list;
     for (const DisplayTargetOption& option : vo::monitorOptions())
@@ -145,8 +156,8 @@ QUrl Kit::symbolSource(const QString& name) const {
     return path.isEmpty() ? QUrl() : QUrl(QStringLiteral("qrc") + path);
 }
 
-QVariantMap Kit::macPicture(qreal width, qreal height) const {
-    const MacPicture p = vo::macPicture(width, height);
+QVariantMap Kit::laptopPicture(qreal width, qreal height) const {
+    const LaptopPicture p = vo::laptopPicture(width, height);
     return {
         {QStringLiteral("d"), p.d},
         {QStringLiteral("L"), p.L},

@@ -25,6 +25,10 @@ public:
     explicit Kit(QObject* parent = nullptr);
 
     QStringList chipOrder() const;
+    // The chips offered on the canvas, in chip order (the notch only where a screen has one, or while it is on).
+    Q_INVOKABLE QStringList shownChips(bool hasNotchedDisplay, const QStringList& active) const;
+    // {label, help} of a haptic tap switch.
+    Q_INVOKABLE QVariantMap hapticsSwitch(bool available, bool perEvent) const;
     QVariantList monitorOptions() const;
 
     Q_INVOKABLE QString surfaceSymbol(const QString& surface) const;
@@ -58,7 +62,7 @@ public:
     Q_INVOKABLE QUrl symbolSource(const QString& name) const;
 
     // The device picture for an offered size: numbers and rectangles (lid space; `lid` in the frame).
-    Q_INVOKABLE QVariantMap macPicture(qreal width, qreal height) const;
+    Q_INVOKABLE QVariantMap laptopPicture(qreal width, qreal height) const;
     // SVG path data of the outlines.
     Q_INVOKABLE QString notchPathData(qreal width, qreal height, qreal bottomRadius) const;
     Q_INVOKABLE QString ribbonPathData(qreal width, qreal height) const;

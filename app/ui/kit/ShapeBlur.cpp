@@ -1,6 +1,6 @@
 #include "app/ui/kit/ShapeBlur.h"
 
-#include "app/ui/kit/MacPicture.h"
+#include "app/ui/kit/LaptopPicture.h"
 
 #include <QLinearGradient>
 #include <QPainter>

@@ -18,6 +18,7 @@ ColumnLayout {
     required property int screenCount
     required property string displayTarget
     required property bool hapticsEnabled
+    required property bool hapticsAvailable
     // The store's summary of the active surfaces.
     required property string summary
 
@@ -54,7 +55,7 @@ ColumnLayout {
             width: parent.width
             spacing: 0
 
-            MacPictureView {
+            LaptopPictureView {
                 objectName: "picture"
                 Layout.fillWidth: true
                 Layout.preferredHeight: canvas.compact ? 210 : 276
@@ -93,7 +94,7 @@ ColumnLayout {
                 spacing: 8
                 Item { Layout.fillWidth: true }
                 Repeater {
-                    model: Kit.chipOrder
+                    model: Kit.shownChips(canvas.hasNotchedDisplay, canvas.activeSurfaces)
                     SurfaceChip {
                         required property string modelData
                         objectName: "chip-" + modelData
@@ -118,6 +119,7 @@ ColumnLayout {
                 screenCount: canvas.screenCount
                 displayTarget: canvas.displayTarget
                 hapticsEnabled: canvas.hapticsEnabled
+                hapticsAvailable: canvas.hapticsAvailable
                 onDisplayTargetSelected: (target) => canvas.displayTargetSelected(target)
                 onHapticsToggled: (enabled) => canvas.hapticsToggled(enabled)
             }

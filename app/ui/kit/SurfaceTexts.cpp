@@ -43,7 +43,7 @@ std::string chipLook(bool isOn, bool isOffInSurfaces) {
 StatusLine statusLine(std::optional<AuraSurface> hovered, const std::set<AuraSurface>& active) {
     StatusLine line;
     if (!hovered) {
-        line.idleText = "Click any zone on the Mac or a chip below to toggle and preview live.";
+        line.idleText = "Click any zone in the picture or a chip below to toggle and preview live.";
         return line;
     }
     const SurfaceWords& words = surfaceWords(*hovered);
@@ -80,6 +80,20 @@ CanvasNotes canvasNotes(bool compact, bool hasNotchedDisplay, const std::set<Aur
     notes.noNotch = !hasNotchedDisplay && active.count(AuraSurface::notch) > 0;
     notes.reducedMotion = prefersReducedMotion;
     return notes;
+}
+
+bool showsNotchChip(bool hasNotchedDisplay, bool notchInUse) { return hasNotchedDisplay || notchInUse; }
+
+std::vector<AuraSurface> shownChips(bool hasNotchedDisplay, const std::set<AuraSurface>& inUse) {
+    std::vector<AuraSurface> shown;
+    for (AuraSurface s : kChipOrder)
+        if (s != AuraSurface::notch || showsNotchChip(hasNotchedDisplay, inUse.count(s) > 0)) shown.push_back(s);
+    return shown;
+}
+
+HapticsSwitchTexts hapticsSwitchTexts(bool available, bool perEvent) {
+    if (!available) return {"Haptic tap (not available on Linux)", "Linux offers no haptic device to play it on."};
+    return {"Haptic tap", perEvent ? "Play a subtle haptic tap for this event" : "Play a subtle haptic tap on every glow"};
 }
 
 } // namespace vo

@@ -23,6 +23,19 @@ const SurfaceWords& surfaceWords(AuraSurface surface);
 inline constexpr std::array<AuraSurface, 4> kChipOrder{AuraSurface::notch, AuraSurface::bezel, AuraSurface::window,
                                                        AuraSurface::pointer};
 
+// Whether a notch chip is offered: only where some screen has a camera notch, or while the notch is in use (so it
+// can be switched off again).
+bool showsNotchChip(bool hasNotchedDisplay, bool notchInUse);
+// The surfaces whose chips are offered, in chip order.
+std::vector<AuraSurface> shownChips(bool hasNotchedDisplay, const std::set<AuraSurface>& inUse);
+
+// The haptic tap switches' texts. Without a haptic device the switches show unavailable and say why.
+struct HapticsSwitchTexts {
+    std::string label;
+    std::string help;
+};
+HapticsSwitchTexts hapticsSwitchTexts(bool available, bool perEvent);
+
 // A surface chip's texts. `isOn`: the surface takes part in the chip's event; `isOffInSurfaces`: it is switched off
 // for every event.
 std::string chipHelp(AuraSurface surface, bool isOn, bool isOffInSurfaces,

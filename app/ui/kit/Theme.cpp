@@ -80,9 +80,6 @@ Theme::Theme(QObject* parent) : QObject(parent) {
     notchOff = rgb(0.012, 0.013, 0.017);
     lensLight = rgb(0.1, 0.16, 0.22);
     lensDark = rgb(0.01, 0.02, 0.03);
-    windowRed = rgb(1, 0.42, 0.38, 0.85);
-    windowYellow = rgb(1, 0.78, 0.3, 0.85);
-    windowGreen = rgb(0.36, 0.85, 0.48, 0.85);
     primaryText = rgb(0.02, 0.06, 0.1);
     goldText = rgb(0.11, 0.08, 0.02);
     goldLight = colorFromHex("#FBF1D2");

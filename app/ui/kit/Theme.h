@@ -50,9 +50,6 @@ class Theme : public QObject {
     Q_PROPERTY(QColor notchOff MEMBER notchOff CONSTANT)
     Q_PROPERTY(QColor lensLight MEMBER lensLight CONSTANT)
     Q_PROPERTY(QColor lensDark MEMBER lensDark CONSTANT)
-    Q_PROPERTY(QColor windowRed MEMBER windowRed CONSTANT)
-    Q_PROPERTY(QColor windowYellow MEMBER windowYellow CONSTANT)
-    Q_PROPERTY(QColor windowGreen MEMBER windowGreen CONSTANT)
     Q_PROPERTY(QColor primaryText MEMBER primaryText CONSTANT)
     Q_PROPERTY(QColor goldText MEMBER goldText CONSTANT)
     Q_PROPERTY(QColor goldLight MEMBER goldLight CONSTANT)
@@ -120,7 +117,6 @@ public:
     QFont caption9, caption10, body12, title13, title16, mono10, mono11;
     QColor backdropTop, backdropMiddle, backdropBottom, backdropViolet;
     QColor lidLight, lidMiddle, lidDark, notchOff, lensLight, lensDark;
-    QColor windowRed, windowYellow, windowGreen;
     QColor primaryText, goldText, goldLight, goldMiddle, goldDark, goldShadow;
     QColor material, materialOpaque, popoverFill;
     QColor black = QColor(0, 0, 0), white = QColor(255, 255, 255);

@@ -2,8 +2,8 @@ import QtQuick
 import QtQuick.Layouts
 import VivadOzuv.Kit
 
-// The active-window zone: a small window with traffic lights, text bars and a status footer, brighter and
-// outlined in the accent when on.
+// The active-window zone: a small window with a title bar (minimise, maximise and close at its right end, as
+// Linux desktops draw them), text bars and a status footer, brighter and outlined in the accent when on.
 ZoneButton {
     id: zone
     required property var accentStops
@@ -56,16 +56,43 @@ ZoneButton {
             anchors.fill: parent
             anchors.margins: 8
             spacing: 6
-            Row {
-                spacing: 3
-                Repeater {
-                    model: [Theme.windowRed, Theme.windowYellow, Theme.windowGreen]
+            Item {
+                objectName: "windowButtons"
+                Layout.fillWidth: true
+                Layout.preferredHeight: 4
+                Row {
+                    anchors.right: parent.right
+                    spacing: 3.5
+                    // Minimise: a bar along the bottom.
+                    Item {
+                        width: 4
+                        height: 4
+                        Rectangle { y: 3; width: 4; height: 1; color: Theme.whiteAt(zone.isOn ? 0.5 : 0.32) }
+                    }
+                    // Maximise: an outlined square.
                     Rectangle {
-                        required property color modelData
-                        width: 3.4
-                        height: 3.4
-                        radius: 1.7
-                        color: modelData
+                        width: 4
+                        height: 4
+                        color: Theme.whiteAt(0)
+                        border.width: 0.8
+                        border.color: Theme.whiteAt(zone.isOn ? 0.5 : 0.32)
+                    }
+                    // Close: a cross.
+                    Item {
+                        width: 4
+                        height: 4
+                        Repeater {
+                            model: [45, -45]
+                            Rectangle {
+                                required property real modelData
+                                anchors.centerIn: parent
+                                width: 5
+                                height: 0.9
+                                rotation: modelData
+                                antialiasing: true
+                                color: Theme.whiteAt(zone.isOn ? 0.5 : 0.32)
+                            }
+                        }
                     }
                 }
             }

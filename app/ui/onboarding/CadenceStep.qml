@@ -61,7 +61,7 @@ ColumnLayout {
                     objectName: "loginStatus"
                     Layout.fillWidth: true
                     textFormat: Text.PlainText
-                    text: step.launchAtLogin ? qsTr("Vivad Ozuv starts with your Mac.")
+                    text: step.launchAtLogin ? qsTr("Vivad Ozuv starts when you log in.")
                                              : qsTr("Starts quietly in the background after you sign in.")
                     font: Theme.caption9
                     color: Theme.textSecondary

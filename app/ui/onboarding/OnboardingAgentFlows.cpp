@@ -14,10 +14,10 @@ using Kind = HookBridgeResult::Kind;
 } // namespace
 
 std::string detectedToolsBannerTitle(const std::vector<StudioAgent>& pending) {
-    if (pending.size() == 1) return "Found " + agentDisplayName(pending.front()) + " on this Mac";
+    if (pending.size() == 1) return "Found " + agentDisplayName(pending.front()) + " on this computer";
     std::string text = "Found ";
     text += std::to_string(pending.size());
-    text += " tools on this Mac";
+    text += " tools on this computer";
     return text;
 }
 

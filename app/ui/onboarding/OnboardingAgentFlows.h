@@ -10,8 +10,8 @@
 // purpose from the agents room's: a first-run user gets shorter words and the step moves its own selection.
 namespace vo {
 
-// The detected-tools banner over the pending tools (those connect-all will try): "Found Codex on this Mac",
-// "Found 5 tools on this Mac"; its button "Connect" for one tool, "Connect All" otherwise.
+// The detected-tools banner over the pending tools (those connect-all will try): "Found Codex on this computer",
+// "Found 5 tools on this computer"; its button "Connect" for one tool, "Connect All" otherwise.
 std::string detectedToolsBannerTitle(const std::vector<StudioAgent>& pending);
 std::string detectedToolsBannerButton(std::size_t pendingCount);
 // The glyphs the banner shows: the first four pending tools.

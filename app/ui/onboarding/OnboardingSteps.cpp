@@ -14,9 +14,9 @@ struct StepTexts {
 
 constexpr std::array<StepTexts, kStepCount> kSteps{{
     {"A quiet signal for deep work.",
-     "A subtle glow on your Mac when a coding agent finishes, needs approval, or hits an error."},
+     "A subtle glow on your screen when a coding agent finishes, needs approval, or hits an error."},
     {"Choose where the light appears.",
-     "Click any glowing zone on the Mac or a chip below. Each one previews live on your screen."},
+     "Click any glowing zone in the picture or a chip below. Each one previews live on your screen."},
     {"Connect your coding agents.",
      "Connect installed tools in one click, or copy a prompt for any custom agent. Backups are saved first."},
     {"Choose your cadence.", "Pick how often Vivad Ozuv speaks, and whether it starts quietly when you log in."},

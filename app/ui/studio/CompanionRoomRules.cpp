@@ -52,7 +52,7 @@ CompanionRoomView companionRoomView(const CompanionRoomSnapshot& s,
         v.linkSummary = "Connected to " + isolated(paired->name) + " · Wi-Fi";
         if (paired->rttMs) v.linkSummary += " · " + std::to_string(*paired->rttMs) + " ms";
     } else if (denied) {
-        v.linkSummary = "Local Network access is off for Vivad Ozuv.";
+        v.linkSummary = "Local network discovery is off: avahi-daemon is not running.";
     } else if (found) {
         v.linkSummary = "Found on Wi-Fi: " + names;
     } else if (!granted) {
@@ -82,7 +82,7 @@ CompanionRoomView companionRoomView(const CompanionRoomSnapshot& s,
     v.wifiColor = denied ? tone::brandAmber : found ? tone::brandGreen : tone::textTertiary;
     v.wifiGlows = found && !denied;
     if (denied) {
-        v.wifiDetail = "Local Network access is off for Vivad Ozuv.";
+        v.wifiDetail = "Local network discovery is off: avahi-daemon is not running.";
     } else if (paired) {
         v.wifiDetail = isolated(paired->name) + " · ";
         if (paired->rttMs) v.wifiDetail += std::to_string(*paired->rttMs) + " ms · ";

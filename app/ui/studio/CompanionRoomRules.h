@@ -78,6 +78,6 @@ CompanionRoomView companionRoomView(const CompanionRoomSnapshot& snapshot,
 std::string localTimeWithSeconds(double epochSeconds);
 
 inline constexpr const char* kWifiRowTitle = "Same Wi-Fi (Instant)";
-inline constexpr const char* kCloudRowTitle = "iCloud Sync (Locked / Away)";
+inline constexpr const char* kCloudRowTitle = "Cloud Sync (Locked / Away)";
 
 } // namespace vo

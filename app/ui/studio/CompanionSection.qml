@@ -46,7 +46,7 @@ GlassCard {
                 }
                 Text {
                     Layout.fillWidth: true
-                    text: qsTr("Simultaneous Mac & iPhone alerts on the same Wi-Fi.")
+                    text: qsTr("Simultaneous alerts on this computer and your iPhone on the same Wi-Fi.")
                     font: Theme.caption10
                     color: Theme.textSecondary
                     wrapMode: Text.Wrap
@@ -150,7 +150,7 @@ GlassCard {
             Text {
                 id: notice
                 Layout.fillWidth: true
-                text: qsTr("iCloud away-from-desk sync needs one CloudKit Console schema deploy.")
+                text: qsTr("Away-from-desk cloud sync needs its record types deployed once.")
                 font: Theme.caption9
                 color: Theme.textTertiary
                 wrapMode: Text.Wrap

@@ -16,6 +16,9 @@ GlassCard {
     required property var customColors
     required property int durationMs
     required property bool hapticsEnabled
+    required property bool hapticsAvailable
+    required property bool hasNotchedDisplay
+    readonly property var hapticsTexts: Kit.hapticsSwitch(hapticsAvailable, true)
     required property bool holdUntilFocused
 
     signal enabledToggled(bool on)
@@ -36,6 +39,7 @@ GlassCard {
         enabled: card.ruleEnabled
         surfaces: card.surfaces
         activeSurfaces: card.activeSurfaces
+        hasNotchedDisplay: card.hasNotchedDisplay
         durationMs: card.durationMs
         holdUntilFocused: card.holdUntilFocused
     }
@@ -214,17 +218,27 @@ GlassCard {
                 color: Theme.textTertiary
             }
             Text {
-                text: qsTr("Trackpad tap")
+                objectName: "ruleHapticsLabel"
+                text: card.hapticsTexts.label
                 font: Theme.caption9
-                color: Theme.textTertiary
+                color: card.hapticsAvailable ? Theme.textTertiary : Theme.textMuted
+                // The switch takes no hover while unavailable: the label carries the reason.
+                HoverHandler { id: hapticsLabelHover }
+                ToolTip.visible: hapticsLabelHover.hovered
+                ToolTip.delay: 600
+                ToolTip.text: card.hapticsTexts.help
             }
             StudioSwitch {
                 objectName: "ruleHapticsSwitch"
-                checked: card.hapticsEnabled
+                // Without a haptic device the switch neither works nor shows a stored "on" it cannot keep.
+                enabled: card.hapticsAvailable
+                opacity: enabled ? 1 : 0.45
+                checked: card.hapticsAvailable && card.hapticsEnabled
                 ToolTip.visible: hovered
-                ToolTip.text: qsTr("Play a subtle Force Touch tap for this event")
+                ToolTip.text: card.hapticsTexts.help
                 ToolTip.delay: 600
-                Accessible.name: qsTr("Trackpad tap for ") + rule.title
+                Accessible.name: card.hapticsTexts.label + qsTr(" for ") + rule.title
+                Accessible.description: card.hapticsTexts.help
                 onFlipped: (value) => card.hapticsToggled(value)
             }
         }

@@ -1,6 +1,7 @@
 #include "app/ui/studio/EventRuleLook.h"
 
 #include "app/ui/kit/ColorText.h"
+#include "app/ui/kit/SurfaceTexts.h"
 
 #include <QCoreApplication>
 
@@ -121,6 +122,8 @@ QVariantList EventRuleLook::chips() const {
     QVariantList list;
     for (AuraSurface surface : kRuleCardSurfaceOrder) {
         const bool inRule = rule.count(surface) > 0;
+        if (surface == AuraSurface::notch && !showsNotchChip(hasNotchedDisplay_, inRule || on.count(surface) > 0))
+            continue;
         list.append(QVariantMap{
             {QStringLiteral("surface"), QString::fromUtf8(rawValue(surface).data(), int(rawValue(surface).size()))},
             {QStringLiteral("isOn"), inRule},

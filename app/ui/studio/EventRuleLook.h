@@ -48,6 +48,8 @@ class EventRuleLook : public QObject {
     Q_PROPERTY(QStringList activeSurfaces MEMBER activeSurfaces_ NOTIFY changed)
     Q_PROPERTY(qint64 durationMs MEMBER durationMs_ NOTIFY changed)
     Q_PROPERTY(bool holdUntilFocused MEMBER holdUntilFocused_ NOTIFY changed)
+    // Without a notched screen the notch chip is offered only while the rule or Surfaces still use the notch.
+    Q_PROPERTY(bool hasNotchedDisplay MEMBER hasNotchedDisplay_ NOTIFY changed)
 
     Q_PROPERTY(QString title READ title NOTIFY changed)
     Q_PROPERTY(QString blurb READ blurb NOTIFY changed)
@@ -98,6 +100,7 @@ private:
     QStringList activeSurfaces_;
     qint64 durationMs_ = 2200;
     bool holdUntilFocused_ = false;
+    bool hasNotchedDisplay_ = true;
 };
 
 } // namespace vo

@@ -25,6 +25,8 @@ ColumnLayout {
             customColors: Preferences.customColors
             durationMs: rule.durationMs || 2200
             hapticsEnabled: rule.hapticsEnabled === true
+            hapticsAvailable: Store.hapticsAvailable
+            hasNotchedDisplay: Store.hasNotchedDisplay
             holdUntilFocused: rule.holdUntilFocused === true
             onEnabledToggled: (on) => RoomActions.setEventRuleEnabled(modelData, on)
             onRuleSurfaceToggled: (surface) => RoomActions.toggleEventRuleSurface(modelData, surface)

@@ -22,7 +22,7 @@ ColumnLayout {
 
     Text {
         Layout.fillWidth: true
-        text: qsTr("Vivad Ozuv for iPhone is free on the App Store. Your Mac looks for your iPhone on the same Wi-Fi only after you turn mirroring on.")
+        text: qsTr("The iPhone app is not part of this Linux build. This computer looks for an iPhone running Vivad Ozuv on the same Wi-Fi only after you turn mirroring on.")
         font: Theme.caption9
         color: Theme.textMuted
         wrapMode: Text.Wrap

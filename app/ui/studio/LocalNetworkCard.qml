@@ -22,7 +22,7 @@ CompanionPanel {
         }
         Text {
             Layout.fillWidth: true
-            text: qsTr("Local Network access is off for Vivad Ozuv. Finding your iPhone needs the mDNS service (avahi-daemon) running and the local network allowed by the firewall; then your iPhone appears here.")
+            text: qsTr("Local network discovery is off. Finding your iPhone needs the mDNS service (avahi-daemon) running and the local network allowed by the firewall; then your iPhone appears here.")
             font: Theme.caption9
             color: Theme.textSecondary
             wrapMode: Text.Wrap

@@ -21,7 +21,7 @@ CompanionPanel {
         }
         Text {
             Layout.fillWidth: true
-            text: qsTr("One tap connects this Mac to Vivad Ozuv on your iPhone over Wi-Fi. After that it reconnects on its own, every launch, with no prompts.")
+            text: qsTr("One tap connects this computer to Vivad Ozuv on your iPhone over Wi-Fi. After that it reconnects on its own, every launch, with no prompts.")
             font: Theme.caption9
             color: Theme.textSecondary
             wrapMode: Text.Wrap

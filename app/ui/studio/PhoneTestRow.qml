@@ -27,7 +27,7 @@ ColumnLayout {
             variant: "primary"
             compact: true
             enabled: !row.testing
-            help: qsTr("Sends a real signal to your iPhone — pairing first if needed — and reports Wi-Fi and iCloud separately.")
+            help: qsTr("Sends a real signal to your iPhone — pairing first if needed — and reports Wi-Fi and cloud sync separately.")
             Accessible.name: qsTr("Send Test to iPhone")
             onClicked: row.send()
         }

@@ -34,7 +34,7 @@ std::vector<ChecklistStep> checklistSteps(const ChecklistState& s) {
                            {}};
     surfaces.detail = s.hasActiveSurfaces ? s.surfaceSummary : tr("Pick where light appears");
     surfaces.argument =
-        s.hasActiveSurfaces ? tr("Active surfaces: ") + s.surfaceSummary : tr("Click any zone on the Mac below.");
+        s.hasActiveSurfaces ? tr("Active surfaces: ") + s.surfaceSummary : tr("Click any zone in the picture below.");
     steps.push_back(surfaces);
 
     ChecklistStep agents{

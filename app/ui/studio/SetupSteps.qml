@@ -74,8 +74,8 @@ ColumnLayout {
 
         Repeater {
             model: [
-                qsTr("Install <b>Vivad Ozuv</b> on your iPhone — free on the App Store."),
-                qsTr("Connect your Mac and iPhone to the same Wi-Fi network."),
+                qsTr("Open <b>Vivad Ozuv</b> on your iPhone (the iPhone app is not part of this Linux build)."),
+                qsTr("Connect this computer and your iPhone to the same network."),
                 qsTr("Turn on <b>Mirror to iPhone</b> above, then open <b>Vivad Ozuv</b> on your iPhone — it appears here within seconds.")
             ]
             delegate: RowLayout {

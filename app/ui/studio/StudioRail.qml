@@ -27,7 +27,7 @@ ColumnLayout {
             }
             Text {
                 textFormat: Text.PlainText
-                text: rail.frame.companionEnabled ? "Mac & iPhone" : "Linux"
+                text: rail.frame.companionEnabled ? "Linux & iPhone" : "Linux"
                 font: Theme.caption9
                 color: Theme.textTertiary
             }

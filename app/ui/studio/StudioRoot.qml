@@ -101,6 +101,7 @@ Item {
                     screenCount: Store.screenCount
                     displayTarget: Preferences.displayTarget
                     hapticsEnabled: Preferences.hapticsEnabled
+                    hapticsAvailable: Store.hapticsAvailable
                     summary: studioFrame.surfaceSummary
                     onToggleSurface: surface => studioFrame.toggleSurface(surface)
                     onDisplayTargetSelected: target => studioFrame.selectDisplayTarget(target)

@@ -99,7 +99,7 @@ void StudioWindowHost::buildMenuBar(StudioWindow* window) {
             connect(action, &QAction::triggered, this, [this, item, window] {
                 switch (item.action) {
                 case MenuAction::minimize: window->showMinimized(); return;
-                case MenuAction::zoom: window->isMaximized() ? window->showNormal() : window->showMaximized(); return;
+                case MenuAction::maximize: window->isMaximized() ? window->showNormal() : window->showMaximized(); return;
                 case MenuAction::close: window->close(); return;
                 case MenuAction::cut:
                 case MenuAction::copy:
@@ -242,10 +242,6 @@ void StudioWindowHost::confirmReset(std::function<void(bool)> answer) {
         if (answer) answer(box->clickedButton() == reset);
     });
     box->open();
-}
-
-void StudioWindowHost::hideApplication() {
-    if (window_) window_->showMinimized();
 }
 
 void StudioWindowHost::quitApplication() { QCoreApplication::quit(); }

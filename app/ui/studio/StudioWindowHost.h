@@ -52,7 +52,6 @@ public:
     void activateApplication() override;
     void showAbout() override;
     void confirmReset(std::function<void(bool)> answer) override;
-    void hideApplication() override;
     void quitApplication() override;
     void saveStudioFrame() override;
 

@@ -41,6 +41,7 @@ ColumnLayout {
         screenCount: Store.screenCount
         displayTarget: Preferences.displayTarget
         hapticsEnabled: Preferences.hapticsEnabled
+        hapticsAvailable: Store.hapticsAvailable
         summary: room.frame.surfaceSummary
         onToggleSurface: surface => room.frame.toggleSurface(surface)
         onDisplayTargetSelected: target => room.frame.selectDisplayTarget(target)
@@ -49,7 +50,7 @@ ColumnLayout {
 
     Text {
         Layout.fillWidth: true
-        text: qsTr("Click any zone on the Mac or a chip below to toggle it. Each surface previews live on this Mac.")
+        text: qsTr("Click any zone in the picture or a chip below to toggle it. Each surface previews live on this screen.")
         font: Theme.caption9
         color: Theme.textMuted
         wrapMode: Text.Wrap

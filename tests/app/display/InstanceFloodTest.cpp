@@ -112,7 +112,10 @@ TEST(InstanceFlood, AFloodIsRefusedBeyondWhatTheInstanceHoldsAndTheDesktopStaysU
     EXPECT_GT(ok, 0);
     EXPECT_LE(other, 0);
 
-    // While what was taken in is worked through, the windows of old glows do not add up.
+    // While what was taken in is worked through, the windows of old glows do not add up. Sample on until a glow's
+    // windows were seen at least once (the first glow also makes the GL context, which a quiet machine does after
+    // a fast flood is already over) and twenty samples more have been taken.
+    EXPECT_TRUE(vo::test::waitUntil([&] { return mostOverlays >= 1; }, 120000));
     const int afterFlood = samples + 20;
     EXPECT_TRUE(vo::test::waitUntil([&] { return samples >= afterFlood; }, 120000));
     flooding = false;

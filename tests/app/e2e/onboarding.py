@@ -86,7 +86,7 @@ try:
 
     # --- step 3 of 4: agents -------------------------------------------------------------------------------------
     wait_for("the agents step", lambda: find("STEP 3 OF 4"))
-    wait_for("Claude Code found", lambda: find("Found Claude Code on this Mac"))
+    wait_for("Claude Code found", lambda: find("Found Claude Code on this computer"))
     screenshot("onboarding-agents")
     original = read(claude_settings)
     press("Connect")
@@ -97,7 +97,7 @@ try:
         fail("the user's own setting was lost:\n" + read(claude_settings))
     wait_for("the tool counted as connected", lambda: "claude" in preferences().get("connectedAgentIDs", []))
     wait_for("the step's summary", lambda: find("1 connected"))
-    if find("Found Claude Code on this Mac"):
+    if find("Found Claude Code on this computer"):
         fail("the banner still offers the connected tool")
     screenshot("onboarding-agents-connected")
     press("Continue")

@@ -1,5 +1,5 @@
 #pragma once
-#include "app/companion/CloudKitMirror.h"
+#include "app/companion/CloudDatabaseMirror.h"
 #include "app/companion/fakes/InMemoryCloudDatabase.h"
 #include "platform/fakes/FakeClock.h"
 #include "platform/fakes/FakeTaskScheduler.h"
@@ -19,15 +19,15 @@ protected:
         mirror->onChanged = [this]() { ++changes; };
     }
 
-    std::unique_ptr<CloudKitMirror> makeMirror() {
-        CloudKitMirror::Deps deps;
+    std::unique_ptr<CloudDatabaseMirror> makeMirror() {
+        CloudDatabaseMirror::Deps deps;
         deps.database = &db;
         deps.scheduler = &scheduler;
         deps.clock = &clock;
         deps.wallClock = [this]() { return wallNow(); };
         deps.isEntitled = [this]() { return entitled; };
         deps.formatTime = [](double epoch) { return "T" + std::to_string(static_cast<long long>(epoch)); };
-        return std::make_unique<CloudKitMirror>(deps);
+        return std::make_unique<CloudDatabaseMirror>(deps);
     }
 
     double wallNow() const { return kWallStart + (clock.now() - startClock); }
@@ -62,7 +62,7 @@ protected:
     InMemoryCloudDatabase db{scheduler};
     bool entitled = true;
     int changes = 0;
-    std::unique_ptr<CloudKitMirror> mirror;
+    std::unique_ptr<CloudDatabaseMirror> mirror;
 };
 
 } // namespace vo::test

@@ -103,7 +103,7 @@ TEST_F(PresencePublishingTest, AnUnansweredAccountQuestionGivesUpSilentlyAndNoAc
     InMemoryCloudDatabase noAccount(scheduler);
     noAccount.account = CloudAccountStatus::noAccount;
     noAccount.latency = 0;
-    CloudKitMirror m({&noAccount, &scheduler, &clock, [this]() { return wallNow(); }, [] { return true; }, {}});
+    CloudDatabaseMirror m({&noAccount, &scheduler, &clock, [this]() { return wallNow(); }, [] { return true; }, {}});
     m.start();
     advance(0);
     const auto pending = scheduler.pendingCount();

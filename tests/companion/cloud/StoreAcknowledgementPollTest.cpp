@@ -1,4 +1,4 @@
-#include "app/companion/CloudKitMirror.h"
+#include "app/companion/CloudDatabaseMirror.h"
 #include "app/companion/fakes/InMemoryCloudDatabase.h"
 #include "tests/core/StoreTestSupport.h"
 
@@ -19,13 +19,13 @@ protected:
         initialPrefs->activeSurfaces = {AuraSurface::bezel, AuraSurface::pointer, AuraSurface::window};
         info.companionEnabled = true;
         info.cloudEntitled = true;
-        CloudKitMirror::Deps deps;
+        CloudDatabaseMirror::Deps deps;
         deps.database = &db;
         deps.scheduler = &scheduler;
         deps.clock = &clock;
         deps.wallClock = [this] { return wall; };
         deps.isEntitled = [] { return true; };
-        mirror = std::make_unique<CloudKitMirror>(deps);
+        mirror = std::make_unique<CloudDatabaseMirror>(deps);
         cloudPort = mirror.get();
         makeStore();
         advance(1); // the account question is answered
@@ -40,7 +40,7 @@ protected:
     }
 
     InMemoryCloudDatabase db{scheduler};
-    std::unique_ptr<CloudKitMirror> mirror;
+    std::unique_ptr<CloudDatabaseMirror> mirror;
     std::string packetID;
 };
 

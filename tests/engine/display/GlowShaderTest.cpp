@@ -11,7 +11,7 @@
 #include <string>
 
 using namespace vo;
-using namespace vo::MetalAuraLayout;
+using namespace vo::AuraLayout;
 
 namespace {
 
@@ -79,10 +79,10 @@ TEST(GlowShader, CompilesAndItsBlocksMatchTheCpuLayout) {
     for (const auto& m : members) EXPECT_EQ(device->uniformOffset(m.name), m.offset) << m.name;
 }
 
-TEST(GlowShader, ExtendedRangePipelineIsNotAvailable) {
+TEST(GlowShader, ExtendedRangeProgramIsNotAvailable) {
     auto device = readyDevice();
     ASSERT_TRUE(device);
-    auto error = device->makePipeline(MetalBorderAura::pixelFormatRGBA16Float);
+    auto error = device->linkProgram(GlBorderAura::formatRGBA16F);
     ASSERT_TRUE(error.has_value());
     EXPECT_NE(error->find("not available"), std::string::npos);
 }
@@ -323,20 +323,20 @@ TEST(GlowShader, NotchItemOfASyntheticNotchedScreenRendersAroundItsHousing) {
     vo::test::FakeDesktop d;
     d.screens.list = {FakeScreenSource::notchedScreen(1, QRectF(0, 0, 1512, 982), 2, 204, 32)};
     RenderServices services = d.services();
-    services.makeDevice = [device]() -> std::shared_ptr<MetalBorderAura::GpuDevice> { return device; };
-    auto env = MetalBorderAura::makeEnvironment({RGB::clamped(1, 0.3, 0.1), RGB::clamped(0.2, 0.6, 1)},
+    services.makeDevice = [device]() -> std::shared_ptr<GlBorderAura::GpuDevice> { return device; };
+    auto env = GlBorderAura::makeEnvironment({RGB::clamped(1, 0.3, 0.1), RGB::clamped(0.2, 0.6, 1)},
                                                 vo::test::FakeDesktop::options(), services);
     ASSERT_TRUE(env);
-    auto items = MetalBorderAura::makeItems(*env, DisplayTarget::main, AuraShape::notch, std::nullopt, std::nullopt);
+    auto items = GlBorderAura::makeItems(*env, DisplayTarget::main, AuraShape::notch, std::nullopt, std::nullopt);
     ASSERT_EQ(items.size(), 1u);
     const auto& item = items[0];
     ASSERT_EQ(item.mode(), UniformMode::notch);
     const QSizeF px = item.window->drawableSizePx();
     ASSERT_EQ(px, QSizeF(648, 184)) << "324 × 92 points at scale 2";
-    MetalBorderAura::FrameContext ctx{device, 0, 2.0f, false, false, AuraMotionStyle::approval, [&](float) {
-                                          return MetalBorderAura::palette({RGB::clamped(1, 0.3, 0.1)});
+    GlBorderAura::FrameContext ctx{device, 0, 2.0f, false, false, AuraMotionStyle::approval, [&](float) {
+                                          return GlBorderAura::palette({RGB::clamped(1, 0.3, 0.1)});
                                       }};
-    const auto u = MetalBorderAura::frameUniforms(item, ctx, 1.0, ctx.palette(0), px, -1);
+    const auto u = GlBorderAura::frameUniforms(item, ctx, 1.0, ctx.palette(0), px, -1);
     const QImage img = device->renderImage(px.toSize(), u, item.pointerTrail);
     dump(img, "notch-item");
     const int W = img.width();

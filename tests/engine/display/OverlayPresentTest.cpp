@@ -14,11 +14,11 @@
 #include <string>
 
 using namespace vo;
-using namespace vo::MetalAuraLayout;
+using namespace vo::AuraLayout;
 
 namespace {
 
-constexpr int kFormat = MetalBorderAura::pixelFormatBGRA8Unorm;
+constexpr int kFormat = GlBorderAura::formatRGBA8;
 
 Uniforms baseUniforms(QSize px, float notchScale, float time) {
     Uniforms u;
@@ -89,7 +89,7 @@ TEST(OverlayPresent, PointerRibbonSentPieceByPieceLooksLikeItsWholeFrame) {
     PointerTrailBuffer trail;
     Uniforms u = baseUniforms(px, -1.0f, 0.0f); // transparent: the desktop as it looks under the overlay
     o.window->setAlpha(1.0);
-    ASSERT_TRUE(device->encodeFrame(*o.window, kFormat, u, trail));
+    ASSERT_TRUE(device->drawFrame(*o.window, kFormat, u, trail));
     test::spinFor(300);
     const QImage before = test::rootScreenshot();
 
@@ -100,7 +100,7 @@ TEST(OverlayPresent, PointerRibbonSentPieceByPieceLooksLikeItsWholeFrame) {
         path.update(QPointF(x, 300 + (x - 200) / 4), 1.0 / 60);
         u.time = t;
         placeRibbon(u, trail, path, screen);
-        ASSERT_TRUE(device->encodeFrame(*o.window, kFormat, u, trail));
+        ASSERT_TRUE(device->drawFrame(*o.window, kFormat, u, trail));
         test::spinFor(16);
     }
     path.reset(QPointF(1000, 600));
@@ -108,7 +108,7 @@ TEST(OverlayPresent, PointerRibbonSentPieceByPieceLooksLikeItsWholeFrame) {
         path.update(QPointF(1000, 600), 1.0 / 60);
         u.time = t;
         placeRibbon(u, trail, path, screen);
-        ASSERT_TRUE(device->encodeFrame(*o.window, kFormat, u, trail));
+        ASSERT_TRUE(device->drawFrame(*o.window, kFormat, u, trail));
         test::spinFor(16);
     }
     test::spinFor(300);
@@ -139,7 +139,7 @@ TEST(OverlayPresent, AWindowKeptBetweenGlowsShowsOnlyTheNextGlow) {
     first.window->setAlpha(1.0);
     Uniforms u = baseUniforms(px, 0.0f, 2.5f);
     u.motionStyle = 2; // a look the next glow's does not share
-    ASSERT_TRUE(device->encodeFrame(*first.window, kFormat, u, {}));
+    ASSERT_TRUE(device->drawFrame(*first.window, kFormat, u, {}));
     test::spinFor(100);
     const std::uint64_t number = first.window->number();
     first.window->close();
@@ -154,7 +154,7 @@ TEST(OverlayPresent, AWindowKeptBetweenGlowsShowsOnlyTheNextGlow) {
     u = baseUniforms(px, 0.0f, 1.5f);
     for (float t : {1.4f, 1.45f, 1.5f}) {
         u.time = t;
-        ASSERT_TRUE(device->encodeFrame(*next.window, kFormat, u, {}));
+        ASSERT_TRUE(device->drawFrame(*next.window, kFormat, u, {}));
         test::spinFor(50);
     }
     test::spinFor(300);

@@ -11,13 +11,13 @@ namespace vo::test {
 inline std::shared_ptr<GlDevice> readyGlDevice() {
     auto device = GlDevice::shared();
     if (!device) return nullptr;
-    if (!device->pipelineReady()) {
-        if (!device->createQueue()) return nullptr;
-        if (auto error = device->compileLibrary(MetalBorderAura::shaderSource())) {
+    if (!device->programReady()) {
+        if (!device->createContext()) return nullptr;
+        if (auto error = device->compileShaders(GlBorderAura::shaderSource())) {
             ADD_FAILURE() << *error;
             return nullptr;
         }
-        if (auto error = device->makePipeline(MetalBorderAura::pixelFormatBGRA8Unorm)) {
+        if (auto error = device->linkProgram(GlBorderAura::formatRGBA8)) {
             ADD_FAILURE() << *error;
             return nullptr;
         }

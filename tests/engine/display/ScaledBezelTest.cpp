@@ -14,7 +14,7 @@
 #include <string>
 
 using namespace vo;
-using namespace vo::MetalAuraLayout;
+using namespace vo::AuraLayout;
 using test::compare;
 using test::Difference;
 using test::dump;
@@ -121,12 +121,12 @@ TEST(ScaledBezel, OnScreenFrameMatchesTheFullResolutionPicture) {
     Uniforms u = uniformsOf(c);
     u.time = 0.0f; // transparent: the desktop as it looks under the overlay
     window->setAlpha(1.0);
-    ASSERT_TRUE(device->encodeFrame(*window, MetalBorderAura::pixelFormatBGRA8Unorm, u, {}));
+    ASSERT_TRUE(device->drawFrame(*window, GlBorderAura::formatRGBA8, u, {}));
     test::spinFor(300);
     const QImage before = test::rootScreenshot();
     for (float t : {1.0f, 2.0f, 3.05f, 3.1f}) {
         u.time = t;
-        ASSERT_TRUE(device->encodeFrame(*window, MetalBorderAura::pixelFormatBGRA8Unorm, u, {}));
+        ASSERT_TRUE(device->drawFrame(*window, GlBorderAura::formatRGBA8, u, {}));
         test::spinFor(50);
     }
     test::spinFor(300);

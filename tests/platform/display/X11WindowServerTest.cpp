@@ -53,33 +53,33 @@ TEST(X11WindowServer, FollowsARealXtermWindow) {
     EXPECT_EQ(found->layer, 0);
     EXPECT_TRUE(found->isOnScreen);
     EXPECT_DOUBLE_EQ(found->alpha, 1.0);
-    EXPECT_GT(found->boundsCG.width(), 120);
-    EXPECT_GT(found->boundsCG.height(), 80);
+    EXPECT_GT(found->rootBounds.width(), 120);
+    EXPECT_GT(found->rootBounds.height(), 80);
     // The frame includes the title bar: it starts at or above the requested client position.
-    EXPECT_NEAR(found->boundsCG.x(), 100, 12);
-    EXPECT_LE(found->boundsCG.y(), 120);
-    EXPECT_GE(found->boundsCG.y(), 60);
+    EXPECT_NEAR(found->rootBounds.x(), 100, 12);
+    EXPECT_LE(found->rootBounds.y(), 120);
+    EXPECT_GE(found->rootBounds.y(), 60);
     const uint32_t id = found->windowID;
     EXPECT_TRUE(server.windowExists(id));
 
     auto before = server.window(id);
-    ASSERT_TRUE(before && before->boundsCG);
-    EXPECT_EQ(*before->boundsCG, found->boundsCG);
+    ASSERT_TRUE(before && before->rootBounds);
+    EXPECT_EQ(*before->rootBounds, found->rootBounds);
 
     // Moving it: the cached record is refreshed from the server's notifications.
     xdotool({"windowmove", QString::number(id), "400", "300"});
     ASSERT_TRUE(waitUntil(
         [&] {
             auto r = server.window(id);
-            return r && r->boundsCG && r->boundsCG->x() > before->boundsCG->x() + 200;
+            return r && r->rootBounds && r->rootBounds->x() > before->rootBounds->x() + 200;
         },
         5000));
     auto moved = server.window(id);
-    EXPECT_EQ(moved->boundsCG->size(), before->boundsCG->size());
+    EXPECT_EQ(moved->rootBounds->size(), before->rootBounds->size());
     // Standing still, asking again does not go back to the server for it.
     test::spinFor(100);
     auto again = server.window(id);
-    EXPECT_EQ(again->boundsCG, moved->boundsCG);
+    EXPECT_EQ(again->rootBounds, moved->rootBounds);
 
     // Opacity set by the application (as a compositor reads it) is seen through the cached record.
     {

@@ -21,10 +21,11 @@ Item {
         activeSurfaces: )" +
            active + R"(
         accentHexes: ["#FFFFFF", "#BAE6FD", "#38BDF8", "#0A84FF"]
-        hasNotchedDisplay: true
+        hasNotchedDisplay: false
         screenCount: 2
         displayTarget: "all"
         hapticsEnabled: true
+        hapticsAvailable: false
         summary: ")" +
            summary + R"("
     }
@@ -34,8 +35,12 @@ Item {
 
 TEST(CanvasScreenshot, FullCanvasAllSurfacesOn) {
     QmlScene scene(QSize(680, 560));
-    ASSERT_TRUE(scene.load(canvasScene(false, R"(["notch", "bezel", "window", "pointer"])", "All four surfaces")));
+    // A Linux screen: no camera notch, no haptic device.
+    ASSERT_TRUE(scene.load(canvasScene(false, R"(["bezel", "window", "pointer"])",
+                                       "Screen Edge + Active Window + Cursor Ribbon")));
     const QImage image = scene.shoot(QStringLiteral("canvas-full-on"));
+    EXPECT_EQ(scene.find(QStringLiteral("chip-notch")), nullptr);
+    EXPECT_EQ(scene.find(QStringLiteral("notchZone"))->isVisible(), false);
     // The window zone's status dot is the brand green when the window surface is on.
     EXPECT_TRUE(scene.shows(image, QStringLiteral("windowZone"), QColor(0x34, 0xD3, 0x99), 12));
     EXPECT_TRUE(scene.find(QStringLiteral("monitorsRow"))->isVisible());

@@ -54,6 +54,9 @@ struct RoomShot {
         loaded = scene.load(kRoot);
         if (!loaded) return;
         frameOf(scene)->switchRoom(QString::fromLatin1(room));
+        // The new room eases in; the picture is the room once it is fully shown.
+        if (QQuickItem* stack = scene.find(QStringLiteral("roomStack")))
+            test::waitUntil([&] { return stack->opacity() >= 1.0; });
         image = scene.shoot(QString::fromLatin1(shot));
     }
     UiStore store;

@@ -43,7 +43,7 @@ TEST_F(OnboardingAgentActionsTest, PendingToolsLeaveOutConnectedLiveAndPromptWir
     detect({A::hermes, A::claude, A::codex, A::gemini, A::opencode});
     EXPECT_EQ(actions->pendingTools(), (QStringList{"claude", "opencode"}));
     const QVariantMap banner = actions->detectedBanner();
-    EXPECT_EQ(banner["title"].toString(), "Found 2 tools on this Mac");
+    EXPECT_EQ(banner["title"].toString(), "Found 2 tools on this computer");
     EXPECT_EQ(banner["button"].toString(), "Connect All");
     EXPECT_EQ(banner["glyphs"].toStringList(), (QStringList{"claude", "opencode"}));
 

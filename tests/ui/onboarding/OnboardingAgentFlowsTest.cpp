@@ -22,10 +22,10 @@ TEST(DetectedToolsBanner, NamesOneToolOrCountsThemAndShowsAtMostFourGlyphs) {
         std::size_t glyphs;
     };
     const Row rows[] = {
-        {{A::codex}, "Found Codex on this Mac", "Connect", 1},
-        {{A::cursor}, "Found Grok Build on this Mac", "Connect", 1},
-        {{A::claude, A::gemini}, "Found 2 tools on this Mac", "Connect All", 2},
-        {{A::antigravity, A::hermes, A::claude, A::codex, A::opencode}, "Found 5 tools on this Mac", "Connect All", 4},
+        {{A::codex}, "Found Codex on this computer", "Connect", 1},
+        {{A::cursor}, "Found Grok Build on this computer", "Connect", 1},
+        {{A::claude, A::gemini}, "Found 2 tools on this computer", "Connect All", 2},
+        {{A::antigravity, A::hermes, A::claude, A::codex, A::opencode}, "Found 5 tools on this computer", "Connect All", 4},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.title);

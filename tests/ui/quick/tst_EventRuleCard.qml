@@ -25,6 +25,8 @@ TestCase {
             customColors: Preferences.customColors
             durationMs: 2600
             hapticsEnabled: true
+            hapticsAvailable: true
+            hasNotchedDisplay: true
             holdUntilFocused: true
             onEnabledToggled: (on) => calls.push("enabled:" + on)
             onRuleSurfaceToggled: (s) => calls.push("toggleRuleSurface:" + s)
@@ -114,7 +116,26 @@ TestCase {
         mouseClick(findNamed(card, "ruleHoldSwitch"))
         compare(card.calls, ["enabled:false", "haptics:false", "hold:false"])
         compare(findNamed(card, "ruleHoldSwitch").Accessible.name, "Hold Approval until focused")
-        compare(findNamed(card, "ruleHapticsSwitch").Accessible.name, "Trackpad tap for Approval")
+        compare(findNamed(card, "ruleHapticsSwitch").Accessible.name, "Haptic tap for Approval")
+    }
+
+    function test_withoutAHapticDeviceTheSwitchSaysSoAndDoesNothing() {
+        const card = createTemporaryObject(cardComponent, this, { hapticsAvailable: false })
+        const haptics = findNamed(card, "ruleHapticsSwitch")
+        verify(!haptics.enabled)
+        compare(haptics.checked, false, "a stored on that cannot play is not shown as on")
+        mouseClick(haptics)
+        compare(card.calls, [])
+        compare(findNamed(card, "ruleHapticsLabel").text, "Haptic tap (not available on Linux)")
+        compare(haptics.Accessible.description, "Linux offers no haptic device to play it on.")
+    }
+
+    function test_notchChipOnlyWithANotchedScreenOrWhileInUse() {
+        const card = createTemporaryObject(cardComponent, this, { hasNotchedDisplay: false, activeSurfaces: ["bezel"] })
+        verify(!findNamed(card, "ruleChip_notch"))
+        verify(findNamed(card, "ruleChip_bezel"))
+        card.surfaces = ["notch", "bezel"]
+        tryVerify(() => findNamed(card, "ruleChip_notch") !== null)
     }
 
     function test_durationSliderAndText() {

@@ -60,7 +60,7 @@ TestCase {
         mouseClick(findNamed(card, "checklistStep_test"))
         mouseClick(findNamed(card, "setupGuideButton"))
         mouseClick(findNamed(card, "dismissChecklistButton"))
-        compare(card.calls, ["toast:Click any zone on the Mac below.", "room:agents", "room:cadence", "test",
+        compare(card.calls, ["toast:Click any zone in the picture below.", "room:agents", "room:cadence", "test",
                              "guide", "dismiss"])
     }
 

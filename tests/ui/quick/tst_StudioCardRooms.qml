@@ -77,7 +77,7 @@ TestCase {
         compare(Store.launchAtLoginEnabled, !before)
         compare(toggle.checked, !before)
         compare(findNamed(room, "loginSubtitle").text,
-                !before ? "Vivad Ozuv starts with your Mac." : "Starts quietly in the background after you sign in.")
+                !before ? "Vivad Ozuv starts when you log in." : "Starts quietly in the background after you sign in.")
         mouseClick(toggle)
         compare(Store.launchAtLoginEnabled, before)
     }
@@ -107,8 +107,11 @@ TestCase {
 
         mouseClick(findNamed(approval, "ruleHoldSwitch"))
         compare(RoomActions.eventRules.approval.holdUntilFocused, false)
+        // No haptic device, as on Linux: the switch shows unavailable and leaves the rule alone.
+        const haptics = RoomActions.eventRules.approval.hapticsEnabled
+        verify(!findNamed(approval, "ruleHapticsSwitch").enabled)
         mouseClick(findNamed(approval, "ruleHapticsSwitch"))
-        compare(RoomActions.eventRules.approval.hapticsEnabled, false)
+        compare(RoomActions.eventRules.approval.hapticsEnabled, haptics)
     }
 
     function test_durationDragIsStoredRounded() {

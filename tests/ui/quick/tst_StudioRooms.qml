@@ -114,7 +114,7 @@ TestCase {
         tryVerify(() => button.enabled)
         verify(verdict.visible)
         verify(verdict.Accessible.name.startsWith("Wi-Fi: "))
-        verify(verdict.Accessible.name.indexOf("\niCloud: ") > 0)
+        verify(verdict.Accessible.name.indexOf("\nCloud sync: ") > 0)
     }
 
     function test_phoneCountFollowsTheLinkWhileMirroring() {

@@ -19,6 +19,7 @@ Item {
             screenCount: 1
             displayTarget: "all"
             hapticsEnabled: true
+            hapticsAvailable: true
             summary: "No surface selected"
         }
     }
@@ -82,7 +83,7 @@ Item {
             const canvas = make({ activeSurfaces: ["pointer"] })
             const line = findChild(canvas, "statusLine")
             verify(line.idle)
-            compare(line.spoken, "Click any zone on the Mac or a chip below to toggle and preview live.")
+            compare(line.spoken, "Click any zone in the picture or a chip below to toggle and preview live.")
             const chip = findChild(canvas, "chip-window")
             mouseMove(chip)
             tryCompare(line, "idle", false)
@@ -128,16 +129,38 @@ Item {
             compare(spy.signalArguments[0][0], "main")
         }
 
-        function test_trackpadSwitchAsksAndShowsTheStoredValue() {
+        function test_hapticsSwitchAsksAndShowsTheStoredValue() {
             const canvas = make({ hapticsEnabled: true })
             const spy = createTemporaryObject(spyComponent, scene, { target: canvas, signalName: "hapticsToggled" })
-            const toggle = findChild(canvas, "trackpadSwitch")
+            const toggle = findChild(canvas, "hapticsSwitch")
             mouseClick(toggle)
             compare(spy.count, 1)
             compare(spy.signalArguments[0][0], false)
             compare(toggle.checked, true, "it shows the value the store keeps until the store publishes another")
             canvas.hapticsEnabled = false
             compare(toggle.checked, false)
+        }
+
+        function test_withoutAHapticDeviceTheSwitchSaysSoAndDoesNothing() {
+            const canvas = make({ hapticsEnabled: true, hapticsAvailable: false })
+            const spy = createTemporaryObject(spyComponent, scene, { target: canvas, signalName: "hapticsToggled" })
+            const toggle = findChild(canvas, "hapticsSwitch")
+            verify(!toggle.enabled)
+            compare(toggle.checked, false, "a stored on that cannot play is not shown as on")
+            mouseClick(toggle)
+            compare(spy.count, 0)
+            compare(findChild(canvas, "hapticsLabel").text, "Haptic tap (not available on Linux)")
+        }
+
+        function test_notchChipOnlyWithANotchedScreenOrWhileOn() {
+            const canvas = make({ hasNotchedDisplay: false, activeSurfaces: ["bezel"] })
+            verify(!findChild(canvas, "chip-notch"))
+            verify(findChild(canvas, "chip-bezel"))
+            canvas.activeSurfaces = ["notch", "bezel"]
+            tryVerify(() => findChild(canvas, "chip-notch") !== null, 1000, "kept while on, so it can be switched off")
+            canvas.hasNotchedDisplay = true
+            canvas.activeSurfaces = []
+            tryVerify(() => findChild(canvas, "chip-notch") !== null)
         }
 
         function test_compactVariantHasNoSettingsOrNotes() {

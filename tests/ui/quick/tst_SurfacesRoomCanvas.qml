@@ -36,13 +36,17 @@ Item {
                 { tag: "edge strip", object: "edgeStrip2", surface: "bezel", x: 11, y: 30 },
                 { tag: "window zone", object: "windowZone", surface: "window" },
                 { tag: "pointer zone", object: "pointerZone", surface: "pointer" },
-                { tag: "notch chip", object: "chip-notch", surface: "notch" },
+                // Offered only with a notched screen, which this row connects.
+                { tag: "notch chip", object: "chip-notch", surface: "notch", notched: true },
                 { tag: "edge chip", object: "chip-bezel", surface: "bezel" },
                 { tag: "window chip", object: "chip-window", surface: "window" },
                 { tag: "cursor chip", object: "chip-pointer", surface: "pointer" },
             ]
         }
         function test_zonesAndChipsSwitchSurfacesThroughTheStore(data) {
+            const notched = Store.hasNotchedDisplay
+            if (data.notched)
+                Fakes.setScreens(1, true)
             const canvas = makeCanvas()
             const target = findChild(canvas, data.object)
             const line = findChild(canvas, "statusLine")
@@ -61,6 +65,8 @@ Item {
             mouseClick(target, x, y)
             compare(isActive(data.surface), wasOn)
             compare(findChild(line, "stateText").text, wasOn ? "On" : "Off")
+            if (data.notched)
+                Fakes.setScreens(1, notched)
         }
 
         function test_summaryAmberWithNoSurfaceAndNamesOtherwise() {
@@ -76,7 +82,7 @@ Item {
             compare(Theme.hexString(summary.color), "#FFFFFF")
         }
 
-        function test_monitorsAndTrackpadReachTheStore() {
+        function test_monitorsReachTheStoreAndTheHapticsSwitchShowsUnavailable() {
             const canvas = makeCanvas()
             Fakes.setScreens(2, false)
             if (!isActive("bezel"))
@@ -87,11 +93,13 @@ Item {
             compare(Preferences.displayTarget, "cursor")
             picker.selected("cursor")
             compare(Preferences.displayTarget, "cursor")
-            const tap = findChild(canvas, "trackpadSwitch")
+            // The store's desktop has no haptic device, as on Linux.
+            const tap = findChild(canvas, "hapticsSwitch")
+            verify(!tap.enabled)
             const before = Preferences.hapticsEnabled
             mouseClick(tap)
-            compare(Preferences.hapticsEnabled, !before)
-            compare(tap.checked, !before)
+            compare(Preferences.hapticsEnabled, before)
+            compare(tap.checked, false)
         }
     }
 }

@@ -63,7 +63,7 @@ TEST_F(AgentsStepScreens, DetectedToolsTilesAndSetupPanel) {
     const QImage image = scene->shoot(QStringLiteral("onboarding-agents-step"));
     ASSERT_TRUE(scene->find(QStringLiteral("detectedBanner"))->isVisible());
     EXPECT_EQ(QQmlProperty::read(scene->find(QStringLiteral("bannerTitle")), QStringLiteral("text")).toString(),
-              QStringLiteral("Found 3 tools on this Mac"));
+              QStringLiteral("Found 3 tools on this computer"));
     // The selected tile is outlined in sky; Gemini CLI is live (green check), Hermes connected (sky check).
     EXPECT_TRUE(scene->shows(image, QStringLiteral("toolTile_claude"), kSky, 40));
     EXPECT_TRUE(scene->shows(image, QStringLiteral("toolTile_gemini"), kGreen, 30));

@@ -16,7 +16,7 @@ StepHarness {
             rig.detects(["claude", "codex", "gemini"])
             const banner = harness.find(this, "detectedBanner")
             verify(banner.visible)
-            compare(harness.find(this, "bannerTitle").text, "Found 2 tools on this Mac")
+            compare(harness.find(this, "bannerTitle").text, "Found 2 tools on this computer")
             const button = harness.find(this, "connectAll")
             compare(button.text, "Connect All")
             compare(button.Accessible.name, "Connect All")
@@ -31,7 +31,7 @@ StepHarness {
             compare(harness.overlay.selectedTool, "claude")
             compare(JSON.stringify(rig.linkOpens()), JSON.stringify(["claude"]))
             // Codex is still pending: one tool, named.
-            compare(harness.find(this, "bannerTitle").text, "Found Codex on this Mac")
+            compare(harness.find(this, "bannerTitle").text, "Found Codex on this computer")
             compare(button.text, "Connect")
             compare(harness.find(this, "connectedSummary").Accessible.name, "1 connected")
         }

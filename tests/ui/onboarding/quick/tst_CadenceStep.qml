@@ -49,7 +49,7 @@ Item {
             rig.setLoginStatus("enabled") // registered in the desktop's settings
             const view = open()
             verify(findChild(view, "openAtLoginSwitch").checked)
-            compare(findChild(view, "loginStatus").text, "Vivad Ozuv starts with your Mac.")
+            compare(findChild(view, "loginStatus").text, "Vivad Ozuv starts when you log in.")
             mouseClick(findChild(view, "openAtLoginSwitch"))
             compare(rig.unregisters(), 1)
             verify(!findChild(view, "openAtLoginSwitch").checked)

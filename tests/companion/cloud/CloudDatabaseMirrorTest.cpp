@@ -6,9 +6,9 @@ using Schema = vo::cloud::CloudSchemaState;
 
 namespace {
 
-class CloudKitMirrorTest : public MirrorFixture {};
+class CloudDatabaseMirrorTest : public MirrorFixture {};
 
-std::vector<std::string> fetchAcked(CloudKitMirror& mirror, FakeTaskScheduler& scheduler, std::vector<std::string> ids,
+std::vector<std::string> fetchAcked(CloudDatabaseMirror& mirror, FakeTaskScheduler& scheduler, std::vector<std::string> ids,
                                     bool* answered = nullptr) {
     std::optional<std::vector<std::string>> result;
     mirror.fetchAcknowledgedIDs(ids, [&](std::vector<std::string> acked) { result = std::move(acked); });
@@ -19,7 +19,7 @@ std::vector<std::string> fetchAcked(CloudKitMirror& mirror, FakeTaskScheduler& s
 
 } // namespace
 
-TEST_F(CloudKitMirrorTest, WithoutTheEntitlementNothingIsAskedOrWritten) {
+TEST_F(CloudDatabaseMirrorTest, WithoutTheEntitlementNothingIsAskedOrWritten) {
     entitled = false;
     mirror->start();
     mirror->start();
@@ -30,10 +30,10 @@ TEST_F(CloudKitMirrorTest, WithoutTheEntitlementNothingIsAskedOrWritten) {
     advance(5);
     EXPECT_TRUE(fetchAcked(*mirror, scheduler, {uuid(1)}).empty());
     EXPECT_EQ(db.accountQuestions + db.saves + db.fetches + db.queries + db.modifies, 0);
-    EXPECT_EQ(mirror->statusText(), "The iCloud mirror is not available in this build");
+    EXPECT_EQ(mirror->statusText(), "Cloud sync is not available on Linux");
 }
 
-TEST_F(CloudKitMirrorTest, TheAccountIsAskedOnceAndItsAnswerLasts) {
+TEST_F(CloudDatabaseMirrorTest, TheAccountIsAskedOnceAndItsAnswerLasts) {
     const struct {
         std::optional<CloudAccountStatus> status;
         bool questionFails;
@@ -42,24 +42,24 @@ TEST_F(CloudKitMirrorTest, TheAccountIsAskedOnceAndItsAnswerLasts) {
     } cases[] = {
         {CloudAccountStatus::available, false, MirrorState::ready,
          "Ready \u2014 reaches your iPhone even when locked or on 5G"},
-        {CloudAccountStatus::noAccount, false, MirrorState::noAccount, "Sign in to iCloud to mirror away from Wi-Fi"},
-        {CloudAccountStatus::restricted, false, MirrorState::noAccount, "Sign in to iCloud to mirror away from Wi-Fi"},
+        {CloudAccountStatus::noAccount, false, MirrorState::noAccount, "Sign in to the cloud account to mirror away from Wi-Fi"},
+        {CloudAccountStatus::restricted, false, MirrorState::noAccount, "Sign in to the cloud account to mirror away from Wi-Fi"},
         {CloudAccountStatus::couldNotDetermine, false, MirrorState::noAccount,
-         "Sign in to iCloud to mirror away from Wi-Fi"},
+         "Sign in to the cloud account to mirror away from Wi-Fi"},
         {CloudAccountStatus::temporarilyUnavailable, false, MirrorState::noAccount,
-         "Sign in to iCloud to mirror away from Wi-Fi"},
-        {std::nullopt, true, MirrorState::error, "iCloud could not be reached"},
+         "Sign in to the cloud account to mirror away from Wi-Fi"},
+        {std::nullopt, true, MirrorState::error, "The cloud service could not be reached"},
     };
     for (const auto& c : cases) {
         InMemoryCloudDatabase database(scheduler);
         database.account = c.status;
         if (c.questionFails) database.accountQuestionFails = CloudError::withCode(4, "network");
-        CloudKitMirror::Deps deps{
+        CloudDatabaseMirror::Deps deps{
             &database, &scheduler, &clock, [this]() { return wallNow(); }, [this]() { return entitled; }, {}};
-        CloudKitMirror m(deps);
+        CloudDatabaseMirror m(deps);
         m.start();
         EXPECT_EQ(m.mirrorState(), MirrorState::checking);
-        EXPECT_EQ(m.statusText(), "Checking iCloud\u2026");
+        EXPECT_EQ(m.statusText(), "Checking cloud sync\u2026");
         advance(1);
         EXPECT_EQ(m.mirrorState(), c.expected);
         EXPECT_EQ(m.statusText(), c.text);
@@ -76,7 +76,7 @@ TEST_F(CloudKitMirrorTest, TheAccountIsAskedOnceAndItsAnswerLasts) {
     EXPECT_EQ(mirror->mirrorState(), MirrorState::unavailableUnsigned);
 }
 
-TEST_F(CloudKitMirrorTest, APublishDuringTheAccountQuestionIsSentOnceReady) {
+TEST_F(CloudDatabaseMirrorTest, APublishDuringTheAccountQuestionIsSentOnceReady) {
     db.latency = 1;
     mirror->start();
     mirror->publish(packet(1));
@@ -89,25 +89,25 @@ TEST_F(CloudKitMirrorTest, APublishDuringTheAccountQuestionIsSentOnceReady) {
     EXPECT_TRUE(db.records.count(uuid(2)));
 }
 
-TEST_F(CloudKitMirrorTest, TheQueueDuringTheAccountQuestionIsBoundedAndDroppedWithoutAnAccount) {
+TEST_F(CloudDatabaseMirrorTest, TheQueueDuringTheAccountQuestionIsBoundedAndDroppedWithoutAnAccount) {
     db.latency = 1;
     mirror->start();
     for (int i = 0; i < 30; ++i) mirror->publish(packet(i));
     advance(5);
-    EXPECT_EQ(db.saves, int(CloudKitMirror::maxQueuedWhileChecking));
+    EXPECT_EQ(db.saves, int(CloudDatabaseMirror::maxQueuedWhileChecking));
     EXPECT_FALSE(db.records.count(uuid(5)));
     EXPECT_TRUE(db.records.count(uuid(29)));
 
     InMemoryCloudDatabase noAccount(scheduler);
     noAccount.account = CloudAccountStatus::noAccount;
-    CloudKitMirror other({&noAccount, &scheduler, &clock, [this]() { return wallNow(); }, [] { return true; }, {}});
+    CloudDatabaseMirror other({&noAccount, &scheduler, &clock, [this]() { return wallNow(); }, [] { return true; }, {}});
     other.start();
     other.publish(packet(1));
     advance(5);
     EXPECT_EQ(noAccount.saves, 0);
 }
 
-TEST_F(CloudKitMirrorTest, ASavedSignalRecordHoldsThePacketItsDateAndNoAcknowledgement) {
+TEST_F(CloudDatabaseMirrorTest, ASavedSignalRecordHoldsThePacketItsDateAndNoAcknowledgement) {
     startReady();
     const auto p = packet(7, 1765000123.5);
     changes = 0;
@@ -129,7 +129,7 @@ TEST_F(CloudKitMirrorTest, ASavedSignalRecordHoldsThePacketItsDateAndNoAcknowled
     EXPECT_GT(changes, afterFirst); // a second success is announced although the schema state stays ready
 }
 
-TEST_F(CloudKitMirrorTest, SaveFailuresAreClassified) {
+TEST_F(CloudDatabaseMirrorTest, SaveFailuresAreClassified) {
     const struct {
         int code;
         MirrorState state;
@@ -144,7 +144,7 @@ TEST_F(CloudKitMirrorTest, SaveFailuresAreClassified) {
     };
     for (const auto& c : cases) {
         InMemoryCloudDatabase database(scheduler);
-        CloudKitMirror m({&database, &scheduler, &clock, [this]() { return wallNow(); }, [] { return true; }, {}});
+        CloudDatabaseMirror m({&database, &scheduler, &clock, [this]() { return wallNow(); }, [] { return true; }, {}});
         m.start();
         advance(1);
         database.everyRequestFails = CloudError::withCode(c.code);
@@ -153,7 +153,7 @@ TEST_F(CloudKitMirrorTest, SaveFailuresAreClassified) {
         EXPECT_EQ(m.mirrorState(), c.state) << c.code;
         EXPECT_EQ(m.schema(), c.schema) << c.code;
         if (c.schema.needsSchemaDeploy()) {
-            EXPECT_EQ(m.statusText(), "iCloud sync needs one CloudKit Console schema deploy.");
+            EXPECT_EQ(m.statusText(), "Cloud sync needs its record types deployed once.");
         }
         database.everyRequestFails.reset();
         const int before = database.saves;
@@ -163,12 +163,12 @@ TEST_F(CloudKitMirrorTest, SaveFailuresAreClassified) {
     }
 }
 
-TEST_F(CloudKitMirrorTest, ATransientFailureReplacesASchemaProblem) {
+TEST_F(CloudDatabaseMirrorTest, ATransientFailureReplacesASchemaProblem) {
     startReady();
     db.undeployedTypes.insert("VeskSignal");
     mirror->publish(packet(1));
     advance(1);
-    EXPECT_EQ(mirror->statusText(), "iCloud sync needs one CloudKit Console schema deploy.");
+    EXPECT_EQ(mirror->statusText(), "Cloud sync needs its record types deployed once.");
     db.undeployedTypes.clear();
     db.everyRequestFails = CloudError{std::nullopt, "local failure"};
     mirror->publish(packet(2));
@@ -177,7 +177,7 @@ TEST_F(CloudKitMirrorTest, ATransientFailureReplacesASchemaProblem) {
     EXPECT_EQ(mirror->statusText(), "Ready \u2014 reaches your iPhone even when locked or on 5G");
 }
 
-TEST_F(CloudKitMirrorTest, PruningSelectsAcknowledgedAndDayOldRecords) {
+TEST_F(CloudDatabaseMirrorTest, PruningSelectsAcknowledgedAndDayOldRecords) {
     db.latency = 0;
     startReady();
     const double now = wallNow();
@@ -198,7 +198,7 @@ TEST_F(CloudKitMirrorTest, PruningSelectsAcknowledgedAndDayOldRecords) {
     EXPECT_EQ(db.lastSavePolicy, CloudSavePolicy::ifServerRecordUnchanged);
 }
 
-TEST_F(CloudKitMirrorTest, PruningReachesStaleRecordsPastTheFirstPage) {
+TEST_F(CloudDatabaseMirrorTest, PruningReachesStaleRecordsPastTheFirstPage) {
     startReady();
     for (int i = 0; i < 120; ++i) db.records[uuid(1000 + i)] = signalRecord(1000 + i, 0, wallNow() - 2 * 86400);
     mirror->publish(packet(1));
@@ -208,16 +208,16 @@ TEST_F(CloudKitMirrorTest, PruningReachesStaleRecordsPastTheFirstPage) {
     EXPECT_EQ(db.records.size(), 1u); // the new signal alone
 }
 
-TEST_F(CloudKitMirrorTest, PruningIsBoundedWhenEveryPageIsFull) {
+TEST_F(CloudDatabaseMirrorTest, PruningIsBoundedWhenEveryPageIsFull) {
     startReady();
     for (int i = 0; i < 5000; ++i) db.records[uuid(10000 + i)] = signalRecord(10000 + i, 0, wallNow());
     mirror->publish(packet(1));
     advance(60);
-    EXPECT_EQ(db.queries, CloudKitMirror::maxPrunePages);
+    EXPECT_EQ(db.queries, CloudDatabaseMirror::maxPrunePages);
     EXPECT_TRUE(db.deleted.empty());
 }
 
-TEST_F(CloudKitMirrorTest, PruningRunsAtMostEvery600Seconds) {
+TEST_F(CloudDatabaseMirrorTest, PruningRunsAtMostEvery600Seconds) {
     db.latency = 0;
     startReady();
     mirror->publish(packet(1)); // the first save prunes
@@ -233,7 +233,7 @@ TEST_F(CloudKitMirrorTest, PruningRunsAtMostEvery600Seconds) {
     EXPECT_EQ(db.queries, 2);
 }
 
-TEST_F(CloudKitMirrorTest, PruneFailuresReportOnlySchemaProblems) {
+TEST_F(CloudDatabaseMirrorTest, PruneFailuresReportOnlySchemaProblems) {
     startReady();
     db.typesWithoutIndex.insert("VeskSignal");
     mirror->publish(packet(1));
@@ -254,7 +254,7 @@ TEST_F(CloudKitMirrorTest, PruneFailuresReportOnlySchemaProblems) {
     EXPECT_TRUE(db.records.count(uuid(50)));
 }
 
-TEST_F(CloudKitMirrorTest, AcknowledgementsAreReadOneRecordAtATime) {
+TEST_F(CloudDatabaseMirrorTest, AcknowledgementsAreReadOneRecordAtATime) {
     startReady();
     db.records[uuid(2)] = signalRecord(2, 1, wallNow());
     db.records[uuid(3)] = signalRecord(3, 0, wallNow());
@@ -277,7 +277,7 @@ TEST_F(CloudKitMirrorTest, AcknowledgementsAreReadOneRecordAtATime) {
     EXPECT_EQ(db.fetches, fetches);
 }
 
-TEST_F(CloudKitMirrorTest, StatusTextRules) {
+TEST_F(CloudDatabaseMirrorTest, StatusTextRules) {
     startReady();
     EXPECT_EQ(mirror->statusText(), "Ready \u2014 reaches your iPhone even when locked or on 5G");
     mirror->updatePresence("M", "Studio", "1", "2", 0, {});
@@ -292,10 +292,10 @@ TEST_F(CloudKitMirrorTest, StatusTextRules) {
     mirror->publishPresence();
     advance(1);
     EXPECT_EQ(mirror->schema(), Schema::recordTypeMissing("VeskMacPresence"));
-    EXPECT_EQ(mirror->statusText(), "iCloud sync needs one CloudKit Console schema deploy.");
+    EXPECT_EQ(mirror->statusText(), "Cloud sync needs its record types deployed once.");
 }
 
-TEST_F(CloudKitMirrorTest, CompletionsAfterTheMirrorIsGoneDoNothing) {
+TEST_F(CloudDatabaseMirrorTest, CompletionsAfterTheMirrorIsGoneDoNothing) {
     startReady();
     mirror->publish(packet(1));
     mirror->updatePresence("M", "Studio", "1", "2", 0, {});

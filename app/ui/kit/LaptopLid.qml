@@ -3,7 +3,7 @@ import QtQuick.Shapes
 import VivadOzuv.Kit
 
 // The device picture's passive layers: the lid with its bevel, shadow and sheen, and the screen panel with its
-// tint, highlight line and three status dots. `geometry` is Kit.macPicture's answer.
+// tint, highlight line and three status dots. `geometry` is Kit.laptopPicture's answer.
 Item {
     id: lid
     required property var geometry

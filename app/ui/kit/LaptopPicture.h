@@ -11,7 +11,7 @@ namespace vo {
 
 // The geometry of the canvas's device picture, worked out from the size it is offered. Positions of the parts
 // are in the lid's own space (origin at the lid's top-left corner, y down); `lid` places the lid in the frame.
-struct MacPicture {
+struct LaptopPicture {
     double d = 0;  // lid width
     double L = 0;  // lid height
     double iw = 0; // screen width
@@ -30,7 +30,7 @@ struct MacPicture {
     QRectF floorShadow; // in the frame's space
 };
 
-MacPicture macPicture(double width, double height);
+LaptopPicture laptopPicture(double width, double height);
 
 // One element of a vector outline.
 struct PathElement {

@@ -1,5 +1,5 @@
 // The canvas's device picture: its geometry from the offered size, and the notch and ribbon outlines.
-#include "app/ui/kit/MacPicture.h"
+#include "app/ui/kit/LaptopPicture.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,8 @@ constexpr double kTol = 0.005;
 
 QPointF centre(const QRectF& r) { return r.center(); }
 
-TEST(MacPictureGeometry, FullCanvasSize) {
-    const MacPicture p = macPicture(600, 276);
+TEST(LaptopPictureGeometry, FullCanvasSize) {
+    const LaptopPicture p = laptopPicture(600, 276);
     EXPECT_NEAR(p.d, 435.77, kTol); // the height decides
     EXPECT_NEAR(p.L, 268, kTol);
     EXPECT_NEAR(p.iw, 407.77, kTol);
@@ -32,24 +32,24 @@ TEST(MacPictureGeometry, FullCanvasSize) {
     EXPECT_NEAR(p.lid.center().y(), 138, kTol);
 }
 
-TEST(MacPictureGeometry, CompactAndNarrowSizes) {
-    const MacPicture compact = macPicture(600, 210);
+TEST(LaptopPictureGeometry, CompactAndNarrowSizes) {
+    const LaptopPicture compact = laptopPicture(600, 210);
     EXPECT_NEAR(compact.d, 328.46, kTol);
     EXPECT_NEAR(compact.L, 202, kTol);
 
-    const MacPicture narrow = macPicture(200, 276);
+    const LaptopPicture narrow = laptopPicture(200, 276);
     EXPECT_EQ(narrow.d, 240); // never narrower than 240
     EXPECT_NEAR(narrow.L, 147.6, kTol);
     EXPECT_NEAR(narrow.lid.left(), -20, kTol); // overflows both sides equally
     EXPECT_NEAR(narrow.lid.right(), 220, kTol);
 
-    const MacPicture tall = macPicture(1000, 900);
+    const LaptopPicture tall = laptopPicture(1000, 900);
     EXPECT_EQ(tall.d, 468);          // a taller frame caps the lid
     EXPECT_NEAR(tall.n, 70.4, kTol); // the notch's own limit of 74 never binds under the lid's
 }
 
-TEST(MacPictureGeometry, ScreenEdgeStripsHugTheScreensEdges) {
-    const MacPicture p = macPicture(600, 276);
+TEST(LaptopPictureGeometry, ScreenEdgeStripsHugTheScreensEdges) {
+    const LaptopPicture p = laptopPicture(600, 276);
     EXPECT_EQ(p.screen, QRectF(14, 18, p.iw, p.ih));
     EXPECT_NEAR(p.stripTop.top(), 18, kTol);
     EXPECT_NEAR(p.stripTop.height(), 22, kTol);

@@ -13,7 +13,7 @@ Item {
     required property SurfaceCanvasState canvasState
     signal toggleSurface(string surface)
 
-    readonly property var geometry: Kit.macPicture(width, height)
+    readonly property var geometry: Kit.laptopPicture(width, height)
     function isOn(surface) { return activeSurfaces.indexOf(surface) >= 0 }
 
     // The floor shadow under the lid.
@@ -37,7 +37,7 @@ Item {
         width: picture.geometry.d
         height: picture.geometry.L
 
-        MacLid {
+        LaptopLid {
             anchors.fill: parent
             geometry: picture.geometry
             firstAccent: picture.firstAccent

@@ -1,4 +1,4 @@
-#include "app/companion/CloudKitMirror.h"
+#include "app/companion/CloudDatabaseMirror.h"
 
 #include "shared/VeskCloudIdentifiers.h"
 
@@ -18,28 +18,28 @@ bool isAcknowledged(const CloudRecord& record) {
 
 } // namespace
 
-CloudKitMirror::CloudKitMirror(Deps deps) : deps_(std::move(deps)), alive_(std::make_shared<CloudKitMirror*>(this)) {}
+CloudDatabaseMirror::CloudDatabaseMirror(Deps deps) : deps_(std::move(deps)), alive_(std::make_shared<CloudDatabaseMirror*>(this)) {}
 
-CloudKitMirror::~CloudKitMirror() = default;
+CloudDatabaseMirror::~CloudDatabaseMirror() = default;
 
-void CloudKitMirror::changed() {
+void CloudDatabaseMirror::changed() {
     if (onChanged) onChanged();
 }
 
-void CloudKitMirror::setState(MirrorState state, std::string message) {
+void CloudDatabaseMirror::setState(MirrorState state, std::string message) {
     state_ = state;
     errorMessage_ = std::move(message);
     changed();
 }
 
-void CloudKitMirror::setSchemaState(const cloud::CloudSchemaState& value) {
+void CloudDatabaseMirror::setSchemaState(const cloud::CloudSchemaState& value) {
     // A success is always announced, so observers hear of every successful write.
     if (value.kind != cloud::CloudSchemaState::Kind::ready && value == schemaState_) return;
     schemaState_ = value;
     changed();
 }
 
-void CloudKitMirror::handleCloudError(const CloudError& error, std::string_view recordType) {
+void CloudDatabaseMirror::handleCloudError(const CloudError& error, std::string_view recordType) {
     // A temporary outage of the account is not a lost account: mirroring goes on with the next write.
     if (error.hasCode(CloudError::accountTemporarilyUnavailable)) {
         setSchemaState(cloud::CloudSchemaState::transient());
@@ -51,7 +51,7 @@ void CloudKitMirror::handleCloudError(const CloudError& error, std::string_view 
         setState(MirrorState::noAccount);
 }
 
-void CloudKitMirror::start() {
+void CloudDatabaseMirror::start() {
     if (!entitled()) {
         queued_.clear();
         if (state_ != MirrorState::unavailableUnsigned) setState(MirrorState::unavailableUnsigned);
@@ -60,11 +60,11 @@ void CloudKitMirror::start() {
     if (didRequestStart_) return;
     didRequestStart_ = true;
     setState(MirrorState::checking);
-    std::weak_ptr<CloudKitMirror*> weak = alive_;
+    std::weak_ptr<CloudDatabaseMirror*> weak = alive_;
     deps_.database->accountStatus([weak](std::optional<CloudAccountStatus> status, std::optional<CloudError> error) {
         auto alive = weak.lock();
         if (!alive) return;
-        CloudKitMirror* self = *alive;
+        CloudDatabaseMirror* self = *alive;
         if (error || !status)
             self->setState(MirrorState::error, unreachableMessage);
         else if (*status == CloudAccountStatus::available)
@@ -78,7 +78,7 @@ void CloudKitMirror::start() {
     });
 }
 
-void CloudKitMirror::publish(const CompanionSignalPacket& packet) {
+void CloudDatabaseMirror::publish(const CompanionSignalPacket& packet) {
     if (state_ != MirrorState::ready && state_ != MirrorState::checking) return;
     const auto text = packet.encoded();
     if (!text) return;
@@ -91,18 +91,18 @@ void CloudKitMirror::publish(const CompanionSignalPacket& packet) {
     send(packet, *text);
 }
 
-void CloudKitMirror::send(const CompanionSignalPacket& packet, const std::string& text) {
+void CloudDatabaseMirror::send(const CompanionSignalPacket& packet, const std::string& text) {
     CloudRecord record;
     record.recordType = kSignalType;
     record.recordName = canonicalUUID(packet.id).value_or(packet.id);
     record.fields["packet"] = text;
     record.fields["sentAt"] = CloudDate{packet.sentAtEpoch};
     record.fields["acked"] = std::int64_t(0);
-    std::weak_ptr<CloudKitMirror*> weak = alive_;
+    std::weak_ptr<CloudDatabaseMirror*> weak = alive_;
     deps_.database->save(record, [weak](std::optional<CloudError> error) {
         auto alive = weak.lock();
         if (!alive) return;
-        CloudKitMirror* self = *alive;
+        CloudDatabaseMirror* self = *alive;
         if (error) {
             self->handleCloudError(*error, kSignalType);
             return;
@@ -114,7 +114,7 @@ void CloudKitMirror::send(const CompanionSignalPacket& packet, const std::string
     });
 }
 
-void CloudKitMirror::pruneIfDue() {
+void CloudDatabaseMirror::pruneIfDue() {
     const double now = deps_.clock->now();
     if (lastPruneAt_ && now - *lastPruneAt_ < pruneInterval) return;
     lastPruneAt_ = now;
@@ -123,12 +123,12 @@ void CloudKitMirror::pruneIfDue() {
 
 // One page of the signal records: deletes the acknowledged and the day-old ones, then goes on with the next page
 // so that stale records past the first page are reached too, up to a bounded number of pages per prune.
-void CloudKitMirror::prunePage(const std::optional<std::string>& cursor, int page) {
-    std::weak_ptr<CloudKitMirror*> weak = alive_;
+void CloudDatabaseMirror::prunePage(const std::optional<std::string>& cursor, int page) {
+    std::weak_ptr<CloudDatabaseMirror*> weak = alive_;
     deps_.database->query(kSignalType, pruneBatch, cursor, [weak, page](CloudQueryResult result) {
         auto alive = weak.lock();
         if (!alive) return;
-        CloudKitMirror* self = *alive;
+        CloudDatabaseMirror* self = *alive;
         auto schemaFailure = [](const CloudError& e) {
             return e.hasCode(CloudError::unknownItem) || e.hasCode(CloudError::invalidArguments);
         };
@@ -167,7 +167,7 @@ void CloudKitMirror::prunePage(const std::optional<std::string>& cursor, int pag
     });
 }
 
-void CloudKitMirror::fetchAcknowledgedIDs(const std::vector<std::string>& ids,
+void CloudDatabaseMirror::fetchAcknowledgedIDs(const std::vector<std::string>& ids,
                                           std::function<void(std::vector<std::string>)> done) {
     if (!entitled() || state_ != MirrorState::ready || ids.empty()) {
         if (done) done({});
@@ -178,7 +178,7 @@ void CloudKitMirror::fetchAcknowledgedIDs(const std::vector<std::string>& ids,
 }
 
 // One identifier at a time, in input order.
-void CloudKitMirror::fetchNext(std::shared_ptr<std::vector<std::string>> ids, std::size_t index,
+void CloudDatabaseMirror::fetchNext(std::shared_ptr<std::vector<std::string>> ids, std::size_t index,
                                std::shared_ptr<std::vector<std::string>> acked,
                                std::function<void(std::vector<std::string>)> done) {
     if (index >= ids->size()) {
@@ -186,14 +186,14 @@ void CloudKitMirror::fetchNext(std::shared_ptr<std::vector<std::string>> ids, st
         return;
     }
     const std::string& id = (*ids)[index];
-    std::weak_ptr<CloudKitMirror*> weak = alive_;
+    std::weak_ptr<CloudDatabaseMirror*> weak = alive_;
     deps_.database->fetch(canonicalUUID(id).value_or(id), [weak, ids, index, acked, done](CloudFetchResult result) {
         auto alive = weak.lock();
         if (!alive) {
             if (done) done(*acked);
             return;
         }
-        CloudKitMirror* self = *alive;
+        CloudDatabaseMirror* self = *alive;
         if (result.record) {
             if (isAcknowledged(*result.record)) acked->push_back((*ids)[index]);
         } else if (result.error && !result.error->hasCode(CloudError::unknownItem)) {
@@ -204,24 +204,24 @@ void CloudKitMirror::fetchNext(std::shared_ptr<std::vector<std::string>> ids, st
     });
 }
 
-std::string CloudKitMirror::statusText() const {
+std::string CloudDatabaseMirror::statusText() const {
     auto time = [this](double epoch) { return deps_.formatTime ? deps_.formatTime(epoch) : std::string(); };
     switch (state_) {
     case MirrorState::unavailableUnsigned: return kCloudMirrorUnavailableText;
-    case MirrorState::checking: return "Checking iCloud\u2026";
-    case MirrorState::noAccount: return "Sign in to iCloud to mirror away from Wi-Fi";
+    case MirrorState::checking: return "Checking cloud sync\u2026";
+    case MirrorState::noAccount: return "Sign in to the cloud account to mirror away from Wi-Fi";
     case MirrorState::error: return errorMessage_;
     case MirrorState::ready: break;
     }
-    if (schemaState_.needsSchemaDeploy()) return "iCloud sync needs one CloudKit Console schema deploy.";
+    if (schemaState_.needsSchemaDeploy()) return "Cloud sync needs its record types deployed once.";
     if (lastPublishAt_) return "Ready \u2014 last mirrored " + time(*lastPublishAt_);
     if (lastPresenceAt_) return "Ready \u2014 presence live as of " + time(*lastPresenceAt_);
     return "Ready \u2014 reaches your iPhone even when locked or on 5G";
 }
 
-// MARK: - Presence
+// ---- Presence ----
 
-void CloudKitMirror::updatePresence(const std::string& macID, const std::string& macName, const std::string& appVersion,
+void CloudDatabaseMirror::updatePresence(const std::string& macID, const std::string& macName, const std::string& appVersion,
                                     const std::string& build, int connectedAgents,
                                     const std::vector<std::string>& surfaces) {
     std::string id = QString::fromStdString(macID).trimmed().toStdString();
@@ -231,25 +231,25 @@ void CloudKitMirror::updatePresence(const std::string& macID, const std::string&
     start();
     publishPresence();
     if (heartbeat_) return;
-    std::weak_ptr<CloudKitMirror*> weak = alive_;
+    std::weak_ptr<CloudDatabaseMirror*> weak = alive_;
     heartbeat_ = deps_.scheduler->scheduleRepeating(presenceInterval, [weak]() {
         if (auto alive = weak.lock()) (*alive)->publishPresence();
     });
 }
 
-void CloudKitMirror::publishPresence() {
+void CloudDatabaseMirror::publishPresence() {
     if (!entitled() || !presenceTemplate_) return;
     presenceTemplate_->lastSeenEpoch = wallNow();
     upsertPresenceRecord(*presenceTemplate_, 0);
 }
 
-void CloudKitMirror::stopPresenceHeartbeat() {
+void CloudDatabaseMirror::stopPresenceHeartbeat() {
     if (!heartbeat_) return;
     deps_.scheduler->cancel(heartbeat_);
     heartbeat_ = 0;
 }
 
-void CloudKitMirror::upsertPresenceRecord(const VeskMacPresence& presence, int waitsMade) {
+void CloudDatabaseMirror::upsertPresenceRecord(const VeskMacPresence& presence, int waitsMade) {
     if (!entitled()) return;
     switch (state_) {
     case MirrorState::ready: writePresence(presence); return;
@@ -260,19 +260,19 @@ void CloudKitMirror::upsertPresenceRecord(const VeskMacPresence& presence, int w
         if (waitsMade >= readinessWaits) return;
         break;
     }
-    std::weak_ptr<CloudKitMirror*> weak = alive_;
+    std::weak_ptr<CloudDatabaseMirror*> weak = alive_;
     deps_.scheduler->schedule(readinessWait, [weak, presence, waitsMade]() {
         if (auto alive = weak.lock()) (*alive)->upsertPresenceRecord(presence, waitsMade + 1);
     });
 }
 
-void CloudKitMirror::writePresence(const VeskMacPresence& presence) {
+void CloudDatabaseMirror::writePresence(const VeskMacPresence& presence) {
     const std::string name = presence.presenceRecordName();
-    std::weak_ptr<CloudKitMirror*> weak = alive_;
+    std::weak_ptr<CloudDatabaseMirror*> weak = alive_;
     deps_.database->fetch(name, [weak, presence, name](CloudFetchResult fetched) {
         auto alive = weak.lock();
         if (!alive) return;
-        CloudKitMirror* self = *alive;
+        CloudDatabaseMirror* self = *alive;
         CloudRecord record;
         if (fetched.record) {
             // Written into the fetched record, so fields other writers added stay.
@@ -296,7 +296,7 @@ void CloudKitMirror::writePresence(const VeskMacPresence& presence) {
                                      [weak, name](CloudModifyResult outcome) {
                                          auto alive = weak.lock();
                                          if (!alive) return;
-                                         CloudKitMirror* self = *alive;
+                                         CloudDatabaseMirror* self = *alive;
                                          if (outcome.error) {
                                              self->handleCloudError(*outcome.error, kPresenceType);
                                              return;

@@ -40,8 +40,8 @@ struct RenderServices {
     const DesktopSettings* desktop = nullptr;
     WindowServer* windowServer = nullptr;    // null: no window list (the window halo finds nothing)
     const ProcessTable* processes = nullptr; // also names this application, whose windows never get a halo
-    std::function<std::shared_ptr<MetalBorderAura::GpuDevice>()> makeDevice;
-    std::function<std::shared_ptr<OverlayWindowFactory>(const std::shared_ptr<MetalBorderAura::GpuDevice>&)>
+    std::function<std::shared_ptr<GlBorderAura::GpuDevice>()> makeDevice;
+    std::function<std::shared_ptr<OverlayWindowFactory>(const std::shared_ptr<GlBorderAura::GpuDevice>&)>
         makeWindowFactory;
     // Lets go of the device `makeDevice` keeps between glows, and of the memory it leaves behind; the next glow
     // makes a new one. Run when the renderer has been idle a while.
@@ -68,15 +68,15 @@ struct WindowTracker {
     double lastSampleTime = 0;
 };
 
-namespace MetalBorderAura {
+namespace GlBorderAura {
 
 using Palette = std::array<Float4, 8>;
 
-// One glow's GPU set-up and flags, shared by its items and its frame driver. All fields but `edrPipeline` are
+// One glow's GPU set-up and flags, shared by its items and its frame driver. All fields but `edrProgram` are
 // fixed at creation.
 struct RenderEnvironment {
-    std::shared_ptr<GpuDevice> device; // also the queue every frame is submitted to
-    int sdrPipeline = pixelFormatBGRA8Unorm;
+    std::shared_ptr<GpuDevice> device; // every frame is drawn through it
+    int sdrProgram = formatRGBA8;
     int sharingType = 0;
     bool reduceMotion = false;
     bool lowPowerMode = false;
@@ -85,7 +85,7 @@ struct RenderEnvironment {
     bool lightMode = false;
     bool hapticsEnabled = false;
     std::string agent;
-    std::optional<int> edrPipeline; // absent until built or adopted (never on Linux)
+    std::optional<int> edrProgram; // absent until built or adopted (never on Linux)
     RenderServices services;
     std::shared_ptr<OverlayWindowFactory> windows;
 };
@@ -94,7 +94,7 @@ struct RenderEnvironment {
 // `notchScale` name its kind: 0 bezel, above 0 notch, below 0 pointer, at most −100 window halo.
 struct RenderItem {
     std::shared_ptr<OverlayWindow> window;
-    int pipeline = pixelFormatBGRA8Unorm;
+    int program = formatRGBA8;
     float cornerRadiusPx = 0;
     Float4 notchVector{};
     float notchScale = 0;
@@ -105,7 +105,7 @@ struct RenderItem {
     float visibility = 1;
     PointerTrailBuffer pointerTrail;
 
-    MetalAuraLayout::UniformMode mode() const { return MetalAuraLayout::uniformMode(notchScale); }
+    AuraLayout::UniformMode mode() const { return AuraLayout::uniformMode(notchScale); }
     bool isPointer() const { return notchScale > -100 && notchScale < 0; }
     bool isWindow() const { return notchScale <= -100; }
     // "bezel#812@(0,0,1512x982)": kind, window number, window frame in whole points.
@@ -114,7 +114,7 @@ struct RenderItem {
 
 // Per-glow values of every frame.
 struct FrameContext {
-    std::shared_ptr<GpuDevice> queue;
+    std::shared_ptr<GpuDevice> device;
     double startTime = 0;
     float shaderDuration = 0;
     bool reduceMotion = false;
@@ -123,13 +123,13 @@ struct FrameContext {
     std::function<Palette(float morph)> palette;
 };
 
-// Builds the environment for a glow: compositor check, GPU device, program and pipeline (compiled once per
+// Builds the environment for a glow: compositor check, GPU device and linked programs (compiled once per
 // device and cached), then the glow's flags. Absent on failure, after one "glow: …" log line.
 std::shared_ptr<RenderEnvironment> makeEnvironment(const std::vector<RGB>& colors,
                                                    const ScreenEdgeGlowActuator::Options& options,
                                                    const RenderServices& services = RenderServices::system());
-// Makes the extended-range pipeline available when wanted; on Linux it never is (logged, the glow stays SDR).
-void ensureEDRPipeline(RenderEnvironment& environment, bool wanted);
+// Makes the extended-range program available when wanted; on Linux it never is (logged, the glow stays SDR).
+void ensureEDRProgram(RenderEnvironment& environment, bool wanted);
 
 // The items of one glow: window items, pointer items, then bezel and notch items screen by screen.
 std::vector<RenderItem> makeItems(RenderEnvironment& environment, DisplayTarget display, AuraShape shape,
@@ -160,14 +160,14 @@ Palette greenlightPalette();
 Palette mixPalettes(const Palette& a, const Palette& b, float t);
 
 // Fills the uniform block of one item for one frame.
-MetalAuraLayout::Uniforms frameUniforms(const RenderItem& item, const FrameContext& context, double now,
+AuraLayout::Uniforms frameUniforms(const RenderItem& item, const FrameContext& context, double now,
                                         const Palette& colors, QSizeF drawableSizePx, float greenlightTime);
 
 // Draws one frame of an item: sets its window alpha to the opacity, fills the uniform block and submits one
 // triangle. Answers whether the frame reached the screen; a window that cannot be drawn is made fully
 // transparent when the opacity is 0 and otherwise keeps its alpha. A window still being mapped is handed the
 // frame to present the moment it is exposed; `onDeferredPresent` runs when it does.
-bool encodeItem(RenderItem& item, const FrameContext& context, double now, float morph, double opacity,
+bool drawItem(RenderItem& item, const FrameContext& context, double now, float morph, double opacity,
                 float greenlightTime, const std::function<void()>& onDeferredPresent = nullptr);
 
 // Moves the pointer ribbon to the screen under the pointer when it left the screens that have a pointer item.
@@ -179,21 +179,21 @@ std::vector<RenderItem> retargetPointerItems(RenderEnvironment& environment, std
 // Largest frame-rate cap of the items, or `fallback` without items.
 std::int64_t maxFramesPerSecond(const std::vector<RenderItem>& items, std::int64_t fallback = 60);
 
-// Empties the process-wide pipeline cache; the next glow builds its program again. Done when the renderer lets
+// Empties the process-wide program cache; the next glow builds its program again. Done when the renderer lets
 // go of its device after a spell without glows (and by tests).
-void resetPipelineCache();
+void resetProgramCache();
 
-} // namespace MetalBorderAura
+} // namespace GlBorderAura
 
-namespace MetalAuraLayout {
+namespace AuraLayout {
 
 // Moves the pointer ribbon: advances the tracker's path to the pointer and writes every pointer item's vector
 // and trail.
-void updatePointerItems(std::vector<MetalBorderAura::RenderItem>& items, bool reduceMotion, double now,
+void updatePointerItems(std::vector<GlBorderAura::RenderItem>& items, bool reduceMotion, double now,
                         PointerTracker& tracker, const RenderServices& services);
 // Moves and fades the window halo from the tracked window's current frame.
-void updateWindowItems(std::vector<MetalBorderAura::RenderItem>& items, double now, WindowTracker& tracker,
+void updateWindowItems(std::vector<GlBorderAura::RenderItem>& items, double now, WindowTracker& tracker,
                        const RenderServices& services);
 
-} // namespace MetalAuraLayout
+} // namespace AuraLayout
 } // namespace vo

@@ -1,4 +1,4 @@
-#include "engine/render/MetalBorderAura.h"
+#include "engine/render/GlBorderAura.h"
 
 #include "engine/OverlayEtiquette.h"
 #include "engine/PulseLog.h"
@@ -33,9 +33,9 @@ RenderServices RenderServices::system() {
     s.desktop = &DesktopSettings::system();
     s.windowServer = &X11WindowServer::system();
     s.processes = &LinuxProcessTable::shared();
-    s.makeDevice = []() -> std::shared_ptr<MetalBorderAura::GpuDevice> { return GlDevice::shared(); };
+    s.makeDevice = []() -> std::shared_ptr<GlBorderAura::GpuDevice> { return GlDevice::shared(); };
     s.makeWindowFactory =
-        [](const std::shared_ptr<MetalBorderAura::GpuDevice>& device) -> std::shared_ptr<OverlayWindowFactory> {
+        [](const std::shared_ptr<GlBorderAura::GpuDevice>& device) -> std::shared_ptr<OverlayWindowFactory> {
         return std::make_shared<GlOverlayWindowFactory>(std::dynamic_pointer_cast<GlDevice>(device));
     };
     s.trimAfterGlows = [] { MemoryRelease::trimHeap(); };
@@ -51,19 +51,19 @@ RenderServices RenderServices::system() {
     return s;
 }
 
-namespace MetalBorderAura {
+namespace GlBorderAura {
 namespace {
 
 constexpr const char* kFallbackSuffix = "; the glow is unavailable";
 
 // The compiled set of the most recent device; reused by every later glow on the same device.
-struct CompiledPipelineCache {
-    std::uint64_t registryID = 0;
+struct CompiledProgramCache {
+    std::uint64_t contextID = 0;
     std::shared_ptr<GpuDevice> device;
-    std::optional<int> edrPipeline;
+    std::optional<int> edrProgram;
 };
-std::optional<CompiledPipelineCache>& cacheSlot() {
-    static std::optional<CompiledPipelineCache> slot;
+std::optional<CompiledProgramCache>& cacheSlot() {
+    static std::optional<CompiledProgramCache> slot;
     return slot;
 }
 
@@ -112,8 +112,8 @@ std::optional<RenderItem> makeOverlayItem(RenderEnvironment& env, const char* ki
                         " cannot be hidden from screen capture on this desktop");
     RenderItem item;
     item.window = std::move(window);
-    const bool useEDR = profile.edrHeadroom > 1 && env.edrPipeline.has_value();
-    item.pipeline = useEDR ? *env.edrPipeline : env.sdrPipeline;
+    const bool useEDR = profile.edrHeadroom > 1 && env.edrProgram.has_value();
+    item.program = useEDR ? *env.edrProgram : env.sdrProgram;
     item.edrHeadroom = useEDR ? profile.edrHeadroom : 1.0f;
     item.colorCount = env.colorCount;
     item.maxFramesPerSecond = profile.maxFramesPerSecond;
@@ -140,11 +140,11 @@ double stepTime(double& previous, double now) {
 std::string RenderItem::debugDescription() const {
     const QRectF f = window ? window->frame() : QRectF();
     auto whole = [](double v) { return std::to_string(static_cast<long long>(std::isfinite(v) ? v : 0)); };
-    return std::string(MetalAuraLayout::uniformModeName(mode())) + "#" + std::to_string(window ? window->number() : 0) +
+    return std::string(AuraLayout::uniformModeName(mode())) + "#" + std::to_string(window ? window->number() : 0) +
            "@(" + whole(f.x()) + "," + whole(f.y()) + "," + whole(f.width()) + "x" + whole(f.height()) + ")";
 }
 
-void resetPipelineCache() { cacheSlot().reset(); }
+void resetProgramCache() { cacheSlot().reset(); }
 
 bool isOwnWindow(const RenderEnvironment& env, const WindowLocator::TrackedWindow& window) {
     const std::int32_t self = env.services.processes ? env.services.processes->ownPID() : 0;
@@ -183,15 +183,15 @@ std::shared_ptr<RenderEnvironment> makeEnvironment(const std::vector<RGB>& color
 
     auto env = std::make_shared<RenderEnvironment>();
     auto& slot = cacheSlot();
-    if (slot && slot->registryID == device->registryID()) {
+    if (slot && slot->contextID == device->contextID()) {
         env->device = slot->device;
-        env->edrPipeline = slot->edrPipeline;
+        env->edrProgram = slot->edrProgram;
     } else {
-        if (!device->createQueue()) {
+        if (!device->createContext()) {
             PulseLog::log(std::string("glow: could not set up OpenGL") + kFallbackSuffix);
             return nullptr;
         }
-        if (auto error = device->compileLibrary(shaderSource())) {
+        if (auto error = device->compileShaders(shaderSource())) {
             PulseLog::log("glow: shader compile failed (" + *error + ")" + kFallbackSuffix);
             return nullptr;
         }
@@ -199,16 +199,16 @@ std::shared_ptr<RenderEnvironment> makeEnvironment(const std::vector<RGB>& color
             PulseLog::log(std::string("glow: shader functions missing") + kFallbackSuffix);
             return nullptr;
         }
-        if (auto error = device->makePipeline(pixelFormatBGRA8Unorm)) {
+        if (auto error = device->linkProgram(formatRGBA8)) {
             PulseLog::log("glow: shader program link failed (" + *error + ")" + kFallbackSuffix);
             return nullptr;
         }
-        slot = CompiledPipelineCache{device->registryID(), device, std::nullopt};
+        slot = CompiledProgramCache{device->contextID(), device, std::nullopt};
         env->device = device;
     }
 
     const Environment e = environmentOf(services);
-    env->sdrPipeline = pixelFormatBGRA8Unorm;
+    env->sdrProgram = formatRGBA8;
     env->sharingType = OverlayEtiquette::isShareVisible(e);
     env->reduceMotion = services.desktop ? OverlayEtiquette::prefersReducedMotion(e, *services.desktop)
                                          : OverlayEtiquette::prefersReducedMotion(false, e);
@@ -225,19 +225,19 @@ std::shared_ptr<RenderEnvironment> makeEnvironment(const std::vector<RGB>& color
     return env;
 }
 
-void ensureEDRPipeline(RenderEnvironment& env, bool wanted) {
-    if (!wanted || env.edrPipeline || !env.device) return;
+void ensureEDRProgram(RenderEnvironment& env, bool wanted) {
+    if (!wanted || env.edrProgram || !env.device) return;
     auto& slot = cacheSlot();
-    if (slot && slot->registryID == env.device->registryID() && slot->edrPipeline) {
-        env.edrPipeline = slot->edrPipeline;
+    if (slot && slot->contextID == env.device->contextID() && slot->edrProgram) {
+        env.edrProgram = slot->edrProgram;
         return;
     }
-    if (auto error = env.device->makePipeline(pixelFormatRGBA16Float)) {
+    if (auto error = env.device->linkProgram(formatRGBA16F)) {
         PulseLog::log("glow: extended-range pipeline unavailable (" + *error + "); staying SDR");
         return;
     }
-    env.edrPipeline = pixelFormatRGBA16Float;
-    if (slot && slot->registryID == env.device->registryID()) slot->edrPipeline = pixelFormatRGBA16Float;
+    env.edrProgram = formatRGBA16F;
+    if (slot && slot->contextID == env.device->contextID()) slot->edrProgram = formatRGBA16F;
 }
 
 std::vector<std::pair<ScreenDescription, DisplayProfile>> targetScreenProfiles(const RenderEnvironment& env,
@@ -271,7 +271,7 @@ std::vector<RenderItem> makeWindowItem(RenderEnvironment& env,
         profiles.push_back(profileOf(s, screen));
         wantEDR = wantEDR || profiles.back().edrHeadroom > 1;
     }
-    ensureEDRPipeline(env, wantEDR);
+    ensureEDRProgram(env, wantEDR);
 
     std::vector<RenderItem> items;
     for (std::size_t i = 0; i < screens.size(); ++i) {
@@ -280,7 +280,7 @@ std::vector<RenderItem> makeWindowItem(RenderEnvironment& env,
         if (!item) continue;
         const double scale = profile.backingScaleFactor;
         item->cornerRadiusPx = static_cast<float>(12.0 * scale);
-        item->notchScale = MetalAuraLayout::windowNotchScale(scale);
+        item->notchScale = AuraLayout::windowNotchScale(scale);
         const auto v = WindowSurfaceLayout::haloVector(window->frameAppKit, screens[i].frame, scale, 1.0f);
         item->notchVector = {v.x, v.y, v.z, v.w};
         items.push_back(std::move(*item));
@@ -290,7 +290,7 @@ std::vector<RenderItem> makeWindowItem(RenderEnvironment& env,
 
 std::optional<RenderItem> makePointerItem(RenderEnvironment& env, const ScreenDescription& screen, QPointF point) {
     const DisplayProfile profile = profileOf(env.services, screen);
-    ensureEDRPipeline(env, profile.edrHeadroom > 1);
+    ensureEDRProgram(env, profile.edrHeadroom > 1);
     auto item = makeOverlayItem(env, "pointer", screen.frame, screen.frame, profile, 25);
     if (!item) return std::nullopt;
     const double raw = profile.backingScaleFactor;
@@ -371,7 +371,7 @@ std::vector<RenderItem> makeItems(RenderEnvironment& env, DisplayTarget display,
     if (contains(AuraSurface::bezel) || contains(AuraSurface::notch)) {
         bool wantEDR = false;
         for (const auto& [screen, profile] : profiles) wantEDR = wantEDR || profile.edrHeadroom > 1;
-        ensureEDRPipeline(env, wantEDR);
+        ensureEDRProgram(env, wantEDR);
     }
     for (const auto& [screen, profile] : profiles)
         for (AuraSurface surface : shaderSurfaces(resolved, profile.notch.isPresent()))
@@ -431,9 +431,9 @@ Palette mixPalettes(const Palette& a, const Palette& b, float t) {
     return out;
 }
 
-MetalAuraLayout::Uniforms frameUniforms(const RenderItem& item, const FrameContext& context, double now,
+AuraLayout::Uniforms frameUniforms(const RenderItem& item, const FrameContext& context, double now,
                                         const Palette& colors, QSizeF drawableSizePx, float greenlightTime) {
-    MetalAuraLayout::Uniforms u;
+    AuraLayout::Uniforms u;
     u.resolution[0] = static_cast<float>(drawableSizePx.width());
     u.resolution[1] = static_cast<float>(drawableSizePx.height());
     u.time = static_cast<float>(now - context.startTime);
@@ -441,7 +441,7 @@ MetalAuraLayout::Uniforms frameUniforms(const RenderItem& item, const FrameConte
     u.colorCount = item.colorCount;
     u.reduceMotion = context.reduceMotion ? 1 : 0;
     u.edrHeadroom =
-        item.isWindow() ? MetalAuraLayout::windowHaloHeadroomCode(item.visibility, item.edrHeadroom) : item.edrHeadroom;
+        item.isWindow() ? AuraLayout::windowHaloHeadroomCode(item.visibility, item.edrHeadroom) : item.edrHeadroom;
     u.cornerRadius = item.cornerRadiusPx;
     u.notchRect = item.notchVector;
     u.motionStyle = greenlightTime >= 0 ? rawValue(AuraMotionStyle::greenlight) : rawValue(context.motionStyle);
@@ -452,22 +452,22 @@ MetalAuraLayout::Uniforms frameUniforms(const RenderItem& item, const FrameConte
     return u;
 }
 
-bool encodeItem(RenderItem& item, const FrameContext& context, double now, float morph, double opacity,
+bool drawItem(RenderItem& item, const FrameContext& context, double now, float morph, double opacity,
                 float greenlightTime, const std::function<void()>& onDeferredPresent) {
     OverlayWindow* window = item.window.get();
-    if (!window || window->isClosed() || !context.queue || !window->isExposed()) {
+    if (!window || window->isClosed() || !context.device || !window->isExposed()) {
         if (window && opacity == 0) window->setAlpha(0);
-        if (window && !window->isClosed() && context.queue) {
+        if (window && !window->isClosed() && context.device) {
             const Palette colors = context.palette ? context.palette(morph) : palette({});
             const auto uniforms = frameUniforms(item, context, now, colors, window->drawableSizePx(), greenlightTime);
-            context.queue->deferFrame(*window, item.pipeline, uniforms, item.pointerTrail, opacity, onDeferredPresent);
+            context.device->deferFrame(*window, item.program, uniforms, item.pointerTrail, opacity, onDeferredPresent);
         }
         return false;
     }
     window->setAlpha(opacity);
     const Palette colors = context.palette ? context.palette(morph) : palette({});
     const auto uniforms = frameUniforms(item, context, now, colors, window->drawableSizePx(), greenlightTime);
-    return context.queue->encodeFrame(*window, item.pipeline, uniforms, item.pointerTrail);
+    return context.device->drawFrame(*window, item.program, uniforms, item.pointerTrail);
 }
 
 std::int64_t maxFramesPerSecond(const std::vector<RenderItem>& items, std::int64_t fallback) {
@@ -504,14 +504,14 @@ std::vector<RenderItem> retargetPointerItems(RenderEnvironment& env, std::vector
     return removed;
 }
 
-} // namespace MetalBorderAura
+} // namespace GlBorderAura
 
-namespace MetalAuraLayout {
+namespace AuraLayout {
 
-void updatePointerItems(std::vector<MetalBorderAura::RenderItem>& items, bool reduceMotion, double now,
+void updatePointerItems(std::vector<GlBorderAura::RenderItem>& items, bool reduceMotion, double now,
                         PointerTracker& tracker, const RenderServices& services) {
-    const QPointF p = MetalBorderAura::pointerOf(services);
-    const double dt = MetalBorderAura::stepTime(tracker.lastTrailTime, now);
+    const QPointF p = GlBorderAura::pointerOf(services);
+    const double dt = GlBorderAura::stepTime(tracker.lastTrailTime, now);
     if (!tracker.started) {
         tracker.history.reset(p);
         tracker.started = true;
@@ -534,11 +534,11 @@ void updatePointerItems(std::vector<MetalBorderAura::RenderItem>& items, bool re
     }
 }
 
-void updateWindowItems(std::vector<MetalBorderAura::RenderItem>& items, double now, WindowTracker& tracker,
+void updateWindowItems(std::vector<GlBorderAura::RenderItem>& items, double now, WindowTracker& tracker,
                        const RenderServices& services) {
     const bool any = std::any_of(items.begin(), items.end(), [](const auto& i) { return i.isWindow(); });
     if (!any) return;
-    const double dt = MetalBorderAura::stepTime(tracker.lastSampleTime, now);
+    const double dt = GlBorderAura::stepTime(tracker.lastSampleTime, now);
     std::optional<QRectF> sample;
     if (services.windowServer && services.processes)
         sample =
@@ -558,5 +558,5 @@ void updateWindowItems(std::vector<MetalBorderAura::RenderItem>& items, double n
     }
 }
 
-} // namespace MetalAuraLayout
+} // namespace AuraLayout
 } // namespace vo

@@ -21,7 +21,7 @@ namespace vo {
 
 using MirrorState = CloudMirrorState;
 
-class CloudKitMirror final : public CloudMirrorPort {
+class CloudDatabaseMirror final : public CloudMirrorPort {
 public:
     struct Deps {
         CloudDatabase* database = nullptr;
@@ -43,10 +43,10 @@ public:
     static constexpr double readinessWait = 0.4;
     static constexpr int readinessWaits = 6;
     static constexpr std::size_t maxQueuedWhileChecking = 24;
-    static constexpr const char* unreachableMessage = "iCloud could not be reached";
+    static constexpr const char* unreachableMessage = "The cloud service could not be reached";
 
-    explicit CloudKitMirror(Deps deps);
-    ~CloudKitMirror() override;
+    explicit CloudDatabaseMirror(Deps deps);
+    ~CloudDatabaseMirror() override;
 
     // CloudMirrorPort
     void start() override;
@@ -103,7 +103,7 @@ private:
     // Signals published while the account question is open, sent once it answers "available".
     std::deque<std::pair<CompanionSignalPacket, std::string>> queued_;
     // Tasks and completions hold this weakly and do nothing once the mirror is gone.
-    std::shared_ptr<CloudKitMirror*> alive_;
+    std::shared_ptr<CloudDatabaseMirror*> alive_;
 };
 
 } // namespace vo

@@ -1,4 +1,4 @@
-#include "app/ui/kit/MacPicture.h"
+#include "app/ui/kit/LaptopPicture.h"
 
 #include <QStringList>
 
@@ -12,8 +12,8 @@ QRectF centred(QPointF centre, double w, double h) { return QRectF(centre.x() - 
 
 } // namespace
 
-MacPicture macPicture(double width, double height) {
-    MacPicture p;
+LaptopPicture laptopPicture(double width, double height) {
+    LaptopPicture p;
     p.d = std::min(468.0, std::max(240.0, std::min(width - 36.0, (height - 8.0) / 0.615)));
     p.L = 0.615 * p.d;
     p.iw = p.d - 28;
