@@ -58,6 +58,7 @@ Item {
             spacing: 10
             Text {
                 Layout.fillWidth: true
+                textFormat: Text.PlainText
                 text: host.message
                 wrapMode: Text.Wrap
                 font: Theme.caption10

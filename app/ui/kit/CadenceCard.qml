@@ -68,6 +68,7 @@ AbstractButton {
         }
         Text {
             Layout.fillWidth: true
+            textFormat: Text.PlainText
             text: look.name
             font: Theme.weighted(Theme.body12, Font.DemiBold)
             color: Theme.textPrimary
@@ -78,6 +79,11 @@ AbstractButton {
             id: blurb
             objectName: "cadenceBlurb"
             Layout.fillWidth: true
+<<<<<<< HEAD
+=======
+            Layout.fillHeight: !look.blurbGrows
+            textFormat: Text.PlainText
+>>>>>>> main
             text: look.blurb
             font: Theme.caption9
             color: Theme.textSecondary
