@@ -79,11 +79,7 @@ AbstractButton {
             id: blurb
             objectName: "cadenceBlurb"
             Layout.fillWidth: true
-<<<<<<< HEAD
-=======
-            Layout.fillHeight: !look.blurbGrows
             textFormat: Text.PlainText
->>>>>>> main
             text: look.blurb
             font: Theme.caption9
             color: Theme.textSecondary

@@ -46,11 +46,8 @@ Item {
         }
         Text {
             id: label
-<<<<<<< HEAD
             objectName: "toastText"
-=======
             textFormat: Text.PlainText
->>>>>>> main
             text: toast.text
             font: Theme.weighted(Theme.body12, Font.Medium)
             color: Theme.textPrimary

@@ -120,7 +120,6 @@ Item {
                         onFinished: card.stepChanging = false
                     }
 
-<<<<<<< HEAD
                     WelcomeHero {
                         objectName: "welcomeHero"
                         Layout.alignment: Qt.AlignHCenter
@@ -131,6 +130,7 @@ Item {
                     Text {
                         objectName: "stepTitle"
                         Layout.alignment: Qt.AlignHCenter
+                        textFormat: Text.PlainText
                         text: overlayState.title
                         font: Theme.title16
                         color: Theme.textPrimary
@@ -145,6 +145,7 @@ Item {
                         // out would come in the middle of that layout and leave the card's height behind for good
                         // (then the agents step's panels no longer resize the card).
                         width: 520
+                        textFormat: Text.PlainText
                         text: overlayState.subtitle
                         font: Theme.body12
                         color: Theme.textSecondary
@@ -164,52 +165,6 @@ Item {
                                        : overlayState.content === "surfaces" ? view.surfaceCanvas
                                        : overlayState.content === "agents" ? agentsContent : cadenceContent
                     }
-=======
-                WelcomeHero {
-                    objectName: "welcomeHero"
-                    Layout.alignment: Qt.AlignHCenter
-                    Layout.topMargin: 2
-                    visible: overlayState.showsHero
-                    onClicked: overlayState.previewWelcome()
-                }
-                Text {
-                    objectName: "stepTitle"
-                    Layout.alignment: Qt.AlignHCenter
-                    textFormat: Text.PlainText
-                    text: overlayState.title
-                    font: Theme.title16
-                    color: Theme.textPrimary
-                    Accessible.role: Accessible.Heading
-                    Accessible.name: text
-                }
-                Text {
-                    objectName: "stepSubtitle"
-                    Layout.alignment: Qt.AlignHCenter
-                    Layout.preferredWidth: 520
-                    // Wrapped at its width from the start: a height that changed when the column first laid it
-                    // out would come in the middle of that layout and leave the card's height behind for good
-                    // (then the agents step's panels no longer resize the card).
-                    width: 520
-                    textFormat: Text.PlainText
-                    text: overlayState.subtitle
-                    font: Theme.body12
-                    color: Theme.textSecondary
-                    horizontalAlignment: Text.AlignHCenter
-                    wrapMode: Text.Wrap
-                    lineHeightMode: Text.FixedHeight
-                    lineHeight: Math.ceil(fontMetrics.lineSpacing + 2.5)
-                    Accessible.name: text
-                    FontMetrics { id: fontMetrics; font: Theme.body12 }
-                }
-                Loader {
-                    id: content
-                    objectName: "stepContent"
-                    Layout.fillWidth: true
-                    Layout.preferredHeight: item ? item.implicitHeight : 0
-                    sourceComponent: overlayState.content === "welcome" ? welcomeContent
-                                   : overlayState.content === "surfaces" ? view.surfaceCanvas
-                                   : overlayState.content === "agents" ? agentsContent : cadenceContent
->>>>>>> main
                 }
             }
 
