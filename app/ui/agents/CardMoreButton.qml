@@ -13,6 +13,11 @@ AbstractButton {
     signal chosen(string id)
     property var shownItems: []
     property string pendingChoice: ""
+    function reportChoice() {
+        const id = pendingChoice
+        pendingChoice = ""
+        if (id !== "") chosen(id)
+    }
 
     implicitWidth: 24
     implicitHeight: 22
@@ -44,11 +49,7 @@ AbstractButton {
         id: menu
         objectName: "menu"
         y: more.height
-        onClosed: {
-            const id = more.pendingChoice
-            more.pendingChoice = ""
-            if (id !== "") more.chosen(id)
-        }
+        onClosed: more.reportChoice()
         Instantiator {
             model: more.shownItems
             // A divider goes before an item that asks for one (the destructive item).
@@ -61,7 +62,9 @@ AbstractButton {
                 destructive: modelData.destructive === true
                 onTriggered: {
                     more.pendingChoice = modelData.id
-                    menu.close() // a click closes it already; an accessibility press does not
+                    // A click may have closed the menu before this handler runs; an accessibility press does not.
+                    if (menu.visible) menu.close()
+                    else more.reportChoice()
                 }
             }
             onObjectAdded: (index, object) => more.placeItem(object)
