@@ -33,7 +33,11 @@ public:
                                                                                   : QMessageBox::Information,
                                     QString(), qs(request.messageText));
         box->setAttribute(Qt::WA_DeleteOnClose);
+        // Alerts quote names and paths from outside: never read as markup.
+        box->setTextFormat(Qt::PlainText);
         box->setInformativeText(qs(request.informativeText));
+        if (auto* informative = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel")))
+            informative->setTextFormat(Qt::PlainText);
         auto buttons = std::make_shared<std::vector<QAbstractButton*>>();
         for (std::size_t i = 0; i < request.buttons.size(); ++i) {
             // The first button is the default; a second one is the way out (Escape).
@@ -83,6 +87,7 @@ public:
             dialog->setOption(QFileDialog::DontUseNativeDialog, true);
             if (auto* grid = qobject_cast<QGridLayout*>(dialog->layout())) {
                 auto* label = new QLabel(qs(request.message), dialog);
+                label->setTextFormat(Qt::PlainText);
                 label->setWordWrap(true);
                 checkbox = new QCheckBox(qs(*request.checkboxTitle), dialog);
                 checkbox->setChecked(request.checkboxOn);

@@ -1,4 +1,5 @@
 #include "app/core/ProStore.h"
+#include "app/core/StringHelpers.h"
 
 #include "app/core/StoreInternal.h"
 #include "app/core/AgentPalettes.h"
@@ -58,7 +59,7 @@ void ProStore::markCustomAgentHeard(const std::string& key) {
     });
     if (!wasLive) {
         // A failed save keeps its error message on screen.
-        if (saved) showToast(normalized.displayName + " connected and live.");
+        if (saved) showToast(isolated(normalized.displayName) + " connected and live.");
         considerLoginNudge();
     }
 }

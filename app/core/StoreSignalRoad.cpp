@@ -1,4 +1,5 @@
 #include "app/core/ProStore.h"
+#include "app/core/StringHelpers.h"
 
 #include "app/core/StoreInternal.h"
 #include "app/core/AgentPalettes.h"
@@ -61,14 +62,14 @@ void ProStore::handleSignalURL(const QUrl& url) {
         recordLastSignal(makeRecord(s.agent, agentLabel(s.agentKey, s.agent), VeskEventKind::done,
                                     paletteDisplayName(prefs_.selectedPaletteID), {}, DeliveryOutcome::unavailable,
                                     s.session, note));
-        showToast(note);
+        // On screen the word from outside keeps its direction to itself; the record keeps the plain note.
+        showToast("Unknown event '" + isolated(s.rejectedEventWord) + "' — signal ignored");
         return;
     }
     const VeskEventKind event = *s.event;
 
     std::optional<std::string> surfaceNote;
-    if (s.unknownSurfaceValue)
-        surfaceNote = "Unknown surface '" + *s.unknownSurfaceValue + "' — used your defaults";
+    if (s.unknownSurfaceValue) surfaceNote = "Unknown surface '" + *s.unknownSurfaceValue + "' — used your defaults";
     std::optional<std::string> paletteNote;
     if (s.unknownPaletteValue) {
         paletteNote = "Unknown palette '" + *s.unknownPaletteValue + "' — used " +

@@ -189,4 +189,9 @@ std::optional<std::string> lightenedHexColor(const std::string& hex, double amou
     return std::string(buffer);
 }
 
+std::string isolated(const std::string& text) {
+    if (text.empty()) return text;
+    return "\xE2\x81\xA8" + text + "\xE2\x81\xA9";
+}
+
 } // namespace vo

@@ -32,6 +32,10 @@ std::string boundedText(const std::string& text, std::size_t maxCharacters, std:
 // cut.
 std::string quotedPrefix(const std::string& text);
 
+// Outside text set among our own words: wrapped in a first-strong isolate (U+2068 ... U+2069), so that its
+// writing direction neither takes from nor spills into the words around it. Empty text stays empty.
+std::string isolated(const std::string& text);
+
 // The identifier of a custom harness made from whatever was typed or sent: lower case a-z, 0-9 and single inner
 // dashes, at most 32 characters; empty when the text holds no ASCII letter or digit.
 std::string agentSlug(const std::string& text);

@@ -315,7 +315,7 @@ TEST_F(StoreHolds, FirstHookSignalOfAHarnessAnnouncesItOnce) {
     advance(0.85);
     ASSERT_TRUE(store->prefs().customAgents.size() == 1);
     EXPECT_TRUE(store->prefs().customAgents[0].isLive);
-    EXPECT_EQ(store->toast(), "Build Bot connected and live.");
+    EXPECT_EQ(store->toast(), "\u2068Build Bot\u2069 connected and live.");
     EXPECT_TRUE(store->pulsingAgents().count("build-bot"));
     advance(4);
     url("vivadozuv://signal?agent=Build%20Bot&src=hook");

@@ -44,7 +44,7 @@ TEST_F(StoreIntake, UnknownEventIsRecordedAsUnavailableAndRegistersNothing) {
     EXPECT_TRUE(playback.plays.empty());
     EXPECT_EQ(last().outcome, DeliveryOutcome::unavailable);
     EXPECT_EQ(lastNote(), "Unknown event 'banana' — signal ignored");
-    EXPECT_EQ(store->toast(), "Unknown event 'banana' — signal ignored");
+    EXPECT_EQ(store->toast(), "Unknown event '\u2068banana\u2069' — signal ignored");
     EXPECT_EQ(last().event, VeskEventKind::done);
     EXPECT_EQ(last().session, "s1");
     EXPECT_EQ(last().paletteName, paletteDisplayName(store->prefs().selectedPaletteID));

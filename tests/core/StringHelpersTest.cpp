@@ -125,6 +125,13 @@ TEST(StringHelpers, TrimmingAndCharacters) {
     EXPECT_EQ(prefixCharacters("ab", 0), "");
 }
 
+TEST(StringHelpers, OutsideTextAmongOurWordsIsIsolated) {
+    EXPECT_EQ(isolated("My Bot"), "\u2068My Bot\u2069");
+    // A right-to-left override inside stays inside: the isolate ends it.
+    EXPECT_EQ("Connected to " + isolated("\u202Eevil") + " · Wi-Fi", "Connected to \u2068\u202Eevil\u2069 · Wi-Fi");
+    EXPECT_EQ(isolated(""), "");
+}
+
 } // namespace
 } // namespace vo
 

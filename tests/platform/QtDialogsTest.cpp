@@ -46,6 +46,21 @@ TEST(QtAlertPresenter, ShowsTheTextsAndAnswersWithTheClickedButtonWithoutBlockin
     EXPECT_EQ(*answer, 1);
 }
 
+TEST(QtAlertPresenter, ShowsMarkupFromOutsideAsItsCharacters) {
+    auto presenter = makeQtAlertPresenter();
+    std::optional<int> answer;
+    presenter->present({AlertRequest::Style::informational, "<h1>Bot</h1> is wired", "<b>~/x</b>", {"OK"}},
+                       [&](int button) { answer = button; });
+    QMessageBox* box = nullptr;
+    ASSERT_TRUE(test::waitUntil([&] { return (box = findTopLevel<QMessageBox>()) != nullptr; }));
+    EXPECT_EQ(box->textFormat(), Qt::PlainText);
+    auto* informative = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"));
+    ASSERT_NE(informative, nullptr);
+    EXPECT_EQ(informative->textFormat(), Qt::PlainText);
+    box->buttons().front()->click();
+    ASSERT_TRUE(test::waitUntil([&] { return answer.has_value(); }));
+}
+
 TEST(QtAlertPresenter, ShowsAnAmpersandInAButtonTitleAsItself) {
     auto presenter = makeQtAlertPresenter();
     std::optional<int> answer;
@@ -76,7 +91,7 @@ TEST(QtFolderPanel, CarriesTheMessageAndCheckboxAndReportsThePick) {
     EXPECT_TRUE(checkbox->isChecked());
     bool messageShown = false;
     for (QLabel* label : dialog->findChildren<QLabel*>())
-        messageShown |= label->text() == "Choose the ~/.hermes folder.";
+        messageShown |= label->text() == "Choose the ~/.hermes folder." && label->textFormat() == Qt::PlainText;
     EXPECT_TRUE(messageShown);
     checkbox->setChecked(false);
     dialog->selectFile(QString::fromStdString((tmp.path() / ".hermes").string()));

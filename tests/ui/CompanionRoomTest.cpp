@@ -28,7 +28,7 @@ TEST_F(CompanionRoomTest, ReadsTheStoreAndTheLink) {
 
     companion.discovered = {"Alpha"};
     room->refresh();
-    EXPECT_EQ(room->linkSummary(), "Found on Wi-Fi: Alpha");
+    EXPECT_EQ(room->linkSummary(), "Found on Wi-Fi: \u2068Alpha\u2069");
 
     // Pairing publishes new preferences: the room follows without being asked.
     QSignalSpy changes(room.get(), &CompanionRoom::viewChanged);
@@ -107,7 +107,7 @@ TEST_F(CompanionRoomTest, SnapshotSourceAndTimeFormatterAreUsed) {
         s.lastBroadcastAt = 1.0;
         return s;
     });
-    EXPECT_EQ(room->wifiDetail(), "Alpha · delivered 09:41:00");
+    EXPECT_EQ(room->wifiDetail(), "\u2068Alpha\u2069 · delivered 09:41:00");
 }
 
 } // namespace

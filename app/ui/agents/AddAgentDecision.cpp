@@ -54,7 +54,7 @@ AddAgentDecision decideAddAgent(const AddAgentRequest& request,
         d.promptColors.reset();
         if (stored->paletteID == "custom") d.promptColors = stored->customColors;
     }
-    d.toast = "Prompt copied — paste it into " + d.trimmedName;
+    d.toast = "Prompt copied — paste it into " + isolated(d.trimmedName);
     return d;
 }
 

@@ -62,6 +62,7 @@ GlassCard {
             AgentGlyph { agent: card.agent; size: 22 }
             Text {
                 Layout.fillWidth: true
+                textFormat: Text.PlainText
                 text: card.name
                 font: Theme.weighted(Theme.body12, Font.DemiBold)
                 color: Theme.textPrimary
@@ -96,6 +97,7 @@ GlassCard {
         Text {
             Layout.fillWidth: true
             visible: card.lineKind !== ""
+            textFormat: Text.PlainText
             text: card.lineText
             font: card.lineKind === "path" ? Theme.mono10 : Theme.caption9
             color: Theme.textTertiary
@@ -121,6 +123,7 @@ GlassCard {
                 spacing: 6
                 Text {
                     Layout.fillWidth: true
+                    textFormat: Text.PlainText
                     text: card.hermesNotice
                     Accessible.name: card.hermesNotice
                     font: Theme.caption9
@@ -202,6 +205,7 @@ GlassCard {
             contentItem: RowLayout {
                 spacing: 3
                 Text {
+                    textFormat: Text.PlainText
                     text: card.askLabel
                     font: Theme.weighted(Theme.caption9, Font.Medium)
                     color: card.askMuted ? Theme.textTertiary : Theme.brandSky

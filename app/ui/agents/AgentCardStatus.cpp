@@ -1,4 +1,5 @@
 #include "app/ui/agents/AgentCardStatus.h"
+#include "app/core/StringHelpers.h"
 
 #include "app/ui/agents/AgentNames.h"
 
@@ -98,7 +99,9 @@ bool showsHermesProfilesNotice(StudioAgent agent, bool wiredOrLive, const std::v
     return agent == StudioAgent::hermes && wiredOrLive && !profiles.empty();
 }
 
-CustomCardView customCardView(const std::string& key, const std::string& name, const CustomStatusInput& in) {
+CustomCardView customCardView(const std::string& key, const std::string& plainName, const CustomStatusInput& in) {
+    // The name comes from outside: isolated wherever it stands among our words.
+    const std::string name = isolated(plainName);
     CustomCardView v;
     if (in.live) {
         v.statusTitle = in.pulsing ? "Glowing" : "Live";
@@ -126,7 +129,7 @@ CustomCardView customCardView(const std::string& key, const std::string& name, c
         v.statusDetail = "Custom harness · paste the setup prompt to go Live.";
         v.statusHelp = "Copy the setup prompt and paste it into " + name + ".";
     }
-    v.statusAccessibleName = name + ": " + v.statusTitle;
+    v.statusAccessibleName = plainName + ": " + v.statusTitle;
     const bool waitingForPrompt = in.promptCopied && !in.isLive;
     v.wordTone = in.live ? WordTone::green : waitingForPrompt ? WordTone::amber : WordTone::tertiary;
     v.badgeFillOpacity = in.live ? 0.16 : waitingForPrompt ? 0.12 : 0.05;
@@ -134,8 +137,8 @@ CustomCardView customCardView(const std::string& key, const std::string& name, c
     v.copyPromptGhost = in.live;
     v.headerHelp = "Zovaz key: " + key;
     v.copyPromptHelp = "Copy a prompt that lets " + name + " wire its own hook";
-    v.copyPromptAccessibleName = "Copy setup prompt for " + name;
-    v.moreActionsLabel = "More actions for " + name;
+    v.copyPromptAccessibleName = "Copy setup prompt for " + plainName;
+    v.moreActionsLabel = "More actions for " + plainName;
     return v;
 }
 

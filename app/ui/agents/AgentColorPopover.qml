@@ -31,6 +31,7 @@ Popup {
             }
             Item { Layout.fillWidth: true; Layout.minimumWidth: 4 }
             Text {
+                textFormat: Text.PlainText
                 text: popover.agentName
                 font: Theme.caption9
                 color: Theme.textTertiary
@@ -60,6 +61,7 @@ Popup {
                     color: popover.paletteState.isDefault ? Theme.brandSky : Theme.textTertiary
                 }
                 Text {
+                    textFormat: Text.PlainText
                     text: qsTr("Default · ") + (popover.paletteState.ownName || "")
                     font: Theme.weighted(Theme.caption9, Font.Medium)
                     color: Theme.textSecondary
@@ -107,6 +109,7 @@ Popup {
             }
             Item { Layout.fillWidth: true }
             Text {
+                textFormat: Text.PlainText
                 text: popover.wells[0] + " · " + popover.wells[1]
                 Accessible.name: text
                 font: Theme.caption9

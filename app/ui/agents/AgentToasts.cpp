@@ -1,4 +1,5 @@
 #include "app/ui/agents/AgentToasts.h"
+#include "app/core/StringHelpers.h"
 
 #include "app/ui/agents/AgentNames.h"
 
@@ -165,9 +166,11 @@ std::string askPromptCopiedToast(StudioAgent agent) {
 
 std::string setupLineCopiedToast(StudioAgent agent) { return agentDisplayName(agent) + " setup line copied."; }
 
-std::string customPromptCopiedToast(const std::string& name) { return "Prompt copied — paste it into " + name; }
+std::string customPromptCopiedToast(const std::string& name) {
+    return "Prompt copied — paste it into " + isolated(name);
+}
 
-std::string customRemovedToast(const std::string& name) { return name + " removed."; }
+std::string customRemovedToast(const std::string& name) { return isolated(name) + " removed."; }
 
 std::string shortcutSignalURL(const std::string& agent, VeskEventKind event) {
     return "vivadozuv://signal?agent=" + agent + "&event=" + std::string(rawValue(event));

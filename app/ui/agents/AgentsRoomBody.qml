@@ -23,6 +23,7 @@ ColumnLayout {
         Item { Layout.fillWidth: true; Layout.minimumWidth: 6 }
         Text {
             objectName: "summary"
+            textFormat: Text.PlainText
             text: AgentActions.room.summary
             Accessible.role: Accessible.StaticText
             Accessible.name: text

@@ -43,6 +43,7 @@ Rectangle {
         }
         Text {
             Layout.fillWidth: true
+            textFormat: Text.PlainText
             text: banner.text
             wrapMode: Text.Wrap
             font: Theme.caption9

@@ -43,6 +43,7 @@ Popup {
             }
             Item { Layout.fillWidth: true; Layout.minimumWidth: 4 }
             Text {
+                textFormat: Text.PlainText
                 text: popover.key
                 font: Theme.mono10
                 color: Theme.textTertiary

@@ -52,6 +52,7 @@ GlassCard {
             CustomAgentGlyph { symbolName: card.symbol; accent: card.accent; size: 22 }
             Text {
                 Layout.fillWidth: true
+                textFormat: Text.PlainText
                 text: card.name
                 font: Theme.weighted(Theme.body12, Font.DemiBold)
                 color: Theme.textPrimary
@@ -85,6 +86,7 @@ GlassCard {
         }
         Text {
             Layout.fillWidth: true
+            textFormat: Text.PlainText
             text: card.statusDetail
             font: Theme.caption9
             color: Theme.textTertiary

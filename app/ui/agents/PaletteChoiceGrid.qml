@@ -46,6 +46,7 @@ GridLayout {
                 }
                 Text {
                     Layout.fillWidth: true
+                    textFormat: Text.PlainText
                     text: tile.modelData.name
                     font: Theme.weighted(Theme.caption9, tile.selected ? Font.DemiBold : Font.Medium)
                     color: tile.selected ? Theme.textPrimary : Theme.textSecondary

@@ -41,6 +41,7 @@ RowLayout {
         Text {
             id: word
             anchors.centerIn: parent
+            textFormat: Text.PlainText
             text: row.title
             font: Theme.weighted(Theme.caption9, Font.DemiBold)
             color: row.wordTone === "green" ? Theme.brandGreen

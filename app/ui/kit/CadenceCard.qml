@@ -67,6 +67,7 @@ AbstractButton {
         }
         Text {
             Layout.fillWidth: true
+            textFormat: Text.PlainText
             text: look.name
             font: Theme.weighted(Theme.body12, Font.DemiBold)
             color: Theme.textPrimary
@@ -78,6 +79,7 @@ AbstractButton {
             objectName: "cadenceBlurb"
             Layout.fillWidth: true
             Layout.fillHeight: !look.blurbGrows
+            textFormat: Text.PlainText
             text: look.blurb
             font: Theme.caption9
             color: Theme.textSecondary

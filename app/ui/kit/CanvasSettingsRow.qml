@@ -25,6 +25,7 @@ RowLayout {
         SectionLabel { label: qsTr("Active") }
         Text {
             objectName: "summaryText"
+            textFormat: Text.PlainText
             text: row.summary
             font: Theme.weighted(Theme.body12, Font.DemiBold)
             color: row.activeSurfaces.length === 0 ? Theme.brandAmber : Theme.textPrimary

@@ -32,6 +32,7 @@ Item {
         anchors.leftMargin: 10
         anchors.rightMargin: 10
         visible: line.idle
+        textFormat: Text.PlainText
         text: line.status.idleText
         font: Theme.caption9
         color: Theme.textTertiary
@@ -55,6 +56,7 @@ Item {
             color: line.status.on ? line.firstAccent : Theme.textTertiary
         }
         Text {
+            textFormat: Text.PlainText
             text: line.status.name
             font: Theme.weighted(Theme.caption9, Font.DemiBold)
             color: Theme.textPrimary
@@ -62,12 +64,14 @@ Item {
         Text { text: "·"; font: Theme.caption9; color: Theme.textTertiary }
         Text {
             objectName: "stateText"
+            textFormat: Text.PlainText
             text: line.status.state
             font: Theme.weighted(Theme.caption9, Font.DemiBold)
             color: line.status.on ? Theme.brandGreen : Theme.textTertiary
         }
         Text { text: "·"; font: Theme.caption9; color: Theme.textTertiary }
         Text {
+            textFormat: Text.PlainText
             text: line.status.description
             font: Theme.caption9
             color: Theme.textSecondary
@@ -80,6 +84,7 @@ Item {
         Text { text: "·"; font: Theme.caption9; color: Theme.textTertiary }
         Text {
             objectName: "actionText"
+            textFormat: Text.PlainText
             text: line.status.action
             font: Theme.weighted(Theme.caption9, Font.Medium)
             color: line.status.on ? Theme.textSecondary : Theme.brandIce

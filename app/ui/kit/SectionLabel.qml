@@ -4,6 +4,7 @@ import VivadOzuv.Kit
 // A small upper-case caption above a group of controls.
 Text {
     required property string label
+    textFormat: Text.PlainText
     text: label.toUpperCase()
     font.family: Theme.caption9.family
     font.pointSize: Theme.caption9.pointSize

@@ -43,6 +43,7 @@ AbstractButton {
                 anchors.verticalCenter: parent.verticalCenter
             }
             Text {
+                textFormat: Text.PlainText
                 text: segment.title
                 font: Theme.weighted(segment.baseFont, segment.isSelected ? Font.DemiBold : Font.Medium)
                 color: segment.ink

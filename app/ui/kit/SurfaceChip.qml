@@ -60,6 +60,7 @@ AbstractButton {
                 anchors.verticalCenter: parent.verticalCenter
             }
             Text {
+                textFormat: Text.PlainText
                 text: Kit.chipText(chip.surface)
                 font: Theme.weighted(chip.chipFont, Font.Medium)
                 color: chip.ink

@@ -45,6 +45,7 @@ Item {
         }
         Text {
             id: label
+            textFormat: Text.PlainText
             text: toast.text
             font: Theme.weighted(Theme.body12, Font.Medium)
             color: Theme.textPrimary

@@ -59,6 +59,7 @@ Item {
             Symbol { symbol: "checkmark.circle.fill"; size: 10; color: Theme.brandGreen }
             Text {
                 id: summaryText
+                textFormat: Text.PlainText
                 text: qsTr("%1 connected").arg(step.connectedCount)
                 font: Theme.weighted(Theme.caption9, Font.DemiBold)
                 color: Theme.brandGreen
@@ -105,6 +106,7 @@ Item {
                     spacing: 1
                     Text {
                         objectName: "bannerTitle"
+                        textFormat: Text.PlainText
                         text: step.banner.title || ""
                         Accessible.name: text
                         font: Theme.weighted(Theme.caption10, Font.DemiBold)

@@ -60,6 +60,7 @@ ColumnLayout {
                 Text {
                     objectName: "loginStatus"
                     Layout.fillWidth: true
+                    textFormat: Text.PlainText
                     text: step.launchAtLogin ? qsTr("Vivad Ozuv starts when you log in.")
                                              : qsTr("Starts quietly in the background after you sign in.")
                     font: Theme.caption9
@@ -83,6 +84,7 @@ ColumnLayout {
         id: explanation
         objectName: "cadenceBlurb"
         Layout.fillWidth: true
+        textFormat: Text.PlainText
         text: step.blurb
         font: Theme.caption9
         color: Theme.textMuted

@@ -1,4 +1,5 @@
 #include "app/ui/onboarding/OnboardingAgentActions.h"
+#include "app/core/StringHelpers.h"
 
 #include "app/core/PaletteCatalog.h"
 #include "app/hooks/HookCatalogue.h"
@@ -163,7 +164,7 @@ QVariantMap OnboardingAgentActions::customPanel() const {
     const ProStore& store = actions_.store();
     std::vector<std::string> names;
     for (const auto& custom : store.prefs().customAgents) {
-        if (store.isCustomAgentLive(custom)) names.push_back(custom.displayName);
+        if (store.isCustomAgentLive(custom)) names.push_back(isolated(custom.displayName));
     }
     const CustomPanelView v = customPanelView(names);
     return {{"anyLive", v.anyLive}, {"chipWord", q(v.chipWord)}, {"liveLine", q(v.liveLine)}};

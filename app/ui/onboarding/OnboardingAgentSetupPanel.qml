@@ -30,6 +30,7 @@ OnboardingPanelCard {
         spacing: 8
         AgentGlyph { agent: panel.agent; size: 22 }
         Text {
+            textFormat: Text.PlainText
             text: panel.displayName
             font: Theme.title13
             color: Theme.textPrimary
@@ -56,6 +57,7 @@ OnboardingPanelCard {
             Layout.fillWidth: true
             spacing: 2
             Text {
+                textFormat: Text.PlainText
                 text: panel.view.liveTitle
                 Accessible.name: text
                 font: Theme.weighted(Theme.caption10, Font.DemiBold)
@@ -90,6 +92,7 @@ OnboardingPanelCard {
             Text {
                 objectName: "connectFirstLine"
                 Layout.fillWidth: true
+                textFormat: Text.PlainText
                 text: panel.view.connectFirstLine
                 font: panel.view.connectFirstLineIsPath ? Theme.mono10 : Theme.weighted(Theme.caption10, Font.DemiBold)
                 color: panel.view.connectFirstLineIsPath ? Theme.brandIce : Theme.textPrimary
@@ -99,6 +102,7 @@ OnboardingPanelCard {
             Text {
                 objectName: "connectSecondLine"
                 Layout.fillWidth: true
+                textFormat: Text.PlainText
                 text: panel.view.connectSecondLine
                 font: Theme.caption9
                 color: panel.view.connectFirstLineIsPath ? Theme.textTertiary : Theme.textSecondary
@@ -124,6 +128,7 @@ OnboardingPanelCard {
             Layout.fillWidth: true
             spacing: 2
             Text {
+                textFormat: Text.PlainText
                 text: panel.view.promptTitle
                 font: Theme.weighted(Theme.caption10, Font.Medium)
                 color: Theme.textSecondary
@@ -131,6 +136,7 @@ OnboardingPanelCard {
             Text {
                 objectName: "promptLine"
                 Layout.fillWidth: true
+                textFormat: Text.PlainText
                 text: panel.view.promptLine
                 font: Theme.caption9
                 color: panel.view.promptLineStrong ? Theme.textPrimary : Theme.textTertiary

@@ -163,6 +163,7 @@ OnboardingPanelCard {
         objectName: "liveLine"
         Layout.fillWidth: true
         visible: panel.view.liveLine !== undefined && panel.view.liveLine !== ""
+        textFormat: Text.PlainText
         text: panel.view.liveLine || ""
         Accessible.name: text
         font: Theme.caption9

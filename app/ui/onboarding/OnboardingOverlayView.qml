@@ -72,6 +72,7 @@ Item {
                 Item { Layout.fillWidth: true }
                 Text {
                     objectName: "stepCounter"
+                    textFormat: Text.PlainText
                     text: overlayState.stepCounter
                     font.family: Theme.caption9.family
                     font.pointSize: Theme.caption9.pointSize
@@ -117,6 +118,7 @@ Item {
                 Text {
                     objectName: "stepTitle"
                     Layout.alignment: Qt.AlignHCenter
+                    textFormat: Text.PlainText
                     text: overlayState.title
                     font: Theme.title16
                     color: Theme.textPrimary
@@ -131,6 +133,7 @@ Item {
                     // out would come in the middle of that layout and leave the card's height behind for good
                     // (then the agents step's panels no longer resize the card).
                     width: 520
+                    textFormat: Text.PlainText
                     text: overlayState.subtitle
                     font: Theme.body12
                     color: Theme.textSecondary

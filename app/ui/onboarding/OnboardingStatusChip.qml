@@ -38,6 +38,7 @@ Item {
         StatusDot { color: chip.dotColor; glowing: chip.glowing; size: chip.dotSize }
         Text {
             objectName: "statusWord"
+            textFormat: Text.PlainText
             text: chip.word
             font: Theme.weighted(Theme.caption9, Font.DemiBold)
             color: chip.wordColor

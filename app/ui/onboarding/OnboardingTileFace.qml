@@ -54,6 +54,7 @@ AbstractButton {
             Layout.fillWidth: true
             Layout.leftMargin: 3
             Layout.rightMargin: 3
+            textFormat: Text.PlainText
             text: tile.title
             horizontalAlignment: Text.AlignHCenter
             font: Theme.weighted(Theme.caption9, tile.isSelected ? Font.DemiBold : Font.Medium)

@@ -50,6 +50,7 @@ ColumnLayout {
                         }
                         Text {
                             anchors.verticalCenter: parent.verticalCenter
+                            textFormat: Text.PlainText
                             text: chip.modelData.title
                             font: Theme.weighted(Theme.caption9, Font.Medium)
                             color: Theme.textPrimary
@@ -109,6 +110,7 @@ ColumnLayout {
                         }
                         Text {
                             anchors.verticalCenter: parent.verticalCenter
+                            textFormat: Text.PlainText
                             text: pill.modelData.title
                             font: Theme.weighted(Theme.caption9, Font.Medium)
                             color: Theme.textTertiary

@@ -38,6 +38,7 @@ ColumnLayout {
         id: explanation
         objectName: "cadenceExplanation"
         Layout.fillWidth: true
+        textFormat: Text.PlainText
         text: CadenceRoomTexts.explanation(Preferences.cadence)
         font: Theme.caption9
         color: Theme.textMuted

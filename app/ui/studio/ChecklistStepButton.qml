@@ -50,6 +50,7 @@ AbstractButton {
             spacing: 1
             Text {
                 Layout.fillWidth: true
+                textFormat: Text.PlainText
                 text: row.step.title
                 font: Theme.weighted(Theme.caption9, Font.DemiBold)
                 color: row.step.done ? Theme.textSecondary : Theme.textPrimary
@@ -59,6 +60,7 @@ AbstractButton {
             Text {
                 objectName: "stepDetail"
                 Layout.fillWidth: true
+                textFormat: Text.PlainText
                 text: row.step.detail
                 font: Theme.caption9
                 color: Theme.textTertiary

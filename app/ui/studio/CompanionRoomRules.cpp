@@ -1,4 +1,5 @@
 #include "app/ui/studio/CompanionRoomRules.h"
+#include "app/core/StringHelpers.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -9,7 +10,7 @@ std::string phoneNamesText(const std::vector<std::string>& names) {
     std::string text;
     for (std::size_t i = 0; i < names.size() && i < 2; ++i) {
         if (i > 0) text += ", ";
-        text += names[i];
+        text += isolated(names[i]);
     }
     if (names.size() >= 3) text += " +" + std::to_string(names.size() - 2);
     return text;
@@ -48,7 +49,7 @@ CompanionRoomView companionRoomView(const CompanionRoomSnapshot& s,
 
     // The summary asks "found" before "not granted", unlike the colour and the symbol.
     if (paired) {
-        v.linkSummary = "Connected to " + paired->name + " · Wi-Fi";
+        v.linkSummary = "Connected to " + isolated(paired->name) + " · Wi-Fi";
         if (paired->rttMs) v.linkSummary += " · " + std::to_string(*paired->rttMs) + " ms";
     } else if (denied) {
         v.linkSummary = "Local network discovery is off: avahi-daemon is not running.";
@@ -73,7 +74,7 @@ CompanionRoomView companionRoomView(const CompanionRoomSnapshot& s,
         s.schemaState == CloudSchemaState::recordTypeMissing || s.schemaState == CloudSchemaState::indexMissing;
 
     if (paired) {
-        v.pairedTitle = "Connected to " + paired->name + " · Wi-Fi";
+        v.pairedTitle = "Connected to " + isolated(paired->name) + " · Wi-Fi";
         v.pairedDetail = paired->rttMs ? "Round trip " + std::to_string(*paired->rttMs) + " ms · persistent link"
                                        : std::string("Handshake complete · measuring round trip");
     }
@@ -83,7 +84,7 @@ CompanionRoomView companionRoomView(const CompanionRoomSnapshot& s,
     if (denied) {
         v.wifiDetail = "Local network discovery is off: avahi-daemon is not running.";
     } else if (paired) {
-        v.wifiDetail = paired->name + " · ";
+        v.wifiDetail = isolated(paired->name) + " · ";
         if (paired->rttMs) v.wifiDetail += std::to_string(*paired->rttMs) + " ms · ";
         v.wifiDetail += "persistent link";
     } else if (found) {

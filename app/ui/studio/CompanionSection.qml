@@ -79,6 +79,7 @@ GlassCard {
             Text {
                 objectName: "linkSummary"
                 Layout.fillWidth: true
+                textFormat: Text.PlainText
                 text: card.model.linkSummary
                 font: Theme.weighted(Theme.caption9, card.model.linkSummaryMedium ? Font.Medium : Font.Normal)
                 color: Theme[card.model.linkTextColor]

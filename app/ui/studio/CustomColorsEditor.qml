@@ -43,6 +43,7 @@ GlassCard {
                     }
                     Text {
                         anchors.verticalCenter: parent.verticalCenter
+                        textFormat: Text.PlainText
                         text: addButton.text
                         font: addButton.font
                         color: addButton.ink
@@ -84,6 +85,7 @@ GlassCard {
                     }
                     Text {
                         objectName: "colorText"
+                        textFormat: Text.PlainText
                         text: row.entry.text
                         font: Theme.mono10
                         color: Theme.textSecondary

@@ -67,12 +67,14 @@ GlassCard {
             ColumnLayout {
                 spacing: 1
                 Text {
+                    textFormat: Text.PlainText
                     text: rule.title
                     font: Theme.weighted(Theme.body12, Font.DemiBold)
                     color: Theme.textPrimary
                 }
                 Text {
                     Layout.fillWidth: true
+                    textFormat: Text.PlainText
                     text: rule.blurb
                     font: Theme.caption9
                     color: Theme.textTertiary
@@ -84,6 +86,7 @@ GlassCard {
             Text {
                 id: statusWord
                 objectName: "ruleStatus"
+                textFormat: Text.PlainText
                 text: rule.statusText
                 font: Theme.caption9
                 color: rule.status === "on" ? Theme.brandGreen
@@ -209,6 +212,7 @@ GlassCard {
                 objectName: "ruleDurationText"
                 Layout.preferredWidth: 36
                 horizontalAlignment: Text.AlignRight
+                textFormat: Text.PlainText
                 text: rule.durationText
                 font: Theme.mono11
                 color: Theme.textTertiary
@@ -276,6 +280,7 @@ GlassCard {
                         required property string modelData
                         objectName: "ruleHoldNote"
                         width: holdNotes.width
+                        textFormat: Text.PlainText
                         text: modelData
                         font: Theme.caption9
                         color: Theme.textTertiary

@@ -65,6 +65,7 @@ AbstractButton {
         Text {
             Layout.alignment: Qt.AlignHCenter
             Layout.maximumWidth: card.availableWidth
+            textFormat: Text.PlainText
             text: card.finishName
             font: Theme.weighted(Theme.caption9, card.isSelected ? Font.DemiBold : Font.Medium)
             color: card.isSelected ? Theme.textPrimary : Theme.textSecondary

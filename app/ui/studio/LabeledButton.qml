@@ -44,6 +44,7 @@ StudioButton {
                 color: button.ink
             }
             Text {
+                textFormat: Text.PlainText
                 text: button.text
                 font: button.font
                 color: button.ink

@@ -32,6 +32,7 @@ GlassCard {
             }
             Text {
                 objectName: "loginSubtitle"
+                textFormat: Text.PlainText
                 text: CadenceRoomTexts.loginSubtitle(row.launchAtLogin)
                 font: Theme.caption9
                 color: Theme.textSecondary

@@ -28,6 +28,7 @@ CompanionPanel {
             spacing: 1
             Text {
                 Layout.fillWidth: true
+                textFormat: Text.PlainText
                 text: card.title
                 font: Theme.weighted(Theme.caption9, Font.DemiBold)
                 color: Theme.textPrimary
@@ -36,6 +37,7 @@ CompanionPanel {
             }
             Text {
                 Layout.fillWidth: true
+                textFormat: Text.PlainText
                 text: card.detail
                 font: Theme.caption9
                 color: Theme.textTertiary

@@ -56,6 +56,7 @@ AbstractButton {
                 spacing: 6
                 Text {
                     Layout.fillWidth: true
+                    textFormat: Text.PlainText
                     text: card.name
                     font: Theme.weighted(Theme.body12, Font.DemiBold)
                     color: Theme.textPrimary
@@ -76,6 +77,7 @@ AbstractButton {
             }
             Text {
                 Layout.fillWidth: true
+                textFormat: Text.PlainText
                 text: card.blurb
                 font: Theme.caption9
                 color: Theme.textTertiary
@@ -97,6 +99,7 @@ AbstractButton {
                 RowLayout {
                     spacing: 6
                     Text {
+                        textFormat: Text.PlainText
                         text: card.name
                         font: Theme.weighted(Theme.body12, Font.DemiBold)
                         color: Theme.textPrimary
@@ -110,6 +113,7 @@ AbstractButton {
                 }
                 Text {
                     Layout.fillWidth: true
+                    textFormat: Text.PlainText
                     text: card.blurb
                     font: Theme.caption9
                     color: Theme.textTertiary
@@ -127,6 +131,7 @@ AbstractButton {
             }
             Text {
                 objectName: "paletteHint"
+                textFormat: Text.PlainText
                 text: look.hint
                 font: Theme.caption9
                 color: look.selected ? Theme.brandSky : Theme.textTertiary

@@ -38,6 +38,7 @@ Item {
             color: pill.glowsEnabled ? Theme.brandSky : Theme.brandAmber
         }
         Text {
+            textFormat: Text.PlainText
             text: pill.texts.stateWord
             font: Theme.weighted(Theme.caption9, Font.Medium)
             color: pill.glowsEnabled ? Theme.textSecondary : Theme.brandAmber
@@ -45,6 +46,7 @@ Item {
         }
         Item { Layout.fillWidth: true; Layout.minimumWidth: 2 }
         Text {
+            textFormat: Text.PlainText
             text: pill.texts.actionWord
             font: Theme.caption9
             color: Theme.textTertiary

@@ -34,6 +34,7 @@ ColumnLayout {
         Text {
             objectName: "phoneCount"
             visible: row.phoneCount !== ""
+            textFormat: Text.PlainText
             text: row.phoneCount
             font: Theme.caption9
             color: Theme.textTertiary
@@ -67,6 +68,7 @@ ColumnLayout {
                 }
                 Text {
                     Layout.fillWidth: true
+                    textFormat: Text.PlainText
                     text: modelData.text
                     font: Theme.caption9
                     color: Theme.textSecondary

@@ -30,6 +30,7 @@ Item {
         spacing: 6
         Text {
             objectName: "versionText"
+            textFormat: Text.PlainText
             text: footer.versionText
             font: Theme.weighted(Theme.caption9, Font.Medium)
             color: Theme.textTertiary

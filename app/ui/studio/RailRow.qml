@@ -83,6 +83,7 @@ Item {
             color: row.selected ? Theme.textPrimary : Theme.textSecondary
         }
         Text {
+            textFormat: Text.PlainText
             text: row.title
             font: Theme.weighted(Theme.body12, row.selected ? Font.DemiBold : Font.Medium)
             color: row.selected ? Theme.textPrimary : Theme.textSecondary

@@ -49,6 +49,7 @@ AbstractButton {
         }
         Text {
             objectName: "paletteLabel"
+            textFormat: Text.PlainText
             text: choice.label
             font: Theme.weighted(Theme.caption9, Font.Medium)
             color: Theme.textSecondary

@@ -52,6 +52,7 @@ GlassCard {
             }
             Label {
                 objectName: "checklistCount"
+                textFormat: Text.PlainText
                 text: checklist.countText
                 font: Theme.weighted(Theme.caption9, Font.DemiBold)
                 color: Theme.textSecondary

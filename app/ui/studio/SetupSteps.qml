@@ -89,6 +89,7 @@ ColumnLayout {
                     Layout.preferredWidth: 13
                     Layout.alignment: Qt.AlignTop
                     horizontalAlignment: Text.AlignRight
+                    textFormat: Text.PlainText
                     text: qsTr("%1.").arg(index + 1)
                     font: Theme.weighted(Theme.caption9, Font.DemiBold)
                     color: Theme.brandSky

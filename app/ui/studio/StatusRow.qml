@@ -31,12 +31,14 @@ CompanionPanel {
             Layout.fillWidth: true
             spacing: 1
             Text {
+                textFormat: Text.PlainText
                 text: row.title
                 font: Theme.weighted(Theme.caption9, Font.DemiBold)
                 color: row.glows ? Theme.textPrimary : Theme.textSecondary
             }
             Text {
                 Layout.fillWidth: true
+                textFormat: Text.PlainText
                 text: row.detail
                 font: Theme.caption9
                 color: Theme.textTertiary

@@ -15,6 +15,7 @@ RowLayout {
         spacing: 1
         Text {
             objectName: "roomTitle"
+            textFormat: Text.PlainText
             text: header.frame.title
             font: Theme.title16
             color: Theme.textPrimary
@@ -22,6 +23,7 @@ RowLayout {
         }
         Text {
             objectName: "roomSubtitle"
+            textFormat: Text.PlainText
             text: header.frame.subtitle
             font: Theme.caption10
             color: Theme.textSecondary

@@ -26,6 +26,7 @@ ColumnLayout {
                 color: Theme.textPrimary
             }
             Text {
+                textFormat: Text.PlainText
                 text: rail.frame.companionEnabled ? "Linux & iPhone" : "Linux"
                 font: Theme.caption9
                 color: Theme.textTertiary

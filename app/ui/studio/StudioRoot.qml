@@ -62,7 +62,7 @@ Item {
         }
     }
 
-    // Every help text in the studio's look.
+    // Every help text in the studio's look, as plain text: its texts carry agent names from outside.
     ToolTipLook {}
     // One Escape: it stops the demo hold before it dismisses a held glow.
     Shortcut {

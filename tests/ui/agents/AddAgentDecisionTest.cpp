@@ -29,8 +29,9 @@ TEST(AddAgentDecision, NamesDecideHarnessBuiltInOrUniversal) {
         const char* toast;
     };
     const Row rows[] = {
-        {"  My Bot  ", Kind::customHarness, std::nullopt, "my-bot", "Prompt copied — paste it into My Bot"},
-        {"Windsurf", Kind::customHarness, std::nullopt, "windsurf", "Prompt copied — paste it into Windsurf"},
+        {"  My Bot  ", Kind::customHarness, std::nullopt, "my-bot", "Prompt copied — paste it into \u2068My Bot\u2069"},
+        {"Windsurf", Kind::customHarness, std::nullopt, "windsurf",
+         "Prompt copied — paste it into \u2068Windsurf\u2069"},
         {"Claude", Kind::builtIn, StudioAgent::claude, "claude", "Claude Code is built in — prompt copied."},
         {"Claude Code", Kind::builtIn, StudioAgent::claude, "claude-code", "Claude Code is built in — prompt copied."},
         {"Grok Build", Kind::builtIn, StudioAgent::cursor, "grok-build", "Grok Build is built in — prompt copied."},
@@ -90,7 +91,7 @@ TEST(AddAgentDecision, KeyClashPromptsWithTheStoredAppearance) {
     EXPECT_EQ(d.promptName, "My Bot");
     EXPECT_EQ(d.promptPalette, "custom");
     EXPECT_EQ(d.promptColors, (std::vector<std::string>{"#010203", "#040506"}));
-    EXPECT_EQ(d.toast, "Prompt copied — paste it into my bot");
+    EXPECT_EQ(d.toast, "Prompt copied — paste it into \u2068my bot\u2069");
 
     stored.paletteID = "claude";
     const AddAgentDecision catalogue = decideAddAgent(named("My Bot", true, "custom"), lookup);

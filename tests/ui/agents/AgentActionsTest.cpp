@@ -180,7 +180,7 @@ TEST_F(AgentActionsTest, AddSheetStoresHarnessesAndTreatsBuiltInNamesAsTheTool) 
     EXPECT_EQ(prefs().customAgents[0].id, "my-bot");
     EXPECT_EQ(prefs().customAgents[0].symbolName, "cpu");
     EXPECT_TRUE(prefs().customAgents[0].promptCopied);
-    EXPECT_EQ(toast(), "Prompt copied — paste it into My Bot");
+    EXPECT_EQ(toast(), "Prompt copied — paste it into \u2068My Bot\u2069");
 
     actions->addCustomAgent("Claude Code", "terminal", "hermes", {"#FFFFFF", "#BAE6FD"}, false);
     EXPECT_EQ(prefs().customAgents.size(), 1u);
@@ -211,11 +211,11 @@ TEST_F(AgentActionsTest, HarnessCardActions) {
 
     actions->copyCustomPrompt("my-bot");
     EXPECT_EQ(bridge.harnessPrompts.back().name, "My Bot");
-    EXPECT_EQ(toast(), "Prompt copied — paste it into My Bot");
+    EXPECT_EQ(toast(), "Prompt copied — paste it into \u2068My Bot\u2069");
 
     actions->removeCustomAgent("my-bot");
     EXPECT_TRUE(prefs().customAgents.empty());
-    EXPECT_EQ(toast(), "My Bot removed.");
+    EXPECT_EQ(toast(), "\u2068My Bot\u2069 removed.");
 }
 
 TEST_F(AgentActionsTest, CardRowsFollowTheStore) {

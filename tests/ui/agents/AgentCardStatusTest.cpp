@@ -165,22 +165,22 @@ TEST(CustomCardStatus, CasesInOrderWithTheirWordColours) {
     };
     const Row rows[] = {
         {c(true, true, true, true, true), "Glowing", StatusTone::green, "Custom harness · glows in your chosen colors.",
-         "My Bot has already sent a real signal to Vivad Ozuv.", WordTone::green, 0.16, true, true},
+         "\u2068My Bot\u2069 has already sent a real signal to Vivad Ozuv.", WordTone::green, 0.16, true, true},
         {c(true, false, true, false, true), "Live", StatusTone::green, "Custom harness · glows in your chosen colors.",
-         "My Bot has already sent a real signal to Vivad Ozuv.", WordTone::green, 0.16, true, true},
+         "\u2068My Bot\u2069 has already sent a real signal to Vivad Ozuv.", WordTone::green, 0.16, true, true},
         // Signalled before, but its last glow found no surface: wired, and both flags give a plain word.
         {c(false, false, true, true, true), "Wired", StatusTone::sky,
-         "Custom harness · wired; turns Live when a glow paints.", "My Bot is wired — turns Live when a signal paints.",
-         WordTone::tertiary, 0.05, false, false},
+         "Custom harness · wired; turns Live when a glow paints.",
+         "\u2068My Bot\u2069 is wired — turns Live when a signal paints.", WordTone::tertiary, 0.05, false, false},
         {c(false, true, true, false, false), "Paused", StatusTone::amber, "Custom harness · paused while Vesk is off.",
-         "My Bot is wired, but Vivad Ozuv is paused.", WordTone::tertiary, 0.05, true, false},
+         "\u2068My Bot\u2069 is wired, but Vivad Ozuv is paused.", WordTone::tertiary, 0.05, true, false},
         {c(false, false, false, true, true), "Prompt copied", StatusTone::amber,
-         "Paste prompt into My Bot — flips Live on first signal.",
-         "Paste the copied prompt into My Bot — this card turns Live once it runs.", WordTone::amber, 0.12, false,
-         false},
+         "Paste prompt into \u2068My Bot\u2069 — flips Live on first signal.",
+         "Paste the copied prompt into \u2068My Bot\u2069 — this card turns Live once it runs.", WordTone::amber, 0.12,
+         false, false},
         {c(false, false, false, false, true), "Ready", StatusTone::faint,
-         "Custom harness · paste the setup prompt to go Live.", "Copy the setup prompt and paste it into My Bot.",
-         WordTone::tertiary, 0.05, false, false},
+         "Custom harness · paste the setup prompt to go Live.",
+         "Copy the setup prompt and paste it into \u2068My Bot\u2069.", WordTone::tertiary, 0.05, false, false},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.title);

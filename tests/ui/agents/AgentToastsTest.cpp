@@ -131,7 +131,7 @@ TEST(AgentToasts, FixedTextsNameTheTool) {
     EXPECT_EQ(askPromptCopiedToast(StudioAgent::claude), "Prompt copied — paste it in Claude Code to connect");
     EXPECT_EQ(setupLineCopiedToast(StudioAgent::claude), "Claude Code setup line copied.");
     EXPECT_EQ(disconnectedToast(StudioAgent::cursor), "Grok Build disconnected · hook removed");
-    EXPECT_EQ(customRemovedToast("My Bot"), "My Bot removed.");
+    EXPECT_EQ(customRemovedToast("My Bot"), "\u2068My Bot\u2069 removed.");
     EXPECT_EQ(linkTestToast(true), "Signal sent through the vivadozuv:// link.");
     EXPECT_EQ(shortcutSignalURL("hermes", VeskEventKind::done), "vivadozuv://signal?agent=hermes&event=done");
     EXPECT_EQ(shortcutSignalURL("hermes", VeskEventKind::error), "vivadozuv://signal?agent=hermes&event=error");

@@ -156,7 +156,7 @@ TEST_F(OnboardingAgentActionsTest, CustomPromptSavesTheHarnessAsTheAddSheetDecid
     ASSERT_EQ(bridge.harnessPrompts.size(), 1u);
     EXPECT_EQ(bridge.harnessPrompts[0].name, "My Bot");
     EXPECT_EQ(bridge.harnessPrompts[0].colors, (std::vector<std::string>{"#112233", "#445566"}));
-    EXPECT_EQ(toast(), "Prompt copied — paste it into My Bot");
+    EXPECT_EQ(toast(), "Prompt copied — paste it into \u2068My Bot\u2069");
     EXPECT_EQ(copied.last()[0].toString(), "custom");
 
     // No name, or one with no slug: the universal prompt, nothing saved.
@@ -225,7 +225,8 @@ TEST_F(OnboardingAgentActionsTest, PanelsReadTheStore) {
     beta.id = "beta";
     beta.displayName = "Beta";
     store->saveCustomAgent(beta);
-    EXPECT_EQ(actions->customPanel()["liveLine"].toString(), "Alpha, Beta is live — customize anytime in Agents.");
+    EXPECT_EQ(actions->customPanel()["liveLine"].toString(),
+              "\u2068Alpha\u2069, \u2068Beta\u2069 is live — customize anytime in Agents.");
 
     const QVariantList swatches = actions->swatches();
     ASSERT_EQ(swatches.size(), 6);

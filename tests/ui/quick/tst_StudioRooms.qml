@@ -130,7 +130,7 @@ TestCase {
         compare(Preferences.mirrorToPhone, true)
         tryCompare(count, "text", "3 iPhones found")
         verify(count.visible)
-        compare(findChild(room, "linkSummary").text, "Found on Wi-Fi: Alpha, Bravo +1")
+        compare(findChild(room, "linkSummary").text, "Found on Wi-Fi: \u2068Alpha\u2069, \u2068Bravo\u2069 +1")
         mouseClick(mirror)
         compare(Preferences.mirrorToPhone, false)
         Fakes.setDiscoveredPhones([])

@@ -78,6 +78,10 @@ void UiFakes::setDiscoveredPhones(const QStringList& names) {
     for (const QString& name : names) store_->companion.discovered.push_back(name.toStdString());
 }
 
+void UiFakes::openURL(const QString& url) {
+    if (store_) store_->store->handleSignalURL(QUrl(url));
+}
+
 void UiFakes::registerForQml(UiFakes* fakes) {
     static UiFakes* current = nullptr;
     current = fakes;

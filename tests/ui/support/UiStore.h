@@ -48,6 +48,8 @@ public:
     Q_INVOKABLE QStringList companionCalls() const;
     // The phones the link reports as found (names).
     Q_INVOKABLE void setDiscoveredPhones(const QStringList& names);
+    // A signal URL reaching the store, as the instance socket hands it on.
+    Q_INVOKABLE void openURL(const QString& url);
 
     // Registers `Fakes` for QML, answering with `fakes`.
     static void registerForQml(UiFakes* fakes);

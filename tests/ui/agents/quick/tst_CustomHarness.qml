@@ -17,7 +17,7 @@ RoomHarness {
             findChild(sheet.contentItem, "copySetupPrompt").clicked()
             tryCompare(sheet, "visible", false)
             compare(rig.customCount(), 1)
-            compare(rig.toast(), "Prompt copied — paste it into My Bot")
+            compare(rig.toast(), "Prompt copied — paste it into \u2068My Bot\u2069")
 
             const custom = findChild(harness.room, "customCard_my-bot")
             verify(custom)
@@ -28,7 +28,7 @@ RoomHarness {
             compare(rig.customCount(), 1)
             confirm.accept()
             tryVerify(() => rig.customCount() === 0, 1000, "removed after the confirmation")
-            compare(rig.toast(), "My Bot removed.")
+            compare(rig.toast(), "\u2068My Bot\u2069 removed.")
         }
 
         function test_builtInNameInTheSheetIsTheTool() {

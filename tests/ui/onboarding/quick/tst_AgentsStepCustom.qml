@@ -58,7 +58,7 @@ StepHarness {
             compare(rig.customCount(), before + 1)
             compare(rig.customPalette("my-bot"), "custom")
             compare(JSON.stringify(rig.customColors("my-bot")), JSON.stringify(["#112233", "#445566"]))
-            compare(rig.toast(), "Prompt copied — paste it into My Bot")
+            compare(rig.toast(), "Prompt copied — paste it into \u2068My Bot\u2069")
             compare(copy.text, "Copied ✓")
             compare(harness.overlay.selectedTool, "custom")
         }
@@ -92,7 +92,7 @@ StepHarness {
             const p = panel()
             compare(findChild(p, "status").word, "Live")
             verify(findChild(p, "liveLine").visible)
-            compare(findChild(p, "liveLine").text, "Alpha, Beta is live — customize anytime in Agents.")
+            compare(findChild(p, "liveLine").text, "\u2068Alpha\u2069, \u2068Beta\u2069 is live — customize anytime in Agents.")
             compare(harness.find(this, "customTile").badge, "live")
         }
     }
