@@ -258,6 +258,12 @@ void replaceOwnFile(const std::string& bytes, const fs::path& file, unsigned mod
     replaceAtomically(file, bytes, static_cast<mode_t>(mode), Replace::always, nullptr);
 }
 
+bool createOwnFileIfAbsent(const std::string& bytes, const fs::path& file, unsigned mode) {
+    std::error_code ec;
+    if (!fs::is_directory(file.parent_path(), ec)) throw HookFileError::unwritable(lastComponent(file.parent_path()));
+    return replaceAtomically(file, bytes, static_cast<mode_t>(mode), Replace::onlyIfAbsent, nullptr);
+}
+
 void removeFileIfPresent(const fs::path& file) {
     refuseReadOnly(file);
     removeFile(file, nullptr);

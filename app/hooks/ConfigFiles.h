@@ -56,6 +56,10 @@ void writeConfigText(const std::string& text, const std::filesystem::path& file)
 // folder; a symbolic link at the path is replaced by the file, never followed. Raises unwritable.
 void replaceOwnFile(const std::string& bytes, const std::filesystem::path& file, unsigned mode);
 
+// Creates one of the application's own files where nothing is (not even a link): atomically, with `mode`, in an
+// existing folder. Answers false, changing nothing, when something is already there. Raises unwritable.
+bool createOwnFileIfAbsent(const std::string& bytes, const std::filesystem::path& file, unsigned mode);
+
 // Removes the item at the path itself (a link, not its destination); nothing when absent. Raises unwritable.
 void removeFileIfPresent(const std::filesystem::path& file);
 

@@ -5,6 +5,7 @@
 #include "app/hooks/HermesProfiles.h"
 #include "app/hooks/HermesYamlEditor.h"
 #include "app/hooks/JsonHookEditors.h"
+#include "app/hooks/OpenCodeNpmSettings.h"
 #include "app/hooks/OpenCodePlugin.h"
 #include "app/hooks/SetupPrompts.h"
 
@@ -76,6 +77,9 @@ public:
                                              StudioAgent agent) const override {
         if (agent == StudioAgent::codex) return AgentHookEditors::codexKeptNotifyNote(text);
         return std::nullopt;
+    }
+    void updateOpenCodeNpmSettings(const std::filesystem::path& pluginFile, bool add) const override {
+        AgentHookEditors::updateOpenCodeNpmSettings(pluginFile, add);
     }
     std::string askAgentPrompt(const HookBridgeContext& ctx, StudioAgent agent) const override {
         return AgentHookEditors::askAgentPrompt(ctx, agent);

@@ -132,6 +132,7 @@ struct ConnectRun : std::enable_shared_from_this<ConnectRun> {
         }
 
         noteConnectEdit(ctx, agent, target.file, edit.textRead, edit.wrote);
+        if (agent == StudioAgent::opencode) ctx.editors->updateOpenCodeNpmSettings(target.file, true);
         bool changed = edit.wrote;
         bool allowlistUpdated = false;
         bool allowlistFailed = false;
@@ -244,6 +245,7 @@ struct DisconnectRun : std::enable_shared_from_this<DisconnectRun> {
                 removeEmptyFoldersAbove(ctx, agent, file);
             }
         }
+        if (agent == StudioAgent::opencode && ctx.editors) ctx.editors->updateOpenCodeNpmSettings(file, false);
         if (agent == StudioAgent::hermes && ctx.editors) {
             ctx.editors->updateHermesAllowlist(selection, false);
             ctx.editors->removeHermesProfiles(selection);
@@ -481,6 +483,7 @@ ResyncNotes resyncConnectedHooks(const HookBridgeContext& ctx, const std::set<st
             &seen);
         if (carried) {
             if (auto note = editors.keptEntryNote(seen, agent)) notes[raw] = std::move(*note);
+            if (agent == StudioAgent::opencode) editors.updateOpenCodeNpmSettings(target->file, true);
         }
         if (agent != StudioAgent::hermes) continue;
         if (carried) editors.updateHermesAllowlist(target->selection, true);

@@ -73,6 +73,13 @@ public:
         return std::nullopt;
     }
 
+    // OpenCode: keeps (add) or takes back the npm settings beside the plug-in at `pluginFile` that let OpenCode start
+    // without waiting for a network it does not have.
+    virtual void updateOpenCodeNpmSettings(const std::filesystem::path& pluginFile, bool add) const {
+        (void)pluginFile;
+        (void)add;
+    }
+
     // The prompt that asks the agent to wire its hook itself (put on the clipboard when a file cannot be edited).
     // It names the tool's folder as `ctx` finds it.
     virtual std::string askAgentPrompt(const HookBridgeContext& ctx, StudioAgent agent) const = 0;

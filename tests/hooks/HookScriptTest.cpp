@@ -168,10 +168,17 @@ TEST_F(HookScript, TellsTheTurnsOutcomeFromTheToolsOwnPayload) {
         {"codex", "codex-user-turn-about-titles.json", false, "done"},
         {"codex", "codex-user-turn-no-message.json", false, "done"},
         {"codex", "codex-other-notification.json", false, nullptr},
+        // Captured from Codex 0.177.3's terminal UI (against a fake model server): a session's first turn, and the
+        // title request Codex's background title generation notifies right after it.
+        {"codex", "codex-0.177-user-turn.json", false, "done"},
+        {"codex", "codex-0.177-title-request.json", false, nullptr},
         {"gemini", "gemini-after-agent-answered.json", true, "done"},
         {"gemini", "gemini-after-agent-failed.json", true, "error"},
         {"gemini", "gemini-after-agent-answer-with-quotes.json", true, "done"},
         {"claude", "claude-stop.json", true, "done"},
+        // Captured from Gemini CLI 0.72.0 and Claude Code 2.1.349 (against fake model servers).
+        {"gemini", "gemini-0.72-after-agent-answered.json", true, "done"},
+        {"claude", "claude-2.1-stop.json", true, "done"},
     };
     for (const QString& shell : {QStringLiteral("/bin/sh"), QStringLiteral("/bin/bash")}) {
         for (const Case& c : cases) {
