@@ -3,7 +3,9 @@
 //  - opening: from the request to show the studio to its first rendered frame, over several opens;
 //  - switching rooms: from writing the rail's room to the next rendered frame;
 //  - memory: the process's private memory (USS, from /proc/self/smaps_rollup) before the first open, with the
-//    studio open, and a few seconds after closing it.
+//    studio open, and a few seconds after closing it, and the written pages after each close (a leak grows them);
+//  - the floor: a minimal Qt Quick window (one rectangle) opened the same way, a main window holding a
+//    QQuickWidget, measured first and after the studio, so that the studio's figure reads against this machine.
 // The store is the real one over the platform fakes, with a set-up user (onboarding done).
 // Own main, not Google Benchmark: every sample is a window opening on the desktop.
 #include "app/ui/studio/StudioWindowHost.h"
@@ -11,6 +13,8 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QMainWindow>
 #include <QQuickItem>
 #include <QQuickWidget>
 #include <QQuickWindow>
@@ -67,6 +71,35 @@ double untilFrame(vo::StudioWindowHost& host, QElapsedTimer& since, int timeoutM
     return rendered ? ms : -1;
 }
 
+// Runs events until `widget`'s scene has rendered a frame after `since` was started; answers milliseconds.
+double untilWidgetFrame(QQuickWidget* widget, QElapsedTimer& since, int timeoutMs = 10000) {
+    bool rendered = false;
+    const QMetaObject::Connection connection = QObject::connect(
+        widget->quickWindow(), &QQuickWindow::afterRendering, widget, [&] { rendered = true; }, Qt::DirectConnection);
+    while (!rendered && since.elapsed() < timeoutMs) QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+    QObject::disconnect(connection);
+    return rendered ? double(since.nsecsElapsed()) / 1e6 : -1;
+}
+
+// Opens and closes a main window holding a QQuickWidget with one rectangle, as the studio's window is made;
+// answers the milliseconds from the request to its first frame.
+double minimalWindowOpen(const QUrl& source) {
+    QElapsedTimer timer;
+    timer.start();
+    auto* window = new QMainWindow();
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->resize(880, 620);
+    auto* content = new QQuickWidget(window);
+    content->setResizeMode(QQuickWidget::SizeRootObjectToView);
+    content->setSource(source);
+    window->setCentralWidget(content);
+    window->show();
+    const double ms = untilWidgetFrame(content, timer);
+    window->close();
+    QCoreApplication::processEvents();
+    return ms;
+}
+
 double median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     return v.empty() ? 0 : v[v.size() / 2];
@@ -85,6 +118,20 @@ int main(int argc, char** argv) {
     QTemporaryDir dir;
     QSettings settings(dir.filePath(QStringLiteral("frames.ini")), QSettings::IniFormat);
     vo::StudioWindowHost host([] { return vo::MenuState{}; }, settings);
+
+    QTemporaryDir qmlDir;
+    const QString minimalPath = qmlDir.filePath(QStringLiteral("Minimal.qml"));
+    {
+        QFile file(minimalPath);
+        if (!file.open(QIODevice::WriteOnly)) return 1;
+        file.write("import QtQuick\nRectangle { color: \"#141418\" }\n");
+    }
+    const QUrl minimal = QUrl::fromLocalFile(minimalPath);
+    std::vector<double> minimalTimes;
+    for (int i = 0; i < opens; ++i) {
+        minimalTimes.push_back(minimalWindowOpen(minimal));
+        spin(100);
+    }
 
     spin(500);
     const long before = privateKilobytes();
@@ -120,6 +167,10 @@ int main(int argc, char** argv) {
     }
     spin(3000);
     const long after = privateKilobytes();
+    for (int i = 0; i < opens; ++i) {
+        minimalTimes.push_back(minimalWindowOpen(minimal));
+        spin(100);
+    }
     // What the allocator keeps of the freed scene, handed back.
     malloc_trim(0);
     const long trimmed = privateKilobytes();
@@ -127,6 +178,10 @@ int main(int argc, char** argv) {
 
     std::printf("studio open to first frame: median %.1f ms, max %.1f ms (%d opens; first %.1f ms)\n",
                 median(openTimes), *std::max_element(openTimes.begin(), openTimes.end()), opens, openTimes.front());
+    const double floor = median(minimalTimes);
+    std::printf("minimal Qt Quick window to first frame: median %.1f ms (%zu opens, before and after the studio's); "
+                "studio/minimal %.2fx\n",
+                floor, minimalTimes.size(), floor > 0 ? median(openTimes) / floor : 0.0);
     if (!switchTimes.empty())
         std::printf("room switch to next frame: median %.1f ms, max %.1f ms (%zu switches)\n", median(switchTimes),
                     *std::max_element(switchTimes.begin(), switchTimes.end()), switchTimes.size());
@@ -140,5 +195,9 @@ int main(int argc, char** argv) {
     std::printf("  written pages after each close:");
     for (long kb : closedSizes) std::printf(" %.1f", kb / 1024.0);
     std::printf(" MB\n");
+    if (closedSizes.size() > 2)
+        // From the second close on: the first open also makes what stays for the process's life (type caches).
+        std::printf("  growth per open/close from the second close on: %+.2f MB\n",
+                    (closedSizes.back() - closedSizes[1]) / 1024.0 / double(closedSizes.size() - 2));
     return 0;
 }

@@ -12,16 +12,14 @@ TEST(CadenceCardLook, NameSymbolAndSizesFollowCadenceAndCompact) {
         const char* name;
         const char* symbol;
         int height;
-        int blurbLines;
-        double minScale;
     };
     const Row rows[] = {
-        {"calm", false, "Calm", "moon.stars", 168, 5, 1.0},
-        {"lively", false, "Lively", "waveform.path.ecg", 168, 5, 1.0},
-        {"focusQuiet", false, "Quiet", "hourglass", 168, 5, 1.0},
-        {"calm", true, "Calm", "moon.stars", 138, 4, 0.85},
-        {"lively", true, "Lively", "waveform.path.ecg", 138, 4, 0.85},
-        {"focusQuiet", true, "Quiet", "hourglass", 138, 4, 0.85},
+        {"calm", false, "Calm", "moon.stars", 168},
+        {"lively", false, "Lively", "waveform.path.ecg", 168},
+        {"focusQuiet", false, "Quiet", "hourglass", 168},
+        {"calm", true, "Calm", "moon.stars", 138},
+        {"lively", true, "Lively", "waveform.path.ecg", 138},
+        {"focusQuiet", true, "Quiet", "hourglass", 138},
     };
     for (const Row& row : rows) {
         CadenceCardLook look;
@@ -31,16 +29,13 @@ TEST(CadenceCardLook, NameSymbolAndSizesFollowCadenceAndCompact) {
         EXPECT_EQ(look.name(), row.name);
         EXPECT_EQ(look.symbol(), row.symbol);
         EXPECT_EQ(look.cardHeight(), row.height);
-        EXPECT_EQ(look.blurbLines(), row.blurbLines);
-        EXPECT_DOUBLE_EQ(look.blurbMinScale(), row.minScale);
-        EXPECT_EQ(look.blurbGrows(), !row.compact);
         EXPECT_FALSE(look.blurb().isEmpty());
     }
 }
 
 TEST(CadenceCardLook, FullAndCompactMetrics) {
-    EXPECT_EQ(cadenceCardMetrics(false), (CadenceCardMetrics{10, 12, 168, 30, 12, 5, 1.0, true}));
-    EXPECT_EQ(cadenceCardMetrics(true), (CadenceCardMetrics{7, 10, 138, 26, 11, 4, 0.85, false}));
+    EXPECT_EQ(cadenceCardMetrics(false), (CadenceCardMetrics{10, 12, 168, 30, 12}));
+    EXPECT_EQ(cadenceCardMetrics(true), (CadenceCardMetrics{7, 10, 138, 26, 11}));
 }
 
 TEST(CadenceCardLook, CheckOnlyWhenSelectedAndChangesAreAnnounced) {

@@ -3,12 +3,21 @@ import QtQuick.Controls
 import VivadOzuv.Kit
 
 // A card's "more" menu: the ellipsis capsule and its items. `items` lists {id, title, symbol, destructive,
-// separatorBefore}; a chosen item is reported by its id.
+// separatorBefore}; a chosen item is reported by its id once the menu has closed. The menu shows the items as they
+// were when it opened: an action that changes them (a disconnect) must not rebuild the menu while it closes, which
+// opened it again.
 AbstractButton {
     id: more
     required property string label
     required property var items
     signal chosen(string id)
+    property var shownItems: []
+    property string pendingChoice: ""
+    function reportChoice() {
+        const id = pendingChoice
+        pendingChoice = ""
+        if (id !== "") chosen(id)
+    }
 
     implicitWidth: 24
     implicitHeight: 22
@@ -18,7 +27,10 @@ AbstractButton {
     Accessible.onPressAction: more.clicked()
     ToolTip.visible: hovered && !menu.visible
     ToolTip.text: label
-    onClicked: menu.open()
+    onClicked: {
+        shownItems = items
+        menu.open()
+    }
 
     contentItem: Symbol {
         symbol: "ellipsis"
@@ -37,8 +49,9 @@ AbstractButton {
         id: menu
         objectName: "menu"
         y: more.height
+        onClosed: more.reportChoice()
         Instantiator {
-            model: more.items
+            model: more.shownItems
             // A divider goes before an item that asks for one (the destructive item).
             delegate: StudioMenuItem {
                 id: item
@@ -47,7 +60,12 @@ AbstractButton {
                 text: modelData.title
                 symbol: modelData.symbol || ""
                 destructive: modelData.destructive === true
-                onTriggered: more.chosen(modelData.id)
+                onTriggered: {
+                    more.pendingChoice = modelData.id
+                    // A click may have closed the menu before this handler runs; an accessibility press does not.
+                    if (menu.visible) menu.close()
+                    else more.reportChoice()
+                }
             }
             onObjectAdded: (index, object) => more.placeItem(object)
             onObjectRemoved: (index, object) => more.dropItem(object)

@@ -1,81 +1,200 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Dialogs
 import QtQuick.Layouts
+import Qt.labs.folderlistmodel
 import VivadOzuv.Kit
 import VivadOzuv.Agents
 
-// Answers the bridge's folder requests: a folder dialog at the suggested folder, preceded, when the request
-// carries a choice (Hermes' allowlist approval), by a short note holding that choice. The bridge checks the pick.
+// Answers the bridge's folder requests with the studio's own folder picker: the request's title and explanation
+// above a list of folders that shows hidden ones (every tool keeps its settings in one), opened at the suggested
+// folder, with the request's choice (Hermes' allowlist approval) below it. The bridge checks the pick.
 Item {
     id: host
     objectName: "folderRequestHost"
-    readonly property alias dialog: dialog
-    readonly property alias note: note
+    readonly property alias dialog: picker
     property int requestID: 0
-    property string message: ""
-    property string checkboxTitle: ""
 
     Connections {
         target: AgentActions.folderPanel
         function onRequested(id, title, message, acceptLabel, startFolder, checkboxTitle, checkboxOn) {
+            // A request that arrives while another is shown replaces it; the one replaced is answered as cancelled.
+            if (picker.visible && !picker.answered) AgentActions.folderPanel.cancel(host.requestID)
             host.requestID = id
-            host.message = message
-            host.checkboxTitle = checkboxTitle
-            dialog.title = title
-            dialog.acceptLabel = acceptLabel
-            dialog.currentFolder = startFolder
+            picker.title = title
+            picker.message = message
+            picker.acceptLabel = acceptLabel
+            picker.checkboxTitle = checkboxTitle
+            picker.openFolder(startFolder)
             choice.checked = checkboxOn
-            if (checkboxTitle !== "")
-                note.open()
-            else
-                dialog.open()
+            picker.answered = false
+            picker.open()
         }
     }
 
-    FolderDialog {
-        id: dialog
-        objectName: "folderDialog"
-        options: FolderDialog.DontUseNativeDialog
-        onAccepted: AgentActions.folderPanel.answer(host.requestID, selectedFolder, choice.checked)
-        onRejected: AgentActions.folderPanel.cancel(host.requestID)
-    }
-
     Popup {
-        id: note
-        objectName: "folderNote"
+        id: picker
+        objectName: "folderPicker"
         parent: Overlay.overlay
         anchors.centerIn: parent
-        width: 380
-        padding: 16
+        width: 520
+        height: Math.min(480, parent ? parent.height - 2 * Theme.space20 : 480)
+        padding: Theme.space16
         modal: true
+        focus: true
         closePolicy: Popup.CloseOnEscape
         background: PopoverBackground {}
-        onClosed: if (!dialog.visible && !proceeding) AgentActions.folderPanel.cancel(host.requestID)
-        property bool proceeding: false
-        onAboutToShow: proceeding = false
+        Overlay.modal: Rectangle { color: Theme.withOpacity(Theme.black, 0.45) }
+
+        property string title: ""
+        property string message: ""
+        property string acceptLabel: ""
+        property string checkboxTitle: ""
+        property url currentFolder
+        // The folder highlighted in the list; none: the folder shown is the pick.
+        property url chosenFolder
+        property bool answered: false
+        readonly property url selectedFolder: chosenFolder.toString() !== "" ? chosenFolder : currentFolder
+
+        function accept() {
+            answered = true
+            const folder = selectedFolder
+            close()
+            // Without a choice in the request there is nothing to approve, whatever the box's last state.
+            AgentActions.folderPanel.answer(host.requestID, folder, checkboxTitle !== "" && choice.checked)
+        }
+        function reject() { close() }
+        function openFolder(folder) {
+            currentFolder = folder
+            chosenFolder = ""
+            list.currentIndex = -1
+        }
+        function choose(index) {
+            if (index < 0 || index >= list.count) return
+            list.currentIndex = index
+            chosenFolder = listing.get(index, "fileUrl")
+        }
+        onOpened: list.forceActiveFocus()
+        onClosed: if (!answered) { answered = true; AgentActions.folderPanel.cancel(host.requestID) }
+
+        FolderListModel {
+            id: listing
+            objectName: "folderListing"
+            folder: picker.currentFolder
+            showFiles: false
+            showHidden: true
+            showDotAndDotDot: false
+            sortCaseSensitive: false
+        }
+
         contentItem: ColumnLayout {
-            spacing: 10
+            spacing: Theme.space8
             Text {
+                objectName: "folderTitle"
                 Layout.fillWidth: true
+                text: picker.title
                 textFormat: Text.PlainText
-                text: host.message
-                wrapMode: Text.Wrap
-                font: Theme.caption10
-                color: Theme.textSecondary
+                font: Theme.title13
+                color: Theme.textPrimary
+                elide: Text.ElideRight
             }
-            CheckBox {
-                id: choice
-                text: host.checkboxTitle
-                Accessible.name: host.checkboxTitle
+            Text {
+                objectName: "folderMessage"
+                Layout.fillWidth: true
+                text: picker.message
+                textFormat: Text.PlainText
+                visible: text !== ""
+                wrapMode: Text.Wrap
+                font: Theme.body12
+                color: Theme.textSecondary
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
             }
             RowLayout {
-                Item { Layout.fillWidth: true }
-                AgentButton { text: qsTr("Cancel"); variant: "quiet"; onClicked: note.close() }
+                Layout.fillWidth: true
+                Layout.topMargin: Theme.space4
+                spacing: Theme.space8
                 AgentButton {
-                    text: qsTr("Choose Folder…")
+                    objectName: "folderUp"
+                    text: qsTr("Parent Folder")
+                    compact: true
+                    variant: "ghost"
+                    enabled: AgentActions.folderPanel.parentFolder(picker.currentFolder).toString() !== ""
+                    onClicked: picker.openFolder(AgentActions.folderPanel.parentFolder(picker.currentFolder))
+                }
+                Text {
+                    objectName: "folderPath"
+                    Layout.fillWidth: true
+                    text: AgentActions.folderPanel.shownPath(picker.currentFolder)
+                    textFormat: Text.PlainText
+                    elide: Text.ElideMiddle
+                    font: Theme.mono10
+                    color: Theme.textSecondary
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
+                }
+            }
+            Rectangle {
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                radius: Theme.menuRadius
+                color: Theme.whiteAt(0.03)
+                border.width: Theme.hairline
+                border.color: Theme.cardStroke
+                ListView {
+                    id: list
+                    objectName: "folderList"
+                    anchors.fill: parent
+                    anchors.margins: Theme.space4
+                    clip: true
+                    currentIndex: -1
+                    model: listing
+                    boundsBehavior: Flickable.StopAtBounds
+                    keyNavigationEnabled: false
+                    activeFocusOnTab: true
+                    Accessible.role: Accessible.List
+                    Accessible.name: qsTr("Folders")
+                    ScrollBar.vertical: ScrollBar {}
+                    delegate: FolderPickerRow {
+                        width: ListView.view.width
+                        chosen: fileUrl.toString() === picker.chosenFolder.toString()
+                        onClicked: picker.choose(index)
+                        onOpened: picker.openFolder(fileUrl)
+                    }
+                    Keys.onUpPressed: picker.choose(Math.max(0, currentIndex - 1))
+                    Keys.onDownPressed: picker.choose(Math.min(count - 1, currentIndex + 1))
+                    Keys.onReturnPressed: if (picker.chosenFolder.toString() !== "") picker.openFolder(picker.chosenFolder)
+                    Keys.onEnterPressed: if (picker.chosenFolder.toString() !== "") picker.openFolder(picker.chosenFolder)
+                    Keys.onPressed: (event) => {
+                        if (event.key === Qt.Key_Backspace && AgentActions.folderPanel.parentFolder(picker.currentFolder).toString() !== "") {
+                            picker.openFolder(AgentActions.folderPanel.parentFolder(picker.currentFolder))
+                            event.accepted = true
+                        }
+                    }
+                    FocusRing { controlRadius: Theme.menuRadius }
+                }
+            }
+            StudioCheckBox {
+                id: choice
+                objectName: "folderChoice"
+                Layout.fillWidth: true
+                visible: picker.checkboxTitle !== ""
+                text: picker.checkboxTitle
+            }
+            RowLayout {
+                Layout.topMargin: Theme.space4
+                spacing: Theme.space8
+                Item { Layout.fillWidth: true }
+                AgentButton {
+                    objectName: "folderCancel"
+                    text: qsTr("Cancel")
+                    variant: "quiet"
+                    onClicked: picker.reject()
+                }
+                AgentButton {
+                    objectName: "folderAccept"
+                    text: picker.acceptLabel
                     variant: "primary"
-                    onClicked: { note.proceeding = true; note.close(); dialog.open() }
+                    onClicked: picker.accept()
                 }
             }
         }

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QUrl>
 
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <optional>
@@ -12,7 +13,7 @@
 namespace vo {
 
 // The folder panel of the studio: each request becomes a signal that the window answers with its own folder
-// dialog (opened at the request's start folder); the bridge then checks what was picked. With nobody listening
+// picker (opened at the request's start folder, or the nearest folder above it that exists); the bridge then checks what was picked. With nobody listening
 // the request is cancelled at once, so a flow never waits for a window that is not there.
 class QuickFolderPanel final : public QObject, public FolderPanel {
     Q_OBJECT
@@ -26,6 +27,14 @@ public:
     Q_INVOKABLE void cancel(int id);
 
     bool hasPendingRequest() const { return !pending_.empty(); }
+
+    // The start folder when it exists, else its nearest enclosing folder that does.
+    static std::filesystem::path nearestFolder(const std::filesystem::path& start);
+    // For the picker: the folder enclosing a folder (none at the root), and a folder's path as the user reads it,
+    // the home folder written "~".
+    Q_INVOKABLE QUrl parentFolder(const QUrl& folder) const;
+    Q_INVOKABLE QString shownPath(const QUrl& folder) const;
+    static QString shownPath(const QString& path, const QString& home);
 
 signals:
     void requested(int id, const QString& title, const QString& message, const QString& acceptLabel,

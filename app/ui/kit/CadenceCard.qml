@@ -18,9 +18,10 @@ AbstractButton {
         isSelected: card.isSelected
     }
 
-    implicitHeight: look.cardHeight
+    // The design's height, or taller when the blurb needs more lines at the card's width: a row of cards shares
+    // the tallest one's height (its owner fills the row's height with each card).
+    implicitHeight: Math.max(look.cardHeight, topPadding + bottomPadding + contentItem.implicitHeight)
     implicitWidth: 180
-    height: look.cardHeight
     padding: look.padding
     hoverEnabled: true
 
@@ -78,17 +79,11 @@ AbstractButton {
             id: blurb
             objectName: "cadenceBlurb"
             Layout.fillWidth: true
-            Layout.fillHeight: !look.blurbGrows
             textFormat: Text.PlainText
             text: look.blurb
             font: Theme.caption9
             color: Theme.textSecondary
             wrapMode: Text.WordWrap
-            elide: Text.ElideRight
-            maximumLineCount: look.blurbLines
-            // The compact blurb shrinks a little to fit its lines before it is cut.
-            fontSizeMode: look.blurbMinScale < 1 ? Text.Fit : Text.FixedSize
-            minimumPointSize: Theme.caption9.pointSize * look.blurbMinScale
         }
         Item { Layout.fillHeight: true }
     }

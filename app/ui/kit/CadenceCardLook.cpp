@@ -3,7 +3,7 @@
 namespace vo {
 
 CadenceCardMetrics cadenceCardMetrics(bool compact) {
-    if (compact) return {7, 10, 138, 26, 11, 4, 0.85, false};
+    if (compact) return {7, 10, 138, 26, 11};
     return {};
 }
 

@@ -9,12 +9,11 @@ namespace vo {
 struct CadenceCardMetrics {
     int spacing = 10;  // between the icon row, the name and the blurb
     int padding = 12;  // inner margin on every side
-    int height = 168;  // fixed card height
+    // The card's height when its blurb fits; a blurb that needs more lines (a narrow window, a wider font than the
+    // design's) makes the card taller rather than lose words.
+    int height = 168;
     int iconSide = 30; // the rounded icon tile
     double symbolPointSize = 12;
-    int blurbLines = 5;         // the blurb is cut with an ellipsis after this many lines
-    double blurbMinScale = 1.0; // the blurb may shrink to this share of its size before it is cut
-    bool blurbGrows = true;     // the blurb takes its ideal height
 
     friend bool operator==(const CadenceCardMetrics&, const CadenceCardMetrics&) = default;
 };
@@ -38,9 +37,6 @@ class CadenceCardLook : public QObject {
     Q_PROPERTY(int cardHeight READ cardHeight NOTIFY changed)
     Q_PROPERTY(int iconSide READ iconSide NOTIFY changed)
     Q_PROPERTY(double symbolPointSize READ symbolPointSize NOTIFY changed)
-    Q_PROPERTY(int blurbLines READ blurbLines NOTIFY changed)
-    Q_PROPERTY(double blurbMinScale READ blurbMinScale NOTIFY changed)
-    Q_PROPERTY(bool blurbGrows READ blurbGrows NOTIFY changed)
 
 public:
     using QObject::QObject;
@@ -65,9 +61,6 @@ public:
     int cardHeight() const { return metrics().height; }
     int iconSide() const { return metrics().iconSide; }
     double symbolPointSize() const { return metrics().symbolPointSize; }
-    int blurbLines() const { return metrics().blurbLines; }
-    double blurbMinScale() const { return metrics().blurbMinScale; }
-    bool blurbGrows() const { return metrics().blurbGrows; }
 
 signals:
     void changed();

@@ -1,7 +1,8 @@
 import QtQuick
 import VivadOzuv.Kit
 
-// A floating message of one or two lines, beside a sparkle.
+// A floating message beside a sparkle, at most 470 wide; a longer message wraps onto as many lines as it needs
+// (a toast names agents and files, and a cut one would lose the part that matters).
 Item {
     id: toast
     required property string text
@@ -45,14 +46,13 @@ Item {
         }
         Text {
             id: label
+            objectName: "toastText"
             textFormat: Text.PlainText
             text: toast.text
             font: Theme.weighted(Theme.body12, Font.Medium)
             color: Theme.textPrimary
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
-            maximumLineCount: 2
-            elide: Text.ElideRight
             width: Math.min(implicitWidth, toast.maxWidth - 28 - 18)
             anchors.verticalCenter: parent.verticalCenter
             Accessible.name: text

@@ -25,8 +25,8 @@ ColumnLayout {
                 required property string modelData
                 objectName: "cadenceCard_" + modelData
                 Layout.fillWidth: true
+                Layout.fillHeight: true
                 Layout.preferredWidth: 1
-                Layout.alignment: Qt.AlignTop
                 compact: true
                 cadence: modelData
                 isSelected: step.cadence === modelData

@@ -46,10 +46,15 @@ Item {
         id: card
         objectName: "onboardingCard"
         width: 620
+        // One height for every step, that of the tallest (the surfaces step's picture), so that the card, its step
+        // dots and its buttons stay put from step to step; the step's content sits in the middle. Only content
+        // taller than that (an agent's panel) makes the card grow, and a smaller window lowers it.
+        readonly property real steadyHeight: Math.min(540, view.height - 20)
+        height: Math.max(steadyHeight, Math.round(column.implicitHeight + 44))
         // On a change of step the card grows or shrinks to the new content; otherwise it simply takes its size.
         property bool stepChanging: false
         Behavior on height {
-            enabled: card.stepChanging
+            enabled: card.stepChanging && !Motion.reduced
             NumberAnimation { duration: 180; easing.type: Easing.InOutQuad }
         }
 
@@ -83,75 +88,83 @@ Item {
                 }
             }
 
-            ColumnLayout {
-                id: body
+            // The step's content, in the middle of the height the card has to spare.
+            Item {
                 Layout.fillWidth: true
-                spacing: 12
+                Layout.fillHeight: true
+                implicitHeight: body.implicitHeight
+                ColumnLayout {
+                    id: body
+                    width: parent.width
+                    height: implicitHeight
+                    anchors.verticalCenter: parent.verticalCenter
+                    spacing: 12
 
-                // Each step fades in as it arrives.
-                Connections {
-                    target: overlayState
-                    function onClampedStepChanged() {
-                        if (overlayState.reduceMotion) return
-                        card.stepChanging = true
-                        arrive.restart()
+                    // Each step fades in as it arrives.
+                    Connections {
+                        target: overlayState
+                        function onClampedStepChanged() {
+                            if (overlayState.reduceMotion) return
+                            card.stepChanging = true
+                            arrive.restart()
+                        }
                     }
-                }
-                NumberAnimation {
-                    id: arrive
-                    target: body
-                    property: "opacity"
-                    from: 0.35
-                    to: 1
-                    duration: 180
-                    easing.type: Easing.InOutQuad
-                    onFinished: card.stepChanging = false
-                }
+                    NumberAnimation {
+                        id: arrive
+                        target: body
+                        property: "opacity"
+                        from: 0.35
+                        to: 1
+                        duration: 180
+                        easing.type: Easing.InOutQuad
+                        onFinished: card.stepChanging = false
+                    }
 
-                WelcomeHero {
-                    objectName: "welcomeHero"
-                    Layout.alignment: Qt.AlignHCenter
-                    Layout.topMargin: 2
-                    visible: overlayState.showsHero
-                    onClicked: overlayState.previewWelcome()
-                }
-                Text {
-                    objectName: "stepTitle"
-                    Layout.alignment: Qt.AlignHCenter
-                    textFormat: Text.PlainText
-                    text: overlayState.title
-                    font: Theme.title16
-                    color: Theme.textPrimary
-                    Accessible.role: Accessible.Heading
-                    Accessible.name: text
-                }
-                Text {
-                    objectName: "stepSubtitle"
-                    Layout.alignment: Qt.AlignHCenter
-                    Layout.preferredWidth: 520
-                    // Wrapped at its width from the start: a height that changed when the column first laid it
-                    // out would come in the middle of that layout and leave the card's height behind for good
-                    // (then the agents step's panels no longer resize the card).
-                    width: 520
-                    textFormat: Text.PlainText
-                    text: overlayState.subtitle
-                    font: Theme.body12
-                    color: Theme.textSecondary
-                    horizontalAlignment: Text.AlignHCenter
-                    wrapMode: Text.Wrap
-                    lineHeightMode: Text.FixedHeight
-                    lineHeight: Math.ceil(fontMetrics.lineSpacing + 2.5)
-                    Accessible.name: text
-                    FontMetrics { id: fontMetrics; font: Theme.body12 }
-                }
-                Loader {
-                    id: content
-                    objectName: "stepContent"
-                    Layout.fillWidth: true
-                    Layout.preferredHeight: item ? item.implicitHeight : 0
-                    sourceComponent: overlayState.content === "welcome" ? welcomeContent
-                                   : overlayState.content === "surfaces" ? view.surfaceCanvas
-                                   : overlayState.content === "agents" ? agentsContent : cadenceContent
+                    WelcomeHero {
+                        objectName: "welcomeHero"
+                        Layout.alignment: Qt.AlignHCenter
+                        Layout.topMargin: 2
+                        visible: overlayState.showsHero
+                        onClicked: overlayState.previewWelcome()
+                    }
+                    Text {
+                        objectName: "stepTitle"
+                        Layout.alignment: Qt.AlignHCenter
+                        textFormat: Text.PlainText
+                        text: overlayState.title
+                        font: Theme.title16
+                        color: Theme.textPrimary
+                        Accessible.role: Accessible.Heading
+                        Accessible.name: text
+                    }
+                    Text {
+                        objectName: "stepSubtitle"
+                        Layout.alignment: Qt.AlignHCenter
+                        Layout.preferredWidth: 520
+                        // Wrapped at its width from the start: a height that changed when the column first laid it
+                        // out would come in the middle of that layout and leave the card's height behind for good
+                        // (then the agents step's panels no longer resize the card).
+                        width: 520
+                        textFormat: Text.PlainText
+                        text: overlayState.subtitle
+                        font: Theme.body12
+                        color: Theme.textSecondary
+                        horizontalAlignment: Text.AlignHCenter
+                        wrapMode: Text.Wrap
+                        lineHeightMode: Text.FixedHeight
+                        lineHeight: Math.ceil(fontMetrics.lineSpacing + 2.5)
+                        Accessible.name: text
+                        FontMetrics { id: fontMetrics; font: Theme.body12 }
+                    }
+                    Loader {
+                        id: content
+                        objectName: "stepContent"
+                        Layout.fillWidth: true
+                        Layout.preferredHeight: item ? item.implicitHeight : 0
+                        sourceComponent: overlayState.content === "welcome" ? welcomeContent
+                                       : overlayState.content === "surfaces" ? view.surfaceCanvas
+                                       : overlayState.content === "agents" ? agentsContent : cadenceContent
+                    }
                 }
             }
 

@@ -19,6 +19,7 @@ ColumnLayout {
                 required property string modelData
                 objectName: "cadenceCard_" + modelData
                 Layout.fillWidth: true
+                Layout.fillHeight: true
                 Layout.preferredWidth: 1
                 cadence: modelData
                 isSelected: Preferences.cadence === modelData

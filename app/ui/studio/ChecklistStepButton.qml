@@ -64,11 +64,9 @@ AbstractButton {
                 text: row.step.detail
                 font: Theme.caption9
                 color: Theme.textTertiary
-                maximumLineCount: 1
-                elide: Text.ElideRight
-                // Shrinks to 0.8 of its size before it is cut.
-                fontSizeMode: Text.HorizontalFit
-                minimumPointSize: Theme.caption9.pointSize * 0.8
+                // A long summary ("Notch, Screen Edge, Window, Cursor") takes a second line rather than lose
+                // surfaces off its end; the four rows share the tallest one's height.
+                wrapMode: Text.Wrap
                 Accessible.name: text
             }
         }

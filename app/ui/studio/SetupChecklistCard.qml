@@ -114,6 +114,7 @@ GlassCard {
                 delegate: ChecklistStepButton {
                     required property int index
                     Layout.fillWidth: true
+                    Layout.fillHeight: true
                     Layout.preferredWidth: 1
                     step: checklist.steps[index]
                     onClicked: {

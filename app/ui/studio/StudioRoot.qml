@@ -26,11 +26,15 @@ Item {
 
     RowLayout {
         id: mainRow
+        objectName: "studioMainRow"
+        // Under the onboarding overlay or the login offer the studio is only a picture (drawn by `coveredStudio`
+        // below): the row itself is hidden, so that assistive technologies see it as not showing and neither Tab
+        // nor a click reaches its controls; it comes back as the cover goes.
+        readonly property bool covered: !root.onboardingComplete || Store.showLoginVictoryNudge
         anchors.fill: parent
         spacing: 0
-        // Inert under the onboarding overlay and the login offer.
-        enabled: root.onboardingComplete && !Store.showLoginVictoryNudge
-        Accessible.ignored: !enabled
+        visible: !covered
+        enabled: !covered
 
         StudioRail {
             Layout.preferredWidth: 198
@@ -60,6 +64,16 @@ Item {
                 frame: studioFrame
             }
         }
+    }
+
+    // The covered studio as it looks, drawn from the hidden row and kept up to date with it.
+    ShaderEffectSource {
+        objectName: "coveredStudio"
+        anchors.fill: mainRow
+        sourceItem: mainRow.covered ? mainRow : null
+        visible: mainRow.covered
+        live: true
+        Accessible.ignored: true
     }
 
     // Every help text in the studio's look, as plain text: its texts carry agent names from outside.

@@ -77,6 +77,10 @@ try:
         seen = wait_for("the welcome glow from the hero", glowing_edge_pixels)
     screenshot("onboarding-welcome")
     print("welcome glow: %d coloured edge pixels" % seen)
+    # The studio beneath the onboarding is only a picture: none of its controls shows to assistive technologies.
+    for name in ("Test Once", "Hold Preview", "Events", "Palettes"):
+        if find(name):
+            fail("the covered studio's '%s' is exposed to assistive technologies" % name)
     press("Get Started")
 
     # --- step 2 of 4: surfaces -----------------------------------------------------------------------------------
@@ -108,6 +112,7 @@ try:
     press("Open Studio")
     wait_for("onboarding complete", lambda: preferences().get("hasCompletedOnboarding") is True)
     wait_for("the studio's rooms", lambda: find("Agents"))
+    wait_for("the studio's controls back on the accessibility bus", lambda: find("Test Once") and find("Events"))
     if find("Get Started") or find("Skip Setup"):
         fail("the onboarding still shows")
     screenshot("studio-after-onboarding")

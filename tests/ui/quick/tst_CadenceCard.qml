@@ -49,7 +49,9 @@ TestCase {
         ]
     }
     function test_sizesAndNames(data) {
-        const card = createTemporaryObject(cardComponent, this, { cadence: data.cadence, compact: data.compact })
+        // Wide enough for every blurb: the design's height.
+        const card = createTemporaryObject(cardComponent, this,
+                                           { cadence: data.cadence, compact: data.compact, width: 320 })
         verify(card)
         compare(card.height, data.height)
         compare(card.Accessible.name, data.name)
@@ -76,10 +78,26 @@ TestCase {
         compare(Preferences.cadence, "focusQuiet")
     }
 
-    function test_compactQuietBlurbStaysWithinFourLines() {
-        const card = createTemporaryObject(cardComponent, this, { cadence: "focusQuiet", compact: true })
+    // The longest blurb, Quiet's, is never cut: at any width the card grows to show all of it.
+    function test_quietBlurbShowsInFull_data() {
+        return [
+            { tag: "full, the room at its default width", compact: false, width: 201, minimum: 168 },
+            { tag: "full, the room at its smallest width", compact: false, width: 181, minimum: 168 },
+            { tag: "full, narrow", compact: false, width: 120, minimum: 168 },
+            { tag: "compact, onboarding", compact: true, width: 185, minimum: 138 },
+            { tag: "compact, narrow", compact: true, width: 120, minimum: 138 },
+        ]
+    }
+    function test_quietBlurbShowsInFull(data) {
+        const card = createTemporaryObject(cardComponent, this,
+                                           { cadence: "focusQuiet", compact: data.compact, width: data.width })
         const blurb = findNamed(card, "cadenceBlurb")
-        verify(blurb.lineCount <= 4)
-        verify(blurb.y + blurb.height <= card.height)
+        waitForRendering(card)
+        verify(!blurb.truncated)
+        compare(blurb.height, blurb.implicitHeight)
+        verify(blurb.mapToItem(card, 0, blurb.height).y <= card.height - card.bottomPadding + 0.5,
+               "blurb ends at " + blurb.mapToItem(card, 0, blurb.height).y + " in a card of " + card.height)
+        verify(card.height >= data.minimum)
+        compare(blurb.font.pointSize, Theme.caption9.pointSize) // not shrunk either
     }
 }

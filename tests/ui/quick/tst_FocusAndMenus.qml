@@ -125,10 +125,17 @@ Item {
             const menu = findChild(more, "menu")
             more.clicked()
             tryVerify(() => menu.opened)
-            mouseClick(menu.itemAt(2))
-            compare(spy.count, 1)
-            compare(spy.signalArguments[0][0], "disconnect")
+            // The items are made as the menu opens: click where the laid-out item is drawn.
+            const item = menu.itemAt(2)
+            tryVerify(() => item.y > 0 && item.width > 0 && item.height > 0)
+            waitForRendering(menu.contentItem)
+            mouseClick(item)
+            // The pick is reported once the menu has closed.
             tryVerify(() => !menu.visible)
+            tryCompare(spy, "count", 1)
+            compare(spy.signalArguments[0][0], "disconnect")
+            wait(0)
+            compare(spy.count, 1)
         }
     }
 }

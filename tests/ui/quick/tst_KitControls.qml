@@ -31,6 +31,10 @@ Item {
             StudioButton { text: "Test Once"; variant: "primary" }
         }
         Component {
+            id: toastComponent
+            ToastView {}
+        }
+        Component {
             id: spyComponent
             SignalSpy {}
         }
@@ -105,6 +109,27 @@ Item {
             tryCompare(button, "scale", 0.985)
             mouseRelease(button)
             tryCompare(button, "opacity", 1)
+        }
+
+        // A toast shows all of its words: a long one wraps onto more lines within its width, a short one stays one
+        // line as wide as its text.
+        function test_toastShowsItsWholeText_data() {
+            return [
+                { tag: "short", text: "Reset to first run.", lines: 1 },
+                { tag: "long", lines: 3, text: "Claude Code connected — the hook is in ~/.claude/settings.json. Synced "
+                  + "2 Hermes profiles. Updated the allowlist. The allowlist still needs your approval in the tool." },
+            ]
+        }
+        function test_toastShowsItsWholeText(data) {
+            const toast = createTemporaryObject(toastComponent, scene, { text: data.text })
+            const label = findChild(toast, "toastText")
+            verify(label)
+            waitForRendering(toast)
+            verify(!label.truncated)
+            verify(label.lineCount >= data.lines, "lines: " + label.lineCount)
+            verify(toast.width <= toast.maxWidth)
+            verify(label.height <= toast.height, label.height + " in " + toast.height)
+            compare(label.height, label.implicitHeight)
         }
     }
 }

@@ -78,4 +78,28 @@ TestCase {
         findNamed(card, "checklistStep_surfaces").clicked()
         compare(card.calls, ["toast:Active surfaces: All four surfaces"])
     }
+
+    // Every step's words show at the Surfaces room's width in the default and the smallest window: a long summary
+    // wraps, and the four rows keep one height.
+    function test_longDetailShowsInFull_data() {
+        return [ { tag: "default window", width: 629 }, { tag: "smallest window", width: 569 } ]
+    }
+    function test_longDetailShowsInFull(data) {
+        const card = createTemporaryObject(cardComponent, this, { width: data.width, hasActiveSurfaces: true,
+                                           surfaceSummary: "Screen Edge + Active Window + Cursor Ribbon",
+                                           connectedCount: 12 })
+        waitForRendering(card)
+        const keys = ["surfaces", "agents", "cadence", "test"]
+        const rowHeight = findNamed(card, "checklistStep_surfaces").height
+        for (const key of keys) {
+            const row = findNamed(card, "checklistStep_" + key)
+            const detail = findNamed(row, "stepDetail")
+            verify(!detail.truncated, key)
+            compare(detail.height, detail.implicitHeight, key)
+            compare(detail.font.pointSize, Theme.caption9.pointSize, key)
+            verify(detail.mapToItem(row, 0, detail.height).y <= row.height - row.bottomPadding + 0.5, key)
+            compare(row.height, rowHeight, key)
+        }
+        verify(findNamed(findNamed(card, "checklistStep_surfaces"), "stepDetail").lineCount >= 2)
+    }
 }

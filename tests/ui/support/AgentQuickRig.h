@@ -12,6 +12,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <vector>
 
 namespace vo::test {
 
@@ -43,7 +44,8 @@ public:
         ui->hooks.detected = bridge.installed; // the store reads the installed tools through its own port
         actions.refreshDetectedAgents();
     }
-    // Asks the studio's folder panel for a folder as the bridge does; the answer is kept for `folderAnswer`.
+    // Asks the studio's folder panel for a folder as the bridge does; each request's answer is kept for
+    // `folderAnswer`.
     Q_INVOKABLE void requestFolder(const QString& start, bool withCheckbox) {
         FolderPanelRequest request;
         request.title = "Connect Hermes";
@@ -51,14 +53,20 @@ public:
         request.prompt = "Allow & Connect";
         request.startFolder = start.toStdString();
         if (withCheckbox) request.checkboxTitle = "Also approve Vivad Ozuv in shell-hooks-allowlist.json";
-        folderAnswer_ = QStringLiteral("(waiting)");
-        ui->folderPanel.choose(request, [this](std::optional<FolderPanelChoice> choice) {
-            folderAnswer_ = choice ? QString::fromStdString(choice->folder.string()) +
-                                         (choice->checkboxOn ? QStringLiteral(" +allowlist") : QString())
-                                   : QStringLiteral("(cancelled)");
+        const auto index = folderAnswers_.size();
+        folderAnswers_.push_back(QStringLiteral("(waiting)"));
+        ui->folderPanel.choose(request, [this, index](std::optional<FolderPanelChoice> choice) {
+            folderAnswers_[index] = choice ? QString::fromStdString(choice->folder.string()) +
+                                                 (choice->checkboxOn ? QStringLiteral(" +allowlist") : QString())
+                                           : QStringLiteral("(cancelled)");
         });
     }
-    Q_INVOKABLE QString folderAnswer() const { return folderAnswer_; }
+    Q_INVOKABLE int requestCount() const { return static_cast<int>(folderAnswers_.size()); }
+    // The answer to request `index` (from 0), or to the latest one.
+    Q_INVOKABLE QString folderAnswer(int index = -1) const {
+        if (index < 0) index = requestCount() - 1;
+        return index >= 0 && index < requestCount() ? folderAnswers_[static_cast<std::size_t>(index)] : QString();
+    }
     // A home folder holding the tools' hidden folders and one ordinary folder; its path.
     Q_INVOKABLE QString toolsHome() {
         for (const char* name : {".claude", ".cursor", ".grok", ".hermes", "Documents"})
@@ -141,7 +149,7 @@ public:
     }
 
     std::unique_ptr<UiStore> ui;
-    QString folderAnswer_;
+    std::vector<QString> folderAnswers_;
     QTemporaryDir home_;
     FakeAgentBridge& bridge;
     AgentActions& actions;

@@ -6,8 +6,10 @@
 #include "tests/ui/support/QmlScene.h"
 #include "tests/ui/support/UiStore.h"
 
+#include <QDir>
 #include <QMetaObject>
 #include <QQmlProperty>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -143,6 +145,46 @@ TEST_F(AgentsRoomScreens, PopoversAndTheSheet) {
     ASSERT_TRUE(sheetItem);
     EXPECT_TRUE(QQmlProperty::read(sheetItem, QStringLiteral("opened")).toBool());
     Q_UNUSED(sheet);
+}
+
+// The folder picker as Hermes' connect shows it: the tools' hidden folders listed, the explanation and the
+// allowlist choice in the studio's own look.
+TEST_F(AgentsRoomScreens, FolderPicker) {
+    start(setUp());
+    QTemporaryDir home;
+    for (const char* name : {".claude", ".codex", ".gemini", ".hermes", "Documents", "Projects"})
+        QDir(home.path()).mkpath(QString::fromLatin1(name));
+    FolderPanelRequest request;
+    request.title = "Connect Hermes";
+    request.message = "Choose the ~/.hermes folder. Vivad Ozuv saves a backup before making any changes.";
+    request.prompt = "Allow & Connect";
+    request.startFolder = home.path().toStdString();
+    request.checkboxTitle = "Also approve Vivad Ozuv in shell-hooks-allowlist.json (for gateway sessions)";
+    request.checkboxOn = true;
+    bool answered = false;
+    store->folderPanel.choose(request, [&](std::optional<FolderPanelChoice>) { answered = true; });
+
+    QObject* host = find(QStringLiteral("room"))->findChild<QObject*>(QStringLiteral("folderRequestHost"));
+    ASSERT_TRUE(host);
+    auto* picker = qvariant_cast<QObject*>(QQmlProperty::read(host, QStringLiteral("dialog")));
+    ASSERT_TRUE(picker);
+    auto* content = qvariant_cast<QQuickItem*>(QQmlProperty::read(picker, QStringLiteral("contentItem")));
+    ASSERT_TRUE(content);
+    QQuickItem* list = findItem(content, QStringLiteral("folderList"));
+    ASSERT_TRUE(list);
+    QTRY_COMPARE_WITH_TIMEOUT(QQmlProperty::read(list, QStringLiteral("count")).toInt(), 6, 10000);
+    // One folder highlighted, as after a click.
+    QMetaObject::invokeMethod(picker, "choose", Q_ARG(QVariant, 3));
+    const QImage image = scene->shoot(QStringLiteral("agents-folder-picker"));
+
+    // The picker's card is the popovers' opaque fill; its accept button the sky primary.
+    const QRect card = areaOf(qvariant_cast<QQuickItem*>(QQmlProperty::read(picker, QStringLiteral("background"))));
+    EXPECT_TRUE(hasColour(image, card.adjusted(4, 4, -4, -4), QColor(7, 8, 11), 3));
+    EXPECT_TRUE(hasColour(image, areaOf(findItem(content, QStringLiteral("folderAccept"))), QColor(0x38, 0xBD, 0xF8), 40));
+    EXPECT_TRUE(findItem(content, QStringLiteral("folderChoice"))->isVisible());
+    EXPECT_FALSE(answered);
+    QMetaObject::invokeMethod(picker, "reject");
+    QTRY_VERIFY(answered);
 }
 
 } // namespace

@@ -52,6 +52,31 @@ Item {
                 compare(find("stepDot" + i).Accessible.selected, i === current, "dot " + i)
         }
 
+        // The card keeps one size and place through the four steps, in the default window and the smallest one
+        // (its scene is the window less the menu bar).
+        function test_card_keeps_its_size_from_step_to_step_data() {
+            return [ { tag: "default window", height: 620 }, { tag: "smallest window", height: 555 } ]
+        }
+        function test_card_keeps_its_size_from_step_to_step(data) {
+            root.height = data.height
+            const card = find("onboardingCard")
+            let seen = []
+            for (let step = 0; step < 4; ++step) {
+                rig.setStoredStep(step)
+                waitForRendering(card)
+                tryVerify(() => find("stepContent").item !== null)
+                wait(250) // past any easing of a change
+                seen.push({ height: card.height, y: card.y, dots: find("stepDots").mapToItem(root, 0, 0).y })
+            }
+            root.height = 620
+            for (let i = 1; i < 4; ++i) {
+                compare(seen[i].height, seen[0].height, "height of step " + (i + 1))
+                compare(seen[i].y, seen[0].y, "place of step " + (i + 1))
+                compare(seen[i].dots, seen[0].dots, "step dots of step " + (i + 1))
+            }
+            verify(seen[0].y >= 0 && seen[0].y + seen[0].height <= data.height, "inside the window")
+        }
+
         function test_walk_forward_and_back_with_the_buttons_and_dots() {
             mouseClick(find("mainButton"))
             compare(rig.storedStep(), 1)
