@@ -130,9 +130,11 @@ private:
         if (onControl) onControl(link, frame);
     }
 
+    // Declared before the server so that they outlive it: its sockets, deleted with it, still report being
+    // disconnected to their links.
+    std::vector<std::unique_ptr<Link>> links_;
     QTcpServer server_;
     std::uint16_t port_ = 0;
-    std::vector<std::unique_ptr<Link>> links_;
 };
 
 } // namespace vo::test

@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <regex>
 #include <sys/ioctl.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
@@ -90,13 +89,19 @@ protected:
     fs::path binDir_;
 };
 
-// Everything but the bundle, which names whatever runs the test; the bundle must be encoded.
+// Everything but the bundle, which names whatever runs the test; the bundle must be encoded. Split by hand:
+// std::regex recurses once per character and overflows the stack on the long values some tests send.
 void expectSignal(const std::string& url, const std::string& head, const std::string& term) {
-    static const std::regex shape("^(.*)&bundle=([A-Za-z0-9._~%-]*)&term=(.*)$");
-    std::smatch m;
-    ASSERT_TRUE(std::regex_match(url, m, shape)) << url;
-    EXPECT_EQ(m[1].str(), head);
-    EXPECT_EQ(m[3].str(), term);
+    const std::size_t bundle = url.rfind("&bundle=");
+    ASSERT_NE(bundle, std::string::npos) << url;
+    const std::size_t termAt = url.find("&term=", bundle);
+    ASSERT_NE(termAt, std::string::npos) << url;
+    const std::string encoded = url.substr(bundle + 8, termAt - bundle - 8);
+    EXPECT_EQ(encoded.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789._~%-"),
+              std::string::npos)
+        << encoded;
+    EXPECT_EQ(url.substr(0, bundle), head);
+    EXPECT_EQ(url.substr(termAt + 6), term);
 }
 
 TEST_F(HookScript, SendsTheSignalOfEveryToolAndEvent) {
