@@ -1,17 +1,18 @@
 #!/usr/bin/env bash
 # Installs what the tests need, builds everything once (Release: GCC at -O3, warnings are errors, tests and
 # benchmarks included; the packaging tests install and package this same build) and runs the whole test suite.
-#   test.sh [--sanitize]
-# --sanitize then also builds the libraries below the user interface (shared, engine, platform, core, hooks,
-# companion) and their unit tests with AddressSanitizer and UndefinedBehaviorSanitizer in a second build folder
-# (build-sanitize/, or $VO_SANITIZE_BUILD_DIR) and runs those tests. The fuzzers always run sanitized.
+#   test.sh [--no-sanitize]
+# Then it builds the libraries below the user interface (shared, engine, platform, core, hooks, companion) and
+# their unit tests with AddressSanitizer and UndefinedBehaviorSanitizer in a second build folder (build-sanitize/,
+# or $VO_SANITIZE_BUILD_DIR) and runs those tests; --no-sanitize leaves that out for a quicker local run. The
+# fuzzers always run sanitized.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-sanitize=0
+sanitize=1
 for arg in "$@"; do
   case "$arg" in
-    --sanitize) sanitize=1 ;;
-    *) echo "usage: test.sh [--sanitize]" >&2; exit 2 ;;
+    --no-sanitize) sanitize=0 ;;
+    *) echo "usage: test.sh [--no-sanitize]" >&2; exit 2 ;;
   esac
 done
 "$here/scripts/install-deps.sh"
