@@ -72,8 +72,13 @@ try:
     # The tool itself runs its hook (the command now in its configuration): the card turns Live.
     subprocess.run(s.in_home([os.path.join(s.real_home, ".vivad-ozuv", "hook"), "claude", "done"]), env=s.env,
                    timeout=TIMEOUT)
-    if not wait_for("Claude Code live", lambda: find("Claude Code: Live") or find("Claude Code: Glowing"),
-                    fail_on_timeout=False):
+    # The first live signal offers to open at login; the offer covers the studio (which assistive technologies
+    # then do not see) until it is answered.
+    live = lambda: find("Claude Code: Live") or find("Claude Code: Glowing")
+    if wait_for("the login offer or Claude Code live", lambda: find("Not now") or live(), fail_on_timeout=False) \
+            and find("Not now"):
+        press("Not now")
+    if not wait_for("Claude Code live", live, fail_on_timeout=False):
         fail("Claude Code did not turn Live; the last signal: " + json.dumps(last_record()))
     screenshot("agents-room-live")
     before = last_record().get("id")
