@@ -1,5 +1,7 @@
 #include "engine/render/GlDevice.h"
 
+#include "engine/render/GlDrawAreas.h"
+
 #include "platform/GlxSubBufferPresent.h"
 #include "platform/OverlayWindowHints.h"
 
@@ -23,6 +25,14 @@
 #include <vector>
 
 namespace vo {
+
+using gldraw::EdgeBand;
+using gldraw::edgeBand;
+using gldraw::kInnerDepth;
+using gldraw::pointerArea;
+using gldraw::ring;
+using gldraw::scaledBand;
+
 namespace {
 
 constexpr const char* kVersionLine = "#version 330 core\n";
@@ -46,10 +56,8 @@ constexpr const char* kProgramDefines[kProgramCount] = {"#define VO_KIND_NOTCH 1
 // finest detail (the filaments) spans some 25 pixels, which bilinear scaling from every fourth pixel keeps.
 constexpr int kSoftLayerDivisor = 4;
 
-// A held screen edge changes little deeper than a tenth of the shorter side (at most a few levels in 0.1 s, where
-// the wash is faint): once it has faded in, that part is drawn and sent again only about every 0.1 s of glow time
-// (every third frame at 30 frames a second); the part nearer the edge, every frame.
-constexpr float kInnerDepth = 0.1f;
+// Once it has faded in, the inner part of a held screen edge (see kInnerDepth) is drawn and sent again only
+// about every 0.1 s of glow time (every third frame at 30 frames a second); the part nearer the edge, every frame.
 constexpr float kInnerRefreshSeconds = 0.095f;
 constexpr float kInnerSettledAfterSeconds = 0.45f;
 
@@ -488,48 +496,6 @@ int GlDevice::uniformOffset(const char* qualifiedMemberName) const {
 
 namespace {
 
-// The band along the screen edge that the wash can light, in viewport pixels: 0.22 of the shorter side deep
-// (and the camera housing's height more at the top), and the depth within which the rim shows.
-struct EdgeBand {
-    int depth = 0;          // 0: the band covers the whole drawable
-    int topExtra = 0;       // the camera housing
-    int rimDepth = 0;       // along the straight edges
-    int cornerRimDepth = 0; // in the corners, where the rounded edge lies farther in
-    int innerDepth = 0;     // where the slowly changing inner part begins
-};
-
-EdgeBand edgeBand(QSize sizePx, const AuraLayout::Uniforms& u) {
-    const int w = sizePx.width(), h = sizePx.height();
-    const float rx = u.resolution[0] > 0 ? u.resolution[0] : float(w);
-    const float ry = u.resolution[1] > 0 ? u.resolution[1] : float(h);
-    const float scale = std::max(float(w) / rx, float(h) / ry);
-    const float minDim = std::min(rx, ry);
-    const float notchDepth = (u.notchRect[1] > 0 && u.notchRect[2] > 0) ? u.notchRect[2] : 0.0f;
-    EdgeBand b;
-    b.depth = int(std::ceil(0.22f * minDim * scale)) + 2;
-    b.topExtra = int(std::ceil(notchDepth * scale));
-    // A corner rounder than the band is deep reaches farther in than the straight edges' band.
-    const float radius = u.cornerRadius > 0 ? u.cornerRadius : 0.032f * minDim;
-    if (radius * scale >= float(b.depth) || b.depth * 2 >= std::min(w, h) || 2 * b.depth + b.topExtra >= h) return {};
-    // The rim is below 1/10000 deeper than 0.021 of the shorter side; in a rounded corner that depth is measured
-    // from the arc, within the corner's square of the radius. The composite reaches a little deeper, past the
-    // soft layer's steepest part, where scaling up its finished pixels would differ most from the full picture.
-    b.rimDepth = std::min(int(std::ceil(0.03f * minDim * scale)) + 2, b.depth);
-    b.cornerRimDepth = std::min(int(std::ceil((0.021f * minDim + radius) * scale)) + 2, b.depth);
-    b.innerDepth = std::clamp(int(std::round(kInnerDepth * minDim * scale)), b.cornerRimDepth, b.depth);
-    return b;
-}
-
-// The rectangles (origin bottom left) of the ring between `inner` and `outer` pixels in from every edge (the
-// top edge `topExtra` more).
-std::vector<QRect> ring(QSize sizePx, int outer, int inner, int topExtra) {
-    const int w = sizePx.width(), h = sizePx.height();
-    const int t0 = outer + (outer > 0 ? topExtra : 0), t1 = inner + topExtra;
-    if (inner <= outer) return {};
-    return {QRect(outer, outer, w - 2 * outer, inner - outer), QRect(outer, h - t1, w - 2 * outer, t1 - t0),
-            QRect(outer, inner, inner - outer, h - inner - t1), QRect(w - inner, inner, inner - outer, h - inner - t1)};
-}
-
 // The surface's one triangle, drawn once, or once per band rectangle when there is a band.
 void drawTriangle(QOpenGLExtraFunctions* f, unsigned vao, const std::vector<QRect>& band) {
     f->glBindVertexArray(vao);
@@ -544,20 +510,6 @@ void drawTriangle(QOpenGLExtraFunctions* f, unsigned vao, const std::vector<QRec
         f->glDisable(GL_SCISSOR_TEST);
     }
     f->glBindVertexArray(0);
-}
-
-// The texels of a soft layer whose samples lie `step` pixels apart that the band's pixels read, widened by one
-// texel for the bilinear filter's reach.
-std::vector<QRect> scaledBand(const std::vector<QRect>& band, QVector2D step, QSize bounds) {
-    std::vector<QRect> out;
-    for (const QRect& r : band) {
-        const int x0 = std::max(int(std::floor(float(r.left()) / step.x())) - 1, 0);
-        const int y0 = std::max(int(std::floor(float(r.top()) / step.y())) - 1, 0);
-        const int x1 = std::min(int(std::ceil(float(r.right() + 1) / step.x())) + 2, bounds.width());
-        const int y1 = std::min(int(std::ceil(float(r.bottom() + 1) / step.y())) + 2, bounds.height());
-        out.emplace_back(x0, y0, x1 - x0, y1 - y0);
-    }
-    return out;
 }
 
 } // namespace
@@ -674,22 +626,6 @@ bool GlDevice::drawBezelScaled(QSize sizePx, const AuraLayout::Uniforms& uniform
 }
 
 namespace {
-
-// The pixels the pointer ribbon's program can light (viewport pixels, origin bottom left, within the drawable):
-// the trail's bounds and a margin. Empty without a trail.
-QRect pointerArea(QSize sizePx, const AuraLayout::Uniforms& uniforms, const PointerTrailBuffer& trail) {
-    if (trail.count <= 0) return {};
-    // The program's pixel is uv × resolution; the scissor counts viewport pixels.
-    const float scale = std::max(-uniforms.notchScale, 1.0f);
-    const float rx = uniforms.resolution[0], ry = uniforms.resolution[1];
-    const float sx = rx > 0 ? float(sizePx.width()) / rx : 1.0f, sy = ry > 0 ? float(sizePx.height()) / ry : 1.0f;
-    const int x0 = std::max(int(std::floor((trail.boundsMin[0] * scale + rx * 0.5f) * sx)) - 2, 0);
-    const int y0 = std::max(int(std::floor((trail.boundsMin[1] * scale + ry * 0.5f) * sy)) - 2, 0);
-    const int x1 = std::min(int(std::ceil((trail.boundsMax[0] * scale + rx * 0.5f) * sx)) + 2, sizePx.width());
-    const int y1 = std::min(int(std::ceil((trail.boundsMax[1] * scale + ry * 0.5f) * sy)) + 2, sizePx.height());
-    if (x1 <= x0 || y1 <= y0) return {};
-    return QRect(x0, y0, x1 - x0, y1 - y0);
-}
 
 bool isPointerKind(const AuraLayout::Uniforms& uniforms) {
     return AuraLayout::uniformMode(uniforms.notchScale) == AuraLayout::UniformMode::pointer;

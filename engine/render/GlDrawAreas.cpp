@@ -1,0 +1,64 @@
+#include "engine/render/GlDrawAreas.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace vo::gldraw {
+
+EdgeBand edgeBand(QSize sizePx, const AuraLayout::Uniforms& u) {
+    const int w = sizePx.width(), h = sizePx.height();
+    const float rx = u.resolution[0] > 0 ? u.resolution[0] : float(w);
+    const float ry = u.resolution[1] > 0 ? u.resolution[1] : float(h);
+    const float scale = std::max(float(w) / rx, float(h) / ry);
+    const float minDim = std::min(rx, ry);
+    const float notchDepth = (u.notchRect[1] > 0 && u.notchRect[2] > 0) ? u.notchRect[2] : 0.0f;
+    EdgeBand b;
+    b.depth = int(std::ceil(0.22f * minDim * scale)) + 2;
+    b.topExtra = int(std::ceil(notchDepth * scale));
+    // A corner rounder than the band is deep reaches farther in than the straight edges' band.
+    const float radius = u.cornerRadius > 0 ? u.cornerRadius : 0.032f * minDim;
+    if (radius * scale >= float(b.depth) || b.depth * 2 >= std::min(w, h) || 2 * b.depth + b.topExtra >= h) return {};
+    // The rim is below 1/10000 deeper than 0.021 of the shorter side; in a rounded corner that depth is measured
+    // from the arc, within the corner's square of the radius. The composite reaches a little deeper, past the
+    // soft layer's steepest part, where scaling up its finished pixels would differ most from the full picture.
+    b.rimDepth = std::min(int(std::ceil(0.03f * minDim * scale)) + 2, b.depth);
+    b.cornerRimDepth = std::min(int(std::ceil((0.021f * minDim + radius) * scale)) + 2, b.depth);
+    b.innerDepth = std::clamp(int(std::round(kInnerDepth * minDim * scale)), b.cornerRimDepth, b.depth);
+    return b;
+}
+
+std::vector<QRect> ring(QSize sizePx, int outer, int inner, int topExtra) {
+    const int w = sizePx.width(), h = sizePx.height();
+    const int t0 = outer + (outer > 0 ? topExtra : 0), t1 = inner + topExtra;
+    if (inner <= outer) return {};
+    return {QRect(outer, outer, w - 2 * outer, inner - outer), QRect(outer, h - t1, w - 2 * outer, t1 - t0),
+            QRect(outer, inner, inner - outer, h - inner - t1), QRect(w - inner, inner, inner - outer, h - inner - t1)};
+}
+
+std::vector<QRect> scaledBand(const std::vector<QRect>& band, QVector2D step, QSize bounds) {
+    std::vector<QRect> out;
+    for (const QRect& r : band) {
+        const int x0 = std::max(int(std::floor(float(r.left()) / step.x())) - 1, 0);
+        const int y0 = std::max(int(std::floor(float(r.top()) / step.y())) - 1, 0);
+        const int x1 = std::min(int(std::ceil(float(r.right() + 1) / step.x())) + 2, bounds.width());
+        const int y1 = std::min(int(std::ceil(float(r.bottom() + 1) / step.y())) + 2, bounds.height());
+        out.emplace_back(x0, y0, x1 - x0, y1 - y0);
+    }
+    return out;
+}
+
+QRect pointerArea(QSize sizePx, const AuraLayout::Uniforms& uniforms, const PointerTrailBuffer& trail) {
+    if (trail.count <= 0) return {};
+    // The program's pixel is uv × resolution; the scissor counts viewport pixels.
+    const float scale = std::max(-uniforms.notchScale, 1.0f);
+    const float rx = uniforms.resolution[0], ry = uniforms.resolution[1];
+    const float sx = rx > 0 ? float(sizePx.width()) / rx : 1.0f, sy = ry > 0 ? float(sizePx.height()) / ry : 1.0f;
+    const int x0 = std::max(int(std::floor((trail.boundsMin[0] * scale + rx * 0.5f) * sx)) - 2, 0);
+    const int y0 = std::max(int(std::floor((trail.boundsMin[1] * scale + ry * 0.5f) * sy)) - 2, 0);
+    const int x1 = std::min(int(std::ceil((trail.boundsMax[0] * scale + rx * 0.5f) * sx)) + 2, sizePx.width());
+    const int y1 = std::min(int(std::ceil((trail.boundsMax[1] * scale + ry * 0.5f) * sy)) + 2, sizePx.height());
+    if (x1 <= x0 || y1 <= y0) return {};
+    return QRect(x0, y0, x1 - x0, y1 - y0);
+}
+
+} // namespace vo::gldraw
