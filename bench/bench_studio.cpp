@@ -1,6 +1,7 @@
 // The studio window's budgets, measured in process on a real X11 desktop with Mesa's software renderer (run it
 // inside tests/support/with-display.sh, e.g. `tests/support/with-display.sh build/bench/bench_studio`):
-//  - opening: from the request to show the studio to its first rendered frame, over several opens;
+//  - opening: from the request to show the studio to its first frame shown (the scene's picture painted into the
+//    window), and to the first frame with the room on screen (a window may build its room after its first frame);
 //  - switching rooms: from writing the rail's room to the next rendered frame;
 //  - memory: the process's private memory (USS, from /proc/self/smaps_rollup) before the first open, with the
 //    studio open, and a few seconds after closing it, and the written pages after each close (a leak grows them);
@@ -28,6 +29,7 @@
 #include <fstream>
 #include <malloc.h>
 #include <string>
+#include <ctime>
 #include <vector>
 
 namespace {
@@ -42,6 +44,14 @@ long privateKilobytes(bool dirtyOnly = false) {
         if ((!dirtyOnly && line.rfind("Private_Clean:", 0) == 0) || line.rfind("Private_Dirty:", 0) == 0)
             total += std::atol(line.substr(line.find(':') + 1).c_str());
     return total;
+}
+
+// Processor time of the whole process (every thread, the renderer's included) in milliseconds: what an open costs
+// apart from waiting for a busy machine.
+double processorMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
 
 void spin(int ms) {
@@ -71,15 +81,29 @@ double untilFrame(vo::StudioWindowHost& host, QElapsedTimer& since, int timeoutM
     return rendered ? ms : -1;
 }
 
-// Runs events until `widget`'s scene has rendered a frame after `since` was started; answers milliseconds.
-double untilWidgetFrame(QQuickWidget* widget, QElapsedTimer& since, int timeoutMs = 10000) {
-    bool rendered = false;
-    const QMetaObject::Connection connection = QObject::connect(
-        widget->quickWindow(), &QQuickWindow::afterRendering, widget, [&] { rendered = true; }, Qt::DirectConnection);
-    while (!rendered && since.elapsed() < timeoutMs) QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-    QObject::disconnect(connection);
-    return rendered ? double(since.nsecsElapsed()) / 1e6 : -1;
-}
+// The first frame a window shows: a QQuickWidget's scene reaches its window as the widget paints (its rendered
+// picture is composed into the window then). Watches every object, since the window is made after the start.
+class FirstPaint : public QObject {
+public:
+    explicit FirstPaint(QElapsedTimer& since) : since_(since) { qApp->installEventFilter(this); }
+    ~FirstPaint() override { qApp->removeEventFilter(this); }
+    // Runs events until a QQuickWidget has painted; answers milliseconds since the start.
+    double wait(int timeoutMs = 10000) {
+        while (ms_ < 0 && since_.elapsed() < timeoutMs) QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+        return ms_;
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (ms_ < 0 && event->type() == QEvent::Paint && qobject_cast<QQuickWidget*>(watched))
+            ms_ = double(since_.nsecsElapsed()) / 1e6;
+        return false;
+    }
+
+private:
+    QElapsedTimer& since_;
+    double ms_ = -1;
+};
 
 // Opens and closes a main window holding a QQuickWidget with one rectangle, as the studio's window is made;
 // answers the milliseconds from the request to its first frame.
@@ -93,8 +117,9 @@ double minimalWindowOpen(const QUrl& source) {
     content->setResizeMode(QQuickWidget::SizeRootObjectToView);
     content->setSource(source);
     window->setCentralWidget(content);
+    FirstPaint painted(timer);
     window->show();
-    const double ms = untilWidgetFrame(content, timer);
+    const double ms = painted.wait();
     window->close();
     QCoreApplication::processEvents();
     return ms;
@@ -111,8 +136,12 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     int opens = 5;
-    for (int i = 1; i + 1 < argc; ++i)
+    // How long an open window is left before its rooms are switched (its idle rooms build in the background then).
+    int settleMs = 300;
+    for (int i = 1; i + 1 < argc; ++i) {
         if (std::string(argv[i]) == "--opens") opens = std::max(1, std::atoi(argv[i + 1]));
+        if (std::string(argv[i]) == "--settle") settleMs = std::max(0, std::atoi(argv[i + 1]));
+    }
 
     vo::test::UiStore store(vo::test::StoreFixture::setUpPrefs());
     QTemporaryDir dir;
@@ -138,14 +167,36 @@ int main(int argc, char** argv) {
     const long dirtyBefore = privateKilobytes(true);
     std::vector<double> openTimes;
     std::vector<double> switchTimes;
+    std::vector<double> roomShownTimes; // from the request to the first frame with the room on screen
+    std::vector<double> openCpu, roomShownCpu, switchCpu; // processor time over the same spans
     long open = 0;
     std::vector<long> closedSizes; // written pages after each close: growth from one open to the next is a leak
     for (int i = 0; i < opens; ++i) {
         QElapsedTimer timer;
         timer.start();
-        host.showStudioWindow();
-        openTimes.push_back(untilFrame(host, timer));
-        spin(300);
+        const double cpuStart = processorMs();
+        {
+            FirstPaint painted(timer);
+            host.showStudioWindow();
+            openTimes.push_back(painted.wait());
+        }
+        openCpu.push_back(processorMs() - cpuStart);
+        // The room on screen, which the window may build after its first frame.
+        QElapsedTimer roomTimer;
+        roomTimer.start();
+        QQuickItem* roomStack = nullptr;
+        while (roomTimer.elapsed() < 10000) {
+            auto* widget = host.window() ? host.window()->findChild<QQuickWidget*>() : nullptr;
+            roomStack = widget && widget->rootObject()
+                            ? widget->rootObject()->findChild<QQuickItem*>(QStringLiteral("roomStack"))
+                            : nullptr;
+            if (roomStack && roomStack->implicitHeight() > 0) break;
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+        }
+        untilFrame(host, timer);
+        roomShownTimes.push_back(double(timer.nsecsElapsed()) / 1e6);
+        roomShownCpu.push_back(processorMs() - cpuStart);
+        spin(settleMs);
         open = std::max(open, privateKilobytes());
 
         // Room switches through the frame's room property, when the root has one.
@@ -156,8 +207,10 @@ int main(int argc, char** argv) {
             for (const char* room : {"cadence", "events", "palettes", "agents", "surfaces"}) {
                 QElapsedTimer t;
                 t.start();
+                const double cpu = processorMs();
                 frame->setProperty("room", QString::fromLatin1(room));
                 switchTimes.push_back(untilFrame(host, t));
+                switchCpu.push_back(processorMs() - cpu);
                 spin(50);
             }
         }
@@ -178,6 +231,11 @@ int main(int argc, char** argv) {
 
     std::printf("studio open to first frame: median %.1f ms, max %.1f ms (%d opens; first %.1f ms)\n",
                 median(openTimes), *std::max_element(openTimes.begin(), openTimes.end()), opens, openTimes.front());
+    std::printf("studio open to the first frame with its room: median %.1f ms, max %.1f ms\n", median(roomShownTimes),
+                *std::max_element(roomShownTimes.begin(), roomShownTimes.end()));
+    std::printf("processor time (all threads), median: open to first frame %.1f ms, to the room's frame %.1f ms, "
+                "room switch %.1f ms\n",
+                median(openCpu), median(roomShownCpu), median(switchCpu));
     const double floor = median(minimalTimes);
     std::printf("minimal Qt Quick window to first frame: median %.1f ms (%zu opens, before and after the studio's); "
                 "studio/minimal %.2fx\n",

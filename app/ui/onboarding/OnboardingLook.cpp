@@ -3,18 +3,20 @@
 #include "app/core/LinuxStoreDesktop.h"
 #include "engine/OverlayEtiquette.h"
 
-#include <QFile>
-
 namespace vo {
 
 QUrl OnboardingLook::heroImage() {
-    // Asking for the icon registers the icon resources; the largest rendering that ships is drawn scaled down.
-    if (LinuxStoreDesktop::iconImage("hermes-glass").isNull()) return {};
-    for (auto it = LinuxStoreDesktop::kIconSizes.rbegin(); it != LinuxStoreDesktop::kIconSizes.rend(); ++it) {
-        const QString path = QStringLiteral(":/Icons/hermes-glass/%1.png").arg(*it);
-        if (*it <= 256 && QFile::exists(path)) return QUrl(QStringLiteral("qrc") + path);
-    }
-    return {};
+    // The largest rendering that ships, drawn scaled down. Found once: the resources do not change while the
+    // application runs, and every studio window asks (looking at the files, not decoding them as an icon would).
+    static const QUrl image = [] {
+        for (auto it = LinuxStoreDesktop::kIconSizes.rbegin(); it != LinuxStoreDesktop::kIconSizes.rend(); ++it) {
+            if (*it > 256) continue;
+            const QString path = LinuxStoreDesktop::iconImageFile("hermes-glass", *it);
+            if (!path.isEmpty()) return QUrl(QStringLiteral("qrc") + path);
+        }
+        return QUrl();
+    }();
+    return image;
 }
 
 bool OnboardingLook::prefersReducedMotion() { return OverlayEtiquette::prefersReducedMotion(processEnvironment()); }

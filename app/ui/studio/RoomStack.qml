@@ -6,9 +6,14 @@ import VivadOzuv.Studio
 
 // The current room in a scroll view. A room is built the first time it is shown and then stays alive in the
 // stack; what a room runs when it comes on screen or leaves it is the frame's, on each change of the room.
+// A window that wants its first frame soon holds the rooms back (`roomsShown` false) until it has drawn its frame,
+// and may let the rooms not on screen build in the background afterwards (`preloadRooms`), in slices between
+// frames, so that the first visit of a room finds it made.
 ScrollView {
     id: area
     required property StudioFrame frame
+    property bool roomsShown: true
+    property bool preloadRooms: false
 
     contentWidth: availableWidth
     contentHeight: stack.implicitHeight + 22 + 26
@@ -24,7 +29,8 @@ ScrollView {
         // Sized by the room on screen, not by the tallest room.
         implicitHeight: children[currentIndex] ? children[currentIndex].implicitHeight : 0
         // A new room eases in; with reduced motion it is simply there.
-        onCurrentIndexChanged: if (!Motion.reduced) roomIn.restart()
+        onCurrentIndexChanged: easeIn()
+        function easeIn() { if (!Motion.reduced) roomIn.restart() }
         NumberAnimation {
             id: roomIn
             target: stack
@@ -35,12 +41,12 @@ ScrollView {
             easing.type: Easing.InOutQuad
         }
 
-        RoomLoader { index: 0; room: Component { SurfacesRoom { objectName: "surfacesRoom"; frame: area.frame } } }
-        RoomLoader { index: 1; room: Component { CadenceRoom { objectName: "cadenceRoom"; frame: area.frame } } }
-        RoomLoader { index: 2; room: Component { EventsRoom { objectName: "eventsRoom"; frame: area.frame } } }
-        RoomLoader { index: 3; room: Component { PalettesRoom { objectName: "palettesRoom"; frame: area.frame } } }
-        RoomLoader { index: 4; room: Component { AgentsRoom { objectName: "agentsRoom"; frame: area.frame } } }
-        RoomLoader { index: 5; room: Component { IPhoneRoom { objectName: "iphoneRoom"; frame: area.frame } } }
+        RoomLoader { index: 0; shown: area.roomsShown; preload: area.preloadRooms; onBuiltOnScreen: stack.easeIn(); room: Component { SurfacesRoom { objectName: "surfacesRoom"; frame: area.frame } } }
+        RoomLoader { index: 1; shown: area.roomsShown; preload: area.preloadRooms; onBuiltOnScreen: stack.easeIn(); room: Component { CadenceRoom { objectName: "cadenceRoom"; frame: area.frame } } }
+        RoomLoader { index: 2; shown: area.roomsShown; preload: area.preloadRooms; onBuiltOnScreen: stack.easeIn(); room: Component { EventsRoom { objectName: "eventsRoom"; frame: area.frame } } }
+        RoomLoader { index: 3; shown: area.roomsShown; preload: area.preloadRooms; onBuiltOnScreen: stack.easeIn(); room: Component { PalettesRoom { objectName: "palettesRoom"; frame: area.frame } } }
+        RoomLoader { index: 4; shown: area.roomsShown; preload: area.preloadRooms; onBuiltOnScreen: stack.easeIn(); room: Component { AgentsRoom { objectName: "agentsRoom"; frame: area.frame } } }
+        RoomLoader { index: 5; shown: area.roomsShown; preload: area.preloadRooms; onBuiltOnScreen: stack.easeIn(); room: Component { IPhoneRoom { objectName: "iphoneRoom"; frame: area.frame } } }
     }
 
     // A room at its own height, at the top of the stack's slot, built on its first visit and kept from then on.
@@ -48,12 +54,20 @@ ScrollView {
         id: slot
         required property int index
         required property Component room
+        required property bool shown
+        required property bool preload
+        signal builtOnScreen()
         implicitHeight: loader.item ? loader.item.implicitHeight : 0
         Loader {
             id: loader
             width: slot.width
-            active: slot.StackLayout.isCurrentItem || item !== null
+            active: (slot.StackLayout.isCurrentItem && slot.shown) || slot.preload || item !== null
+            // Only a room built in the background is built in slices; one that comes on screen before it is done
+            // is finished at once.
+            asynchronous: slot.preload && !slot.StackLayout.isCurrentItem
             sourceComponent: slot.room
+            // The first room of a window that held its rooms back eases in like a switch.
+            onLoaded: if (slot.StackLayout.isCurrentItem) slot.builtOnScreen()
         }
     }
 }

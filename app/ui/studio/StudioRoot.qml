@@ -14,6 +14,10 @@ Item {
     implicitHeight: 620
 
     readonly property alias frame: studioFrame
+    // A window that wants its first frame soon creates the root with the rooms held back and lets them come after
+    // that frame; see RoomStack.
+    property bool roomsShown: true
+    property bool preloadRooms: false
     readonly property bool onboardingComplete: studioFrame.onboardingComplete
 
     StudioFrame {
@@ -60,6 +64,8 @@ Item {
             Hairline { Layout.fillWidth: true }
             RoomStack {
                 Layout.fillWidth: true
+                roomsShown: root.roomsShown
+                preloadRooms: root.preloadRooms
                 Layout.fillHeight: true
                 frame: studioFrame
             }

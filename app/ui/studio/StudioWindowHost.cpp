@@ -1,7 +1,9 @@
 #include "app/ui/studio/StudioWindowHost.h"
 
+#include "app/ui/studio/DeferredRooms.h"
 #include "app/ui/studio/QmlModules.h"
 #include "app/ui/studio/SceneScreenPosition.h"
+#include "app/ui/studio/SliceIncubation.h"
 #include "platform/MemoryRelease.h"
 
 #include "BuildInfo.h"
@@ -9,13 +11,16 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDebug>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QOpenGLContext>
 #include <QPushButton>
+#include <QQmlComponent>
 #include <QQuickWidget>
 #include <QScreen>
 #include <QSettings>
@@ -150,13 +155,28 @@ void StudioWindowHost::showStudioWindow() {
         window_->activateWindow();
         return;
     }
+    if (!driverKeeper_) {
+        driverKeeper_ = std::make_unique<QOpenGLContext>();
+        driverKeeper_->create();
+    }
     auto* window = new StudioWindow();
     window->setAttribute(Qt::WA_DeleteOnClose);
     buildMenuBar(window);
     auto* content = new QQuickWidget(window);
     content->setResizeMode(QQuickWidget::SizeRootObjectToView);
     content->setClearColor(QColor(20, 20, 24));
-    content->setSource(QUrl(QString::fromLatin1(kRootUrl)));
+    // Rooms not on screen are built asynchronously, in slices between frames.
+    new SliceIncubation(content->engine(), content);
+    // The window shows its frame, header and rail first, its rooms right after.
+    const QUrl rootUrl(QString::fromLatin1(kRootUrl));
+    auto* component = new QQmlComponent(content->engine(), rootUrl, QQmlComponent::PreferSynchronous, content);
+    if (QObject* root = component->createWithInitialProperties({{QStringLiteral("roomsShown"), false}},
+                                                               content->rootContext())) {
+        content->setContent(rootUrl, component, root);
+        new DeferredRooms(content);
+    } else {
+        qWarning().noquote() << "studio:" << component->errorString();
+    }
     window->setCentralWidget(content);
     new SceneScreenPosition(content);
     QPointer<StudioWindowHost> self(this);
