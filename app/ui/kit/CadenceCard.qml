@@ -34,7 +34,7 @@ AbstractButton {
 
     background: SelectionPlate {
         selected: card.isSelected
-        radius: 12
+        radius: Theme.radius12
         selectedFillOpacity: 0.055
         idleFillOpacity: 0.028
         selectedEdgeOpacity: 0.45
@@ -48,7 +48,7 @@ AbstractButton {
             Rectangle {
                 Layout.preferredWidth: look.iconSide
                 Layout.preferredHeight: look.iconSide
-                radius: 8
+                radius: Theme.radius8
                 color: card.isSelected ? Theme.withOpacity(Theme.brandSky, 0.14) : Theme.whiteAt(0.05)
                 Symbol {
                     anchors.centerIn: parent

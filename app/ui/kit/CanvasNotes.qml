@@ -7,12 +7,12 @@ ColumnLayout {
     id: notes
     required property bool showNoNotch
     required property bool showReducedMotion
-    spacing: 6
+    spacing: Theme.space6
 
     RowLayout {
         objectName: "noNotchNote"
         visible: notes.showNoNotch
-        spacing: 6
+        spacing: Theme.space6
         Layout.fillWidth: true
         Symbol {
             symbol: "display"
@@ -46,7 +46,7 @@ ColumnLayout {
         Row {
             id: pill
             anchors.centerIn: parent
-            spacing: 5
+            spacing: Theme.space5
             Symbol {
                 symbol: "moon.stars"
                 size: 9.5

@@ -16,10 +16,10 @@ RowLayout {
     readonly property var hapticsTexts: Kit.hapticsSwitch(hapticsAvailable, false)
     signal displayTargetSelected(string target)
     signal hapticsToggled(bool enabled)
-    spacing: 12
+    spacing: Theme.space12
 
     RowLayout {
-        spacing: 8
+        spacing: Theme.space8
         Layout.fillWidth: true
         Layout.minimumWidth: 0
         SectionLabel { label: qsTr("Active") }
@@ -47,7 +47,7 @@ RowLayout {
     RowLayout {
         objectName: "monitorsRow"
         visible: Kit.showsMonitorPicker(row.screenCount, row.activeSurfaces)
-        spacing: 6
+        spacing: Theme.space6
         Symbol {
             symbol: "display"
             size: 10
@@ -68,7 +68,7 @@ RowLayout {
         }
     }
     RowLayout {
-        spacing: 6
+        spacing: Theme.space6
         Switch {
             id: tapSwitch
             objectName: "hapticsSwitch"

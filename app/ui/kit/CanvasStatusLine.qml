@@ -29,8 +29,8 @@ Item {
     Text {
         objectName: "idleText"
         anchors.fill: parent
-        anchors.leftMargin: 10
-        anchors.rightMargin: 10
+        anchors.leftMargin: Theme.space10
+        anchors.rightMargin: Theme.space10
         visible: line.idle
         textFormat: Text.PlainText
         text: line.status.idleText
@@ -45,9 +45,9 @@ Item {
     }
     RowLayout {
         anchors.fill: parent
-        anchors.leftMargin: 10
-        anchors.rightMargin: 10
-        spacing: 6
+        anchors.leftMargin: Theme.space10
+        anchors.rightMargin: Theme.space10
+        spacing: Theme.space6
         visible: !line.idle
         Rectangle {
             width: 5

@@ -23,7 +23,7 @@ AbstractButton {
     }
 
     background: Rectangle {
-        radius: 5
+        radius: Theme.radius5
         color: well.color
         border.width: 0.8
         border.color: Theme.cardStroke

@@ -7,7 +7,7 @@ Rectangle {
     property real symbolSize: 11
     implicitWidth: side
     implicitHeight: side
-    radius: 8
+    radius: Theme.radius8
     color: Theme.withOpacity(Theme.brandSky, 0.1)
     Accessible.ignored: true
 

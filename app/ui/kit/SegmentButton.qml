@@ -24,7 +24,7 @@ AbstractButton {
     Accessible.onPressAction: segment.clicked()
 
     background: Capsule {
-        radius: 6
+        radius: Theme.radius6
         fill: segment.isSelected ? Theme.whiteAt(0.1) : "transparent"
         stroke: segment.isSelected ? Theme.withOpacity(Theme.brandSky, 0.35) : "transparent"
         lineWidth: 0.8
@@ -34,7 +34,7 @@ AbstractButton {
             id: label
             anchors.centerIn: parent
             width: Math.min(implicitWidth, segment.availableWidth)
-            spacing: 5
+            spacing: Theme.space5
             Symbol {
                 visible: segment.symbol.length > 0
                 symbol: segment.symbol

@@ -17,7 +17,7 @@ Item {
 
     Capsule {
         anchors.fill: parent
-        radius: 8
+        radius: Theme.radius8
         fill: Theme.withOpacity(Theme.black, 0.24)
         stroke: Theme.cardFill
         lineWidth: 0.8
@@ -26,7 +26,7 @@ Item {
         id: row
         anchors.fill: parent
         anchors.margins: control.compact ? 3 : 4
-        spacing: 3
+        spacing: Theme.space3
         Repeater {
             model: control.options
             delegate: SegmentButton {

@@ -33,7 +33,7 @@ ColumnLayout {
     readonly property var notes: Kit.canvasNotes(compact, hasNotchedDisplay, activeSurfaces,
                                                  hoverState.reduceMotionNote)
 
-    spacing: 8
+    spacing: Theme.space8
 
     SurfaceCanvasState {
         id: hoverState
@@ -59,10 +59,10 @@ ColumnLayout {
                 objectName: "picture"
                 Layout.fillWidth: true
                 Layout.preferredHeight: canvas.compact ? 210 : 276
-                Layout.leftMargin: 18
-                Layout.rightMargin: 18
-                Layout.topMargin: 12
-                Layout.bottomMargin: 8
+                Layout.leftMargin: Theme.space18
+                Layout.rightMargin: Theme.space18
+                Layout.topMargin: Theme.space12
+                Layout.bottomMargin: Theme.space8
                 activeSurfaces: canvas.activeSurfaces
                 accentStops: canvas.accentStops
                 firstAccent: canvas.firstAccent
@@ -77,9 +77,9 @@ ColumnLayout {
             CanvasStatusLine {
                 objectName: "statusLine"
                 Layout.fillWidth: true
-                Layout.leftMargin: 16
-                Layout.rightMargin: 16
-                Layout.bottomMargin: 10
+                Layout.leftMargin: Theme.space16
+                Layout.rightMargin: Theme.space16
+                Layout.bottomMargin: Theme.space10
                 hovered: hoverState.hovered
                 activeSurfaces: canvas.activeSurfaces
                 firstAccent: canvas.firstAccent
@@ -87,11 +87,11 @@ ColumnLayout {
             Hairline { }
             RowLayout {
                 Layout.fillWidth: true
-                Layout.leftMargin: 16
-                Layout.rightMargin: 16
-                Layout.topMargin: 12
-                Layout.bottomMargin: 12
-                spacing: 8
+                Layout.leftMargin: Theme.space16
+                Layout.rightMargin: Theme.space16
+                Layout.topMargin: Theme.space12
+                Layout.bottomMargin: Theme.space12
+                spacing: Theme.space8
                 Item { Layout.fillWidth: true }
                 Repeater {
                     model: Kit.shownChips(canvas.hasNotchedDisplay, canvas.activeSurfaces)
@@ -113,7 +113,7 @@ ColumnLayout {
                 objectName: "settingsRow"
                 visible: !canvas.compact
                 Layout.fillWidth: true
-                Layout.margins: 18
+                Layout.margins: Theme.space18
                 activeSurfaces: canvas.activeSurfaces
                 summary: canvas.summary
                 screenCount: canvas.screenCount
@@ -129,8 +129,8 @@ ColumnLayout {
         objectName: "notes"
         visible: !canvas.compact
         Layout.fillWidth: true
-        Layout.leftMargin: 4
-        Layout.rightMargin: 4
+        Layout.leftMargin: Theme.space4
+        Layout.rightMargin: Theme.space4
         showNoNotch: canvas.notes.noNotch
         showReducedMotion: canvas.notes.reducedMotion
     }

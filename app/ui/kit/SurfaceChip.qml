@@ -52,7 +52,7 @@ AbstractButton {
         Row {
             id: content
             anchors.centerIn: parent
-            spacing: 4
+            spacing: Theme.space4
             Symbol {
                 symbol: Kit.surfaceSymbol(chip.surface)
                 size: Theme.designSize(chip.chipFont)

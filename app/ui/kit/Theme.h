@@ -84,16 +84,33 @@ class Theme : public QObject {
     Q_PROPERTY(QColor menuHighlight MEMBER menuHighlight CONSTANT)
     Q_PROPERTY(QColor destructive MEMBER destructive CONSTANT)
     Q_PROPERTY(qreal menuRadius MEMBER menuRadius CONSTANT)
-    // Spacing steps every layout takes its gaps and paddings from.
+    // The size scale: spacing steps every layout takes its gaps, margins and paddings from, and the corner radii of
+    // rounded shapes, named by their size in design points at the standard scale. All of them follow `sizeScale`.
+    Q_PROPERTY(qreal space1 MEMBER space1 CONSTANT)
     Q_PROPERTY(qreal space2 MEMBER space2 CONSTANT)
+    Q_PROPERTY(qreal space3 MEMBER space3 CONSTANT)
     Q_PROPERTY(qreal space4 MEMBER space4 CONSTANT)
+    Q_PROPERTY(qreal space5 MEMBER space5 CONSTANT)
     Q_PROPERTY(qreal space6 MEMBER space6 CONSTANT)
+    Q_PROPERTY(qreal space7 MEMBER space7 CONSTANT)
     Q_PROPERTY(qreal space8 MEMBER space8 CONSTANT)
+    Q_PROPERTY(qreal space9 MEMBER space9 CONSTANT)
     Q_PROPERTY(qreal space10 MEMBER space10 CONSTANT)
+    Q_PROPERTY(qreal space11 MEMBER space11 CONSTANT)
     Q_PROPERTY(qreal space12 MEMBER space12 CONSTANT)
+    Q_PROPERTY(qreal space14 MEMBER space14 CONSTANT)
     Q_PROPERTY(qreal space16 MEMBER space16 CONSTANT)
+    Q_PROPERTY(qreal space18 MEMBER space18 CONSTANT)
     Q_PROPERTY(qreal space20 MEMBER space20 CONSTANT)
-
+    Q_PROPERTY(qreal radius3 MEMBER radius3 CONSTANT)
+    Q_PROPERTY(qreal radius5 MEMBER radius5 CONSTANT)
+    Q_PROPERTY(qreal radius6 MEMBER radius6 CONSTANT)
+    Q_PROPERTY(qreal radius7 MEMBER radius7 CONSTANT)
+    Q_PROPERTY(qreal radius8 MEMBER radius8 CONSTANT)
+    Q_PROPERTY(qreal radius9 MEMBER radius9 CONSTANT)
+    Q_PROPERTY(qreal radius10 MEMBER radius10 CONSTANT)
+    Q_PROPERTY(qreal radius12 MEMBER radius12 CONSTANT)
+    Q_PROPERTY(qreal radius14 MEMBER radius14 CONSTANT)
 public:
     explicit Theme(QObject* parent = nullptr);
 
@@ -120,7 +137,7 @@ public:
     QColor primaryText, goldText, goldLight, goldMiddle, goldDark, goldShadow;
     QColor material, materialOpaque, popoverFill;
     QColor black = QColor(0, 0, 0), white = QColor(255, 255, 255);
-    qreal cardRadius = 12;
+    qreal cardRadius = 12 * sizeScale;
     qreal hairline = 1;
     int pressDuration = 120;
     int hoverDuration = 140;
@@ -133,8 +150,16 @@ public:
     qreal focusRingWidth = 2;
     qreal focusRingGap = 2;
     QColor menuFill, menuHighlight, destructive;
-    qreal menuRadius = 8;
-    qreal space2 = 2, space4 = 4, space6 = 6, space8 = 8, space10 = 10, space12 = 12, space16 = 16, space20 = 20;
+    qreal menuRadius = 8 * sizeScale;
+    // One edit here scales every spacing and radius token.
+    static constexpr qreal sizeScale = 1;
+    qreal space1 = 1 * sizeScale, space2 = 2 * sizeScale, space3 = 3 * sizeScale, space4 = 4 * sizeScale,
+          space5 = 5 * sizeScale, space6 = 6 * sizeScale, space7 = 7 * sizeScale, space8 = 8 * sizeScale,
+          space9 = 9 * sizeScale, space10 = 10 * sizeScale, space11 = 11 * sizeScale, space12 = 12 * sizeScale,
+          space14 = 14 * sizeScale, space16 = 16 * sizeScale, space18 = 18 * sizeScale, space20 = 20 * sizeScale;
+    qreal radius3 = 3 * sizeScale, radius5 = 5 * sizeScale, radius6 = 6 * sizeScale, radius7 = 7 * sizeScale,
+          radius8 = 8 * sizeScale, radius9 = 9 * sizeScale, radius10 = 10 * sizeScale, radius12 = 12 * sizeScale,
+          radius14 = 14 * sizeScale;
 
     // WCAG contrast ratio of two opaque colours (1 to 21).
     static qreal contrastRatio(const QColor& a, const QColor& b);

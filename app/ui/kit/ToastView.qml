@@ -37,7 +37,7 @@ Item {
     Row {
         id: row
         anchors.centerIn: parent
-        spacing: 8
+        spacing: Theme.space8
         Symbol {
             symbol: "sparkle"
             size: 10
