@@ -17,7 +17,7 @@ Item {
     Rectangle {
         id: clip
         anchors.fill: parent
-        radius: 6
+        radius: Theme.radius6
         color: "transparent"
         clip: true
         visible: mark.hasImage
@@ -36,7 +36,7 @@ Item {
         objectName: "markFallback"
         anchors.fill: parent
         visible: !mark.hasImage
-        radius: 5
+        radius: Theme.radius5
         color: Theme.withOpacity(Theme.brandSky, 0.2)
         Symbol {
             anchors.centerIn: parent

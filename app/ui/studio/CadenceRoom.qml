@@ -8,11 +8,11 @@ import VivadOzuv.Studio
 ColumnLayout {
     id: room
     required property StudioFrame frame
-    spacing: 16
+    spacing: Theme.space16
 
     RowLayout {
         Layout.fillWidth: true
-        spacing: 12
+        spacing: Theme.space12
         Repeater {
             model: ["calm", "lively", "focusQuiet"]
             delegate: CadenceCard {

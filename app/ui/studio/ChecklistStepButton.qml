@@ -11,10 +11,10 @@ AbstractButton {
     required property var step
 
     objectName: "checklistStep_" + step.key
-    leftPadding: 9
-    rightPadding: 9
-    topPadding: 6
-    bottomPadding: 6
+    leftPadding: Theme.space9
+    rightPadding: Theme.space9
+    topPadding: Theme.space6
+    bottomPadding: Theme.space6
     hoverEnabled: true
 
     Accessible.role: Accessible.Button
@@ -27,14 +27,14 @@ AbstractButton {
     HoverHandler { cursorShape: Qt.PointingHandCursor }
 
     background: Rectangle {
-        radius: 8
+        radius: Theme.radius8
         color: Theme.whiteAt(row.step.done ? 0.018 : 0.045)
         border.width: 0.8
         border.color: row.step.done ? Theme.cardFill : Theme.withOpacity(Theme.brandSky, 0.22)
     }
 
     contentItem: RowLayout {
-        spacing: 7
+        spacing: Theme.space7
         Item {
             Layout.preferredWidth: 13
             Layout.preferredHeight: 13
@@ -47,7 +47,7 @@ AbstractButton {
         }
         ColumnLayout {
             Layout.fillWidth: true
-            spacing: 1
+            spacing: Theme.space1
             Text {
                 Layout.fillWidth: true
                 textFormat: Text.PlainText

@@ -14,7 +14,7 @@ Item {
 
     Rectangle {
         anchors.fill: parent
-        radius: 8
+        radius: Theme.radius8
         color: panel.fill
         border.width: 0.8
         border.color: panel.stroke

@@ -11,21 +11,21 @@ GlassCard {
     required property CompanionRoom model
     property bool isSetupExpanded: false
 
-    padding: 14
-    radius: 12
+    padding: Theme.space14
+    radius: Theme.radius12
 
     ColumnLayout {
         width: parent.width
-        spacing: 10
+        spacing: Theme.space10
 
         // Header.
         RowLayout {
             Layout.fillWidth: true
-            spacing: 10
+            spacing: Theme.space10
             Rectangle {
                 implicitWidth: 30
                 implicitHeight: 30
-                radius: 8
+                radius: Theme.radius8
                 color: Theme.withOpacity(Theme.brandSky, 0.1)
                 Symbol {
                     Layout.preferredWidth: size
@@ -38,7 +38,7 @@ GlassCard {
             }
             ColumnLayout {
                 Layout.fillWidth: true
-                spacing: 2
+                spacing: Theme.space2
                 Text {
                     text: qsTr("iPhone Companion")
                     font: Theme.weighted(Theme.body12, Font.DemiBold)
@@ -54,7 +54,7 @@ GlassCard {
                 }
             }
             StatusDot {
-                Layout.leftMargin: 8
+                Layout.leftMargin: Theme.space8
                 color: Theme[card.model.linkColor]
                 glowing: card.model.headerDotGlowing
                 size: 6
@@ -64,14 +64,14 @@ GlassCard {
         // Link row.
         RowLayout {
             Layout.fillWidth: true
-            spacing: 6
+            spacing: Theme.space6
             Accessible.role: Accessible.StaticText
             Accessible.name: card.model.linkSummary
             Symbol {
                 Layout.preferredWidth: size
                 Layout.preferredHeight: size
                 Layout.alignment: Qt.AlignTop
-                Layout.topMargin: 1
+                Layout.topMargin: Theme.space1
                 symbol: card.model.linkSymbol
                 size: 9.5
                 color: Theme[card.model.linkColor]
@@ -110,7 +110,7 @@ GlassCard {
         ColumnLayout {
             Layout.fillWidth: true
             visible: card.model.showStatusRows
-            spacing: 6
+            spacing: Theme.space6
             StatusRow {
                 objectName: "wifiRow"
                 Layout.fillWidth: true
@@ -135,14 +135,14 @@ GlassCard {
         RowLayout {
             Layout.fillWidth: true
             visible: card.model.showSchemaNotice
-            spacing: 6
+            spacing: Theme.space6
             Accessible.role: Accessible.StaticText
             Accessible.name: notice.text
             Symbol {
                 Layout.preferredWidth: size
                 Layout.preferredHeight: size
                 Layout.alignment: Qt.AlignTop
-                Layout.topMargin: 1
+                Layout.topMargin: Theme.space1
                 symbol: "info.circle"
                 size: 9.5
                 color: Theme.textTertiary

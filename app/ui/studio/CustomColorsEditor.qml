@@ -13,8 +13,8 @@ GlassCard {
     signal removeRequested(int index)
     signal colorPicked(int index, color color)
 
-    padding: 14
-    radius: 12
+    padding: Theme.space14
+    radius: Theme.radius12
 
     PaletteRoomLook {
         id: look
@@ -23,7 +23,7 @@ GlassCard {
 
     ColumnLayout {
         width: parent.width
-        spacing: 10
+        spacing: Theme.space10
 
         RowLayout {
             Layout.fillWidth: true
@@ -34,7 +34,7 @@ GlassCard {
                 objectName: "addColorButton"
                 text: qsTr("Add a Color")
                 contentItem: Row {
-                    spacing: 5
+                    spacing: Theme.space5
                     Symbol {
                         anchors.verticalCenter: parent.verticalCenter
                         symbol: "plus"
@@ -65,7 +65,7 @@ GlassCard {
             id: rows
             objectName: "colorRows"
             Layout.fillWidth: true
-            spacing: 10
+            spacing: Theme.space10
             Repeater {
                 model: look.colorRows.length
                 delegate: RowLayout {
@@ -76,7 +76,7 @@ GlassCard {
                     width: rows.width
                     // 2 pt above and below each row.
                     height: implicitHeight + 4
-                    spacing: 10
+                    spacing: Theme.space10
                     ColorWell {
                         objectName: "colorWell"
                         Layout.preferredWidth: 34
@@ -116,7 +116,7 @@ GlassCard {
 
         PaletteBar {
             Layout.fillWidth: true
-            Layout.topMargin: 2
+            Layout.topMargin: Theme.space2
             colors: editor.colors
             barHeight: 10
         }

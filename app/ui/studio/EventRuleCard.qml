@@ -30,8 +30,8 @@ GlassCard {
     signal holdToggled(bool on)
     signal testRequested()
 
-    padding: 14
-    radius: 12
+    padding: Theme.space14
+    radius: Theme.radius12
 
     EventRuleLook {
         id: rule
@@ -46,16 +46,16 @@ GlassCard {
 
     ColumnLayout {
         width: parent.width
-        spacing: 11
+        spacing: Theme.space11
 
         RowLayout {
             Layout.fillWidth: true
-            spacing: 10
+            spacing: Theme.space10
 
             Rectangle {
                 Layout.preferredWidth: 27
                 Layout.preferredHeight: 27
-                radius: 8
+                radius: Theme.radius8
                 color: Theme.withOpacity(rule.iconColor, 0.13)
                 Symbol {
                     anchors.centerIn: parent
@@ -65,7 +65,7 @@ GlassCard {
                 }
             }
             ColumnLayout {
-                spacing: 1
+                spacing: Theme.space1
                 Text {
                     textFormat: Text.PlainText
                     text: rule.title
@@ -123,7 +123,7 @@ GlassCard {
 
         RowLayout {
             Layout.fillWidth: true
-            spacing: 6
+            spacing: Theme.space6
             Text {
                 Layout.preferredWidth: 50
                 text: qsTr("Surfaces")
@@ -161,7 +161,7 @@ GlassCard {
 
         RowLayout {
             Layout.fillWidth: true
-            spacing: 9
+            spacing: Theme.space9
             RulePaletteMenu {
                 kind: card.kind
                 paletteID: card.paletteID
@@ -190,7 +190,7 @@ GlassCard {
                     y: slider.topPadding + slider.availableHeight / 2 - height / 2
                     implicitWidth: 12
                     implicitHeight: 12
-                    radius: 6
+                    radius: Theme.radius6
                     color: Theme.white
                 }
                 background: Rectangle {
@@ -245,10 +245,10 @@ GlassCard {
 
         ColumnLayout {
             Layout.fillWidth: true
-            spacing: 3
+            spacing: Theme.space3
             RowLayout {
                 Layout.fillWidth: true
-                spacing: 8
+                spacing: Theme.space8
                 Symbol {
                     symbol: "hourglass.badge.plus"
                     size: 9.5
@@ -273,7 +273,7 @@ GlassCard {
                 visible: rule.holdNotes.length > 0
                 Layout.fillWidth: true
                 Layout.leftMargin: 17
-                spacing: 3
+                spacing: Theme.space3
                 Repeater {
                     model: rule.holdNotes
                     delegate: Text {

@@ -8,7 +8,7 @@ import VivadOzuv.Studio
 ColumnLayout {
     id: room
     required property StudioFrame frame
-    spacing: 14
+    spacing: Theme.space14
 
     Repeater {
         model: ["done", "approval", "error"]

@@ -10,7 +10,7 @@ ColumnLayout {
     required property StudioFrame frame
     // The card refreshes from the link only while the room is on screen.
     readonly property bool shown: frame.active && frame.room === "iphone"
-    spacing: 14
+    spacing: Theme.space14
 
     // Reads the link and the mirror again now, without waiting for the next poll.
     function refresh() { companion.refresh() }

@@ -14,7 +14,7 @@ AbstractButton {
     readonly property string finishName: IconFinishes.nameOf(finish)
 
     objectName: "iconFinish_" + finish
-    padding: 8
+    padding: Theme.space8
     hoverEnabled: true
     Accessible.role: Accessible.Button
     Accessible.name: finishName
@@ -28,14 +28,14 @@ AbstractButton {
 
     background: SelectionPlate {
         selected: card.isSelected
-        radius: 12
+        radius: Theme.radius12
         selectedFillOpacity: 0.05
         idleFillOpacity: 0.022
         selectedEdgeOpacity: 0.45
     }
 
     contentItem: ColumnLayout {
-        spacing: 6
+        spacing: Theme.space6
         IconFinishGlyph {
             Layout.alignment: Qt.AlignHCenter
             source: IconFinishes.imageSource(card.finish)
@@ -50,7 +50,7 @@ AbstractButton {
                 height: 13
                 Rectangle {
                     anchors.fill: parent
-                    anchors.margins: 1
+                    anchors.margins: Theme.space1
                     radius: width / 2
                     color: Theme.withOpacity(Theme.black, 0.6)
                 }

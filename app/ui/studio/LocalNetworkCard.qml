@@ -10,12 +10,12 @@ CompanionPanel {
 
     RowLayout {
         width: parent.width
-        spacing: 6
+        spacing: Theme.space6
         Symbol {
             Layout.preferredWidth: size
             Layout.preferredHeight: size
             Layout.alignment: Qt.AlignTop
-            Layout.topMargin: 1
+            Layout.topMargin: Theme.space1
             symbol: "exclamationmark.triangle.fill"
             size: 9.5
             color: Theme.brandAmber

@@ -12,10 +12,10 @@ CompanionPanel {
 
     RowLayout {
         width: parent.width
-        spacing: 10
+        spacing: Theme.space10
         ColumnLayout {
             Layout.fillWidth: true
-            spacing: 1
+            spacing: Theme.space1
             Text {
                 text: qsTr("Mirror to iPhone Simultaneously")
                 font: Theme.weighted(Theme.body12, Font.Medium)
@@ -31,7 +31,7 @@ CompanionPanel {
         }
         StudioSwitch {
             objectName: "mirrorSwitch"
-            Layout.leftMargin: 8
+            Layout.leftMargin: Theme.space8
             checked: row.checked
             Accessible.name: qsTr("Mirror to iPhone Simultaneously")
             onFlipped: on => row.toggled(on)

@@ -11,12 +11,12 @@ GlassCard {
     required property bool launchAtLogin
     signal toggled(bool on)
 
-    padding: 14
-    radius: 12
+    padding: Theme.space14
+    radius: Theme.radius12
 
     RowLayout {
         width: parent.width
-        spacing: 12
+        spacing: Theme.space12
 
         LoginIconBadge {
             Layout.alignment: Qt.AlignVCenter
@@ -24,7 +24,7 @@ GlassCard {
             symbolSize: 12
         }
         ColumnLayout {
-            spacing: 2
+            spacing: Theme.space2
             Text {
                 text: qsTr("Open at Login")
                 font: Theme.weighted(Theme.body12, Font.Medium)

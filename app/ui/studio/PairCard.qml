@@ -13,7 +13,7 @@ CompanionPanel {
 
     ColumnLayout {
         width: parent.width
-        spacing: 9
+        spacing: Theme.space9
         Text {
             text: qsTr("Pair your iPhone")
             font: Theme.weighted(Theme.body12, Font.DemiBold)

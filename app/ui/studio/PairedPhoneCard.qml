@@ -15,7 +15,7 @@ CompanionPanel {
 
     RowLayout {
         width: parent.width
-        spacing: 8
+        spacing: Theme.space8
         Symbol {
             Layout.preferredHeight: size
             Layout.preferredWidth: 14
@@ -25,7 +25,7 @@ CompanionPanel {
         }
         ColumnLayout {
             Layout.fillWidth: true
-            spacing: 1
+            spacing: Theme.space1
             Text {
                 Layout.fillWidth: true
                 textFormat: Text.PlainText
@@ -46,7 +46,7 @@ CompanionPanel {
             }
         }
         LabeledButton {
-            Layout.leftMargin: 4
+            Layout.leftMargin: Theme.space4
             objectName: "testLinkButton"
             text: qsTr("Test Link")
             variant: "ghost"

@@ -37,7 +37,7 @@ AbstractButton {
 
     background: SelectionPlate {
         selected: look.selected
-        radius: 12
+        radius: Theme.radius12
         selectedFillOpacity: 0.045
         idleFillOpacity: 0.025
         selectedEdgeOpacity: 0.5
@@ -50,10 +50,10 @@ AbstractButton {
     Component {
         id: tileLayout
         ColumnLayout {
-            spacing: 8
+            spacing: Theme.space8
             RowLayout {
                 Layout.fillWidth: true
-                spacing: 6
+                spacing: Theme.space6
                 Text {
                     Layout.fillWidth: true
                     textFormat: Text.PlainText
@@ -92,12 +92,12 @@ AbstractButton {
     Component {
         id: wideLayout
         RowLayout {
-            spacing: 14
+            spacing: Theme.space14
             ColumnLayout {
                 Layout.fillWidth: true
-                spacing: 3
+                spacing: Theme.space3
                 RowLayout {
-                    spacing: 6
+                    spacing: Theme.space6
                     Text {
                         textFormat: Text.PlainText
                         text: card.name

@@ -9,7 +9,7 @@ import VivadOzuv.Studio
 ColumnLayout {
     id: room
     required property StudioFrame frame
-    spacing: 14
+    spacing: Theme.space14
 
     PaletteRoomLook {
         id: look
@@ -19,13 +19,13 @@ ColumnLayout {
 
     ColumnLayout {
         Layout.fillWidth: true
-        spacing: 8
+        spacing: Theme.space8
         SectionLabel { label: qsTr("Jeweler's Tray") }
         GridLayout {
             Layout.fillWidth: true
             columns: 3
-            columnSpacing: 10
-            rowSpacing: 10
+            columnSpacing: Theme.space10
+            rowSpacing: Theme.space10
             Repeater {
                 model: look.gridPalettes
                 delegate: PaletteCard {
@@ -75,7 +75,7 @@ ColumnLayout {
 
     ColumnLayout {
         Layout.fillWidth: true
-        spacing: 8
+        spacing: Theme.space8
         RowLayout {
             Layout.fillWidth: true
             SectionLabel { label: qsTr("App Icon Finish") }
@@ -88,7 +88,7 @@ ColumnLayout {
         }
         RowLayout {
             Layout.fillWidth: true
-            spacing: 8
+            spacing: Theme.space8
             Repeater {
                 model: IconFinishes.all
                 delegate: IconFinishCard {

@@ -20,7 +20,7 @@ Item {
 
     Rectangle {
         anchors.fill: parent
-        radius: 8
+        radius: Theme.radius8
         color: pill.glowsEnabled ? Theme.whiteAt(0.03) : Theme.withOpacity(Theme.brandAmber, 0.08)
         border.width: 0.8
         border.color: pill.glowsEnabled ? Theme.cardFill : Theme.withOpacity(Theme.brandAmber, 0.28)
@@ -28,13 +28,13 @@ Item {
     RowLayout {
         id: row
         anchors.fill: parent
-        anchors.leftMargin: 10
-        anchors.rightMargin: 10
-        spacing: 7
+        anchors.leftMargin: Theme.space10
+        anchors.rightMargin: Theme.space10
+        spacing: Theme.space7
         Rectangle {
             implicitWidth: 6
             implicitHeight: 6
-            radius: 3
+            radius: Theme.radius3
             color: pill.glowsEnabled ? Theme.brandSky : Theme.brandAmber
         }
         Text {

@@ -13,11 +13,11 @@ ColumnLayout {
     required property string verdictCloud
     signal send()
 
-    spacing: 8
+    spacing: Theme.space8
 
     RowLayout {
         Layout.fillWidth: true
-        spacing: 9
+        spacing: Theme.space9
         LabeledButton {
             id: sendButton
             objectName: "sendTestButton"
@@ -45,7 +45,7 @@ ColumnLayout {
     ColumnLayout {
         objectName: "verdict"
         Layout.fillWidth: true
-        spacing: 3
+        spacing: Theme.space3
         visible: row.hasVerdict
         Accessible.role: Accessible.StaticText
         Accessible.name: row.verdictWifi + "\n" + row.verdictCloud
@@ -57,7 +57,7 @@ ColumnLayout {
             delegate: RowLayout {
                 required property var modelData
                 Layout.fillWidth: true
-                spacing: 4
+                spacing: Theme.space4
                 Symbol {
                     Layout.preferredWidth: size
                     Layout.preferredHeight: size

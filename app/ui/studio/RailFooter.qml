@@ -17,7 +17,7 @@ Item {
 
     Rectangle {
         anchors.fill: parent
-        radius: 8
+        radius: Theme.radius8
         color: Theme.whiteAt(0.03)
         border.width: 0.8
         border.color: Theme.cardFill
@@ -25,9 +25,9 @@ Item {
     RowLayout {
         id: row
         anchors.fill: parent
-        anchors.leftMargin: 10
-        anchors.rightMargin: 10
-        spacing: 6
+        anchors.leftMargin: Theme.space10
+        anchors.rightMargin: Theme.space10
+        spacing: Theme.space6
         Text {
             objectName: "versionText"
             textFormat: Text.PlainText

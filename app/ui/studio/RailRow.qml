@@ -27,7 +27,7 @@ Item {
     BlurredShape {
         anchors.fill: fill
         visible: row.selected
-        cornerRadius: 9
+        cornerRadius: Theme.radius9
         fill: [Theme.material]
         outline: [Theme.cardStroke]
         lineWidth: 0.8
@@ -38,7 +38,7 @@ Item {
     Rectangle {
         anchors.fill: parent
         visible: row.selected
-        radius: 9
+        radius: Theme.radius9
         color: Theme.material
         border.width: 0.8
         border.color: Theme.cardStroke
@@ -46,7 +46,7 @@ Item {
     Rectangle {
         id: fill
         anchors.fill: parent
-        radius: 9
+        radius: Theme.radius9
         color: row.selected ? Theme.material : row.hovered ? Theme.whiteAt(0.032) : "transparent"
         border.width: row.selected ? 0.8 : 0
         border.color: Theme.cardStroke
@@ -72,9 +72,9 @@ Item {
     RowLayout {
         id: label
         anchors.fill: parent
-        anchors.leftMargin: 9
-        anchors.rightMargin: 9
-        spacing: 10
+        anchors.leftMargin: Theme.space9
+        anchors.rightMargin: Theme.space9
+        spacing: Theme.space10
         Symbol {
             Layout.preferredHeight: size
             Layout.preferredWidth: 16
@@ -94,7 +94,7 @@ Item {
             visible: row.hintDot !== ""
             implicitWidth: 6
             implicitHeight: 6
-            radius: 3
+            radius: Theme.radius3
             color: row.hintDot === "agents" ? Theme.brandAmber : Theme.withOpacity(Theme.brandSky, 0.65)
             Accessible.ignored: true
             HoverHandler { id: dotHover }

@@ -21,10 +21,10 @@ AbstractButton {
         customColors: picker.customColors
     }
 
-    leftPadding: 8
-    rightPadding: 8
-    topPadding: 5
-    bottomPadding: 5
+    leftPadding: Theme.space8
+    rightPadding: Theme.space8
+    topPadding: Theme.space5
+    bottomPadding: Theme.space5
     Accessible.role: Accessible.ButtonMenu
     Accessible.name: qsTr("Palette")
     Accessible.description: choice.label
@@ -39,7 +39,7 @@ AbstractButton {
         border.width: 0.8
     }
     contentItem: RowLayout {
-        spacing: 6
+        spacing: Theme.space6
         Rectangle {
             objectName: "paletteDot"
             Layout.preferredWidth: 7

@@ -23,8 +23,8 @@ GlassCard {
     signal setupGuideRequested()
     signal dismissRequested()
 
-    padding: 14
-    radius: 12
+    padding: Theme.space14
+    radius: Theme.radius12
 
     SetupChecklistModel {
         id: checklist
@@ -39,11 +39,11 @@ GlassCard {
 
     ColumnLayout {
         width: parent.width
-        spacing: 10
+        spacing: Theme.space10
 
         RowLayout {
             Layout.fillWidth: true
-            spacing: 8
+            spacing: Theme.space8
 
             Text {
                 text: qsTr("Finish setup")
@@ -56,10 +56,10 @@ GlassCard {
                 text: checklist.countText
                 font: Theme.weighted(Theme.caption9, Font.DemiBold)
                 color: Theme.textSecondary
-                leftPadding: 7
-                rightPadding: 7
-                topPadding: 2
-                bottomPadding: 2
+                leftPadding: Theme.space7
+                rightPadding: Theme.space7
+                topPadding: Theme.space2
+                bottomPadding: Theme.space2
                 background: Rectangle {
                     radius: height / 2
                     color: Theme.whiteAt(0.06)
@@ -105,7 +105,7 @@ GlassCard {
 
         RowLayout {
             Layout.fillWidth: true
-            spacing: 8
+            spacing: Theme.space8
 
             // Keyed by position: the four rows stay and follow the store, so a step turning done (which can
             // also start the card's fade-out) never rebuilds a row inside the layout.

@@ -8,7 +8,7 @@ ColumnLayout {
     required property bool expanded
     signal toggle()
 
-    spacing: 8
+    spacing: Theme.space8
 
     Item {
         id: disclosure
@@ -26,7 +26,7 @@ ColumnLayout {
         RowLayout {
             id: label
             anchors.fill: parent
-            spacing: 6
+            spacing: Theme.space6
             Symbol {
                 Layout.preferredWidth: size
                 Layout.preferredHeight: size
@@ -55,8 +55,8 @@ ColumnLayout {
     ColumnLayout {
         id: list
         Layout.fillWidth: true
-        Layout.leftMargin: 2
-        spacing: 7
+        Layout.leftMargin: Theme.space2
+        spacing: Theme.space7
         visible: opacity > 0
         opacity: steps.expanded ? 1 : 0
         Behavior on opacity {
@@ -82,7 +82,7 @@ ColumnLayout {
                 required property int index
                 required property string modelData
                 Layout.fillWidth: true
-                spacing: 7
+                spacing: Theme.space7
                 Accessible.role: Accessible.StaticText
                 Accessible.name: (index + 1) + ". " + modelData.replace(/<\/?b>/g, "")
                 Text {

@@ -17,11 +17,11 @@ CompanionPanel {
 
     RowLayout {
         width: parent.width
-        spacing: 8
+        spacing: Theme.space8
         Symbol {
             Layout.preferredHeight: size
             Layout.alignment: Qt.AlignTop
-            Layout.topMargin: 1
+            Layout.topMargin: Theme.space1
             Layout.preferredWidth: 14
             symbol: row.symbol
             size: 9.5
@@ -29,7 +29,7 @@ CompanionPanel {
         }
         ColumnLayout {
             Layout.fillWidth: true
-            spacing: 1
+            spacing: Theme.space1
             Text {
                 textFormat: Text.PlainText
                 text: row.title
@@ -47,8 +47,8 @@ CompanionPanel {
         }
         StatusDot {
             Layout.alignment: Qt.AlignTop
-            Layout.topMargin: 4
-            Layout.leftMargin: 4
+            Layout.topMargin: Theme.space4
+            Layout.leftMargin: Theme.space4
             color: row.tone
             glowing: row.glows
             size: 5

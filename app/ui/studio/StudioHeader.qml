@@ -9,10 +9,10 @@ RowLayout {
     required property StudioFrame frame
     required property bool isDemoHolding
 
-    spacing: 14
+    spacing: Theme.space14
 
     ColumnLayout {
-        spacing: 1
+        spacing: Theme.space1
         Text {
             objectName: "roomTitle"
             textFormat: Text.PlainText
@@ -33,7 +33,7 @@ RowLayout {
     Item { Layout.fillWidth: true; Layout.minimumWidth: 8 }
 
     RowLayout {
-        spacing: 8
+        spacing: Theme.space8
         LabeledButton {
             objectName: "testOnceButton"
             text: header.frame.isGlowing ? qsTr("Glowing…") : qsTr("Test Once")

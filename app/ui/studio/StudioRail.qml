@@ -14,12 +14,12 @@ ColumnLayout {
 
     RowLayout {
         Layout.topMargin: 44
-        Layout.leftMargin: 18
-        Layout.rightMargin: 18
-        spacing: 9
+        Layout.leftMargin: Theme.space18
+        Layout.rightMargin: Theme.space18
+        spacing: Theme.space9
         AppMark { size: 24 }
         ColumnLayout {
-            spacing: 1
+            spacing: Theme.space1
             Text {
                 text: "Vivad Ozuv"
                 font: Theme.weighted(Theme.body12, Font.DemiBold)
@@ -39,10 +39,10 @@ ColumnLayout {
     Column {
         id: rooms
         Layout.topMargin: 28
-        Layout.leftMargin: 10
-        Layout.rightMargin: 10
+        Layout.leftMargin: Theme.space10
+        Layout.rightMargin: Theme.space10
         Layout.fillWidth: true
-        spacing: 4
+        spacing: Theme.space4
         Repeater {
             model: rail.frame.visibleRooms
             delegate: RailRow {
@@ -64,11 +64,11 @@ ColumnLayout {
     Item { Layout.fillHeight: true; Layout.minimumHeight: 12 }
 
     ColumnLayout {
-        Layout.leftMargin: 12
-        Layout.rightMargin: 12
-        Layout.bottomMargin: 14
+        Layout.leftMargin: Theme.space12
+        Layout.rightMargin: Theme.space12
+        Layout.bottomMargin: Theme.space14
         Layout.fillWidth: true
-        spacing: 6
+        spacing: Theme.space6
         PausePill {
             Layout.fillWidth: true
             glowsEnabled: rail.frame.glowsEnabled

@@ -9,7 +9,7 @@ import VivadOzuv.Studio
 ColumnLayout {
     id: room
     required property StudioFrame frame
-    spacing: 14
+    spacing: Theme.space14
 
     SetupChecklistCard {
         objectName: "setupChecklist"
