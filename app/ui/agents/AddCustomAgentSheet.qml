@@ -18,7 +18,7 @@ Popup {
     parent: Overlay.overlay
     anchors.centerIn: parent
     width: 440
-    padding: 18
+    padding: Theme.space18
     modal: true
     dim: true
     closePolicy: Popup.CloseOnEscape
@@ -40,11 +40,11 @@ Popup {
     }
 
     contentItem: ColumnLayout {
-        spacing: 11
+        spacing: Theme.space11
         Accessible.role: Accessible.Dialog
         Accessible.name: qsTr("Add a harness")
         RowLayout {
-            spacing: 7
+            spacing: Theme.space7
             Symbol { symbol: "plus.circle"; size: 12; color: Theme.brandSky }
             Text {
                 text: qsTr("Add a harness")
@@ -64,11 +64,11 @@ Popup {
             font: Theme.body12
             color: Theme.textPrimary
             placeholderTextColor: Theme.textTertiary
-            leftPadding: 9
-            rightPadding: 9
-            topPadding: 7
-            bottomPadding: 7
-            background: Rectangle { radius: 8; color: Theme.withOpacity(Theme.black, 0.28); border.width: 0.8; border.color: Theme.cardFill }
+            leftPadding: Theme.space9
+            rightPadding: Theme.space9
+            topPadding: Theme.space7
+            bottomPadding: Theme.space7
+            background: Rectangle { radius: Theme.radius8; color: Theme.withOpacity(Theme.black, 0.28); border.width: 0.8; border.color: Theme.cardFill }
             onTextEdited: sheet.name = text
             onAccepted: sheet.add()
         }
@@ -80,7 +80,7 @@ Popup {
             wrapMode: Text.Wrap
         }
         RowLayout {
-            spacing: 6
+            spacing: Theme.space6
             Repeater {
                 model: AgentActions.symbolChoices
                 delegate: SymbolTile {
@@ -103,7 +103,7 @@ Popup {
             }
         }
         RowLayout {
-            spacing: 8
+            spacing: Theme.space8
             ColorWell {
                 hex: sheet.wells[0]
                 help: qsTr("First glow color")
@@ -123,7 +123,7 @@ Popup {
             }
         }
         RowLayout {
-            spacing: 8
+            spacing: Theme.space8
             Item { Layout.fillWidth: true }
             AgentButton {
                 text: qsTr("Cancel")

@@ -43,19 +43,19 @@ GlassCard {
     signal bannerDismissed(string kind)
 
     objectName: "agentCard_" + agent
-    padding: 12
-    radius: 12
+    padding: Theme.space12
+    radius: Theme.radius12
     Layout.fillWidth: true
     Layout.minimumHeight: 112
     Accessible.name: name
 
     ColumnLayout {
         width: parent.width
-        spacing: 9
+        spacing: Theme.space9
 
         RowLayout {
             Layout.fillWidth: true
-            spacing: 6
+            spacing: Theme.space6
             HoverHandler { id: headerHover }
             ToolTip.visible: headerHover.hovered && !swatch.hovered
             ToolTip.text: card.headerHelp
@@ -110,17 +110,17 @@ GlassCard {
             Layout.fillWidth: true
             visible: card.hermesNotice !== ""
             implicitHeight: noticeRow.implicitHeight + 12
-            radius: 7
+            radius: Theme.radius7
             color: Theme.withOpacity(Theme.brandAmber, 0.08)
             border.width: 0.8
             border.color: Theme.withOpacity(Theme.brandAmber, 0.22)
             RowLayout {
                 id: noticeRow
                 anchors.fill: parent
-                anchors.margins: 6
-                anchors.leftMargin: 8
-                anchors.rightMargin: 8
-                spacing: 6
+                anchors.margins: Theme.space6
+                anchors.leftMargin: Theme.space8
+                anchors.rightMargin: Theme.space8
+                spacing: Theme.space6
                 Text {
                     Layout.fillWidth: true
                     textFormat: Text.PlainText
@@ -146,7 +146,7 @@ GlassCard {
             id: bannerColumn
             Layout.fillWidth: true
             visible: card.banners.length > 0
-            spacing: 9
+            spacing: Theme.space9
             Repeater {
                 model: card.banners
                 delegate: CardBanner {
@@ -160,7 +160,7 @@ GlassCard {
 
         RowLayout {
             Layout.fillWidth: true
-            spacing: 6
+            spacing: Theme.space6
             AgentButton {
                 objectName: "primary"
                 text: card.primaryTitle
@@ -203,7 +203,7 @@ GlassCard {
             onClicked: card.askClicked()
             background: Item {}
             contentItem: RowLayout {
-                spacing: 3
+                spacing: Theme.space3
                 Text {
                     textFormat: Text.PlainText
                     text: card.askLabel

@@ -13,7 +13,7 @@ Popup {
     readonly property var paletteState: AgentActions.revision >= 0 ? AgentActions.agentPaletteState(agent) : ({})
 
     width: 300
-    padding: 14
+    padding: Theme.space14
     y: parent ? parent.height + 4 : 0
     x: parent ? parent.width - width : 0
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
@@ -21,9 +21,9 @@ Popup {
     background: PopoverBackground {}
 
     contentItem: ColumnLayout {
-        spacing: 10
+        spacing: Theme.space10
         RowLayout {
-            spacing: 6
+            spacing: Theme.space6
             Text {
                 text: qsTr("Glow color")
                 font: Theme.weighted(Theme.title13, Font.DemiBold)
@@ -48,13 +48,13 @@ Popup {
             ToolTip.visible: hovered
             ToolTip.text: qsTr("Reset ") + popover.agentName + qsTr(" to its own palette")
             onClicked: AgentActions.resetAgentPalette(popover.agent)
-            leftPadding: 7
-            rightPadding: 7
-            topPadding: 5
-            bottomPadding: 5
-            background: Rectangle { radius: 7; color: Theme.whiteAt(0.03) }
+            leftPadding: Theme.space7
+            rightPadding: Theme.space7
+            topPadding: Theme.space5
+            bottomPadding: Theme.space5
+            background: Rectangle { radius: Theme.radius7; color: Theme.whiteAt(0.03) }
             contentItem: RowLayout {
-                spacing: 6
+                spacing: Theme.space6
                 Symbol {
                     symbol: popover.paletteState.isDefault ? "checkmark.circle.fill" : "circle"
                     size: 9.5
@@ -79,7 +79,7 @@ Popup {
         }
         Hairline { Layout.fillWidth: true }
         RowLayout {
-            spacing: 8
+            spacing: Theme.space8
             Text {
                 text: qsTr("Custom Colors")
                 font: Theme.weighted(Theme.caption9, Font.Medium)
@@ -99,7 +99,7 @@ Popup {
         }
         PaletteBar { Layout.fillWidth: true; barHeight: 8; colors: popover.wells }
         RowLayout {
-            spacing: 6
+            spacing: Theme.space6
             AgentButton {
                 text: qsTr("Preview")
                 variant: "ghost"

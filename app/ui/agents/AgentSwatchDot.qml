@@ -22,7 +22,7 @@ AbstractButton {
             anchors.centerIn: parent
             width: 18
             height: 18
-            radius: 9
+            radius: Theme.radius9
             color: dot.dotColor
             opacity: 0.25
         }
@@ -30,7 +30,7 @@ AbstractButton {
             anchors.centerIn: parent
             width: 12
             height: 12
-            radius: 6
+            radius: Theme.radius6
             color: dot.dotColor
             border.width: 0.6
             border.color: Theme.whiteAt(0.42)

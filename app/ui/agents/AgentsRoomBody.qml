@@ -8,7 +8,7 @@ import VivadOzuv.Agents
 // and the explanation. The add-agent sheet and the folder dialog live here too.
 ColumnLayout {
     id: room
-    spacing: 14
+    spacing: Theme.space14
 
     // The window shows the room: the detected tools and the cards' disk answers are read again.
     function refresh() {
@@ -18,7 +18,7 @@ ColumnLayout {
 
     RowLayout {
         Layout.fillWidth: true
-        spacing: 8
+        spacing: Theme.space8
         SectionLabel { label: qsTr("Connected Tools") }
         Item { Layout.fillWidth: true; Layout.minimumWidth: 6 }
         Text {
@@ -57,8 +57,8 @@ ColumnLayout {
         id: grid
         Layout.fillWidth: true
         columns: 2
-        columnSpacing: 12
-        rowSpacing: 12
+        columnSpacing: Theme.space12
+        rowSpacing: Theme.space12
         readonly property real cellWidth: (width - columnSpacing) / 2
 
         Repeater {

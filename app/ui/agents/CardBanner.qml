@@ -11,7 +11,7 @@ Rectangle {
     signal dismissed()
 
     implicitHeight: row.implicitHeight + 8
-    radius: 6
+    radius: Theme.radius6
     color: Theme.withOpacity(Theme.brandAmber, 0.07)
     Accessible.role: Accessible.StaticText
     Accessible.name: banner.text
@@ -19,15 +19,15 @@ Rectangle {
     RowLayout {
         id: row
         anchors.fill: parent
-        anchors.leftMargin: 6
-        anchors.rightMargin: 6
-        anchors.topMargin: 4
-        anchors.bottomMargin: 4
-        spacing: 5
+        anchors.leftMargin: Theme.space6
+        anchors.rightMargin: Theme.space6
+        anchors.topMargin: Theme.space4
+        anchors.bottomMargin: Theme.space4
+        spacing: Theme.space5
         // The exclamation mark in a ring, drawn here: the icon theme's versions are filled badges.
         Rectangle {
             Layout.alignment: Qt.AlignTop
-            Layout.topMargin: 1
+            Layout.topMargin: Theme.space1
             implicitWidth: 9
             implicitHeight: 9
             radius: 4.5

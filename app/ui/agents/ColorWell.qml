@@ -23,7 +23,7 @@ AbstractButton {
     onClicked: dialog.open()
 
     background: Rectangle {
-        radius: 5
+        radius: Theme.radius5
         color: well.hex
         border.width: 0.8
         border.color: Theme.whiteAt(0.3)

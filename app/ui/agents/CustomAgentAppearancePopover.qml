@@ -17,7 +17,7 @@ Popup {
     property var wells: ["#38BDF8", "#A855F7"]
 
     width: 320
-    padding: 14
+    padding: Theme.space14
     y: parent ? parent.height + 4 : 0
     x: parent ? parent.width - width : 0
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
@@ -33,9 +33,9 @@ Popup {
     function save() { AgentActions.saveCustomAppearance(key, name, symbolName, paletteID, wells) }
 
     contentItem: ColumnLayout {
-        spacing: 9
+        spacing: Theme.space9
         RowLayout {
-            spacing: 6
+            spacing: Theme.space6
             Text {
                 text: qsTr("Customize")
                 font: Theme.weighted(Theme.title13, Font.DemiBold)
@@ -56,16 +56,16 @@ Popup {
             Accessible.name: qsTr("Harness name")
             font: Theme.body12
             color: Theme.textPrimary
-            leftPadding: 8
-            rightPadding: 8
-            topPadding: 6
-            bottomPadding: 6
-            background: Rectangle { radius: 7; color: Theme.withOpacity(Theme.black, 0.25); border.width: 0.8; border.color: Theme.cardFill }
+            leftPadding: Theme.space8
+            rightPadding: Theme.space8
+            topPadding: Theme.space6
+            bottomPadding: Theme.space6
+            background: Rectangle { radius: Theme.radius7; color: Theme.withOpacity(Theme.black, 0.25); border.width: 0.8; border.color: Theme.cardFill }
             onTextEdited: popover.name = text
             onAccepted: popover.save()
         }
         RowLayout {
-            spacing: 6
+            spacing: Theme.space6
             Repeater {
                 model: AgentActions.symbolChoices
                 delegate: SymbolTile {
@@ -90,7 +90,7 @@ Popup {
         }
         Hairline { Layout.fillWidth: true }
         RowLayout {
-            spacing: 8
+            spacing: Theme.space8
             ColorWell {
                 hex: popover.wells[0]
                 help: qsTr("First glow color")

@@ -32,8 +32,8 @@ GlassCard {
     signal removeConfirmed()
 
     objectName: "customCard_" + key
-    padding: 12
-    radius: 12
+    padding: Theme.space12
+    radius: Theme.radius12
     Layout.fillWidth: true
     Layout.minimumHeight: 112
     Accessible.name: name
@@ -42,10 +42,10 @@ GlassCard {
 
     ColumnLayout {
         width: parent.width
-        spacing: 9
+        spacing: Theme.space9
         RowLayout {
             Layout.fillWidth: true
-            spacing: 6
+            spacing: Theme.space6
             HoverHandler { id: headerHover }
             ToolTip.visible: headerHover.hovered && !swatch.hovered
             ToolTip.text: card.headerHelp
@@ -94,7 +94,7 @@ GlassCard {
         }
         RowLayout {
             Layout.fillWidth: true
-            spacing: 6
+            spacing: Theme.space6
             AgentButton {
                 objectName: "copyPrompt"
                 text: qsTr("Copy Prompt")

@@ -14,8 +14,8 @@ GridLayout {
     signal picked(string paletteID)
 
     columns: AgentActions.gridColumns(wantedColumns)
-    columnSpacing: 6
-    rowSpacing: 6
+    columnSpacing: Theme.space6
+    rowSpacing: Theme.space6
 
     Repeater {
         model: AgentActions.palettes
@@ -38,7 +38,7 @@ GridLayout {
             onClicked: grid.picked(modelData.id)
 
             contentItem: ColumnLayout {
-                spacing: 3
+                spacing: Theme.space3
                 PaletteBar {
                     Layout.fillWidth: true
                     barHeight: 6
@@ -53,12 +53,12 @@ GridLayout {
                     elide: Text.ElideRight
                 }
             }
-            leftPadding: 6
-            rightPadding: 6
-            topPadding: 5
-            bottomPadding: 5
+            leftPadding: Theme.space6
+            rightPadding: Theme.space6
+            topPadding: Theme.space5
+            bottomPadding: Theme.space5
             background: Rectangle {
-                radius: 7
+                radius: Theme.radius7
                 color: tile.selected ? Theme.withOpacity(Theme.brandSky, 0.12)
                                      : Theme.whiteAt(0.03)
                 border.width: tile.selected ? 1.2 : 0.8

@@ -3,7 +3,7 @@ import VivadOzuv.Kit
 
 // The fill and edge of the cards' popovers and the add sheet.
 Rectangle {
-    radius: 12
+    radius: Theme.radius12
     // Opaque: the cards beneath must not read through.
     color: Theme.popoverFill
     border.width: 0.8

@@ -9,22 +9,22 @@ GlassCard {
     signal copyRequested(string event)
 
     objectName: "shortcutCard"
-    padding: 10
-    radius: 12
+    padding: Theme.space10
+    radius: Theme.radius12
     Layout.fillWidth: true
     Layout.minimumHeight: 116
 
     ColumnLayout {
         width: parent.width
-        spacing: 8
+        spacing: Theme.space8
         RowLayout {
-            spacing: 6
+            spacing: Theme.space6
             Accessible.role: Accessible.StaticText
             Accessible.name: qsTr("Other Tools and Shortcuts")
             Rectangle {
                 implicitWidth: 22
                 implicitHeight: 22
-                radius: 8
+                radius: Theme.radius8
                 gradient: Gradient {
                     GradientStop { position: 0; color: Theme.whiteAt(0.1) }
                     GradientStop { position: 1; color: Theme.whiteAt(0.035) }
@@ -50,7 +50,7 @@ GlassCard {
         }
         RowLayout {
             Layout.fillWidth: true
-            spacing: 6
+            spacing: Theme.space6
             AgentButton {
                 objectName: "copyURL"
                 text: qsTr("Copy URL")

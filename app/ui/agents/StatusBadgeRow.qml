@@ -18,7 +18,7 @@ RowLayout {
                                      : tone === "sky" ? Theme.brandSky
                                      : tone === "amber" ? Theme.brandAmber
                                      : Theme.whiteAt(0.2)
-    spacing: 5
+    spacing: Theme.space5
     Accessible.role: Accessible.StaticText
     Accessible.name: accessibleName
 

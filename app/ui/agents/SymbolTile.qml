@@ -29,7 +29,7 @@ AbstractButton {
         }
     }
     background: Rectangle {
-        radius: 6
+        radius: Theme.radius6
         color: tile.selected ? Theme.withOpacity(Theme.brandSky, 0.14) : Theme.whiteAt(0.04)
         border.width: 0.8
         border.color: tile.selected ? Theme.withOpacity(Theme.brandSky, 0.45) : Theme.cardFill
