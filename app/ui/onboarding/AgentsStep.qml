@@ -47,13 +47,13 @@ Item {
         id: rows
         y: 2
         width: step.width
-        spacing: 10
+        spacing: Theme.space10
 
         RowLayout {
             objectName: "connectedSummary"
             Layout.alignment: Qt.AlignHCenter
             visible: step.connectedCount >= 1
-            spacing: 5
+            spacing: Theme.space5
             Accessible.role: Accessible.StaticText
             Accessible.name: summaryText.text
             Symbol { symbol: "checkmark.circle.fill"; size: 10; color: Theme.brandGreen }
@@ -73,24 +73,24 @@ Item {
             implicitHeight: bannerRow.implicitHeight + 18
             Capsule {
                 anchors.fill: parent
-                radius: 10
+                radius: Theme.radius10
                 fill: Theme.whiteAt(0.055)
                 stroke: "transparent"
             }
             InsideStroke {
                 anchors.fill: parent
-                radius: 10
+                radius: Theme.radius10
                 lineWidth: 0.8
                 topColor: Theme.cardStroke
             }
             RowLayout {
                 id: bannerRow
                 anchors.fill: parent
-                anchors.leftMargin: 12
-                anchors.rightMargin: 12
-                anchors.topMargin: 9
-                anchors.bottomMargin: 9
-                spacing: 10
+                anchors.leftMargin: Theme.space12
+                anchors.rightMargin: Theme.space12
+                anchors.topMargin: Theme.space9
+                anchors.bottomMargin: Theme.space9
+                spacing: Theme.space10
                 Row {
                     spacing: -4
                     Repeater {
@@ -103,7 +103,7 @@ Item {
                     }
                 }
                 ColumnLayout {
-                    spacing: 1
+                    spacing: Theme.space1
                     Text {
                         objectName: "bannerTitle"
                         textFormat: Text.PlainText
@@ -132,7 +132,7 @@ Item {
         RowLayout {
             objectName: "toolRow"
             Layout.fillWidth: true
-            spacing: 5
+            spacing: Theme.space5
             Repeater {
                 model: OnboardingAgentActions.tools
                 delegate: OnboardingToolTile {

@@ -13,12 +13,12 @@ ColumnLayout {
     required property bool reduceMotion
     signal cadenceChosen(string cadence)
     signal openAtLoginToggled(bool on)
-    spacing: 10
+    spacing: Theme.space10
 
     RowLayout {
         Layout.fillWidth: true
-        Layout.topMargin: 2
-        spacing: 10
+        Layout.topMargin: Theme.space2
+        spacing: Theme.space10
         Repeater {
             model: ["calm", "lively", "focusQuiet"]
             delegate: CadenceCard {
@@ -38,19 +38,19 @@ ColumnLayout {
     GlassCard {
         objectName: "openAtLoginCard"
         Layout.fillWidth: true
-        padding: 12
-        radius: 12
+        padding: Theme.space12
+        radius: Theme.radius12
 
         RowLayout {
             width: parent.width
-            spacing: 12
+            spacing: Theme.space12
             LoginIconBadge {
                 Layout.alignment: Qt.AlignVCenter
                 side: 28
                 symbolSize: 11
             }
             ColumnLayout {
-                spacing: 1
+                spacing: Theme.space1
                 Layout.fillWidth: true
                 Text {
                     text: qsTr("Open at Login")

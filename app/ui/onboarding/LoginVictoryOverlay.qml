@@ -25,12 +25,12 @@ Item {
         ColumnLayout {
             id: column
             anchors.fill: parent
-            spacing: 12
+            spacing: Theme.space12
 
             GlassIcon {
                 Layout.alignment: Qt.AlignHCenter
                 side: 52
-                radius: 12
+                radius: Theme.radius12
                 lineWidth: 0.8
                 edgeOpacity: 0.3
                 fallbackFillOpacity: 0.12
@@ -59,8 +59,8 @@ Item {
             }
             RowLayout {
                 Layout.alignment: Qt.AlignHCenter
-                Layout.topMargin: 2
-                spacing: 10
+                Layout.topMargin: Theme.space2
+                spacing: Theme.space10
                 StudioButton {
                     objectName: "openAtLoginButton"
                     text: qsTr("Open at Login")

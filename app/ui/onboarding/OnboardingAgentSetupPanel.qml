@@ -27,7 +27,7 @@ OnboardingPanelCard {
 
     RowLayout {
         Layout.fillWidth: true
-        spacing: 8
+        spacing: Theme.space8
         AgentGlyph { agent: panel.agent; size: 22 }
         Text {
             textFormat: Text.PlainText
@@ -52,10 +52,10 @@ OnboardingPanelCard {
     RowLayout {
         Layout.fillWidth: true
         visible: panel.live
-        spacing: 12
+        spacing: Theme.space12
         ColumnLayout {
             Layout.fillWidth: true
-            spacing: 2
+            spacing: Theme.space2
             Text {
                 textFormat: Text.PlainText
                 text: panel.view.liveTitle
@@ -85,10 +85,10 @@ OnboardingPanelCard {
     RowLayout {
         Layout.fillWidth: true
         visible: !panel.live
-        spacing: 12
+        spacing: Theme.space12
         ColumnLayout {
             Layout.fillWidth: true
-            spacing: 2
+            spacing: Theme.space2
             Text {
                 objectName: "connectFirstLine"
                 Layout.fillWidth: true
@@ -123,10 +123,10 @@ OnboardingPanelCard {
     RowLayout {
         Layout.fillWidth: true
         visible: !panel.live
-        spacing: 12
+        spacing: Theme.space12
         ColumnLayout {
             Layout.fillWidth: true
-            spacing: 2
+            spacing: Theme.space2
             Text {
                 textFormat: Text.PlainText
                 text: panel.view.promptTitle

@@ -24,14 +24,14 @@ OnboardingPanelCard {
 
     objectName: "customAgentPanel"
     inset: 13
-    spacing: 8
+    spacing: Theme.space8
     live: view.anyLive === true
     Accessible.role: Accessible.Grouping
     Accessible.name: qsTr("Add your own harness")
 
     RowLayout {
         Layout.fillWidth: true
-        spacing: 7
+        spacing: Theme.space7
         Symbol { symbol: "plus.circle"; size: 11; color: Theme.brandSky }
         Text {
             text: qsTr("Add your own harness")
@@ -49,8 +49,8 @@ OnboardingPanelCard {
             outlineColor: panel.live ? Theme.withOpacity(Theme.brandGreen, 0.35) : Theme.whiteAt(0.1)
             glowing: panel.live
             dotSize: 5
-            sidePadding: 7
-            endPadding: 2
+            sidePadding: Theme.space7
+            endPadding: Theme.space2
         }
     }
 
@@ -64,12 +64,12 @@ OnboardingPanelCard {
         font: Theme.body12
         color: Theme.textPrimary
         placeholderTextColor: Theme.textTertiary
-        leftPadding: 8
-        rightPadding: 8
-        topPadding: 6
-        bottomPadding: 6
+        leftPadding: Theme.space8
+        rightPadding: Theme.space8
+        topPadding: Theme.space6
+        bottomPadding: Theme.space6
         background: Rectangle {
-            radius: 8
+            radius: Theme.radius8
             color: Theme.withOpacity(Theme.black, 0.26)
             border.width: 0.8
             border.color: Theme.cardFill
@@ -79,7 +79,7 @@ OnboardingPanelCard {
 
     RowLayout {
         Layout.fillWidth: true
-        spacing: 7
+        spacing: Theme.space7
         Text {
             text: qsTr("Glow color")
             font: Theme.weighted(Theme.caption9, Font.Medium)
@@ -122,10 +122,10 @@ OnboardingPanelCard {
 
     RowLayout {
         Layout.fillWidth: true
-        spacing: 12
+        spacing: Theme.space12
         ColumnLayout {
             Layout.fillWidth: true
-            spacing: 1
+            spacing: Theme.space1
             Text {
                 Layout.fillWidth: true
                 text: qsTr("Ask your harness to connect itself")

@@ -61,7 +61,7 @@ Item {
         ColumnLayout {
             id: column
             anchors.fill: parent
-            spacing: 14
+            spacing: Theme.space14
             clip: true
 
             RowLayout {
@@ -98,7 +98,7 @@ Item {
                     width: parent.width
                     height: implicitHeight
                     anchors.verticalCenter: parent.verticalCenter
-                    spacing: 12
+                    spacing: Theme.space12
 
                     // Each step fades in as it arrives.
                     Connections {
@@ -123,7 +123,7 @@ Item {
                     WelcomeHero {
                         objectName: "welcomeHero"
                         Layout.alignment: Qt.AlignHCenter
-                        Layout.topMargin: 2
+                        Layout.topMargin: Theme.space2
                         visible: overlayState.showsHero
                         onClicked: overlayState.previewWelcome()
                     }
@@ -171,7 +171,7 @@ Item {
             Row {
                 objectName: "stepDots"
                 Layout.alignment: Qt.AlignHCenter
-                spacing: 6
+                spacing: Theme.space6
                 Repeater {
                     model: 4
                     delegate: StepDot {
@@ -187,8 +187,8 @@ Item {
 
             RowLayout {
                 Layout.fillWidth: true
-                Layout.topMargin: 2
-                spacing: 10
+                Layout.topMargin: Theme.space2
+                spacing: Theme.space10
                 StudioButton {
                     objectName: "backButton"
                     visible: overlayState.showsBack

@@ -44,7 +44,7 @@ AbstractButton {
             anchors.centerIn: parent
             width: 16
             height: 16
-            radius: 8
+            radius: Theme.radius8
             lineWidth: 1.4
             visible: swatch.isSelected
             topColor: Theme.withOpacity(Theme.brandSky, 0.9)

@@ -7,7 +7,7 @@ Item {
     id: card
     property bool live: false
     property real inset: 14
-    property real spacing: 11
+    property real spacing: Theme.space11
     default property alias content: column.data
 
     implicitHeight: column.implicitHeight + 2 * inset
@@ -15,13 +15,13 @@ Item {
 
     Capsule {
         anchors.fill: parent
-        radius: 12
+        radius: Theme.radius12
         fill: Theme.whiteAt(0.035)
         stroke: "transparent"
     }
     InsideStroke {
         anchors.fill: parent
-        radius: 12
+        radius: Theme.radius12
         lineWidth: 0.8
         topColor: card.live ? Theme.withOpacity(Theme.brandGreen, 0.32) : Theme.cardStroke
     }

@@ -12,8 +12,8 @@ Item {
     required property color outlineColor
     property bool glowing: false
     property real dotSize: 5.5
-    property real sidePadding: 8
-    property real endPadding: 3
+    property real sidePadding: Theme.space8
+    property real endPadding: Theme.space3
 
     implicitWidth: row.implicitWidth + 2 * sidePadding
     implicitHeight: row.implicitHeight + 2 * endPadding
@@ -34,7 +34,7 @@ Item {
     RowLayout {
         id: row
         anchors.centerIn: parent
-        spacing: 5
+        spacing: Theme.space5
         StatusDot { color: chip.dotColor; glowing: chip.glowing; size: chip.dotSize }
         Text {
             objectName: "statusWord"

@@ -10,7 +10,7 @@ Item {
     Accessible.ignored: true
     Rectangle {
         anchors.fill: parent
-        anchors.margins: 1
+        anchors.margins: Theme.space1
         radius: width / 2
         color: Theme.withOpacity(Theme.black, 0.85)
     }

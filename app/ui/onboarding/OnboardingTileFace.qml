@@ -24,19 +24,19 @@ AbstractButton {
     background: Item {
         Capsule {
             anchors.fill: parent
-            radius: 10
+            radius: Theme.radius10
             fill: tile.isSelected ? Theme.withOpacity(Theme.brandSky, 0.11) : Theme.whiteAt(0.03)
             stroke: "transparent"
         }
         InsideStroke {
             anchors.fill: parent
-            radius: 10
+            radius: Theme.radius10
             lineWidth: tile.isSelected ? 1.2 : 0.8
             topColor: tile.isSelected ? Theme.withOpacity(Theme.brandSky, 0.55) : Theme.cardFill
         }
     }
     contentItem: ColumnLayout {
-        spacing: 5
+        spacing: Theme.space5
         Item {
             Layout.alignment: Qt.AlignHCenter
             implicitWidth: 22
@@ -52,8 +52,8 @@ AbstractButton {
         }
         Text {
             Layout.fillWidth: true
-            Layout.leftMargin: 3
-            Layout.rightMargin: 3
+            Layout.leftMargin: Theme.space3
+            Layout.rightMargin: Theme.space3
             textFormat: Text.PlainText
             text: tile.title
             horizontalAlignment: Text.AlignHCenter

@@ -24,7 +24,7 @@ AbstractButton {
     background: GlassIcon {
         id: glass
         side: 60
-        radius: 14
+        radius: Theme.radius14
         lineWidth: 0.9
         edgeOpacity: 0.32
         fallbackFillOpacity: 0.1

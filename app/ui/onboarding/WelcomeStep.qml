@@ -8,14 +8,14 @@ import VivadOzuv.Kit
 ColumnLayout {
     id: step
     signal previewEvent(string kind)
-    spacing: 12
+    spacing: Theme.space12
 
     ColumnLayout {
         Layout.alignment: Qt.AlignHCenter
-        spacing: 6
+        spacing: Theme.space6
         Row {
             Layout.alignment: Qt.AlignHCenter
-            spacing: 8
+            spacing: Theme.space8
             Repeater {
                 model: [
                     { title: qsTr("Done"), kind: "done", dot: Theme.brandGreen },
@@ -27,10 +27,10 @@ ColumnLayout {
                     required property var modelData
                     objectName: "signalChip_" + modelData.kind
                     hoverEnabled: true
-                    leftPadding: 11
-                    rightPadding: 11
-                    topPadding: 6
-                    bottomPadding: 6
+                    leftPadding: Theme.space11
+                    rightPadding: Theme.space11
+                    topPadding: Theme.space6
+                    bottomPadding: Theme.space6
                     Accessible.role: Accessible.Button
                     Accessible.name: modelData.title
                     Accessible.description: ToolTip.text
@@ -40,12 +40,12 @@ ColumnLayout {
                     ToolTip.delay: 600
                     onClicked: step.previewEvent(modelData.kind)
                     contentItem: Row {
-                        spacing: 5
+                        spacing: Theme.space5
                         Rectangle {
                             anchors.verticalCenter: parent.verticalCenter
                             width: 6
                             height: 6
-                            radius: 3
+                            radius: Theme.radius3
                             color: chip.modelData.dot
                         }
                         Text {
@@ -75,10 +75,10 @@ ColumnLayout {
 
     ColumnLayout {
         Layout.alignment: Qt.AlignHCenter
-        spacing: 5
+        spacing: Theme.space5
         Row {
             Layout.alignment: Qt.AlignHCenter
-            spacing: 6
+            spacing: Theme.space6
             Repeater {
                 model: [
                     { title: qsTr("Surfaces"), symbol: "laptopcomputer" },
@@ -101,7 +101,7 @@ ColumnLayout {
                     Row {
                         id: pillRow
                         anchors.centerIn: parent
-                        spacing: 5
+                        spacing: Theme.space5
                         Symbol {
                             anchors.verticalCenter: parent.verticalCenter
                             symbol: pill.modelData.symbol
