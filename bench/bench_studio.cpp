@@ -167,7 +167,7 @@ int main(int argc, char** argv) {
     const long dirtyBefore = privateKilobytes(true);
     std::vector<double> openTimes;
     std::vector<double> switchTimes;
-    std::vector<double> roomShownTimes; // from the request to the first frame with the room on screen
+    std::vector<double> roomShownTimes;                   // from the request to the first frame with the room on screen
     std::vector<double> openCpu, roomShownCpu, switchCpu; // processor time over the same spans
     long open = 0;
     std::vector<long> closedSizes; // written pages after each close: growth from one open to the next is a leak

@@ -4,7 +4,8 @@
 
 namespace vo {
 
-SliceIncubation::SliceIncubation(QQmlEngine* engine, QObject* parent, int sliceMs) : QObject(parent), sliceMs_(sliceMs) {
+SliceIncubation::SliceIncubation(QQmlEngine* engine, QObject* parent, int sliceMs)
+    : QObject(parent), sliceMs_(sliceMs) {
     turn_.setInterval(0);
     connect(&turn_, &QTimer::timeout, this, [this] {
         incubateFor(sliceMs_);

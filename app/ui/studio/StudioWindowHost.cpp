@@ -104,7 +104,9 @@ void StudioWindowHost::buildMenuBar(StudioWindow* window) {
             connect(action, &QAction::triggered, this, [this, item, window] {
                 switch (item.action) {
                 case MenuAction::minimize: window->showMinimized(); return;
-                case MenuAction::maximize: window->isMaximized() ? window->showNormal() : window->showMaximized(); return;
+                case MenuAction::maximize:
+                    window->isMaximized() ? window->showNormal() : window->showMaximized();
+                    return;
                 case MenuAction::close: window->close(); return;
                 case MenuAction::cut:
                 case MenuAction::copy:
@@ -170,8 +172,8 @@ void StudioWindowHost::showStudioWindow() {
     // The window shows its frame, header and rail first, its rooms right after.
     const QUrl rootUrl(QString::fromLatin1(kRootUrl));
     auto* component = new QQmlComponent(content->engine(), rootUrl, QQmlComponent::PreferSynchronous, content);
-    if (QObject* root = component->createWithInitialProperties({{QStringLiteral("roomsShown"), false}},
-                                                               content->rootContext())) {
+    if (QObject* root =
+            component->createWithInitialProperties({{QStringLiteral("roomsShown"), false}}, content->rootContext())) {
         content->setContent(rootUrl, component, root);
         new DeferredRooms(content);
     } else {
