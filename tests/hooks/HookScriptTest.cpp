@@ -190,8 +190,10 @@ TEST_F(HookScript, TellsTheTurnsOutcomeFromTheToolsOwnPayload) {
         {"gemini", "gemini-after-agent-failed.json", true, "error"},
         {"gemini", "gemini-after-agent-answer-with-quotes.json", true, "done"},
         {"claude", "claude-stop.json", true, "done"},
-        // Captured from Gemini CLI 0.72.0 and Claude Code 2.1.349 (against fake model servers).
+        // Captured from Gemini CLI 0.72.0 and Claude Code 2.1.349 (against fake model servers); the failed turn
+        // from Gemini's terminal UI with the model server answering 400.
         {"gemini", "gemini-0.72-after-agent-answered.json", true, "done"},
+        {"gemini", "gemini-0.72-after-agent-failed.json", true, "error"},
         {"claude", "claude-2.1-stop.json", true, "done"},
     };
     for (const QString& shell : {QStringLiteral("/bin/sh"), QStringLiteral("/bin/bash")}) {
