@@ -198,8 +198,8 @@ TEST_F(HookScript, TellsTheTurnsOutcomeFromTheToolsOwnPayload) {
     };
     for (const QString& shell : {QStringLiteral("/bin/sh"), QStringLiteral("/bin/bash")}) {
         for (const Case& c : cases) {
-            const QByteArray payload = QByteArray::fromStdString(
-                readFile(fs::path(VO_TEST_DATA_DIR) / "payloads" / c.fixture));
+            const QByteArray payload =
+                QByteArray::fromStdString(readFile(fs::path(VO_TEST_DATA_DIR) / "payloads" / c.fixture));
             QStringList args{c.tool, "done"};
             if (!c.onStdin) args << QString::fromUtf8(payload.trimmed());
             Run r = run(args, {}, true, shell, c.onStdin ? payload : QByteArray());
@@ -225,7 +225,7 @@ TEST_F(HookScript, PayloadsItCannotReadKeepTheEvent) {
     std::string huge = R"({"hook_event_name":"AfterAgent","prompt":")" + std::string(200000, 'x') +
                        R"(","prompt_response":"[no response text]"})";
     const std::vector<std::pair<const char*, std::string>> stdinCases{
-        {"not JSON", "null [no response text] """},
+        {"not JSON", R"(null [no response text] "")"},
         {"unterminated string", R"({"prompt_response":"[no response text])"},
         {"a top-level array", R"(["prompt_response", "[no response text]"])"},
         {"another hook's input", R"({"hook_event_name":"BeforeAgent","prompt_response":""})"},
@@ -274,8 +274,8 @@ TEST_F(HookScript, ReadsTheToolsInputOnceWithinBounds) {
     for (const char* tool : {"timeout", "head", "awk", "mv", "setsid", "cat"}) {
         for (const fs::path& dir : {noBash, markedBash}) {
             std::error_code ec;
-            const fs::path target = fs::exists(fs::path("/usr/bin") / tool) ? fs::path("/usr/bin") / tool
-                                                                            : fs::path("/bin") / tool;
+            const fs::path target =
+                fs::exists(fs::path("/usr/bin") / tool) ? fs::path("/usr/bin") / tool : fs::path("/bin") / tool;
             fs::create_symlink(target, dir / tool, ec);
         }
     }
@@ -295,8 +295,7 @@ TEST_F(HookScript, ReadsTheToolsInputOnceWithinBounds) {
         {"sh with timeout and head", "/bin/sh", noBash, false},
     };
     const std::string failed = readFile(fs::path(VO_TEST_DATA_DIR) / "payloads" / "gemini-after-agent-failed.json");
-    const std::string answered =
-        readFile(fs::path(VO_TEST_DATA_DIR) / "payloads" / "gemini-after-agent-answered.json");
+    const std::string answered = readFile(fs::path(VO_TEST_DATA_DIR) / "payloads" / "gemini-after-agent-answered.json");
     // The failure beyond the bound is not seen; one inside it is, however much follows.
     const std::string failedThenPadding = failed + std::string(300000, ' ');
     const std::string paddingThenFailed =
@@ -592,8 +591,8 @@ TEST(HookHelper, ReplacesALinkAtItsPlaceInsteadOfWritingThroughIt) {
         fs::create_symlink(dangling ? tmp.path() / "nowhere" / "x" : bashrc, script);
         ASSERT_TRUE(AgentHookBridge::installHookHelper(ctx));
         EXPECT_FALSE(fs::is_symlink(script));
-        EXPECT_EQ(readFile(script), AgentHookBridge::renderedHookScript(*AgentHookBridge::bundledHookScript(),
-                                                                         ctx.appBinary));
+        EXPECT_EQ(readFile(script),
+                  AgentHookBridge::renderedHookScript(*AgentHookBridge::bundledHookScript(), ctx.appBinary));
         EXPECT_EQ(modeOf(script), 0755u);
         EXPECT_EQ(readFile(bashrc), "export PATH=$HOME/bin:$PATH\n");
         EXPECT_EQ(modeOf(bashrc), 0644u);
