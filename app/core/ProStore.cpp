@@ -25,7 +25,7 @@ namespace {
 // The preferences in a file, read tolerantly and normalised; none when the file cannot be read or is rejected.
 std::optional<ProPreferences> readPreferences(const std::filesystem::path& file) {
     std::error_code ec;
-    const auto bytes = readWholeFile(file, ec);
+    const auto bytes = readRegularFile(file, ec);
     if (!bytes) return std::nullopt;
     auto value = ProPreferences::decode(*bytes);
     if (value) value->normalize();
