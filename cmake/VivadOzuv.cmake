@@ -10,36 +10,22 @@ if(VO_WARNINGS_AS_ERRORS)
   endif()
 endif()
 
-# vo_add_module(<target> [DEPS <targets...>])
-# A static library from every .cpp/.h in the calling folder (recursively), included as "<folder>/<file>.h"
-# from the repository root.
+# vo_add_module(<target> SOURCES <files...> [DEPS <targets...>])
+# A static library of the listed sources (paths relative to the calling folder; headers and .qrc files listed too),
+# included as "<folder>/<file>.h" from the repository root. A new source file joins the build by being listed.
 function(vo_add_module target)
-  cmake_parse_arguments(ARG "" "" "DEPS;EXCLUDE" ${ARGN})
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS
-       ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
-  foreach(pattern IN LISTS ARG_EXCLUDE)
-    list(FILTER sources EXCLUDE REGEX "${pattern}")
-  endforeach()
-  list(FILTER sources EXCLUDE REGEX "/fakes/")
-  # A module may hold only headers for a while; keep it a real library.
-  set(stub ${CMAKE_CURRENT_BINARY_DIR}/${target}_module.cpp)
-  if(NOT EXISTS ${stub})
-    file(WRITE ${stub} "// Keeps a header-only module a linkable library.\n")
-  endif()
-  add_library(${target} STATIC ${sources} ${stub})
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_library(${target} STATIC ${ARG_SOURCES})
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR} ${CMAKE_BINARY_DIR}/generated)
   target_compile_options(${target} PRIVATE ${VO_WARNING_FLAGS})
   target_link_libraries(${target} PUBLIC ${ARG_DEPS})
 endfunction()
 
-# vo_add_test_suite(<name> DEPS <targets...> [SOURCES <files...>])
-# One GoogleTest executable from every *.cpp in the calling folder (not recursing into display/), each test
-# registered with ctest. Runs on the offscreen Qt platform: no display needed.
+# vo_add_test_suite(<name> SOURCES <files...> DEPS <targets...>)
+# One GoogleTest executable of the listed sources, each test registered with ctest. Runs on the offscreen Qt
+# platform: no display needed.
 function(vo_add_test_suite name)
   cmake_parse_arguments(ARG "" "" "DEPS;SOURCES" ${ARGN})
-  if(NOT ARG_SOURCES)
-    file(GLOB ARG_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
-  endif()
   add_executable(${name} ${ARG_SOURCES})
   target_compile_options(${name} PRIVATE ${VO_WARNING_FLAGS})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} VoTestSupport GTest::gmock)
@@ -69,25 +55,23 @@ function(vo_add_display_test name)
   set_tests_properties(${name} PROPERTIES LABELS display TIMEOUT 600 PROCESSORS 2)
 endfunction()
 
-# vo_add_display_tests(<prefix> DEPS <targets...>)
-# Every display/*.cpp in the calling folder becomes its own display test, named <prefix>_<file stem>.
+# vo_add_display_tests(<prefix> SOURCES <files...> DEPS <targets...>)
+# Each listed source (display/*.cpp by convention) becomes its own display test, named <prefix>_<file stem>.
 function(vo_add_display_tests prefix)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
-  file(GLOB files CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/display/*.cpp)
-  foreach(file IN LISTS files)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  foreach(file IN LISTS ARG_SOURCES)
     get_filename_component(stem ${file} NAME_WE)
     vo_add_display_test(${prefix}_${stem} DEPS ${ARG_DEPS} SOURCES ${file})
   endforeach()
 endfunction()
 
-# vo_add_quick_tests(<prefix> <executable>)
-# Every quick/tst_*.qml in the calling folder becomes a ctest test <prefix><file stem> (label quick) that runs
-# the Qt Quick Test <executable> on that file on the offscreen platform.
+# vo_add_quick_tests(<prefix> <executable> <files...>)
+# Each listed QML file (quick/tst_*.qml by convention) becomes a ctest test <prefix><file stem> (label quick) that
+# runs the Qt Quick Test <executable> on that file on the offscreen platform.
 function(vo_add_quick_tests prefix executable)
-  file(GLOB files CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/quick/tst_*.qml)
-  foreach(file IN LISTS files)
+  foreach(file IN LISTS ARGN)
     get_filename_component(stem ${file} NAME_WE)
-    add_test(NAME ${prefix}${stem} COMMAND ${executable} -input ${file})
+    add_test(NAME ${prefix}${stem} COMMAND ${executable} -input ${CMAKE_CURRENT_SOURCE_DIR}/${file})
     set_tests_properties(${prefix}${stem} PROPERTIES LABELS quick
       ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_QUICK_CONTROLS_STYLE=Basic")
   endforeach()
