@@ -38,8 +38,10 @@ const std::string kGlowURL = "vivadozuv://signal?agent=claude&event=done&surface
 const std::string kDefaultGlowURL = "vivadozuv://signal?agent=claude&event=done";
 const std::string kHeldURL = "vivadozuv://signal?agent=codex&event=approval&surfaces=bezel,pointer";
 const std::string kClearURL = "vivadozuv://clear";
-// A URL the instance takes in and then ignores (no such host): only the hand-over is timed.
-const std::string kIgnoredURL = "vivadozuv://bench-ignored";
+// A URL the instance takes in and then leaves without effect (a hook withdrawing the approval glows of an agent
+// that holds none): only the hand-over is timed. (The command refuses a link it cannot read before forwarding
+// it, so an unknown host would time nothing.)
+const std::string kIgnoredURL = "vivadozuv://clear?src=hook&agent=bench-nobody";
 
 // One pixel of the screen as the X server shows it.
 class ScreenPixels {
@@ -329,7 +331,17 @@ int main(int argc, char** argv) {
     fs::create_directories(user.root() / "data" / "Vivad Ozuv");
     {
         std::ofstream prefs(user.root() / "data" / "Vivad Ozuv" / "preferences.json");
-        prefs << R"({"hasCompletedOnboarding": true, "activeSurfaces": ["bezel", "pointer"]})";
+        // What onboarding leaves on a screen without a notch: the first start's rules name every surface, and
+        // finishing onboarding turns on the screen edge and the pointer ribbon and narrows every rule to them. A
+        // file without rules would get the rules of a file that lost them (notch and pointer): on this notchless
+        // desktop, the pointer ribbon alone, which never lights the top edge.
+        prefs << R"({"hasCompletedOnboarding": true, "activeSurfaces": ["bezel", "pointer"], "eventRules": {)"
+                 R"("done": {"id": "done", "enabled": true, "surfaces": ["bezel", "pointer"], "paletteID": "agent",)"
+                 R"( "durationMs": 2200, "hapticsEnabled": false, "holdUntilFocused": false},)"
+                 R"("approval": {"id": "approval", "enabled": true, "surfaces": ["bezel", "pointer"],)"
+                 R"( "paletteID": "approval", "durationMs": 2600, "hapticsEnabled": true, "holdUntilFocused": true},)"
+                 R"("error": {"id": "error", "enabled": true, "surfaces": ["bezel", "pointer"], "paletteID": "error",)"
+                 R"( "durationMs": 2800, "hapticsEnabled": true, "holdUntilFocused": false}}})";
         std::ofstream dunstrc(user.root() / "dunstrc");
         dunstrc << "[global]\norigin = bottom-right\noffset = 20x20\nwidth = 300\nheight = 60\nframe_width = 0\n"
                    "transparency = 0\nfont = DejaVu Sans 10\nshow_indicators = no\n"

@@ -6,6 +6,7 @@
 #include "engine/Text.h"
 #include "engine/TrackpadHaptics.h"
 #include "engine/render/GlDevice.h"
+#include "engine/render/GlOverlayWindow.h"
 #include "engine/render/GlowShaderSource.h"
 #include "platform/Compositor.h"
 #include "platform/MemoryRelease.h"

@@ -1,12 +1,10 @@
 #include "engine/render/GlDevice.h"
 
 #include "engine/render/GlDrawAreas.h"
+#include "engine/render/GlOverlayWindow.h"
 
 #include "platform/GlxSubBufferPresent.h"
-#include "platform/OverlayWindowHints.h"
 
-#include <QElapsedTimer>
-#include <QExposeEvent>
 #include <QGuiApplication>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
@@ -14,7 +12,6 @@
 #include <QOpenGLFramebufferObject>
 #include <QOpenGLShaderProgram>
 #include <QRegion>
-#include <QScreen>
 #include <QVector2D>
 #include <QVector4D>
 #include <QWindow>
@@ -78,161 +75,6 @@ std::string trimmedLog(const QString& log) {
         if (c == '\n') c = ' ';
     return s.empty() ? std::string("unknown error") : s;
 }
-
-// Qt places windows with a top-left origin; the engine's frames have theirs at the bottom left of the primary
-// screen.
-QRect qtGeometry(const QRectF& frame) {
-    const QScreen* primary = QGuiApplication::primaryScreen();
-    const double h = primary ? primary->geometry().height() : frame.height();
-    return flipVertically(frame, h).toAlignedRect();
-}
-
-// A frame asked for while the window was still being mapped.
-struct DeferredFrame {
-    AuraLayout::Uniforms uniforms;
-    PointerTrailBuffer trail;
-    float alpha = 0;
-    std::function<void()> onPresented;
-};
-
-class OverlayQWindow final : public QWindow {
-public:
-    // The device makes, keeps and ends its windows, so it outlives each.
-    explicit OverlayQWindow(GlDevice* device) : device_(device) {}
-    ~OverlayQWindow() override {
-        if (device_) device_->releaseWindowContext(context);
-    }
-    // What a window reused for another glow must forget: it is shown afresh.
-    void forgetFrames() {
-        drawnOnce = false;
-        deferred.reset();
-        wholeFrameShown = false;
-        backBufferKept = false;
-        innerTime = innerAlpha = -1;
-        litArea = QRect();
-    }
-    bool drawnOnce = false;
-    std::optional<DeferredFrame> deferred;
-    // A whole frame of this size was swapped in since the window was last exposed: the parts a frame leaves
-    // transparent are transparent on screen too.
-    bool wholeFrameShown = false;
-    QSize wholeFrameSize;
-    // The last frame reached the window by a copy, not a swap: the back buffer still holds it.
-    bool backBufferKept = false;
-    // When the screen edge's inner part was last drawn: glow time and window alpha.
-    float innerTime = -1;
-    float innerAlpha = -1;
-    // The pointer ribbon's pixels on screen (window pixels, origin bottom left; empty: none): the next frame clears
-    // and sends only them and its own.
-    QRect litArea;
-    // The window's shape (window pixels, origin bottom left): the screen edge's band, or the part of the window
-    // the pointer ribbon lights. The X server and the compositor leave the rest alone.
-    std::vector<QRect> shape;
-    // The window's own context: it stays bound to this window's drawable.
-    GlDevice::WindowContext context;
-
-protected:
-    // The first expose puts up the latest frame the glow asked for while the window was being mapped (it would
-    // otherwise wait for the next frame of the glow's timer), or else a transparent one: a freshly mapped window
-    // never shows stale or black content.
-    void exposeEvent(QExposeEvent* event) override {
-        QWindow::exposeEvent(event);
-        wholeFrameShown = false;
-        if (!isExposed() || drawnOnce || !device_) return;
-        if (deferred) {
-            DeferredFrame frame = std::move(*deferred);
-            deferred.reset();
-            drawnOnce = device_->presentFrame(*this, frame.uniforms, frame.trail, frame.alpha);
-            if (drawnOnce && frame.onPresented) frame.onPresented();
-        }
-        if (!drawnOnce) drawnOnce = device_->clearWindow(*this);
-    }
-
-private:
-    GlDevice* device_;
-};
-
-// Every overlay bypasses the window manager, which would otherwise frame it, and a frame takes the clicks that
-// the window's own empty input region lets through. The window halo is then stacked by hand just above its target
-// window (the status level goes above every window, `keepOnTop`).
-Qt::WindowFlags overlayFlags() {
-    return Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowTransparentForInput |
-           Qt::WindowDoesNotAcceptFocus | Qt::NoDropShadowWindowHint | Qt::X11BypassWindowManagerHint;
-}
-
-class GlOverlayWindow final : public OverlayWindow {
-public:
-    GlOverlayWindow(std::shared_ptr<GlDevice> device, const OverlayPlacement& overlayPlacement)
-        : overlayPlacement_(overlayPlacement), device_(std::move(device)) {
-        const Qt::WindowFlags flags = overlayFlags();
-        const QRect geometry = qtGeometry(overlayPlacement.frame);
-        // A window an earlier glow left unmapped, with the same place and kind, is shown again: no new window,
-        // no new buffers for the X server and the driver to set up.
-        std::unique_ptr<QWindow> spare = device_->takeSpareWindow(
-            [&](const QWindow& w) { return w.flags() == flags && w.geometry() == geometry; });
-        if (spare) {
-            window_.reset(static_cast<OverlayQWindow*>(spare.release()));
-            window_->forgetFrames();
-        } else {
-            window_ = std::make_unique<OverlayQWindow>(device_.get());
-            window_->setSurfaceType(QSurface::OpenGLSurface);
-            window_->setFormat(GlDevice::surfaceFormat());
-            window_->setFlags(flags);
-            window_->setGeometry(geometry);
-            // Unmanaged windows stay on every virtual desktop; the hints say so too, for window managers that look.
-            window_->create();
-            markOverlayWindowSticky(static_cast<std::uint64_t>(window_->winId()));
-        }
-        window_->setTitle(QString::fromStdString(overlayPlacement.title));
-        window_->setObjectName(QString::fromStdString(overlayPlacement.title));
-        window_->show();
-        if (overlayPlacement_.level < 25) stackOverlayAbove(number(), overlayPlacement_.stackAbove);
-    }
-    ~GlOverlayWindow() override { close(); }
-
-    std::uint64_t number() const override { return window_ ? static_cast<std::uint64_t>(window_->winId()) : 0; }
-    QRectF frame() const override { return overlayPlacement_.frame; }
-    std::string title() const override { return overlayPlacement_.title; }
-    int level() const override { return overlayPlacement_.level; }
-    double alpha() const override { return alpha_; }
-    void setAlpha(double alpha) override { alpha_ = alpha; }
-    QSizeF drawableSizePx() const override {
-        if (!window_) return {};
-        const double dpr = window_->devicePixelRatio();
-        return QSizeF(window_->width() * dpr, window_->height() * dpr);
-    }
-    bool isExposed() const override { return window_ && window_->isExposed(); }
-    bool isClosed() const override { return !window_; }
-    void close() override {
-        if (!window_) return;
-        alpha_ = 0;
-        window_->hide();
-        // Kept unmapped for the next glow (the device ends it when it goes, or when it keeps enough already).
-        device_->keepSpareWindow(std::move(window_));
-        window_.reset();
-    }
-    OverlayQWindow* qwindow() const { return window_.get(); }
-
-    // Windows outside the window manager's care are not kept in place by it: a window the user raises would cover
-    // the glow, or (for the window halo) the target raised would cover its halo. Restack now and then, not on
-    // every frame.
-    void keepOnTop() {
-        if (!window_) return;
-        if (raiseTimer_.isValid() && raiseTimer_.elapsed() < 250) return;
-        if (overlayPlacement_.level < 25)
-            stackOverlayAbove(number(), overlayPlacement_.stackAbove);
-        else
-            window_->raise();
-        raiseTimer_.start();
-    }
-
-private:
-    QElapsedTimer raiseTimer_;
-    OverlayPlacement overlayPlacement_;
-    std::shared_ptr<GlDevice> device_;
-    std::unique_ptr<OverlayQWindow> window_;
-    double alpha_ = 0;
-};
 
 } // namespace
 
@@ -845,11 +687,6 @@ QImage GlDevice::renderImage(QSize sizePx, const AuraLayout::Uniforms& uniforms,
     f->glReadPixels(0, 0, sizePx.width(), sizePx.height(), GL_RGBA, GL_UNSIGNED_BYTE, image.bits());
     fbo_->release();
     return image.mirrored(false, true);
-}
-
-std::shared_ptr<OverlayWindow> GlOverlayWindowFactory::makeWindow(const OverlayPlacement& overlayPlacement) {
-    if (!device_) return nullptr;
-    return std::make_shared<GlOverlayWindow>(device_, overlayPlacement);
 }
 
 } // namespace vo

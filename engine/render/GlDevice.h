@@ -157,14 +157,4 @@ private:
     bool linked_ = false;
 };
 
-// The overlay windows of the Linux renderer: QWindows drawn by the shared GL device.
-class GlOverlayWindowFactory final : public OverlayWindowFactory {
-public:
-    explicit GlOverlayWindowFactory(std::shared_ptr<GlDevice> device) : device_(std::move(device)) {}
-    std::shared_ptr<OverlayWindow> makeWindow(const OverlayPlacement& overlayPlacement) override;
-
-private:
-    std::shared_ptr<GlDevice> device_;
-};
-
 } // namespace vo

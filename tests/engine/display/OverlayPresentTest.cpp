@@ -4,6 +4,7 @@
 #include "DesktopShots.h"
 #include "PictureDifference.h"
 #include "ReadyGlDevice.h"
+#include "engine/render/GlOverlayWindow.h"
 #include "engine/PointerPathHistory.h"
 #include "tests/support/TestSupport.h"
 

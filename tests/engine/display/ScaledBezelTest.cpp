@@ -3,6 +3,7 @@
 #include "DesktopShots.h"
 #include "PictureDifference.h"
 #include "ReadyGlDevice.h"
+#include "engine/render/GlOverlayWindow.h"
 #include "tests/support/TestSupport.h"
 
 #include <QGuiApplication>

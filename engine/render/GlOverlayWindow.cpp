@@ -1,0 +1,115 @@
+#include "engine/render/GlOverlayWindow.h"
+
+#include "platform/Geometry.h"
+#include "platform/OverlayWindowHints.h"
+
+#include <QExposeEvent>
+#include <QGuiApplication>
+#include <QScreen>
+
+namespace vo {
+
+namespace {
+
+// Qt places windows with a top-left origin; the engine's frames have theirs at the bottom left of the primary
+// screen.
+QRect qtGeometry(const QRectF& frame) {
+    const QScreen* primary = QGuiApplication::primaryScreen();
+    const double h = primary ? primary->geometry().height() : frame.height();
+    return flipVertically(frame, h).toAlignedRect();
+}
+
+// Every overlay bypasses the window manager, which would otherwise frame it, and a frame takes the clicks that
+// the window's own empty input region lets through. The window halo is then stacked by hand just above its target
+// window (the status level goes above every window, `keepOnTop`).
+Qt::WindowFlags overlayFlags() {
+    return Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowTransparentForInput |
+           Qt::WindowDoesNotAcceptFocus | Qt::NoDropShadowWindowHint | Qt::X11BypassWindowManagerHint;
+}
+
+} // namespace
+
+OverlayQWindow::~OverlayQWindow() {
+    if (device_) device_->releaseWindowContext(context);
+}
+
+void OverlayQWindow::forgetFrames() {
+    drawnOnce = false;
+    deferred.reset();
+    wholeFrameShown = false;
+    backBufferKept = false;
+    innerTime = innerAlpha = -1;
+    litArea = QRect();
+}
+
+void OverlayQWindow::exposeEvent(QExposeEvent* event) {
+    QWindow::exposeEvent(event);
+    wholeFrameShown = false;
+    if (!isExposed() || drawnOnce || !device_) return;
+    if (deferred) {
+        DeferredFrame frame = std::move(*deferred);
+        deferred.reset();
+        drawnOnce = device_->presentFrame(*this, frame.uniforms, frame.trail, frame.alpha);
+        if (drawnOnce && frame.onPresented) frame.onPresented();
+    }
+    if (!drawnOnce) drawnOnce = device_->clearWindow(*this);
+}
+
+GlOverlayWindow::GlOverlayWindow(std::shared_ptr<GlDevice> device, const OverlayPlacement& overlayPlacement)
+    : overlayPlacement_(overlayPlacement), device_(std::move(device)) {
+    const Qt::WindowFlags flags = overlayFlags();
+    const QRect geometry = qtGeometry(overlayPlacement.frame);
+    // A window an earlier glow left unmapped, with the same place and kind, is shown again: no new window,
+    // no new buffers for the X server and the driver to set up.
+    std::unique_ptr<QWindow> spare = device_->takeSpareWindow(
+        [&](const QWindow& w) { return w.flags() == flags && w.geometry() == geometry; });
+    if (spare) {
+        window_.reset(static_cast<OverlayQWindow*>(spare.release()));
+        window_->forgetFrames();
+    } else {
+        window_ = std::make_unique<OverlayQWindow>(device_.get());
+        window_->setSurfaceType(QSurface::OpenGLSurface);
+        window_->setFormat(GlDevice::surfaceFormat());
+        window_->setFlags(flags);
+        window_->setGeometry(geometry);
+        // Unmanaged windows stay on every virtual desktop; the hints say so too, for window managers that look.
+        window_->create();
+        markOverlayWindowSticky(static_cast<std::uint64_t>(window_->winId()));
+    }
+    window_->setTitle(QString::fromStdString(overlayPlacement.title));
+    window_->setObjectName(QString::fromStdString(overlayPlacement.title));
+    window_->show();
+    if (overlayPlacement_.level < 25) stackOverlayAbove(number(), overlayPlacement_.stackAbove);
+}
+
+QSizeF GlOverlayWindow::drawableSizePx() const {
+    if (!window_) return {};
+    const double dpr = window_->devicePixelRatio();
+    return QSizeF(window_->width() * dpr, window_->height() * dpr);
+}
+
+void GlOverlayWindow::close() {
+    if (!window_) return;
+    alpha_ = 0;
+    window_->hide();
+    // Kept unmapped for the next glow (the device ends it when it goes, or when it keeps enough already).
+    device_->keepSpareWindow(std::move(window_));
+    window_.reset();
+}
+
+void GlOverlayWindow::keepOnTop() {
+    if (!window_) return;
+    if (raiseTimer_.isValid() && raiseTimer_.elapsed() < 250) return;
+    if (overlayPlacement_.level < 25)
+        stackOverlayAbove(number(), overlayPlacement_.stackAbove);
+    else
+        window_->raise();
+    raiseTimer_.start();
+}
+
+std::shared_ptr<OverlayWindow> GlOverlayWindowFactory::makeWindow(const OverlayPlacement& overlayPlacement) {
+    if (!device_) return nullptr;
+    return std::make_shared<GlOverlayWindow>(device_, overlayPlacement);
+}
+
+} // namespace vo
