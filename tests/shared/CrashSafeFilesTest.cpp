@@ -68,8 +68,7 @@ TEST(CrashSafeFiles, OnlyIfAbsentLeavesAnythingThereAlone) {
         std::error_code ec;
         AtomicReplaceOptions options;
         options.onlyIfAbsent = true;
-        EXPECT_EQ(replaceFileAtomically(dir / name, "second", options, ec), AtomicReplaceOutcome::keptExisting)
-            << name;
+        EXPECT_EQ(replaceFileAtomically(dir / name, "second", options, ec), AtomicReplaceOutcome::keptExisting) << name;
         EXPECT_FALSE(ec) << name;
     }
     EXPECT_EQ(test::readFile(dir / "file"), "first");
