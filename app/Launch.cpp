@@ -11,10 +11,8 @@
 #include <filesystem>
 #include <spawn.h>
 #include <sys/wait.h>
-#include <unistd.h>
+#include <unistd.h> // environ
 #include <vector>
-
-extern char** environ;
 
 namespace vo {
 

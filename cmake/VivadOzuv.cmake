@@ -10,6 +10,12 @@ if(VO_WARNINGS_AS_ERRORS)
   endif()
 endif()
 
+# In a unity build every source is an included file, and GCC then takes a test fixture in an anonymous namespace,
+# used as the base of a TEST_F class, for a header's type leaking into other files.
+if(VO_UNITY_BUILD AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  list(APPEND VO_WARNING_FLAGS -Wno-subobject-linkage)
+endif()
+
 # vo_add_module(<target> SOURCES <files...> [DEPS <targets...>])
 # A static library of the listed sources (paths relative to the calling folder; headers and .qrc files listed too),
 # included as "<folder>/<file>.h" from the repository root. A new source file joins the build by being listed.
@@ -111,11 +117,17 @@ function(vo_add_qml_module target)
     QML_FILES ${ARG_SINGLETONS} ${ARG_QML_FILES}
     ${extra})
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR} ${CMAKE_BINARY_DIR}/generated)
-  # Our own sources are held to the project's warnings; the generated registration and cache code is Qt's.
-  foreach(source IN LISTS ARG_SOURCES)
-    if(source MATCHES "\\.cpp$")
-      set_property(SOURCE ${source} APPEND PROPERTY COMPILE_OPTIONS ${VO_WARNING_FLAGS})
-    endif()
-  endforeach()
+  if(VO_UNITY_BUILD)
+    # A source with options of its own is left out of the batches: the whole module, Qt's generated registration
+    # and cache code included, is held to the project's warnings.
+    target_compile_options(${target} PRIVATE ${VO_WARNING_FLAGS})
+  else()
+    # Our own sources are held to the project's warnings; the generated registration and cache code is Qt's.
+    foreach(source IN LISTS ARG_SOURCES)
+      if(source MATCHES "\\.cpp$")
+        set_property(SOURCE ${source} APPEND PROPERTY COMPILE_OPTIONS ${VO_WARNING_FLAGS})
+      endif()
+    endforeach()
+  endif()
   target_link_libraries(${target} PUBLIC ${ARG_DEPS} Qt6::Qml Qt6::Quick)
 endfunction()

@@ -1,6 +1,6 @@
 #include "platform/Environment.h"
 
-extern char** environ;
+#include <unistd.h> // environ
 
 namespace vo {
 

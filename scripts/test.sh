@@ -1,24 +1,30 @@
 #!/usr/bin/env bash
 # Installs what the tests need, builds everything once (Release: GCC at -O3, warnings are errors, tests and
 # benchmarks included; the packaging tests install and package this same build) and runs the whole test suite.
-#   test.sh [--no-sanitize]
+#   test.sh [--no-sanitize] [--check-format]
 # Then it builds the libraries below the user interface (shared, engine, platform, core, hooks, companion) and
 # their unit tests with AddressSanitizer and UndefinedBehaviorSanitizer in a second build folder (build-sanitize/,
 # or $VO_SANITIZE_BUILD_DIR) and runs those tests; --no-sanitize leaves that out for a quicker local run. The
-# fuzzers always run sanitized.
+# fuzzers always run sanitized. --check-format also checks the C++ layout (scripts/check-format.sh); it is off by
+# default until the whole tree has been formatted once.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 sanitize=1
+check_format=0
 for arg in "$@"; do
   case "$arg" in
     --no-sanitize) sanitize=0 ;;
-    *) echo "usage: test.sh [--no-sanitize]" >&2; exit 2 ;;
+    --check-format) check_format=1 ;;
+    *) echo "usage: test.sh [--no-sanitize] [--check-format]" >&2; exit 2 ;;
   esac
 done
 "$here/scripts/install-deps.sh"
+status=0
+if [ "$check_format" = 1 ]; then
+  "$here/scripts/check-format.sh" || status=1
+fi
 VO_BUILD_TYPE=Release "$here/scripts/build.sh" -DVO_WARNINGS_AS_ERRORS=ON
 build="${VO_BUILD_DIR:-$here/build}"
-status=0
 # One test per processor at a time; display tests count as two (ctest's PROCESSORS), so a small machine runs
 # them one by one.
 (cd "$build" && ctest --output-on-failure --parallel "$(nproc)" --timeout 600) || status=$?
@@ -26,9 +32,12 @@ status=0
 if [ "$sanitize" = 1 ]; then
   suites="test_shared test_core test_hooks test_companion"
   sbuild="${VO_SANITIZE_BUILD_DIR:-$here/build-sanitize}"
-  # Warnings are the Release build's business; a sanitizer build sees a few false ones of its own.
+  # Warnings are the Release build's business; a sanitizer build sees a few false ones of its own. Compiled at -O1
+  # and without debug information, which would cost more to compile than the tests take to run: a report names the
+  # functions (frame pointers are kept); rebuild with -g for files and lines.
   VO_BUILD_DIR="$sbuild" VO_BUILD_TYPE=RelWithDebInfo VO_BUILD_TARGETS="$suites" "$here/scripts/build.sh" \
-    -DVO_SANITIZE=ON -DVO_WARNINGS_AS_ERRORS=OFF -DVO_BUILD_BENCH=OFF
+    -DVO_SANITIZE=ON -DVO_WARNINGS_AS_ERRORS=OFF -DVO_BUILD_BENCH=OFF \
+    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -DNDEBUG" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -DNDEBUG"
   export QT_QPA_PLATFORM=offscreen
   # Qt and fontconfig keep caches for the life of the process: leaks are not looked for here.
   export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1

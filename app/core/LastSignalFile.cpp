@@ -1,6 +1,7 @@
 #include "app/core/LastSignalFile.h"
 
 #include "app/core/AtomicFile.h"
+#include "app/core/JsonFields.h"
 #include "engine/Text.h"
 
 namespace vo {
@@ -10,14 +11,8 @@ namespace {
 
 struct Unreadable {};
 
-const json* present(const json& object, const char* key) {
-    const auto it = object.find(key);
-    if (it == object.end() || it->is_null()) return nullptr;
-    return &*it;
-}
-
 std::optional<std::string> optionalString(const json& o, const char* key) {
-    const json* v = present(o, key);
+    const json* v = presentField(o, key);
     if (!v) return std::nullopt;
     if (!v->is_string()) throw Unreadable{};
     return v->get<std::string>();
@@ -57,7 +52,7 @@ std::optional<LastSignal> decodeLastSignal(std::string_view bytes, double now) {
                   : event == "error"  ? VeskEventKind::error
                                       : VeskEventKind::done;
         r.paletteName = optionalString(o, "paletteName").value_or("");
-        if (const json* v = present(o, "surfaces"); v && v->is_array()) {
+        if (const json* v = presentField(o, "surfaces"); v && v->is_array()) {
             SurfaceList surfaces;
             bool allStrings = true;
             for (const auto& e : *v) {
@@ -69,7 +64,7 @@ std::optional<LastSignal> decodeLastSignal(std::string_view bytes, double now) {
             }
             if (allStrings) r.surfaces = std::move(surfaces);
         }
-        if (const json* v = present(o, "date")) {
+        if (const json* v = presentField(o, "date")) {
             if (!v->is_number()) return std::nullopt;
             r.date = v->get<double>();
         } else {

@@ -1,6 +1,7 @@
 #include "app/core/PreferencesFile.h"
 
 #include "app/core/AtomicFile.h"
+#include "app/core/JsonFields.h"
 #include "app/core/PaletteCatalog.h"
 #include "app/core/StringHelpers.h"
 #include "engine/Preset.h"
@@ -23,13 +24,6 @@ namespace {
 // Thrown inside the reader when a strictly read key holds the wrong type: the whole file is rejected.
 struct Rejected {};
 
-// A present, non-null value of `object` under `key`, or null.
-const json* present(const json& object, const char* key) {
-    const auto it = object.find(key);
-    if (it == object.end() || it->is_null()) return nullptr;
-    return &*it;
-}
-
 // An integer as the reader accepts it: a JSON integer, or a number without fraction that fits.
 std::optional<std::int64_t> integerValue(const json& v) {
     if (v.is_number_integer()) {
@@ -47,14 +41,14 @@ std::optional<std::int64_t> integerValue(const json& v) {
 }
 
 bool strictBool(const json& o, const char* key, bool fallback) {
-    const json* v = present(o, key);
+    const json* v = presentField(o, key);
     if (!v) return fallback;
     if (!v->is_boolean()) throw Rejected{};
     return v->get<bool>();
 }
 
 std::int64_t strictInt(const json& o, const char* key, std::int64_t fallback) {
-    const json* v = present(o, key);
+    const json* v = presentField(o, key);
     if (!v) return fallback;
     const auto i = integerValue(*v);
     if (!i) throw Rejected{};
@@ -62,7 +56,7 @@ std::int64_t strictInt(const json& o, const char* key, std::int64_t fallback) {
 }
 
 std::string strictString(const json& o, const char* key, std::string fallback) {
-    const json* v = present(o, key);
+    const json* v = presentField(o, key);
     if (!v) return fallback;
     if (!v->is_string()) throw Rejected{};
     return v->get<std::string>();
@@ -80,12 +74,12 @@ std::vector<std::string> stringArray(const json& v) {
 }
 
 std::vector<std::string> strictStringArray(const json& o, const char* key, std::vector<std::string> fallback) {
-    const json* v = present(o, key);
+    const json* v = presentField(o, key);
     return v ? stringArray(*v) : fallback;
 }
 
 std::set<std::string> strictStringSet(const json& o, const char* key) {
-    const json* v = present(o, key);
+    const json* v = presentField(o, key);
     if (!v) return {};
     const auto list = stringArray(*v);
     return {list.begin(), list.end()};
@@ -109,11 +103,11 @@ EventRule readRule(const json& v) {
     EventRule rule;
     rule.id = strictString(v, "id", "done");
     rule.enabled = strictBool(v, "enabled", true);
-    const json* surfaces = present(v, "surfaces");
+    const json* surfaces = presentField(v, "surfaces");
     rule.surfaces = surfaces ? surfaceWordList(*surfaces).value_or(SurfaceSet{}) : SurfaceSet{};
     const std::string defaultPalette = rule.id == "error" ? "error" : rule.id == "approval" ? "approval" : "agent";
     rule.paletteID = strictString(v, "paletteID", defaultPalette);
-    const json* duration = present(v, "durationMs");
+    const json* duration = presentField(v, "durationMs");
     if (duration) {
         const auto i = integerValue(*duration);
         if (!i) throw Rejected{};
@@ -143,10 +137,10 @@ ProPreferences readPreferences(const json& o) {
     ProPreferences p = ProPreferences::defaultValue();
     p.isEnabled = strictBool(o, "isEnabled", p.isEnabled);
 
-    if (const json* v = present(o, "activeSurfaces"))
+    if (const json* v = presentField(o, "activeSurfaces"))
         p.activeSurfaces = surfaceWordList(*v).value_or(notchAndPointer());
 
-    if (const json* v = present(o, "eventRules")) {
+    if (const json* v = presentField(o, "eventRules")) {
         try {
             if (!v->is_object()) throw Rejected{};
             std::map<std::string, EventRule> rules;
@@ -157,34 +151,34 @@ ProPreferences readPreferences(const json& o) {
         }
     }
 
-    if (const json* v = present(o, "cadence"))
+    if (const json* v = presentField(o, "cadence"))
         p.cadence = v->is_string() ? signalCadenceFromRaw(v->get<std::string>()).value_or(SignalCadence::calm)
                                    : SignalCadence::calm;
-    if (const json* v = present(o, "displayTarget"))
+    if (const json* v = presentField(o, "displayTarget"))
         p.displayTarget = v->is_string() ? displayTargetFromRaw(v->get<std::string>()).value_or(DisplayTarget::all)
                                          : DisplayTarget::all;
 
     p.selectedPaletteID = strictString(o, "selectedPaletteID", p.selectedPaletteID);
     p.customColors = strictStringArray(o, "customColors", p.customColors);
-    if (const json* v = present(o, "customAgents")) {
+    if (const json* v = presentField(o, "customAgents")) {
         if (!v->is_array()) throw Rejected{};
         for (const auto& e : *v) p.customAgents.push_back(readCustomAgent(e));
     }
-    if (const json* v = present(o, "agentPaletteOverrides")) {
+    if (const json* v = presentField(o, "agentPaletteOverrides")) {
         if (!v->is_object()) throw Rejected{};
         for (const auto& [key, value] : v->items()) {
             if (!value.is_string()) throw Rejected{};
             p.agentPaletteOverrides[key] = value.get<std::string>();
         }
     }
-    if (const json* v = present(o, "agentCustomColors")) {
+    if (const json* v = presentField(o, "agentCustomColors")) {
         if (!v->is_object()) throw Rejected{};
         for (const auto& [key, value] : v->items()) p.agentCustomColors[key] = stringArray(value);
     }
     p.durationMs = strictInt(o, "durationMs", p.durationMs);
     p.hapticsEnabled = strictBool(o, "hapticsEnabled", p.hapticsEnabled);
 
-    if (const json* v = present(o, "iconFinish"))
+    if (const json* v = presentField(o, "iconFinish"))
         p.iconFinish = v->is_string() ? iconFinishFromRaw(v->get<std::string>()).value_or(IconFinish::hermesGlass)
                                       : IconFinish::hermesGlass;
 
@@ -193,11 +187,11 @@ ProPreferences readPreferences(const json& o) {
     p.mirrorToPhone = strictBool(o, "mirrorToPhone", p.mirrorToPhone);
 
     std::optional<PairingIntent> intent;
-    if (const json* v = present(o, "pairingIntent"); v && v->is_string())
+    if (const json* v = presentField(o, "pairingIntent"); v && v->is_string())
         intent = pairingIntentFromRaw(v->get<std::string>());
     p.pairingIntent = intent.value_or(p.mirrorToPhone ? PairingIntent::granted : PairingIntent::never);
 
-    if (const json* v = present(o, "macID")) p.macID = v->is_string() ? v->get<std::string>() : std::string();
+    if (const json* v = presentField(o, "macID")) p.macID = v->is_string() ? v->get<std::string>() : std::string();
 
     p.hasEverPairedPhone = strictBool(o, "hasEverPairedPhone", p.hasEverPairedPhone);
     p.onboardingStep = strictInt(o, "onboardingStep", p.onboardingStep);
