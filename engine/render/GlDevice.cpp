@@ -571,8 +571,10 @@ bool GlDevice::isClearFrame(const AuraLayout::Uniforms& uniforms) {
 bool GlDevice::presentFrame(QWindow& window, const AuraLayout::Uniforms& uniforms, const PointerTrailBuffer& trail,
                             float windowAlpha) {
     if (!linked_ || !own_.vao || !window.isExposed()) return false;
-    if (isClearFrame(uniforms)) return clearWindow(window);
+    auto* overlay = dynamic_cast<OverlayQWindow*>(&window);
+    if (isClearFrame(uniforms)) return (overlay && overlay->showsNothing) || clearWindow(window);
     if (!makeCurrentOn(window)) return false;
+    if (overlay) overlay->showsNothing = false;
     QOpenGLContext& context = *current_->context;
     const double dpr = window.devicePixelRatio();
     const QSize px(qMax(1, qRound(window.width() * dpr)), qMax(1, qRound(window.height() * dpr)));
@@ -580,7 +582,6 @@ bool GlDevice::presentFrame(QWindow& window, const AuraLayout::Uniforms& uniform
     // The screen edge lights only its band: once a whole frame is up, later frames send only the band to the
     // X server, and the compositor redraws only that (the rest of the window stays transparent). A settled held
     // glow sends the band's slowly changing inner part only every `kInnerRefreshSeconds`.
-    auto* overlay = dynamic_cast<OverlayQWindow*>(&window);
     const bool partial = overlay && overlay->wholeFrameShown && overlay->wholeFrameSize == px;
     const bool innerDue =
         !partial || !overlay->backBufferKept || uniforms.duration >= 0 || uniforms.time < kInnerSettledAfterSeconds ||
@@ -651,9 +652,21 @@ bool GlDevice::clearWindow(QWindow& window) {
     f->glClear(GL_COLOR_BUFFER_BIT);
     context.swapBuffers(&window);
     if (auto* overlay = dynamic_cast<OverlayQWindow*>(&window)) {
+        // A whole (transparent) frame is up: the next frames send only what they light.
+        overlay->wholeFrameShown = true;
+        overlay->wholeFrameSize = QSize(qRound(window.width() * dpr), qRound(window.height() * dpr));
         overlay->backBufferKept = false;
         overlay->litArea = QRect();
+        overlay->showsNothing = true;
     }
+    return true;
+}
+
+bool GlDevice::parkWindow(QWindow& window) {
+    auto* overlay = dynamic_cast<OverlayQWindow*>(&window);
+    if (!overlay || !clearWindow(window)) return false;
+    const double dpr = window.devicePixelRatio();
+    reshape(*overlay, {QRect(0, 0, 1, 1)}, qMax(1, qRound(window.height() * dpr)));
     return true;
 }
 

@@ -76,6 +76,11 @@ public:
     // Presents a fully transparent frame, so a freshly mapped window never shows stale or black content.
     bool clearWindow(QWindow& window);
 
+    // Leaves an overlay window mapped but showing nothing: a transparent frame, and a shape of a single pixel, so
+    // that neither the X server nor the compositor has anything of it to draw. Answers false when the window
+    // cannot be drawn (not exposed): the caller unmaps it instead.
+    bool parkWindow(QWindow& window);
+
     // Renders one frame offscreen and reads it back: premultiplied RGBA, row 0 at the top. A null image when the
     // program is not ready. For read-back tests and benchmarks.
     QImage renderImage(QSize sizePx, const AuraLayout::Uniforms& uniforms, const PointerTrailBuffer& trail,
@@ -91,8 +96,8 @@ public:
 
     bool programReady() const { return linked_; }
 
-    // Overlay windows between glows: unmapped, ended with the device. A window that `fits` is handed back for
-    // reuse; a kept window beyond the few the device holds is ended at once.
+    // Overlay windows between glows: kept mapped showing nothing (`parkWindow`), ended with the device. A window
+    // that `fits` is handed back for reuse; a kept window beyond the few the device holds is ended at once.
     static constexpr std::size_t kSpareWindows = 6;
     std::unique_ptr<QWindow> takeSpareWindow(const std::function<bool(const QWindow&)>& fits);
     void keepSpareWindow(std::unique_ptr<QWindow> window);

@@ -36,7 +36,9 @@ OverlayQWindow::~OverlayQWindow() {
 void OverlayQWindow::forgetFrames() {
     drawnOnce = false;
     deferred.reset();
-    wholeFrameShown = false;
+    // A window kept showing nothing holds a whole transparent frame: the new glow's first frame sends only what
+    // it lights.
+    wholeFrameShown = wholeFrameShown && showsNothing;
     backBufferKept = false;
     innerTime = innerAlpha = -1;
     litArea = QRect();
@@ -45,6 +47,7 @@ void OverlayQWindow::forgetFrames() {
 void OverlayQWindow::exposeEvent(QExposeEvent* event) {
     QWindow::exposeEvent(event);
     wholeFrameShown = false;
+    showsNothing = false;
     if (!isExposed() || drawnOnce || !device_) return;
     if (deferred) {
         DeferredFrame frame = std::move(*deferred);
@@ -59,8 +62,8 @@ GlOverlayWindow::GlOverlayWindow(std::shared_ptr<GlDevice> device, const Overlay
     : overlayPlacement_(overlayPlacement), device_(std::move(device)) {
     const Qt::WindowFlags flags = overlayFlags();
     const QRect geometry = qtGeometry(overlayPlacement.frame);
-    // A window an earlier glow left unmapped, with the same place and kind, is shown again: no new window,
-    // no new buffers for the X server and the driver to set up.
+    // A window an earlier glow left, with the same place and kind, is used again: no new window, no new buffers
+    // for the X server and the driver to set up, and (kept mapped) no wait for the X server to map it.
     std::unique_ptr<QWindow> spare = device_->takeSpareWindow(
         [&](const QWindow& w) { return w.flags() == flags && w.geometry() == geometry; });
     if (spare) {
@@ -78,7 +81,12 @@ GlOverlayWindow::GlOverlayWindow(std::shared_ptr<GlDevice> device, const Overlay
     }
     window_->setTitle(QString::fromStdString(overlayPlacement.title));
     window_->setObjectName(QString::fromStdString(overlayPlacement.title));
-    window_->show();
+    if (window_->isVisible()) {
+        // Kept mapped since the last glow: only back on top of what was raised meanwhile.
+        if (overlayPlacement_.level >= 25) window_->raise();
+    } else {
+        window_->show();
+    }
     if (overlayPlacement_.level < 25) stackOverlayAbove(number(), overlayPlacement_.stackAbove);
 }
 
@@ -91,8 +99,14 @@ QSizeF GlOverlayWindow::drawableSizePx() const {
 void GlOverlayWindow::close() {
     if (!window_) return;
     alpha_ = 0;
-    window_->hide();
-    // Kept unmapped for the next glow (the device ends it when it goes, or when it keeps enough already).
+    if (device_->parkWindow(*window_)) {
+        // No longer the overlay of any glow: tools that look for a glow's windows by title no longer find it.
+        window_->setTitle(QStringLiteral("vivad-ozuv:spare"));
+        window_->setObjectName(QStringLiteral("vivad-ozuv:spare"));
+    } else {
+        window_->hide();
+    }
+    // Kept for the next glow (the device ends it when it goes, or when it keeps enough already).
     device_->keepSpareWindow(std::move(window_));
     window_.reset();
 }

@@ -48,6 +48,9 @@ public:
     // The window's shape (window pixels, origin bottom left): the screen edge's band, or the part of the window
     // the pointer ribbon lights. The X server and the compositor leave the rest alone.
     std::vector<QRect> shape;
+    // What is on screen is a transparent frame (presented since the window was last exposed): a frame that shows
+    // nothing need not be sent again.
+    bool showsNothing = false;
     // The window's own context: it stays bound to this window's drawable.
     GlDevice::WindowContext context;
 
@@ -62,7 +65,10 @@ private:
 };
 
 // One overlay of a glow on Linux: an unmanaged, click-through X window drawn by the shared GL device. Its window
-// is taken from the device's spare windows when one fits, and handed back to it when the overlay closes.
+// is taken from the device's spare windows when one fits, and handed back to it when the overlay closes: left
+// mapped, transparent and shaped to a single pixel (unmapped only when it cannot be drawn). Mapping a window waits
+// for the X server's answer, which on a busy desktop was the largest part of the time before a glow first lit;
+// a window that stays mapped lights with its first frame.
 class GlOverlayWindow final : public OverlayWindow {
 public:
     GlOverlayWindow(std::shared_ptr<GlDevice> device, const OverlayPlacement& overlayPlacement);

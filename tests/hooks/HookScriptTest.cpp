@@ -10,6 +10,7 @@
 
 #include <fcntl.h>
 #include <sys/ioctl.h>
+#include <sys/mman.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -56,22 +57,29 @@ protected:
         QByteArray out;
     };
 
-    // Runs the hook; `input` is what the tool writes on its standard input, which is then closed, as tools do.
+    // What becomes of the hook's standard input once `input` is written: closed, as tools do; kept open until the
+    // hook has finished, as a tool that never closes it; or no standard input at all (descriptor 0 closed).
+    enum class InputEnd { closed, keptOpen, none };
+
+    // Runs the hook; `input` is what the tool writes on its standard input.
     Run run(const QStringList& args, const std::map<QString, QString>& env = {}, bool withSystemPath = true,
-            const QString& shell = "/bin/sh", const QByteArray& input = {}) {
+            const QString& shell = "/bin/sh", const QByteArray& input = {}, InputEnd end = InputEnd::closed) {
         QProcess p;
         QProcessEnvironment e;
         e.insert("HOME", QString::fromStdString(ctx_.home.string()));
         e.insert("PATH", withSystemPath ? QStringLiteral("/usr/bin:/bin") : QStringLiteral("/nonexistent"));
         for (const auto& [k, v] : env) e.insert(k, v);
         p.setProcessEnvironment(e);
+        if (end == InputEnd::none) p.setChildProcessModifier([] { ::close(0); });
         p.start(shell, QStringList{QString::fromStdString(AgentHookBridge::hookScriptURL(ctx_).string())} + args);
         if (!input.isEmpty()) p.write(input);
-        p.closeWriteChannel();
-        EXPECT_TRUE(p.waitForFinished(5000));
+        if (end != InputEnd::keptOpen) p.closeWriteChannel();
+        // Generous: a standard input kept open costs the hook its 2 s bound.
+        EXPECT_TRUE(p.waitForFinished(end == InputEnd::keptOpen ? 15000 : 5000));
         return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput()};
     }
 
+public:
     // The URL the fake opener received, waiting for the background opener; none when nothing arrived.
     std::optional<std::string> openedURL(int waitMs = 3000) {
         if (!test::waitUntil([&] { return fs::exists(recordFile()); }, waitMs)) return std::nullopt;
@@ -84,6 +92,7 @@ protected:
         return url;
     }
 
+protected:
     test::TempDir tmp_;
     HookBridgeContext ctx_;
     fs::path binDir_;
@@ -181,14 +190,16 @@ TEST_F(HookScript, TellsTheTurnsOutcomeFromTheToolsOwnPayload) {
         {"gemini", "gemini-after-agent-failed.json", true, "error"},
         {"gemini", "gemini-after-agent-answer-with-quotes.json", true, "done"},
         {"claude", "claude-stop.json", true, "done"},
-        // Captured from Gemini CLI 0.72.0 and Claude Code 2.1.349 (against fake model servers).
+        // Captured from Gemini CLI 0.72.0 and Claude Code 2.1.349 (against fake model servers); the failed turn
+        // from Gemini's terminal UI with the model server answering 400.
         {"gemini", "gemini-0.72-after-agent-answered.json", true, "done"},
+        {"gemini", "gemini-0.72-after-agent-failed.json", true, "error"},
         {"claude", "claude-2.1-stop.json", true, "done"},
     };
     for (const QString& shell : {QStringLiteral("/bin/sh"), QStringLiteral("/bin/bash")}) {
         for (const Case& c : cases) {
-            const QByteArray payload = QByteArray::fromStdString(
-                readFile(fs::path(VO_TEST_DATA_DIR) / "payloads" / c.fixture));
+            const QByteArray payload =
+                QByteArray::fromStdString(readFile(fs::path(VO_TEST_DATA_DIR) / "payloads" / c.fixture));
             QStringList args{c.tool, "done"};
             if (!c.onStdin) args << QString::fromUtf8(payload.trimmed());
             Run r = run(args, {}, true, shell, c.onStdin ? payload : QByteArray());
@@ -214,7 +225,7 @@ TEST_F(HookScript, PayloadsItCannotReadKeepTheEvent) {
     std::string huge = R"({"hook_event_name":"AfterAgent","prompt":")" + std::string(200000, 'x') +
                        R"(","prompt_response":"[no response text]"})";
     const std::vector<std::pair<const char*, std::string>> stdinCases{
-        {"not JSON", "null [no response text] """},
+        {"not JSON", R"(null [no response text] "")"},
         {"unterminated string", R"({"prompt_response":"[no response text])"},
         {"a top-level array", R"(["prompt_response", "[no response text]"])"},
         {"another hook's input", R"({"hook_event_name":"BeforeAgent","prompt_response":""})"},
@@ -248,6 +259,78 @@ TEST_F(HookScript, PayloadsItCannotReadKeepTheEvent) {
         }
     }
     EXPECT_FALSE(fs::exists(marker));
+}
+
+// Gemini CLI's input is read once, at most 64 KiB and for at most 2 seconds, by whichever reader the system
+// offers: bash's own read (the script hands itself to bash from another shell), else timeout and head. A tool
+// that keeps its end open, or gives no input at all, never holds the hook up for good.
+TEST_F(HookScript, ReadsTheToolsInputOnceWithinBounds) {
+    // A PATH without bash: the other shell reads with timeout and head. Another with a bash that leaves a mark,
+    // to see that the script hands itself to bash.
+    const fs::path noBash = tmp_.path() / "no-bash";
+    const fs::path markedBash = tmp_.path() / "marked-bash";
+    fs::create_directories(noBash);
+    fs::create_directories(markedBash);
+    for (const char* tool : {"timeout", "head", "awk", "mv", "setsid", "cat"}) {
+        for (const fs::path& dir : {noBash, markedBash}) {
+            std::error_code ec;
+            const fs::path target =
+                fs::exists(fs::path("/usr/bin") / tool) ? fs::path("/usr/bin") / tool : fs::path("/bin") / tool;
+            fs::create_symlink(target, dir / tool, ec);
+        }
+    }
+    const fs::path bashMark = tmp_.path() / "bash ran";
+    writeFile(markedBash / "bash", "#!/bin/sh\n: > '" + bashMark.string() + "'\nexec /bin/bash \"$@\"\n");
+    fs::permissions(markedBash / "bash", fs::perms::owner_all);
+
+    struct Reader {
+        const char* name;
+        QString shell;
+        fs::path path;
+        bool handsToBash;
+    };
+    const Reader readers[] = {
+        {"sh, handing itself to bash", "/bin/sh", markedBash, true},
+        {"bash", "/bin/bash", markedBash, false},
+        {"sh with timeout and head", "/bin/sh", noBash, false},
+    };
+    const std::string failed = readFile(fs::path(VO_TEST_DATA_DIR) / "payloads" / "gemini-after-agent-failed.json");
+    const std::string answered = readFile(fs::path(VO_TEST_DATA_DIR) / "payloads" / "gemini-after-agent-answered.json");
+    // The failure beyond the bound is not seen; one inside it is, however much follows.
+    const std::string failedThenPadding = failed + std::string(300000, ' ');
+    const std::string paddingThenFailed =
+        R"({"prompt":")" + std::string(70000, 'x') + R"(","prompt_response":"[no response text]"})";
+    struct Case {
+        const char* name;
+        std::string input;
+        InputEnd end;
+        const char* sent;
+    };
+    const Case cases[] = {
+        {"a failed turn", failed, InputEnd::closed, "error"},
+        {"an answered turn", answered, InputEnd::closed, "done"},
+        {"empty input", "", InputEnd::closed, "done"},
+        {"no standard input", "", InputEnd::none, "done"},
+        {"input never closed, nothing written", "", InputEnd::keptOpen, "done"},
+        // What came before the bound ran out is not taken for the whole account.
+        {"a failed turn, input never closed", failed, InputEnd::keptOpen, "done"},
+        {"a failed turn followed by 300 KB", failedThenPadding, InputEnd::closed, "error"},
+        {"the response beyond 64 KiB", paddingThenFailed, InputEnd::closed, "done"},
+    };
+    for (const Reader& reader : readers) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(reader.name) + ": " + c.name);
+            fs::remove(bashMark);
+            Run r = run({"gemini", "done"}, {{"PATH", QString::fromStdString(reader.path.string())}}, true,
+                        reader.shell, QByteArray::fromStdString(c.input), c.end);
+            EXPECT_EQ(r.exitCode, 0);
+            const auto url = openedURL();
+            ASSERT_TRUE(url);
+            expectSignal(*url, std::string("vivadozuv://signal?agent=gemini&event=") + c.sent + "&src=hook", "");
+            // Only a shell that is not bash hands the script over.
+            EXPECT_EQ(fs::exists(bashMark), reader.handsToBash);
+        }
+    }
 }
 
 TEST_F(HookScript, HostileEnvironmentValuesStayEncoded) {
@@ -379,37 +462,77 @@ TEST_F(HookScript, BundleNamesTheTerminalAboveTheAgentsTerminal) {
     EXPECT_NE(url->find("&bundle=my%20term%26x%20y&"), std::string::npos) << *url;
 }
 
-TEST_F(HookScript, BundleUsesTheExecutablesNameWhenTheKernelCutItShort) {
-    // The terminal is a copy of the shell under a long name (the kernel keeps 15 characters of it); it starts the
-    // agent in a session of its own on a pseudo-terminal.
-    const fs::path terminal = tmp_.path() / "vivad-test-terminal-emulator";
-    fs::copy_file("/bin/sh", terminal);
-    fs::permissions(terminal, fs::perms::owner_all);
+// The terminal is a copy of the shell, started from `exe` (a file, or none: an anonymous memory file holding the
+// shell); `prelude` runs first in it. It starts the agent in a session of its own on a pseudo-terminal, and the
+// agent runs the hook. Returns the URL the hook sent.
+std::optional<std::string> bundleTestRun(HookScript& fixture, const std::string& hook, const fs::path& exe,
+                                         const std::string& prelude) {
     int master = ::posix_openpt(O_RDWR | O_NOCTTY);
-    ASSERT_GE(master, 0);
-    ASSERT_EQ(::grantpt(master), 0);
-    ASSERT_EQ(::unlockpt(master), 0);
+    EXPECT_GE(master, 0);
+    if (master < 0) return std::nullopt;
+    EXPECT_EQ(::grantpt(master), 0);
+    EXPECT_EQ(::unlockpt(master), 0);
     const std::string slave = ::ptsname(master);
-    const std::string hook = AgentHookBridge::hookScriptURL(ctx_).string();
-    const std::string script = "setsid -c /bin/sh -c \"/bin/sh '" + hook + "' claude done; :\" < '" + slave + "'; :";
-    const std::string terminalPath = terminal.string();
-    const char* argv[] = {terminalPath.c_str(), "-c", script.c_str(), nullptr};
+    const std::string script =
+        prelude + "setsid -c /bin/sh -c \"/bin/sh '" + hook + "' claude done; :\" < '" + slave + "'; :";
+    const std::string exePath = exe.string();
+    const char* argv[] = {exe.empty() ? "sh" : exePath.c_str(), "-c", script.c_str(), nullptr};
     const std::string pathEnv = "PATH=/usr/bin:/bin";
     const char* envp[] = {pathEnv.c_str(), nullptr};
+    int memfd = -1;
+    if (exe.empty()) {
+        // The shell's bytes in a sealed memory file, as single-file programs that unpack themselves run.
+        memfd = ::memfd_create("sealed-terminal", MFD_CLOEXEC | MFD_ALLOW_SEALING);
+        EXPECT_GE(memfd, 0);
+        const std::string bytes = readFile("/bin/sh");
+        EXPECT_EQ(::write(memfd, bytes.data(), bytes.size()), ssize_t(bytes.size()));
+        ::fcntl(memfd, F_ADD_SEALS, F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_WRITE | F_SEAL_SEAL);
+    }
     pid_t pid = ::fork();
-    ASSERT_GE(pid, 0);
+    EXPECT_GE(pid, 0);
     if (pid == 0) {
-        ::execve(terminalPath.c_str(), const_cast<char* const*>(argv), const_cast<char* const*>(envp));
+        if (memfd >= 0)
+            ::fexecve(memfd, const_cast<char* const*>(argv), const_cast<char* const*>(envp));
+        else
+            ::execve(exePath.c_str(), const_cast<char* const*>(argv), const_cast<char* const*>(envp));
         ::_exit(127);
     }
+    if (memfd >= 0) ::close(memfd);
     int status = 0;
     ::waitpid(pid, &status, 0);
     ::close(master);
-    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
-    auto url = openedURL();
-    ASSERT_TRUE(url);
-    EXPECT_NE(url->find("&bundle=vivad-test-terminal-emulator&"), std::string::npos) << *url;
+    return fixture.openedURL();
+}
+
+// The kernel keeps 15 characters of a command name; the hook gives the executable's whole name then, also when the
+// file has been removed or replaced since the terminal started (an upgrade), and no name for a terminal that runs
+// from an anonymous memory file, whose "name" is the kernel's label for that file.
+TEST_F(HookScript, BundleUsesTheExecutablesNameWhenTheKernelCutItShort) {
+    const fs::path terminal = tmp_.path() / "vivad-test-terminal-emulator";
+    const std::string hook = AgentHookBridge::hookScriptURL(ctx_).string();
+    struct Case {
+        const char* name;
+        bool fromMemoryFile;
+        bool removeFirst;
+        const char* bundle;
+    };
+    const Case cases[] = {
+        {"a file", false, false, "vivad-test-terminal-emulator"},
+        {"a file removed since it started", false, true, "vivad-test-terminal-emulator"},
+        {"an anonymous memory file", true, false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(terminal);
+        fs::copy_file("/bin/sh", terminal);
+        fs::permissions(terminal, fs::perms::owner_all);
+        const std::string prelude = c.removeFirst ? "rm -f '" + terminal.string() + "'; " : "";
+        const auto url = bundleTestRun(*this, hook, c.fromMemoryFile ? fs::path() : terminal, prelude);
+        ASSERT_TRUE(url);
+        EXPECT_NE(url->find(std::string("&bundle=") + c.bundle + "&"), std::string::npos) << *url;
+    }
 }
 
 TEST(HookHelper, InstallsWritesOnlyWhenDifferentAndKeepsMode0755) {
@@ -468,8 +591,8 @@ TEST(HookHelper, ReplacesALinkAtItsPlaceInsteadOfWritingThroughIt) {
         fs::create_symlink(dangling ? tmp.path() / "nowhere" / "x" : bashrc, script);
         ASSERT_TRUE(AgentHookBridge::installHookHelper(ctx));
         EXPECT_FALSE(fs::is_symlink(script));
-        EXPECT_EQ(readFile(script), AgentHookBridge::renderedHookScript(*AgentHookBridge::bundledHookScript(),
-                                                                         ctx.appBinary));
+        EXPECT_EQ(readFile(script),
+                  AgentHookBridge::renderedHookScript(*AgentHookBridge::bundledHookScript(), ctx.appBinary));
         EXPECT_EQ(modeOf(script), 0755u);
         EXPECT_EQ(readFile(bashrc), "export PATH=$HOME/bin:$PATH\n");
         EXPECT_EQ(modeOf(bashrc), 0644u);

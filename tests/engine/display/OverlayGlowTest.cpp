@@ -12,6 +12,7 @@
 #include <QPixmap>
 #include <QProcess>
 #include <QScreen>
+#include <QWindow>
 #include <algorithm>
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -273,6 +274,10 @@ TEST(OverlayGlow, PointerRibbonFollowsTheRealPointer) {
 
 TEST(OverlayGlow, AFrameAskedForBeforeTheWindowsAreMappedIsShownWhenTheyAreExposed) {
     if (!fixtureComposites()) GTEST_SKIP() << "needs the compositor";
+    // The windows an earlier glow left are kept mapped (they draw at once): this is about new windows.
+    if (auto device = GlDevice::shared())
+        while (device->takeSpareWindow([](const QWindow&) { return true; })) {
+        }
     const QImage before = settledScreenshot(); // what an earlier glow's closed windows covered is repainted
     ASSERT_FALSE(before.isNull());
 

@@ -1,6 +1,6 @@
-// What an overlay window shows after frames that sent only what changed, and after the window was kept unmapped
-// between glows: on the root window (through the compositor) it must look like the last frame drawn whole, laid
-// over the desktop.
+// What an overlay window shows after frames that sent only what changed, and after the window was kept (mapped,
+// showing nothing) between glows: on the root window (through the compositor) it must look like the last frame
+// drawn whole, laid over the desktop.
 #include "DesktopShots.h"
 #include "PictureDifference.h"
 #include "ReadyGlDevice.h"
@@ -52,14 +52,18 @@ struct Overlay {
     std::shared_ptr<OverlayWindow> window;
 };
 
-Overlay showOverlay(const std::shared_ptr<GlDevice>& device, const char* title) {
+OverlayPlacement fullScreen(const char* title) {
     const QRect g = QGuiApplication::primaryScreen()->geometry();
     OverlayPlacement plan;
     plan.title = title;
     plan.frame = QRectF(0, 0, g.width(), g.height());
     plan.drawableSizePx = QSizeF(g.width(), g.height());
+    return plan;
+}
+
+Overlay showOverlay(const std::shared_ptr<GlDevice>& device, const char* title) {
     GlOverlayWindowFactory factory(device);
-    Overlay o{device, factory.makeWindow(plan)};
+    Overlay o{device, factory.makeWindow(fullScreen(title))};
     if (o.window) test::waitUntil([&] { return o.window->isExposed(); }, 5000);
     return o;
 }
@@ -127,8 +131,8 @@ TEST(OverlayPresent, PointerRibbonSentPieceByPieceLooksLikeItsWholeFrame) {
     EXPECT_EQ(test::changedPixels(before.copy(leftBehind), shot.copy(leftBehind)), 0) << "the old path is gone";
 }
 
-// A glow's window goes unmapped when the glow ends and the next glow of the same kind shows it again: the same
-// window, whose first picture is the new glow's frame, with nothing of the last glow's.
+// A glow's window stays mapped when the glow ends, showing nothing, and the next glow of the same kind draws into
+// it at once: the same window, whose first picture is the new glow's frame, with nothing of the last glow's.
 TEST(OverlayPresent, AWindowKeptBetweenGlowsShowsOnlyTheNextGlow) {
     if (!test::fixtureComposites()) GTEST_SKIP() << "the overlay's transparency needs the fixture's compositor";
     auto device = test::readyGlDevice();
@@ -149,8 +153,11 @@ TEST(OverlayPresent, AWindowKeptBetweenGlowsShowsOnlyTheNextGlow) {
     test::spinFor(300);
     EXPECT_EQ(test::changedPixels(before, test::rootScreenshot()), 0) << "nothing shows between glows";
 
-    Overlay next = showOverlay(device, "vivad-ozuv:bezel:next");
-    ASSERT_TRUE(next.window && next.window->isExposed());
+    // No wait for the X server to map it: drawable the moment it is made.
+    GlOverlayWindowFactory factory(device);
+    Overlay next{device, factory.makeWindow(fullScreen("vivad-ozuv:bezel:next"))};
+    ASSERT_TRUE(next.window);
+    EXPECT_TRUE(next.window->isExposed()) << "the kept window is still mapped";
     EXPECT_EQ(next.window->number(), number) << "the window was kept";
     EXPECT_EQ(next.window->title(), "vivad-ozuv:bezel:next");
     next.window->setAlpha(1.0);
