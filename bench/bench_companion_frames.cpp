@@ -34,7 +34,7 @@ void BM_DecodeSignalPackets(benchmark::State& state) {
     p.sentAtEpoch = 1765000000.25;
     p.senderMacName = "Studio";
     p.session = "run-42";
-    decode(state, stream(*p.framed()));
+    decode(state, stream(*vo::CompanionFraming::encode(p)));
 }
 BENCHMARK(BM_DecodeSignalPackets);
 
@@ -43,7 +43,7 @@ void BM_DecodePings(benchmark::State& state) {
     f.kind = vo::CompanionControlKind::ping;
     f.nonce = "6F9619FF-8B86-D011-B42D-00C04FC964FF";
     f.sentAtEpoch = 1765000000.25;
-    decode(state, stream(*f.framed()));
+    decode(state, stream(*vo::CompanionFraming::encode(f)));
 }
 BENCHMARK(BM_DecodePings);
 

@@ -5,6 +5,7 @@
 // display with OpenGL:
 //   tests/support/with-display.sh build/bench/bench_frame_steps
 #include "engine/PointerPathHistory.h"
+#include "engine/render/PointerTrail.h"
 #include "engine/render/GlDevice.h"
 #include "engine/render/GlowShaderSource.h"
 
@@ -58,7 +59,7 @@ int main(int argc, char** argv) {
     const QRectF screen(0, 0, px.width(), px.height());
     PointerPathHistory rest(QPointF(640, 400));
     for (int k = 0; k < 120; ++k) rest.update(QPointF(640, 400), 1.0 / 60);
-    const PointerTrailBuffer restingTrail = rest.trailBuffer(screen);
+    const PointerTrailBuffer restingTrail = pointerTrailBuffer(rest, screen);
 
     struct Look {
         const char* name;

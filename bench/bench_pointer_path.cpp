@@ -1,6 +1,7 @@
 // Per-frame cost of the pointer ribbon's path on the CPU, and of measuring a screen.
 #include "engine/DisplayProfile.h"
 #include "engine/PointerPathHistory.h"
+#include "engine/render/PointerTrail.h"
 #include "engine/SurfaceLayouts.h"
 #include "engine/render/AuraLayout.h"
 #include <benchmark/benchmark.h>
@@ -16,7 +17,7 @@ static void BM_PointerHistoryFrame(benchmark::State& state) {
     for (auto _ : state) {
         t += 1.0 / 120;
         history.update({640 + 300 * std::cos(t * 3), 400 + 200 * std::sin(t * 3)}, 1.0 / 120);
-        benchmark::DoNotOptimize(history.trailBuffer(screen));
+        benchmark::DoNotOptimize(pointerTrailBuffer(history, screen));
     }
 }
 BENCHMARK(BM_PointerHistoryFrame);

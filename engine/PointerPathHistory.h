@@ -6,8 +6,6 @@
 
 namespace vo {
 
-struct PointerTrailBuffer;
-
 // One recorded point of the pointer's path.
 struct PointerPathNode {
     QPointF point;   // points
@@ -57,9 +55,6 @@ struct PointerPathHistory {
     void update(QPointF target, double dt);
     // Restarts the path at a point (a non-finite point changes nothing).
     void reset(QPointF at);
-
-    // The shader's trail for an overlay item whose frame is `itemFrame`: points relative to its centre.
-    PointerTrailBuffer trailBuffer(const QRectF& itemFrame) const;
 
     std::span<const PointerPathNode> activeNodes() const;
     std::optional<PointerPathNode> node(int index) const;

@@ -17,12 +17,12 @@ std::optional<std::string> frame(std::string_view payload) {
     return out;
 }
 
-std::optional<std::string> encodeSignal(const CompanionSignalPacket& packet) {
+std::optional<std::string> encode(const CompanionSignalPacket& packet) {
     auto json = packet.encoded();
     return json ? frame(*json) : std::nullopt;
 }
 
-std::optional<std::string> encodeControl(const CompanionControlFrame& control) {
+std::optional<std::string> encode(const CompanionControlFrame& control) {
     auto json = control.encoded();
     return json ? frame(*json) : std::nullopt;
 }

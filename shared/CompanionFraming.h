@@ -17,8 +17,9 @@ inline constexpr std::int64_t maxFrameLength = 65536;
 
 // The frame for a payload; none when the payload is longer than maxFrameLength.
 std::optional<std::string> frame(std::string_view payload);
-std::optional<std::string> encodeSignal(const CompanionSignalPacket& packet);
-std::optional<std::string> encodeControl(const CompanionControlFrame& frame);
+// A message encoded and framed for the link; none when it cannot be written or is too long.
+std::optional<std::string> encode(const CompanionSignalPacket& packet);
+std::optional<std::string> encode(const CompanionControlFrame& frame);
 
 } // namespace CompanionFraming
 

@@ -1,6 +1,5 @@
 #include "shared/CompanionWire.h"
 
-#include "shared/CompanionFraming.h"
 
 #include <QString>
 #include <QStringList>
@@ -289,7 +288,6 @@ std::optional<CompanionSignalPacket> CompanionSignalPacket::decoded(std::string_
     }
 }
 
-std::optional<std::string> CompanionSignalPacket::framed() const { return CompanionFraming::encodeSignal(*this); }
 
 // --- control frame ---
 
@@ -354,7 +352,6 @@ std::optional<CompanionControlFrame> CompanionControlFrame::decoded(std::string_
     return decoded(text, ignored);
 }
 
-std::optional<std::string> CompanionControlFrame::framed() const { return CompanionFraming::encodeControl(*this); }
 
 // --- the union ---
 

@@ -47,8 +47,6 @@ struct CompanionSignalPacket {
     // not finite, text that is not UTF-8).
     std::optional<std::string> encoded() const;
     static std::optional<CompanionSignalPacket> decoded(std::string_view json);
-    // encoded() framed for the link; none when it cannot be written or is too long.
-    std::optional<std::string> framed() const;
 };
 
 enum class CompanionControlKind { hello, helloAck, ping, pong, ack, bye };
@@ -88,7 +86,6 @@ struct CompanionControlFrame {
     // As decoded(), and on failure the reason in `error` (for an unknown kind: "Unknown companion control kind: "
     // and the value as received).
     static std::optional<CompanionControlFrame> decoded(std::string_view json, std::string& error);
-    std::optional<std::string> framed() const;
 };
 
 // One message cut out of the stream: a signal packet or a control frame. Only ever held in memory.

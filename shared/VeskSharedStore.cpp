@@ -1,5 +1,7 @@
 #include "shared/VeskSharedStore.h"
 
+#include "shared/CrashSafeFiles.h"
+
 #include <QStandardPaths>
 
 #include <algorithm>
@@ -78,21 +80,7 @@ json readContent(const fs::path& file) {
     return content.is_object() ? content : json::object();
 }
 
-bool writeAll(int fd, const std::string& bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        done += std::size_t(n);
-    }
-    return true;
-}
-
-// A temporary file beside the store, flushed, then renamed over it: a reader sees the old or the new content,
-// never half of one.
+// Replaced whole and crash-safe: a reader sees the old or the new content, never half of one. Private to the user.
 void writeContent(const fs::path& file, const json& content) {
     std::string bytes;
     try {
@@ -100,12 +88,10 @@ void writeContent(const fs::path& file, const json& content) {
     } catch (const json::exception&) {
         return;
     }
-    const fs::path temporary = file.string() + ".tmp";
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0) return;
-    const bool written = writeAll(fd, bytes) && ::fsync(fd) == 0;
-    ::close(fd);
-    if (!written || ::rename(temporary.c_str(), file.c_str()) != 0) ::unlink(temporary.c_str());
+    AtomicReplaceOptions options;
+    options.mode = 0600u;
+    std::error_code ec;
+    replaceFileAtomically(file, bytes, options, ec);
 }
 
 // --- values inside a body ---

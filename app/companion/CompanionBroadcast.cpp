@@ -3,6 +3,7 @@
 
 #include "engine/PulseLog.h"
 #include "platform/MediaClock.h"
+#include "shared/CompanionFraming.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -21,7 +22,7 @@ std::string CompanionBroadcaster::deliveredNote(double epochSeconds) const {
 }
 
 int CompanionBroadcaster::broadcast(const CompanionSignalPacket& packet, double discoveryWaitSeconds) {
-    auto framed = packet.framed();
+    auto framed = CompanionFraming::encode(packet);
     if (!framed) return 0; // cannot be written, or too long: nothing is sent, held or published
     if (!endpointsByName_.empty()) {
         // Packets held for discovery go first, in the order they came: a later signal does not drop an earlier
@@ -54,7 +55,7 @@ void CompanionBroadcaster::flushPendingPackets() {
     auto held = std::move(held_);
     held_.clear();
     for (const auto& h : held) {
-        if (auto framed = h.packet.framed()) sendToPhones(h.packet, *framed);
+        if (auto framed = CompanionFraming::encode(h.packet)) sendToPhones(h.packet, *framed);
     }
 }
 

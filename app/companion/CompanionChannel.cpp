@@ -109,7 +109,7 @@ void CompanionChannel::sendPing() {
 
 void CompanionChannel::sendControl(const CompanionControlFrame& frame) {
     if (!ready_) return;
-    auto bytes = CompanionFraming::encodeControl(frame);
+    auto bytes = CompanionFraming::encode(frame);
     if (!bytes || !connection_) return;
     sendBytes(std::move(*bytes), false, {});
 }

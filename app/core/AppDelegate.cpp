@@ -8,11 +8,6 @@ namespace vo {
 namespace {
 // A launch may bring a burst of URLs before it is ready; beyond this many the oldest are dropped.
 constexpr size_t kMaxBufferedURLs = 256;
-
-QString hostOf(const QUrl& url) {
-    QString host = url.host().toLower();
-    return host.isEmpty() ? QStringLiteral("signal") : host;
-}
 } // namespace
 
 AppDelegate::AppDelegate(DelegateStore& store, DelegateUi& ui, ResyncHooks resync, TaskScheduler* scheduler,
@@ -35,9 +30,9 @@ void AppDelegate::finishLaunching() {
     if (resync_) resync_(store_.connectedAgentIDs());
 
     readyForURLs_ = true;
-    std::vector<QUrl> buffered;
+    std::vector<SignalURL> buffered;
     buffered.swap(bufferedLaunchURLs_);
-    for (const QUrl& url : buffered) dispatchURL(url);
+    for (const SignalURL& url : buffered) dispatchURL(url);
 
     if (!store_.launchedByURL()) store_.startUpdaterIfPresent();
     if (store_.launchedByURL()) return;
@@ -69,12 +64,10 @@ void AppDelegate::willTerminate() {
 
 void AppDelegate::handleGetURL(const QString& text) {
     if (!urlHandlerRegistered_ || text.isEmpty()) return;
-    QUrl url(text, QUrl::TolerantMode);
-    if (!url.isValid()) return;
+    SignalURL url = parseSignalURL(QUrl(text, QUrl::TolerantMode));
     // Only our own scheme counts; a foreign URL is dropped before it can mark the launch as URL-driven.
-    if (url.scheme().toLower() != QStringLiteral("vivadozuv")) return;
-    const QString host = hostOf(url);
-    if (host != QStringLiteral("open") && host != QStringLiteral("studio") && !seenHumanActivation_) {
+    if (url.kind == SignalURL::Kind::foreign) return;
+    if (!url.opensStudio() && !seenHumanActivation_) {
         if (!store_.launchedByURL()) store_.setLaunchedByURL(true);
         cancelLaunchDecision();
     }
@@ -82,18 +75,19 @@ void AppDelegate::handleGetURL(const QString& text) {
         dispatchURL(url);
     } else {
         if (bufferedLaunchURLs_.size() >= kMaxBufferedURLs) bufferedLaunchURLs_.erase(bufferedLaunchURLs_.begin());
-        bufferedLaunchURLs_.push_back(url);
+        bufferedLaunchURLs_.push_back(std::move(url));
     }
 }
 
-void AppDelegate::dispatchURL(const QUrl& url) {
-    if (url.scheme().toLower() != QStringLiteral("vivadozuv")) return;
-    const QString host = hostOf(url);
-    if (host == QStringLiteral("open") || host == QStringLiteral("studio")) {
-        openStudioWindow();
-        return;
+void AppDelegate::dispatchURL(const SignalURL& url) {
+    switch (url.kind) {
+    case SignalURL::Kind::open:
+    case SignalURL::Kind::studio: openStudioWindow(); break;
+    case SignalURL::Kind::signal:
+    case SignalURL::Kind::clear: store_.handleSignalURL(url); break;
+    case SignalURL::Kind::foreign:
+    case SignalURL::Kind::unknown: break;
     }
-    store_.handleSignalURL(url);
 }
 
 void AppDelegate::appDidBecomeActive() { seenHumanActivation_ = true; }

@@ -1,5 +1,6 @@
 #pragma once
 #include "app/core/MenuModel.h"
+#include "app/core/SignalIntake.h"
 #include "app/core/StudioRoom.h"
 #include "platform/SessionEvents.h"
 #include "platform/TaskScheduler.h"
@@ -19,7 +20,8 @@ namespace vo {
 class DelegateStore {
 public:
     virtual ~DelegateStore() = default;
-    virtual void handleSignalURL(const QUrl& url) = 0;
+    // A signal or a clear request (the delegate opens the studio itself for the other hosts).
+    virtual void handleSignalURL(const SignalURL& url) = 0;
     virtual void systemWillSleep() = 0;
     virtual void systemDidWake() = 0;
     virtual void screenDidLock() = 0;
@@ -110,7 +112,7 @@ public:
     static bool restoredFrameIsVisible(const QRect& frame, const std::vector<QRect>& visibleScreenFrames);
 
 private:
-    void dispatchURL(const QUrl& url);
+    void dispatchURL(const SignalURL& url);
     void cancelLaunchDecision();
 
     DelegateStore& store_;
@@ -122,7 +124,7 @@ private:
     std::vector<Menu> mainMenu_;
     bool urlHandlerRegistered_ = false;
     bool readyForURLs_ = false;
-    std::vector<QUrl> bufferedLaunchURLs_;
+    std::vector<SignalURL> bufferedLaunchURLs_;
     bool seenHumanActivation_ = false;
     quint64 launchDecisionToken_ = 0;
     quint64 nextToken_ = 1;

@@ -100,7 +100,7 @@ void saveLastSignal(const LastSignal& record, const std::filesystem::path& file)
 
 std::optional<LastSignal> loadLastSignal(const std::filesystem::path& file, double now) {
     std::error_code ec;
-    const auto bytes = readWholeFile(file, ec);
+    const auto bytes = readRegularFile(file, ec);
     if (!bytes) return std::nullopt;
     if (auto record = decodeLastSignal(*bytes, now)) return record;
     moveFileAside(file, ec, false);

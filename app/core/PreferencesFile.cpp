@@ -321,7 +321,7 @@ void ProPreferences::save(const fs::path& file, std::error_code& ec) const {
         fs::create_directories(file.parent_path(), ec);
         if (ec) return;
     }
-    const fs::path target = resolveWriteTarget(file, ec);
+    const fs::path target = followSymlinkChain(file, ec);
     if (ec) return;
 
     // A file the reader rejects may still hold the user's settings (hand-edited, or written by a newer
@@ -329,7 +329,7 @@ void ProPreferences::save(const fs::path& file, std::error_code& ec) const {
     std::error_code statusError;
     const bool isFile = fs::status(target, statusError).type() == fs::file_type::regular;
     std::error_code readError;
-    const auto existing = isFile ? readWholeFile(target, readError) : std::nullopt;
+    const auto existing = isFile ? readRegularFile(target, readError) : std::nullopt;
     const bool keepsSettings = existing && (existing->empty() || decode(*existing).has_value());
     if (isFile && !keepsSettings) {
         moveFileAside(target, ec, true);
@@ -366,7 +366,7 @@ PreferencesLoad loadPreferences(const fs::path& baseFolder) {
                                                       {ProPreferences::legacyFileURL(baseFolder), Source::legacy}};
     for (const auto& [path, source] : candidates) {
         std::error_code ec;
-        const auto bytes = readWholeFile(path, ec);
+        const auto bytes = readRegularFile(path, ec);
         if (!bytes) continue;
         if (auto prefs = ProPreferences::decode(*bytes)) {
             prefs->normalize();

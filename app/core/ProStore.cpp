@@ -2,6 +2,7 @@
 
 #include "app/core/StoreInternal.h"
 #include "app/core/AtomicFile.h"
+#include "app/core/StoreListRoles.h"
 #include "app/core/DeliveryPolicy.h"
 #include "app/core/ModelNames.h"
 
@@ -25,7 +26,7 @@ namespace {
 // The preferences in a file, read tolerantly and normalised; none when the file cannot be read or is rejected.
 std::optional<ProPreferences> readPreferences(const std::filesystem::path& file) {
     std::error_code ec;
-    const auto bytes = readWholeFile(file, ec);
+    const auto bytes = readRegularFile(file, ec);
     if (!bytes) return std::nullopt;
     auto value = ProPreferences::decode(*bytes);
     if (value) value->normalize();
@@ -77,9 +78,11 @@ ProStore::ProStore(ProStoreDeps deps, std::filesystem::path prefsURL, std::optio
     // The typed views of the state; every published change refreshes them.
     preferencesObject_ = new PreferencesObject(this);
     preferencesObject_->update(prefs_);
-    agentModel_ = new AgentListModel(*this, this);
-    customAgentModel_ = new CustomAgentListModel(*this, this);
-    paletteModel_ = new PaletteListModel(*this, this);
+    agentModel_ = new AgentListModel(agentListRoles(*this), this);
+    customAgentModel_ = new CustomAgentListModel(
+        [this](const std::vector<std::string>& ids) { return customAgentListRoles(*this, ids); },
+        [this] { return customAgentListIDs(*this); }, this);
+    paletteModel_ = new PaletteListModel(paletteListRoles(*this), this);
     updater_ = new UpdaterManager({deps_.info.updateFeedURL, deps_.info.updatePublicKey, deps_.info.releasesURL},
                                   deps_.updater, [this](const QUrl& url) { openPage(url); }, this);
     for (auto changed : {&ProStore::prefsChanged, &ProStore::lastSignalChanged, &ProStore::connectedPathsChanged,

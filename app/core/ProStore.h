@@ -227,7 +227,9 @@ public:
     bool isAckPollRunning() const { return ackPollToken_ != 0; }
     std::optional<double> lastiPhoneAckAt() const { return lastiPhoneAckAt_; }
 
-    // Signal intake.
+    // Signal intake: a signal is delivered, a clear withdraws glows, anything else is not the store's.
+    void handleSignalURL(const SignalURL& url);
+    // The same for a URL not read yet.
     void handleSignalURL(const QUrl& url);
     void handleSignalURL(const std::string& url);
 
@@ -481,6 +483,7 @@ private:
     // Plays the next signal held while asleep or locked, unless the machine is quiet again.
     void playNextHeldSignal();
     void glowEnded(std::uint64_t generation);
+    void receiveSignal(const SignalRequest& request);
     void clearSignals(const ClearRequest& request);
     void registerCustomAgentFromURL(const std::string& key, const std::optional<std::string>& name,
                                     const std::optional<std::string>& palette,

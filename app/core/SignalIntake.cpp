@@ -107,6 +107,14 @@ SignalURL parseSignalURL(const QUrl& url) {
     // A text that does not parse as a URL is no signal (its host would read as missing, that is "signal").
     if (!url.isValid() || url.scheme().toLower() != QStringLiteral("vivadozuv")) return out;
     const std::string host = url.host().toLower().toStdString();
+    if (host == "open" || host == "studio") {
+        out.kind = host == "open" ? SignalURL::Kind::open : SignalURL::Kind::studio;
+        return out;
+    }
+    if (!host.empty() && host != "signal" && host != "clear" && host != "dismiss") {
+        out.kind = SignalURL::Kind::unknown;
+        return out;
+    }
     const std::vector<QueryItem> items = urlQueryItems(url);
     auto value = [&](const char* name) { return queryValue(name, items); };
     const bool fromHook = [&] {
@@ -120,8 +128,6 @@ SignalURL parseSignalURL(const QUrl& url) {
         out.clear.agent = agentQueryItem(items);
         return out;
     }
-    if (!host.empty() && host != "signal") return out;
-
     out.kind = SignalURL::Kind::signal;
     SignalRequest& s = out.signal;
 

@@ -7,8 +7,8 @@
 
 class QUrl;
 
-// The grammar of `vivadozuv://` URLs, read into plain values. Pure: the store decides what the values mean for
-// its state (delivery, agent bookkeeping, clearing).
+// The grammar of `vivadozuv://` URLs, read into plain values. Pure: the application's delegate dispatches on the
+// kind, and the store decides what a signal or a clear means for its state (delivery, agent bookkeeping, clearing).
 namespace vo {
 
 // One "signal" URL.
@@ -43,18 +43,28 @@ struct ClearRequest {
     std::optional<std::string> agent; // the named agent key (built-in raw value, slug, or lower-cased text)
 };
 
+// What one URL handed to the application asks for.
 struct SignalURL {
-    enum class Kind { ignored, signal, clear };
-    Kind kind = Kind::ignored;
+    enum class Kind {
+        foreign, // not a URL of the scheme (or no URL at all)
+        unknown, // the scheme, with a host that names nothing
+        open,    // "open": show the studio
+        studio,  // "studio": the same
+        signal,  // "signal", or no host: `signal` holds the request
+        clear,   // "clear" or "dismiss": `clear` holds the request
+    };
+    Kind kind = Kind::foreign;
     SignalRequest signal;
     ClearRequest clear;
+
+    bool opensStudio() const { return kind == Kind::open || kind == Kind::studio; }
 };
 
 // The query items of a URL in order, names and values percent-decoded; an item written without "=" has no value.
 std::vector<QueryItem> urlQueryItems(const QUrl& url);
 
-// Reads a URL of the scheme (compared without case). Other schemes, the hosts "open" and "studio", and unknown
-// hosts give `ignored`.
+// The one reading of the application's URLs: the scheme and the host are compared without case; only "signal" and
+// "clear" read their query.
 SignalURL parseSignalURL(const QUrl& url);
 SignalURL parseSignalURL(const std::string& text);
 

@@ -9,7 +9,7 @@ class StoreDelegateBridge final : public DelegateStore {
 public:
     explicit StoreDelegateBridge(ProStore& store) : store_(store) {}
 
-    void handleSignalURL(const QUrl& url) override { store_.handleSignalURL(url); }
+    void handleSignalURL(const SignalURL& url) override { store_.handleSignalURL(url); }
     void systemWillSleep() override { store_.systemWillSleep(); }
     void systemDidWake() override { store_.systemDidWake(); }
     void screenDidLock() override { store_.screenDidLock(); }

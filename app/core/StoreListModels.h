@@ -8,10 +8,9 @@
 
 namespace vo {
 
-class ProStore;
-
-// The lists the studio's views show, as models with named roles over the one store. The store refreshes them
-// whenever what they show may have changed.
+// The lists the studio's views show, as models with named roles. What a role reads is given to the list (the
+// store gives readers of its own state, see StoreListRoles.h); the store refreshes the lists whenever what they
+// show may have changed.
 
 // A list whose roles are a table: each role's name and how it reads one row. Roles are numbered from
 // Qt::UserRole + 1 in table order.
@@ -30,12 +29,10 @@ public:
 
 protected:
     // `displayRole` names the role that Qt::DisplayRole reads too.
-    StoreListModel(const ProStore& store, std::vector<Role> roles, const QByteArray& displayRole, QObject* parent);
+    StoreListModel(std::vector<Role> roles, const QByteArray& displayRole, QObject* parent);
     virtual int rows() const = 0;
     // Every row may have changed; with `roles` (by name), only those.
     void rowsChanged(const QList<QByteArray>& roles = {});
-
-    const ProStore& store_;
 
 private:
     std::vector<Role> roles_;
@@ -46,7 +43,7 @@ private:
 class AgentListModel : public StoreListModel {
     Q_OBJECT
 public:
-    explicit AgentListModel(const ProStore& store, QObject* parent = nullptr);
+    explicit AgentListModel(std::vector<Role> roles, QObject* parent = nullptr);
     void refresh() { rowsChanged(); }
 
 protected:
@@ -57,13 +54,18 @@ protected:
 class CustomAgentListModel : public StoreListModel {
     Q_OBJECT
 public:
-    explicit CustomAgentListModel(const ProStore& store, QObject* parent = nullptr);
+    using IDs = std::function<std::vector<std::string>()>;
+    // The roles read the row of the harness whose id is at that place in the list they are given.
+    using RolesForIDs = std::function<std::vector<Role>(const std::vector<std::string>& ids)>;
+    // `currentIDs` answers the harnesses' ids in stored order.
+    CustomAgentListModel(const RolesForIDs& roles, IDs currentIDs, QObject* parent = nullptr);
     void refresh();
 
 protected:
     int rows() const override { return static_cast<int>(ids_.size()); }
 
 private:
+    IDs currentIDs_;
     std::vector<std::string> ids_;
 };
 
@@ -71,7 +73,7 @@ private:
 class PaletteListModel : public StoreListModel {
     Q_OBJECT
 public:
-    explicit PaletteListModel(const ProStore& store, QObject* parent = nullptr);
+    explicit PaletteListModel(std::vector<Role> roles, QObject* parent = nullptr);
     void refresh() { rowsChanged({"isSelected"}); }
 
 protected:

@@ -47,16 +47,18 @@ std::optional<std::uint32_t> ProStore::studioWindowTarget(const std::vector<Aura
 
 // ---- Signal intake ----
 
-void ProStore::handleSignalURL(const std::string& url) { handleSignalURL(QUrl(QString::fromStdString(url))); }
+void ProStore::handleSignalURL(const std::string& url) { handleSignalURL(parseSignalURL(url)); }
 
-void ProStore::handleSignalURL(const QUrl& url) {
-    const SignalURL parsed = parseSignalURL(url);
-    if (parsed.kind == SignalURL::Kind::ignored) return;
-    if (parsed.kind == SignalURL::Kind::clear) {
-        clearSignals(parsed.clear);
-        return;
-    }
-    const SignalRequest& s = parsed.signal;
+void ProStore::handleSignalURL(const QUrl& url) { handleSignalURL(parseSignalURL(url)); }
+
+void ProStore::handleSignalURL(const SignalURL& url) {
+    if (url.kind == SignalURL::Kind::signal)
+        receiveSignal(url.signal);
+    else if (url.kind == SignalURL::Kind::clear)
+        clearSignals(url.clear);
+}
+
+void ProStore::receiveSignal(const SignalRequest& s) {
     if (!s.event) {
         const std::string note = "Unknown event '" + s.rejectedEventWord + "' — signal ignored";
         recordLastSignal(makeRecord(s.agent, agentLabel(s.agentKey, s.agent), VeskEventKind::done,

@@ -3,6 +3,7 @@
 
 #include "app/hooks/ConfigReaders.h"
 #include "app/hooks/EditorText.h"
+#include "app/hooks/QuoteScanner.h"
 
 namespace vo::AgentHookEditors {
 namespace {
@@ -54,92 +55,31 @@ std::string codexNotifyLine(StudioAgent agent) {
 }
 
 int tomlBracketBalance(std::string_view line) {
-    enum class State { outside, doubleQuoted, singleQuoted } state = State::outside;
     int total = 0;
-    for (std::size_t i = 0; i < line.size(); ++i) {
-        const char c = line[i];
-        switch (state) {
-        case State::outside:
-            if (c == '#') return total;
-            if (c == '"')
-                state = State::doubleQuoted;
-            else if (c == '\'')
-                state = State::singleQuoted;
-            else if (c == '[')
-                ++total;
-            else if (c == ']')
-                --total;
-            break;
-        case State::doubleQuoted:
-            if (c == '\\')
-                ++i;
-            else if (c == '"')
-                state = State::outside;
-            break;
-        case State::singleQuoted:
-            if (c == '\'') state = State::outside;
-            break;
-        }
-    }
+    hooktext::QuoteScanner(hooktext::QuoteDialect::toml).scanLine(line, [&](std::size_t, char c) {
+        if (c == '[')
+            ++total;
+        else if (c == ']')
+            --total;
+    });
     return total;
 }
 
 std::vector<bool> tomlStatementStarts(const std::vector<std::string>& lines) {
-    enum class State { outside, basic, literal, multiBasic, multiLiteral } state = State::outside;
+    hooktext::QuoteScanner scanner(hooktext::QuoteDialect::toml);
     int depth = 0;
+    auto nest = [&](std::size_t, char c) {
+        if (c == '[' || c == '{')
+            ++depth;
+        else if ((c == ']' || c == '}') && depth > 0)
+            --depth;
+    };
     std::vector<bool> starts(lines.size() + 1, false);
     for (std::size_t n = 0; n < lines.size(); ++n) {
-        starts[n] = state == State::outside && depth == 0;
-        const std::string& line = lines[n];
-        for (std::size_t i = 0; i < line.size(); ++i) {
-            const char c = line[i];
-            switch (state) {
-            case State::outside:
-                if (c == '#')
-                    i = line.size();
-                else if (line.compare(i, 3, "\"\"\"") == 0)
-                    state = State::multiBasic, i += 2;
-                else if (line.compare(i, 3, "'''") == 0)
-                    state = State::multiLiteral, i += 2;
-                else if (c == '"')
-                    state = State::basic;
-                else if (c == '\'')
-                    state = State::literal;
-                else if (c == '[' || c == '{')
-                    ++depth;
-                else if ((c == ']' || c == '}') && depth > 0)
-                    --depth;
-                break;
-            case State::basic:
-                if (c == '\\')
-                    ++i;
-                else if (c == '"')
-                    state = State::outside;
-                break;
-            case State::literal:
-                if (c == '\'') state = State::outside;
-                break;
-            case State::multiBasic:
-                if (c == '\\')
-                    ++i;
-                else if (line.compare(i, 3, "\"\"\"") == 0) {
-                    // Up to two more quotes right before the closing three still belong to the string.
-                    while (i + 3 < line.size() && line[i + 3] == '"') ++i;
-                    state = State::outside, i += 2;
-                }
-                break;
-            case State::multiLiteral:
-                if (line.compare(i, 3, "'''") == 0) {
-                    while (i + 3 < line.size() && line[i + 3] == '\'') ++i;
-                    state = State::outside, i += 2;
-                }
-                break;
-            }
-        }
-        // A one-line string ends with its line (anything else is not TOML).
-        if (state == State::basic || state == State::literal) state = State::outside;
+        starts[n] = !scanner.insideString() && depth == 0;
+        scanner.scanLine(lines[n], nest);
     }
-    starts[lines.size()] = state == State::outside && depth == 0;
+    starts[lines.size()] = !scanner.insideString() && depth == 0;
     return starts;
 }
 

@@ -1,16 +1,10 @@
 #include "app/hooks/ConfigFiles.h"
 
-#include <cerrno>
-#include <cstdint>
-#include <cstdio>
-#include <cstring>
-#include <fstream>
-#include <sstream>
+#include "shared/CrashSafeFiles.h"
+
 #include <system_error>
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace vo::AgentHookEditors {
 
@@ -27,22 +21,6 @@ std::string lastComponent(const fs::path& p) {
     fs::path name = p.filename();
     if (name.empty()) name = p.parent_path().filename();
     return name.string();
-}
-
-// The process's umask, read without changing it (changing it would race with other threads).
-mode_t currentUmask() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("Umask:", 0) == 0) {
-            try {
-                return static_cast<mode_t>(std::stoul(line.substr(6), nullptr, 8));
-            } catch (...) {
-                break;
-            }
-        }
-    }
-    return 022;
 }
 
 // What a path holds right now, read through links: none when nothing is there.
@@ -62,29 +40,6 @@ DiskState diskState(const fs::path& p) {
     return {true, bytes.value_or(std::string("\0unreadable", 11))};
 }
 
-bool writeAll(int fd, const std::string& bytes) {
-    const char* p = bytes.data();
-    std::size_t left = bytes.size();
-    while (left > 0) {
-        ssize_t n = ::write(fd, p, left);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        p += n;
-        left -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-void syncFolder(const fs::path& folder) {
-    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
-
 // A file whose owner may not write it was made read-only on purpose: it is left as it is.
 void refuseReadOnly(const fs::path& file) {
     if (isReadOnlyFile(file)) throw HookFileError::readOnly(lastComponent(resolvedSymlinkURL(file)));
@@ -92,45 +47,23 @@ void refuseReadOnly(const fs::path& file) {
 
 enum class Replace { always, onlyIfAbsent };
 
-// Writes `bytes` to a temporary file beside `target` with `mode` from the start, flushes it, and moves it into
-// place. With `expected`, the target must still hold that content right before the move. Answers false when the
-// target existed and `how` is onlyIfAbsent (nothing changed then). Raises unwritable naming `target`.
-bool replaceAtomically(const fs::path& target, const std::string& bytes, mode_t mode, Replace how,
+// The shared crash-safe replacement with `mode` from the start. With `expected`, the target must still hold that
+// content right before the move. Answers false when the target existed and `how` is onlyIfAbsent (nothing changed
+// then). Raises unwritable naming `target`.
+bool replaceAtomically(const fs::path& target, const std::string& bytes, std::optional<unsigned> mode, Replace how,
                        const DiskState* expected) {
-    const std::string name = lastComponent(target);
-    std::string tmpl = (target.parent_path() / ("." + name + ".vivad-ozuv-XXXXXX")).string();
-    int fd = ::mkostemp(tmpl.data(), O_CLOEXEC);
-    if (fd < 0) throw HookFileError::unwritable(name);
-    const fs::path tmp(tmpl);
-    auto fail = [&](bool closeFd) {
-        if (closeFd) ::close(fd);
-        ::unlink(tmp.c_str());
-    };
-    if (::fchmod(fd, mode) != 0 || !writeAll(fd, bytes) || ::fsync(fd) != 0) {
-        fail(true);
-        throw HookFileError::unwritable(name);
+    AtomicReplaceOptions options;
+    options.mode = mode;
+    options.onlyIfAbsent = how == Replace::onlyIfAbsent;
+    if (expected) options.stillCurrent = [&] { return diskState(target) == *expected; };
+    std::error_code ec;
+    switch (replaceFileAtomically(target, bytes, options, ec)) {
+    case AtomicReplaceOutcome::replaced: return true;
+    case AtomicReplaceOutcome::keptExisting: return false;
+    case AtomicReplaceOutcome::changedMeanwhile: throw ChangedOnDisk{};
+    case AtomicReplaceOutcome::failed: break;
     }
-    if (::close(fd) != 0) {
-        fail(false);
-        throw HookFileError::unwritable(name);
-    }
-    if (expected && diskState(target) != *expected) {
-        fail(false);
-        throw ChangedOnDisk{};
-    }
-    if (how == Replace::onlyIfAbsent) {
-        if (::renameat2(AT_FDCWD, tmp.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) != 0) {
-            const int err = errno;
-            fail(false);
-            if (err == EEXIST) return false;
-            throw HookFileError::unwritable(name);
-        }
-    } else if (::rename(tmp.c_str(), target.c_str()) != 0) {
-        fail(false);
-        throw HookFileError::unwritable(name);
-    }
-    syncFolder(target.parent_path());
-    return true;
+    throw HookFileError::unwritable(lastComponent(target));
 }
 
 void writeConfigBytes(const std::string& text, const fs::path& file, const DiskState* expected) {
@@ -144,11 +77,8 @@ void writeConfigBytes(const std::string& text, const fs::path& file, const DiskS
         if (target == file) fs::create_directories(folder, ec);
         if (ec || !fs::is_directory(folder)) throw HookFileError::unwritable(lastComponent(folder));
     }
-    const mode_t mode = permissions ? static_cast<mode_t>(*permissions) : (0666 & ~currentUmask());
-    replaceAtomically(target, text, mode, Replace::always, expected);
-    // The temporary file was created with these bits already; setting them again covers a file system that
-    // adjusted them on rename.
-    restorePosixPermissions(permissions, target);
+    // Without known bits a new file gets the usual ones (0666 minus the umask).
+    replaceAtomically(target, text, permissions, Replace::always, expected);
 }
 
 void removeFile(const fs::path& file, const DiskState* expected) {
@@ -162,37 +92,9 @@ void removeFile(const fs::path& file, const DiskState* expected) {
 } // namespace
 
 std::optional<std::string> readRegularFile(const fs::path& file, std::size_t maxBytes, bool* tooLarge) {
-    if (tooLarge) *tooLarge = false;
-    // Opening without blocking: a FIFO (or a device) at the path would otherwise hold the caller until some other
-    // process writes to it. Only a regular file, links followed, is read.
-    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) return std::nullopt;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return std::nullopt;
-    }
-    auto refuseLarge = [&] {
-        ::close(fd);
-        if (tooLarge) *tooLarge = true;
-        return std::nullopt;
-    };
-    if (st.st_size > 0 && static_cast<std::uintmax_t>(st.st_size) > maxBytes) return refuseLarge();
-    std::string bytes;
-    char buffer[65536];
-    while (true) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            ::close(fd);
-            return std::nullopt;
-        }
-        if (n == 0) break;
-        bytes.append(buffer, static_cast<std::size_t>(n));
-        // A file that grows while it is read is bounded all the same.
-        if (bytes.size() > maxBytes) return refuseLarge();
-    }
-    ::close(fd);
+    std::error_code ec;
+    auto bytes = vo::readRegularFile(file, ec, maxBytes);
+    if (tooLarge) *tooLarge = ec == std::errc::file_too_large;
     return bytes;
 }
 
@@ -208,16 +110,12 @@ fs::path resolvedSymlinkURL(const fs::path& file) {
     fs::path resolved = fs::canonical(file, ec);
     if (!ec) return resolved;
     // A dangling link: follow the chain by hand to where the file is to be created.
-    fs::path current = fs::absolute(file, ec);
-    for (int hop = 0; hop < 40; ++hop) {
-        const auto st = fs::symlink_status(current, ec);
-        if (ec || !fs::is_symlink(st)) break;
-        fs::path next = fs::read_symlink(current, ec);
-        if (ec) return file;
-        current = next.is_absolute() ? next : current.parent_path() / next;
-    }
-    fs::path normal = fs::weakly_canonical(current, ec);
-    return ec ? current.lexically_normal() : normal;
+    const fs::path absolute = fs::absolute(file, ec);
+    if (ec) return file;
+    const fs::path end = followSymlinkChain(absolute, ec);
+    if (ec) return file;
+    fs::path normal = fs::weakly_canonical(end, ec);
+    return ec ? end.lexically_normal() : normal;
 }
 
 fs::path backupURLFor(const fs::path& file) {
@@ -234,7 +132,7 @@ std::optional<fs::path> makeBackupIfNeeded(const fs::path& file) {
     const auto bytes = readBytes(target);
     if (!bytes) throw HookFileError::unreadable(lastComponent(target));
     const std::optional<unsigned> permissions = readPosixPermissions(target);
-    const mode_t mode = permissions ? static_cast<mode_t>(*permissions) : 0600;
+    const unsigned mode = permissions.value_or(0600);
     try {
         // Never replaces a backup that appeared meanwhile: the first one holds the user's original.
         replaceAtomically(backup, *bytes, mode, Replace::onlyIfAbsent, nullptr);
@@ -255,13 +153,13 @@ void replaceOwnFile(const std::string& bytes, const fs::path& file, unsigned mod
     fs::create_directories(file.parent_path(), ec);
     if (ec || !fs::is_directory(file.parent_path())) throw HookFileError::unwritable(lastComponent(file.parent_path()));
     // The rename replaces whatever is at the path, a link included, and never writes through one.
-    replaceAtomically(file, bytes, static_cast<mode_t>(mode), Replace::always, nullptr);
+    replaceAtomically(file, bytes, mode, Replace::always, nullptr);
 }
 
 bool createOwnFileIfAbsent(const std::string& bytes, const fs::path& file, unsigned mode) {
     std::error_code ec;
     if (!fs::is_directory(file.parent_path(), ec)) throw HookFileError::unwritable(lastComponent(file.parent_path()));
-    return replaceAtomically(file, bytes, static_cast<mode_t>(mode), Replace::onlyIfAbsent, nullptr);
+    return replaceAtomically(file, bytes, mode, Replace::onlyIfAbsent, nullptr);
 }
 
 void removeFileIfPresent(const fs::path& file) {

@@ -1,5 +1,6 @@
 #include "app/hooks/HermesYamlEditor.h"
 #include "app/hooks/EditGuard.h"
+#include "app/hooks/QuoteScanner.h"
 
 namespace vo::AgentHookEditors {
 namespace {
@@ -128,44 +129,12 @@ std::size_t listBlockEnd(const std::vector<std::string>& lines, std::size_t star
     return last;
 }
 
-std::string strippingYAMLComment(std::string_view text) {
-    enum class State { outside, doubleQuoted, singleQuoted } state = State::outside;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        switch (state) {
-        case State::outside:
-            if (c == '"')
-                state = State::doubleQuoted;
-            else if (c == '\'')
-                state = State::singleQuoted;
-            else if (c == '#' && (i == 0 || text[i - 1] == ' ' || text[i - 1] == '\t'))
-                return std::string(text.substr(0, i));
-            break;
-        case State::doubleQuoted:
-            if (c == '\\')
-                ++i;
-            else if (c == '"')
-                state = State::outside;
-            break;
-        case State::singleQuoted:
-            if (c == '\'') {
-                if (i + 1 < text.size() && text[i + 1] == '\'')
-                    ++i;
-                else
-                    state = State::outside;
-            }
-            break;
-        }
-    }
-    return std::string(text);
-}
-
 std::string yamlCommandValue(std::string_view line) {
     std::string t = trimSpaces(line);
     if (t.starts_with("- ")) t.erase(0, 2);
     const std::size_t prefix = keyPrefixLength(t, "command");
     if (prefix == 0) return {};
-    std::string value = trimSpaces(strippingYAMLComment(trimSpaces(std::string_view(t).substr(prefix))));
+    std::string value = trimSpaces(hooktext::strippingYamlComment(trimSpaces(std::string_view(t).substr(prefix))));
     if (value.size() >= 2 && value.front() == '"' && value.back() == '"') {
         std::string inner = value.substr(1, value.size() - 2);
         inner = hooktext::replaceAll(inner, "\\\"", "\"");

@@ -25,7 +25,6 @@ std::optional<std::size_t> topLevelKeyIndex(const std::vector<std::string>& line
 std::optional<std::size_t> childIndentation(const std::vector<std::string>& lines, std::size_t index);
 std::size_t blockEnd(const std::vector<std::string>& lines, std::size_t start, std::size_t indentation);
 std::size_t listBlockEnd(const std::vector<std::string>& lines, std::size_t start, std::size_t indentation);
-std::string strippingYAMLComment(std::string_view text);
 std::string yamlCommandValue(std::string_view line);
 // Removes the list item that holds the command line at `index`.
 void removeYAMLListItem(std::size_t index, hooktext::EditedLines& lines);

@@ -5,6 +5,9 @@
 #include "app/hooks/EditorText.h"
 #include "app/hooks/JsonText.h"
 
+#include <algorithm>
+#include <functional>
+
 namespace vo::AgentHookEditors {
 namespace {
 
@@ -33,21 +36,68 @@ std::string shapeMessage(const std::string& name, const std::string& key) {
     return name + "'s \"" + key + "\" hooks are not in the shape Vivad Ozuv can edit safely. Nothing was changed.";
 }
 
-// The change test and output form shared by every JSON editor: equal canonical forms leave the input untouched.
-HookEditResult finish(const std::string& input, const Json& oldRoot, const Json& newRoot,
-                      const std::string& failureMessage) {
-    const auto newCanonical = hookjson::canonicalText(newRoot);
+// What one JSON editor does: connecting or disconnecting, on the object under `blockKey` in the file's root.
+struct BlockEdit {
+    std::string fileName; // as the message about a file that cannot be written again names it
+    std::string blockKey;
+    bool removing = false;
+    // Connecting: the message when the block is there but is not an object.
+    std::string notAnObject;
+    // Changes the block in place; answers a refusal message, or none.
+    std::function<std::optional<std::string>(Json& block)> edit;
+    // Connecting: any key the root needs besides the block.
+    std::function<void(Json& root)> completeRoot;
+};
+
+// The skeleton every JSON editor shares: parse strictly (a file that is not one JSON object is refused), take the
+// block (a missing one is empty when connecting; when disconnecting, a blank file or a block that is missing or no
+// object is left alone), let the editor change it, put it back (dropped when disconnecting emptied it), and write
+// the pretty form unless the canonical forms before and after are equal.
+HookEditResult editBlock(const std::optional<std::string>& text, StudioAgent agent, const BlockEdit& how) {
+    const std::string input = text.value_or("");
+    if (how.removing && hooktext::trimSpacesAndNewlines(input).empty()) return HookEditResult::unchanged(input);
+    auto root = parseJSONObject(input);
+    if (!root) return HookEditResult::malformed(invalidJSONMessage(agent));
+    const Json oldRoot = *root;
+    Json block = Json::object();
+    if (const Json* present = member(*root, how.blockKey)) {
+        if (!present->is_object()) {
+            if (how.removing) return HookEditResult::unchanged(input);
+            return HookEditResult::malformed(how.notAnObject);
+        }
+        block = *present;
+    } else if (how.removing) {
+        return HookEditResult::unchanged(input);
+    }
+    if (auto refusal = how.edit(block)) return HookEditResult::malformed(*refusal);
+    if (how.removing && block.empty())
+        root->erase(how.blockKey);
+    else
+        (*root)[how.blockKey] = block;
+    if (how.completeRoot) how.completeRoot(*root);
+
+    const auto newCanonical = hookjson::canonicalText(*root);
     const auto oldCanonical = hookjson::canonicalText(oldRoot);
     if (newCanonical && oldCanonical && *newCanonical == *oldCanonical) return HookEditResult::unchanged(input);
-    const auto pretty = hookjson::prettyText(newRoot);
-    if (!pretty) return HookEditResult::malformed(failureMessage);
+    const auto pretty = hookjson::prettyText(*root);
+    if (!pretty) return HookEditResult::malformed(reserialiseMessage(agent, how.fileName));
     return HookEditResult::updated(*pretty);
 }
 
-HookEditResult prettyUpdate(const Json& root, const std::string& failureMessage) {
-    const auto pretty = hookjson::prettyText(root);
-    if (!pretty) return HookEditResult::malformed(failureMessage);
-    return HookEditResult::updated(*pretty);
+// The list under `key` without the application's entries; the key goes when nothing is left. A value that is not
+// a list of objects stays as it is.
+void removeOwnEntries(Json& block, const std::string& key) {
+    const Json* value = member(block, key);
+    if (!value) return;
+    const auto entries = dictionaryArray(value);
+    if (!entries) return;
+    std::vector<Json> kept;
+    for (const auto& entry : *entries)
+        if (!isOwnEntry(entry)) kept.push_back(entry);
+    if (kept.empty())
+        block.erase(key);
+    else if (kept.size() != entries->size())
+        block[key] = arrayOf(kept);
 }
 
 // Removes own entries from each readable group; a group emptied by that is dropped, unreadable groups stay.
@@ -71,6 +121,19 @@ std::vector<Json> removeOwnFromGroups(const std::vector<Json>& groups) {
         }
     }
     return rebuilt;
+}
+
+// The groups under `key` without the application's entries; the key goes when no group is left.
+void removeOwnGroupEntries(Json& block, const std::string& key) {
+    const Json* value = member(block, key);
+    if (!value) return;
+    const auto groups = dictionaryArray(value);
+    if (!groups) return;
+    const auto rebuilt = removeOwnFromGroups(*groups);
+    if (rebuilt.empty())
+        block.erase(key);
+    else
+        block[key] = arrayOf(rebuilt);
 }
 
 } // namespace
@@ -211,168 +274,107 @@ std::optional<std::vector<Json>> mergeGroupedEvents(const std::vector<Json>& gro
 
 static HookEditResult applyGroupedHooksText(const std::optional<std::string>& text, StudioAgent agent,
                                             const std::vector<GroupedEvent>& events) {
-    const std::string input = text.value_or("");
     const std::string name = editorDisplayName(agent);
-    auto root = parseJSONObject(input);
-    if (!root) return HookEditResult::malformed(invalidJSONMessage(agent));
-    const Json oldRoot = *root;
-    Json hooks = Json::object();
-    if (const Json* present = member(*root, "hooks")) {
-        if (!present->is_object())
-            return HookEditResult::malformed(
-                name + "'s settings.json has a \"hooks\" block that is not a plain object. Vivad Ozuv left it "
-                       "untouched. Use Ask Zovaz to wire it by hand.");
-        hooks = *present;
-    }
-    for (const auto& row : events) {
-        const auto groups = dictionaryArray(member(hooks, row.key));
-        if (!groups) return HookEditResult::malformed(shapeMessage(name, row.key));
-        const auto merged =
-            mergeGroupedEvents(*groups, hookdeps::hookCommand(agent, row.event), row.matcher, row.style);
-        if (!merged) return HookEditResult::malformed(shapeMessage(name, row.key));
-        hooks[row.key] = arrayOf(*merged);
-    }
-    (*root)["hooks"] = hooks;
-    return finish(input, oldRoot, *root, reserialiseMessage(agent, "settings.json"));
+    BlockEdit how;
+    how.fileName = "settings.json";
+    how.blockKey = "hooks";
+    how.notAnObject = name + "'s settings.json has a \"hooks\" block that is not a plain object. Vivad Ozuv left it "
+                             "untouched. Use Ask Zovaz to wire it by hand.";
+    how.edit = [&](Json& hooks) -> std::optional<std::string> {
+        for (const auto& row : events) {
+            const auto groups = dictionaryArray(member(hooks, row.key));
+            if (!groups) return shapeMessage(name, row.key);
+            const auto merged =
+                mergeGroupedEvents(*groups, hookdeps::hookCommand(agent, row.event), row.matcher, row.style);
+            if (!merged) return shapeMessage(name, row.key);
+            hooks[row.key] = arrayOf(*merged);
+        }
+        return std::nullopt;
+    };
+    return editBlock(text, agent, how);
 }
 
 static HookEditResult removeGroupedHooksText(const std::optional<std::string>& text, StudioAgent agent,
                                              const std::vector<GroupedEvent>& events) {
-    const std::string input = text.value_or("");
-    if (hooktext::trimSpacesAndNewlines(input).empty()) return HookEditResult::unchanged(input);
-    auto root = parseJSONObject(input);
-    if (!root) return HookEditResult::malformed(invalidJSONMessage(agent));
-    const Json* present = member(*root, "hooks");
-    if (root->empty() || !present || !present->is_object()) return HookEditResult::unchanged(input);
-    const Json oldRoot = *root;
-    Json hooks = *present;
-    for (const auto& row : events) {
-        const auto groups = dictionaryArray(member(hooks, row.key));
-        if (!groups || !member(hooks, row.key)) continue;
-        const auto rebuilt = removeOwnFromGroups(*groups);
-        if (rebuilt.empty())
-            hooks.erase(row.key);
-        else
-            hooks[row.key] = arrayOf(rebuilt);
-    }
-    if (hooks.empty())
-        root->erase("hooks");
-    else
-        (*root)["hooks"] = hooks;
-    return finish(input, oldRoot, *root, reserialiseMessage(agent, "settings.json"));
+    BlockEdit how;
+    how.fileName = "settings.json";
+    how.blockKey = "hooks";
+    how.removing = true;
+    how.edit = [&](Json& hooks) -> std::optional<std::string> {
+        for (const auto& row : events) removeOwnGroupEntries(hooks, row.key);
+        return std::nullopt;
+    };
+    return editBlock(text, agent, how);
 }
 
 static HookEditResult applyCursorHooksText(const std::optional<std::string>& text, StudioAgent agent) {
-    const std::string input = text.value_or("");
     const std::string name = editorDisplayName(agent);
-    auto root = parseJSONObject(input);
-    if (!root) return HookEditResult::malformed(invalidJSONMessage(agent));
-    const Json oldRoot = *root;
-    Json hooks = Json::object();
-    if (const Json* present = member(*root, "hooks")) {
-        if (!present->is_object())
-            return HookEditResult::malformed(
-                name + "'s hooks.json has a \"hooks\" block that is not a plain object. Vivad Ozuv left it untouched.");
-        hooks = *present;
-    }
-    const auto stop = dictionaryArray(member(hooks, "stop"));
-    if (!stop) return HookEditResult::malformed(shapeMessage(name, "stop"));
-    hooks["stop"] =
-        arrayOf(mergeFlatEntries(*stop, hookdeps::hookCommand(agent, HookAgentEvent::done), EntryStyle::cursor));
-    (*root)["hooks"] = hooks;
-    if (!root->contains("version")) (*root)["version"] = 1;
-    return finish(input, oldRoot, *root, reserialiseMessage(agent, "hooks.json"));
+    BlockEdit how;
+    how.fileName = "hooks.json";
+    how.blockKey = "hooks";
+    how.notAnObject =
+        name + "'s hooks.json has a \"hooks\" block that is not a plain object. Vivad Ozuv left it untouched.";
+    how.edit = [&](Json& hooks) -> std::optional<std::string> {
+        const auto stop = dictionaryArray(member(hooks, "stop"));
+        if (!stop) return shapeMessage(name, "stop");
+        hooks["stop"] =
+            arrayOf(mergeFlatEntries(*stop, hookdeps::hookCommand(agent, HookAgentEvent::done), EntryStyle::cursor));
+        return std::nullopt;
+    };
+    how.completeRoot = [](Json& root) {
+        if (!root.contains("version")) root["version"] = 1;
+    };
+    return editBlock(text, agent, how);
 }
 
 static HookEditResult removeCursorHooksText(const std::optional<std::string>& text, StudioAgent agent) {
-    const std::string input = text.value_or("");
-    if (hooktext::trimSpacesAndNewlines(input).empty()) return HookEditResult::unchanged(input);
-    auto root = parseJSONObject(input);
-    if (!root) return HookEditResult::malformed(invalidJSONMessage(agent));
-    const Json* present = member(*root, "hooks");
-    if (!present || !present->is_object()) return HookEditResult::unchanged(input);
-    const Json* stopValue = member(*present, "stop");
-    if (!stopValue || !stopValue->is_array()) return HookEditResult::unchanged(input);
-    const auto stop = dictionaryArray(stopValue);
-    if (!stop) return HookEditResult::unchanged(input);
-    std::vector<Json> kept;
-    for (const auto& entry : *stop)
-        if (!isOwnEntry(entry)) kept.push_back(entry);
-    if (kept.size() == stop->size()) return HookEditResult::unchanged(input);
-    Json hooks = *present;
-    if (kept.empty())
-        hooks.erase("stop");
-    else
-        hooks["stop"] = arrayOf(kept);
-    if (hooks.empty())
-        root->erase("hooks");
-    else
-        (*root)["hooks"] = hooks;
-    return prettyUpdate(*root, reserialiseMessage(agent, "hooks.json"));
+    BlockEdit how;
+    how.fileName = "hooks.json";
+    how.blockKey = "hooks";
+    how.removing = true;
+    how.edit = [](Json& hooks) -> std::optional<std::string> {
+        // Without an entry of ours the file stays exactly as it is, an empty list included.
+        const auto stop = dictionaryArray(member(hooks, "stop"));
+        if (stop && std::any_of(stop->begin(), stop->end(), isOwnEntry)) removeOwnEntries(hooks, "stop");
+        return std::nullopt;
+    };
+    return editBlock(text, agent, how);
 }
 
 static HookEditResult applyAntigravityHooksText(const std::optional<std::string>& text, StudioAgent agent) {
-    const std::string input = text.value_or("");
-    auto root = parseJSONObject(input);
-    if (!root) return HookEditResult::malformed(invalidJSONMessage(agent));
-    const Json oldRoot = *root;
-    Json block = Json::object();
-    if (const Json* present = member(*root, "vivad-ozuv")) {
-        if (!present->is_object())
-            return HookEditResult::malformed(
-                "Antigravity's hooks.json has an \"vivad-ozuv\" block that is not a plain object. Vivad Ozuv left "
-                "it untouched.");
-        block = *present;
-    }
-    const auto stop = dictionaryArray(member(block, "Stop"));
-    if (!stop) return HookEditResult::malformed(shapeMessage("Antigravity", "Stop"));
-    block["Stop"] =
-        arrayOf(mergeFlatEntries(*stop, hookdeps::hookCommand(agent, HookAgentEvent::done), EntryStyle::antigravity));
-    const auto groups = dictionaryArray(member(block, "PreToolUse"));
-    std::optional<std::vector<Json>> merged;
-    if (groups)
-        merged = mergeGroupedEvents(*groups, hookdeps::hookCommand(agent, HookAgentEvent::approval),
-                                    std::string("ask_question|notify_user|request_user_input"), EntryStyle::claude);
-    if (!merged) return HookEditResult::malformed(shapeMessage("Antigravity", "PreToolUse"));
-    block["PreToolUse"] = arrayOf(*merged);
-    (*root)["vivad-ozuv"] = block;
-    return finish(input, oldRoot, *root, reserialiseMessage(StudioAgent::antigravity, "hooks.json"));
+    BlockEdit how;
+    how.fileName = "hooks.json";
+    how.blockKey = "vivad-ozuv";
+    how.notAnObject = "Antigravity's hooks.json has an \"vivad-ozuv\" block that is not a plain object. Vivad Ozuv "
+                      "left it untouched.";
+    how.edit = [&](Json& block) -> std::optional<std::string> {
+        const auto stop = dictionaryArray(member(block, "Stop"));
+        if (!stop) return shapeMessage("Antigravity", "Stop");
+        block["Stop"] = arrayOf(
+            mergeFlatEntries(*stop, hookdeps::hookCommand(agent, HookAgentEvent::done), EntryStyle::antigravity));
+        const auto groups = dictionaryArray(member(block, "PreToolUse"));
+        std::optional<std::vector<Json>> merged;
+        if (groups)
+            merged = mergeGroupedEvents(*groups, hookdeps::hookCommand(agent, HookAgentEvent::approval),
+                                        std::string("ask_question|notify_user|request_user_input"), EntryStyle::claude);
+        if (!merged) return shapeMessage("Antigravity", "PreToolUse");
+        block["PreToolUse"] = arrayOf(*merged);
+        return std::nullopt;
+    };
+    return editBlock(text, agent, how);
 }
 
 static HookEditResult removeAntigravityHooksText(const std::optional<std::string>& text, StudioAgent agent) {
-    const std::string input = text.value_or("");
-    if (hooktext::trimSpacesAndNewlines(input).empty()) return HookEditResult::unchanged(input);
-    auto root = parseJSONObject(input);
-    if (!root) return HookEditResult::malformed(invalidJSONMessage(agent));
-    const Json* present = member(*root, "vivad-ozuv");
-    if (!present || !present->is_object()) return HookEditResult::unchanged(input);
-    const Json oldRoot = *root;
-    Json block = *present;
-    if (const Json* stopValue = member(block, "Stop")) {
-        if (const auto stop = dictionaryArray(stopValue)) {
-            std::vector<Json> kept;
-            for (const auto& entry : *stop)
-                if (!isOwnEntry(entry)) kept.push_back(entry);
-            if (kept.empty())
-                block.erase("Stop");
-            else if (kept.size() != stop->size())
-                block["Stop"] = arrayOf(kept);
-        }
-    }
-    if (const Json* groupsValue = member(block, "PreToolUse")) {
-        if (const auto groups = dictionaryArray(groupsValue)) {
-            const auto rebuilt = removeOwnFromGroups(*groups);
-            if (rebuilt.empty())
-                block.erase("PreToolUse");
-            else
-                block["PreToolUse"] = arrayOf(rebuilt);
-        }
-    }
-    if (block.empty())
-        root->erase("vivad-ozuv");
-    else
-        (*root)["vivad-ozuv"] = block;
-    return finish(input, oldRoot, *root, reserialiseMessage(StudioAgent::antigravity, "hooks.json"));
+    BlockEdit how;
+    how.fileName = "hooks.json";
+    how.blockKey = "vivad-ozuv";
+    how.removing = true;
+    how.edit = [](Json& block) -> std::optional<std::string> {
+        removeOwnEntries(block, "Stop");
+        removeOwnGroupEntries(block, "PreToolUse");
+        return std::nullopt;
+    };
+    return editBlock(text, agent, how);
 }
 
 // Every editor's result passes the edit guard before any caller can act on it.

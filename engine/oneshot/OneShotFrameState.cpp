@@ -1,14 +1,11 @@
 #include "engine/oneshot/OneShotFrameState.h"
 
 #include "engine/CancelFlag.h"
+#include "engine/render/GlowTiming.h"
 
 #include <algorithm>
 
 namespace vo {
-
-double OneShotTimeline::durationSeconds(std::int64_t durationMs) {
-    return std::max(static_cast<double>(durationMs) / 1000.0, 0.3);
-}
 
 double OneShotTimeline::smoothstep(double x) {
     x = std::clamp(x, 0.0, 1.0);
@@ -17,8 +14,8 @@ double OneShotTimeline::smoothstep(double x) {
 
 OneShotTimeline::OneShotTimeline(double startTime, std::int64_t durationMs, bool hold)
     : startTime_(startTime), hold_(hold) {
-    const double duration = durationSeconds(durationMs);
-    loopDuration_ = hold ? maxHoldSeconds : duration + 0.04;
+    const double duration = GlowTiming::durationSeconds(durationMs);
+    loopDuration_ = hold ? GlowTiming::maxHoldSeconds : duration + 0.04;
     shaderDuration_ = hold ? -1.0f : static_cast<float>(duration);
 }
 

@@ -15,15 +15,11 @@ public:
         float greenlightTime = -1;
     };
 
-    // A held glow runs at most this long before it fades by itself.
-    static constexpr double maxHoldSeconds = 180;
     // The loop stops regardless this long after its duration.
     static constexpr double hardStopSlack = 1.5;
 
-    // `durationMs` is raised to at least 0.3 s.
+    // `durationMs` is raised to at least 0.3 s; a held glow fades by itself after GlowTiming::maxHoldSeconds.
     OneShotTimeline(double startTime, std::int64_t durationMs, bool hold);
-
-    static double durationSeconds(std::int64_t durationMs);
 
     double startTime() const { return startTime_; }
     double loopDuration() const { return loopDuration_; }

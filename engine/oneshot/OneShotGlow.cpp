@@ -5,6 +5,7 @@
 #include "engine/oneshot/OneShotFrameState.h"
 #include "engine/playback/PlaybackSession.h"
 #include "engine/render/FrameGate.h"
+#include "engine/render/GlowTiming.h"
 #include "engine/render/aurora/AuroraRenderer.h"
 #include "platform/MediaClock.h"
 #include "platform/SystemState.h"
@@ -25,11 +26,6 @@ using namespace GlBorderAura;
 
 OneShotGlow::OneShotGlow() = default;
 OneShotGlow::OneShotGlow(Dependencies dependencies) : deps_(std::move(dependencies)) {}
-
-int OneShotGlow::frameIntervalMs(std::int64_t maxFramesPerSecond, bool lowPower) {
-    const double rate = lowPower ? 60.0 : static_cast<double>(std::max<std::int64_t>(60, maxFramesPerSecond));
-    return std::max(1, static_cast<int>(std::lround(1000.0 / rate)));
-}
 
 bool OneShotGlow::play(const ScreenEdgeGlowActuator::Options& options) const {
     QCoreApplication* app = QCoreApplication::instance();
@@ -105,7 +101,7 @@ public:
             std::function<void()> framePresented)
         : env_(std::move(environment)), items_(std::move(items)), timeline_(timeline), options_(options),
           window_(std::move(window)), flag_(flag), clock_(clock), framePresented_(std::move(framePresented)),
-          intervalMs_(OneShotGlow::frameIntervalMs(GlBorderAura::maxFramesPerSecond(items_), env_->lowPowerMode)),
+          intervalMs_(GlowTiming::frameIntervalMs(GlBorderAura::maxFramesPerSecond(items_), env_->lowPowerMode)),
           gate_(AuraLayout::FramePace{1000.0 / intervalMs_, PlaybackSession::steadyAfterSeconds,
                                            static_cast<double>(PlaybackSession::steadyFramesPerSecond)}) {
         const Palette base = palette(colors);

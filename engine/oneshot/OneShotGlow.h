@@ -50,9 +50,6 @@ public:
                                                                     const Environment& environment,
                                                                     const ScreenEdgeGlowActuator::Options& options);
 
-    // The frame interval of the loop for the items' largest frame-rate cap, in milliseconds.
-    static int frameIntervalMs(std::int64_t maxFramesPerSecond, bool lowPower);
-
 private:
     Dependencies deps_;
 };

@@ -1,4 +1,5 @@
 #include "engine/render/GlBorderAura.h"
+#include "engine/render/PointerTrail.h"
 
 #include "engine/OverlayEtiquette.h"
 #include "engine/PulseLog.h"
@@ -301,7 +302,7 @@ std::optional<RenderItem> makePointerItem(RenderEnvironment& env, const ScreenDe
     item->notchVector = {dx, dy, dx, dy};
     item->notchScale = static_cast<float>(-raw);
     item->cornerRadiusPx = 0;
-    item->pointerTrail = PointerPathHistory(point).trailBuffer(screen.frame);
+    item->pointerTrail = pointerTrailBuffer(PointerPathHistory(point), screen.frame);
     return item;
 }
 
@@ -531,7 +532,7 @@ void updatePointerItems(std::vector<GlBorderAura::RenderItem>& items, bool reduc
         item.notchVector = {s * static_cast<float>(tip.x() - cx), s * static_cast<float>(tip.y() - cy),
                             s * static_cast<float>(tail.x() - cx), s * static_cast<float>(tail.y() - cy)};
         item.cornerRadiusPx = 0;
-        item.pointerTrail = tracker.history.trailBuffer(item.screenFrame);
+        item.pointerTrail = pointerTrailBuffer(tracker.history, item.screenFrame);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "app/companion/CompanionChannel.h"
 #include "tests/companion/CompanionTestSupport.h"
+#include "shared/CompanionFraming.h"
 
 using namespace vo;
 using namespace vo::test;
@@ -224,10 +225,10 @@ TEST_F(Channel, MisbehavingPhone) {
     CompanionControlFrame ping;
     ping.kind = CompanionControlKind::ping;
     ping.nonce = "split";
-    const std::string bytes = *ping.framed();
+    const std::string bytes = *CompanionFraming::encode(ping);
     phone.sendBytes(0, *CompanionFraming::frame("not json"));
     phone.sendBytes(0, *CompanionFraming::frame(R"({"kind":"Ping"})"));
-    phone.sendBytes(0, *makePacket(kID1).framed());
+    phone.sendBytes(0, *CompanionFraming::encode(makePacket(kID1)));
     phone.sendBytes(0, bytes.substr(0, 2));
     QCoreApplication::processEvents();
     phone.sendBytes(0, bytes.substr(2, 3));
@@ -250,7 +251,7 @@ TEST_F(Channel, PacketsGoOutOnTheLinkAndReportWhenWritten) {
     openToPhone();
     ASSERT_TRUE(readyAndPaired());
     int written = 0;
-    channel->sendPacket(*makePacket(kID1).framed(), [&] { ++written; });
+    channel->sendPacket(*CompanionFraming::encode(makePacket(kID1)), [&] { ++written; });
     ASSERT_TRUE(waitUntil([&] { return written == 1 && phone.packets().size() == 1; }));
     EXPECT_EQ(phone.packets()[0].id, kID1);
     EXPECT_EQ(sendFailures, 0);
@@ -304,7 +305,7 @@ TEST_F(Channel, APhoneThatDoesNotReadLosesItsLinkBeforeMuchPilesUp) {
     ping.kind = CompanionControlKind::ping;
     ping.nonce = "FFFFFFFF-FFFF-FFFF-FFFF-FFFFFFFFFFFF";
     std::string batch;
-    for (int i = 0; i < 1000; ++i) batch += *ping.framed();
+    for (int i = 0; i < 1000; ++i) batch += *CompanionFraming::encode(ping);
     std::size_t mostUnsent = 0;
     for (int round = 0; round < 2000 && channel->ready(); ++round) {
         phone.sendBytes(0, batch);

@@ -75,7 +75,9 @@ public:
         links_.at(link)->socket->write(bytes.data(), qint64(bytes.size()));
         links_.at(link)->socket->flush();
     }
-    void sendControl(std::size_t link, const CompanionControlFrame& frame) { sendBytes(link, *frame.framed()); }
+    void sendControl(std::size_t link, const CompanionControlFrame& frame) {
+        sendBytes(link, *CompanionFraming::encode(frame));
+    }
     void sendControl(std::size_t link, CompanionControlKind kind, std::optional<std::string> nonce = std::nullopt,
                      std::optional<std::vector<std::string>> ids = std::nullopt) {
         CompanionControlFrame f;

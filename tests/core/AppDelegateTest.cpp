@@ -49,8 +49,8 @@ TEST(AppDelegate, SignalBeforeLaunchFinishedIsBufferedThenRoutedAfterResync) {
     EXPECT_TRUE(l.store.launched);
     l.delegate.finishLaunching();
     ASSERT_EQ(l.store.signalURLs.size(), 2u);
-    EXPECT_EQ(l.store.signalURLs[0], "vivadozuv://signal?agent=claude&event=done");
-    EXPECT_EQ(l.store.signalURLs[1], "vivadozuv://clear?agent=claude");
+    EXPECT_EQ(l.store.signalURLs[0], "signal claude done");
+    EXPECT_EQ(l.store.signalURLs[1], "clear claude");
     // Menu, icon, resync, then the buffered URLs in arrival order; no updater, no studio.
     std::vector<std::string> expected{"menu", "icon", "resync", "signal", "signal"};
     EXPECT_EQ(l.store.calls, expected);
@@ -101,6 +101,31 @@ TEST(AppDelegate, ForeignSchemesAndGarbageNeitherRouteNorMarkTheLaunch) {
         EXPECT_TRUE(l.store.signalURLs.empty()) << text;
         l.pass(AppDelegate::kStudioDelayAfterOnboardingMs);
         EXPECT_EQ(l.ui.studioShown, 1) << text;
+    }
+}
+
+TEST(AppDelegate, DispatchesOnWhatTheUrlAsks) {
+    struct Case {
+        const char* url;
+        bool marksLaunch;
+        std::vector<std::string> reachesStore;
+        int studioOpenings; // by the URL itself, once launch finished
+    } cases[] = {
+        {"vivadozuv://signal?agent=Codex&event=error", true, {"signal codex error"}, 0},
+        {"vivadozuv:?agent=claude", true, {"signal claude done"}, 0},
+        {"vivadozuv://dismiss?agent=claude&src=hook", true, {"clear claude"}, 0},
+        {"vivadozuv://Studio", false, {}, 1},
+        {"vivadozuv://open", false, {}, 1},
+        // A host that names nothing is still a launch by URL, but reaches nothing.
+        {"vivadozuv://elsewhere?agent=codex", true, {}, 0},
+    };
+    for (const auto& c : cases) {
+        Launch l;
+        l.delegate.handleGetURL(c.url);
+        EXPECT_EQ(l.store.launched, c.marksLaunch) << c.url;
+        l.delegate.finishLaunching();
+        EXPECT_EQ(l.store.signalURLs, c.reachesStore) << c.url;
+        EXPECT_EQ(l.ui.studioShown, c.studioOpenings) << c.url;
     }
 }
 

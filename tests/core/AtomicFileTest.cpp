@@ -10,13 +10,6 @@ namespace vo {
 namespace {
 namespace fs = std::filesystem;
 
-std::vector<std::string> folderEntries(const fs::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 TEST(AtomicFile, CreatesFoldersAndReplacesWithoutLeftovers) {
     test::TempDir dir;
     const fs::path file = dir / "a" / "b" / "x.json";
@@ -26,7 +19,7 @@ TEST(AtomicFile, CreatesFoldersAndReplacesWithoutLeftovers) {
     writeFileAtomically(file, "two", ec);
     ASSERT_FALSE(ec) << ec.message();
     EXPECT_EQ(test::readFile(file), "two");
-    EXPECT_EQ(folderEntries(file.parent_path()), std::vector<std::string>{"x.json"});
+    EXPECT_EQ(test::folderEntries(file.parent_path()), std::vector<std::string>{"x.json"});
 }
 
 TEST(AtomicFile, WithoutFolderCreationAMissingFolderFails) {
@@ -50,7 +43,7 @@ TEST(AtomicFile, WritesThroughSymbolicLinks) {
     EXPECT_TRUE(fs::is_symlink(dir / "links" / "x.json"));
     EXPECT_TRUE(fs::is_symlink(dir / "links" / "hop.json"));
     EXPECT_EQ(test::readFile(dir / "real" / "target.json"), "new");
-    EXPECT_EQ(folderEntries(dir / "real"), std::vector<std::string>{"target.json"});
+    EXPECT_EQ(test::folderEntries(dir / "real"), std::vector<std::string>{"target.json"});
 }
 
 TEST(AtomicFile, LinkLoopFailsAndWritesNothing) {
@@ -87,7 +80,7 @@ TEST(AtomicFile, FailedWriteLeavesThePreviousFile) {
     ::chmod(dir.path().c_str(), 0700);
     EXPECT_TRUE(ec);
     EXPECT_EQ(test::readFile(file), "keep");
-    EXPECT_EQ(folderEntries(dir.path()), std::vector<std::string>{"x.json"});
+    EXPECT_EQ(test::folderEntries(dir.path()), std::vector<std::string>{"x.json"});
 }
 
 TEST(AtomicFile, FailedRenameLeavesNoTemporaryFile) {
@@ -98,7 +91,7 @@ TEST(AtomicFile, FailedRenameLeavesNoTemporaryFile) {
     writeFileAtomically(dir / "x.json", "data", ec);
     EXPECT_TRUE(ec);
     EXPECT_EQ(test::readFile(dir / "x.json" / "inside"), "keep");
-    EXPECT_EQ(folderEntries(dir.path()), std::vector<std::string>{"x.json"});
+    EXPECT_EQ(test::folderEntries(dir.path()), std::vector<std::string>{"x.json"});
 }
 
 TEST(AtomicFile, FolderThatCannotBeCreatedFails) {
@@ -108,19 +101,6 @@ TEST(AtomicFile, FolderThatCannotBeCreatedFails) {
     writeFileAtomically(dir / "plain" / "sub" / "x.json", "data", ec);
     EXPECT_TRUE(ec);
     EXPECT_EQ(test::readFile(dir / "plain"), "a file, not a folder");
-}
-
-TEST(AtomicFile, ReadWholeFile) {
-    test::TempDir dir;
-    std::error_code ec;
-    EXPECT_FALSE(readWholeFile(dir / "none", ec));
-    EXPECT_TRUE(ec);
-    EXPECT_FALSE(readWholeFile(dir.path(), ec)); // a folder is no file
-    EXPECT_TRUE(ec);
-    const std::string big(100000, 'z');
-    test::writeFile(dir / "big", big);
-    EXPECT_EQ(readWholeFile(dir / "big", ec), big);
-    EXPECT_FALSE(ec);
 }
 
 TEST(AtomicFile, MoveAsideNeverReplacesAnOlderCopy) {
@@ -144,33 +124,6 @@ TEST(AtomicFile, MoveAsideNeverReplacesAnOlderCopy) {
 
     EXPECT_FALSE(moveFileAside(dir / "absent.json", ec, true));
     EXPECT_TRUE(ec);
-}
-
-TEST(AtomicFile, StaleTemporaryFilesOfInterruptedWritesAreRemoved) {
-    test::TempDir dir;
-    const auto old = fs::file_time_type::clock::now() - std::chrono::hours(1);
-    auto make = [&](const std::string& name, bool stale) {
-        test::writeFile(dir / name, std::string(512, 'x'));
-        if (stale) fs::last_write_time(dir / name, old);
-    };
-    make(".preferences.json.k3j9x0aa.tmp", true);
-    make(".last-signal.json.0000zzzz.tmp", true);
-    make(".preferences.json.abcd1234.tmp", false); // a write that may be under way
-    make("preferences.json", true);
-    make(".preferences.json.ABCD1234.tmp", true); // not a name we make
-    make("notes.tmp", true);
-    make(".x.short.tmp", true);
-    fs::create_directory(dir / ".folder.abcdefgh.tmp");
-    fs::last_write_time(dir / ".folder.abcdefgh.tmp", old);
-
-    EXPECT_EQ(removeStaleTemporaryFiles(dir.path(), std::chrono::seconds(60)), 2u);
-    EXPECT_FALSE(fs::exists(dir / ".preferences.json.k3j9x0aa.tmp"));
-    EXPECT_FALSE(fs::exists(dir / ".last-signal.json.0000zzzz.tmp"));
-    for (const char* kept : {".preferences.json.abcd1234.tmp", "preferences.json", ".preferences.json.ABCD1234.tmp",
-                             "notes.tmp", ".x.short.tmp", ".folder.abcdefgh.tmp"})
-        EXPECT_TRUE(fs::exists(dir / kept)) << kept;
-    // A missing folder is no error.
-    EXPECT_EQ(removeStaleTemporaryFiles(dir / "missing", std::chrono::seconds(0)), 0u);
 }
 
 } // namespace

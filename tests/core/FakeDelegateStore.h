@@ -11,7 +11,8 @@ namespace vo {
 // The application delegate's store, recording each call by name.
 struct FakeStore : DelegateStore {
     std::vector<std::string> calls;
-    std::vector<QString> signalURLs;
+    // What reached the store, as "signal <agent> <event>" or "clear <agent>".
+    std::vector<std::string> signalURLs;
     bool launched = false;
     bool onboarded = true;
     MenuState state{true, false, true};
@@ -19,8 +20,12 @@ struct FakeStore : DelegateStore {
     bool companion = false;
     std::vector<std::string> toasts;
 
-    void handleSignalURL(const QUrl& url) override {
-        signalURLs.push_back(url.toString());
+    void handleSignalURL(const SignalURL& url) override {
+        if (url.kind == SignalURL::Kind::clear)
+            signalURLs.push_back("clear " + url.clear.agent.value_or("*"));
+        else
+            signalURLs.push_back("signal " + url.signal.agentKey + " " +
+                                 std::string(url.signal.event ? rawValue(*url.signal.event) : "?"));
         calls.push_back("signal");
     }
     void systemWillSleep() override { calls.push_back("sleep"); }

@@ -129,7 +129,8 @@ TEST_F(StoreFixture, DelegateBridgeReflectsTheStore) {
     EXPECT_TRUE(bridge.menuState().hasActiveSurfaces);
     EXPECT_TRUE(bridge.menuState().isEnabled);
     EXPECT_EQ(bridge.connectedAgentIDs(), (std::vector<std::string>{"claude", "codex"}));
-    bridge.handleSignalURL(QUrl(QStringLiteral("vivadozuv://signal?agent=codex&event=approval&surfaces=pointer")));
+    bridge.handleSignalURL(
+        parseSignalURL(std::string("vivadozuv://signal?agent=codex&event=approval&surfaces=pointer")));
     EXPECT_TRUE(bridge.menuState().isHoldingSignal);
     bridge.dismissHold();
     EXPECT_FALSE(bridge.menuState().isHoldingSignal);

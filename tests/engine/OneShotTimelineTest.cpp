@@ -1,6 +1,7 @@
 #include "engine/CancelFlag.h"
 #include "engine/oneshot/OneShotFrameState.h"
 #include "engine/oneshot/OneShotGlow.h"
+#include "engine/render/GlowTiming.h"
 
 #include <gtest/gtest.h>
 
@@ -65,10 +66,10 @@ TEST(OneShotTimeline, ApprovalPlaysTheGreenMorph) {
 }
 
 TEST(OneShotGlow, FrameIntervalFollowsTheScreenRate) {
-    EXPECT_EQ(OneShotGlow::frameIntervalMs(0, false), 17);
-    EXPECT_EQ(OneShotGlow::frameIntervalMs(60, false), 17);
-    EXPECT_EQ(OneShotGlow::frameIntervalMs(144, false), 7);
-    EXPECT_EQ(OneShotGlow::frameIntervalMs(144, true), 17);
+    EXPECT_EQ(GlowTiming::frameIntervalMs(0, false), 17);
+    EXPECT_EQ(GlowTiming::frameIntervalMs(60, false), 17);
+    EXPECT_EQ(GlowTiming::frameIntervalMs(144, false), 7);
+    EXPECT_EQ(GlowTiming::frameIntervalMs(144, true), 17);
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "engine/PointerPathHistory.h"
+#include "engine/render/PointerTrail.h"
 #include "engine/render/AuraLayout.h"
 #include <cmath>
 #include <cstring>
@@ -35,7 +36,7 @@ TEST(PointerPathHistory, FreshHistoryIsOneNodeAtRest) {
     EXPECT_EQ(h.oldestActivePoint(), QPointF(500, 300));
 
     // Trail relative to the centre (400, 250) of the item's frame.
-    const auto trail = h.trailBuffer(QRectF(0, 0, 800, 500));
+    const auto trail = pointerTrailBuffer(h, QRectF(0, 0, 800, 500));
     EXPECT_EQ(trail.count, 1);
     EXPECT_FLOAT_EQ(trail.maxAge, 0.44f);
     EXPECT_FLOAT_EQ(trail.restAmount, 1);
@@ -54,7 +55,7 @@ TEST(PointerPathHistory, FreshHistoryIsOneNodeAtRest) {
 TEST(PointerPathHistory, EmptyHistoryGivesAnEmptyTrail) {
     PointerPathHistory h({500, 300});
     h.count = 0;
-    const auto trail = h.trailBuffer(QRectF(0, 0, 800, 500));
+    const auto trail = pointerTrailBuffer(h, QRectF(0, 0, 800, 500));
     // Not a one-node trail: that would draw a resting ember at the screen centre.
     EXPECT_EQ(trail, PointerTrailBuffer{});
     EXPECT_EQ(trail.count, 0);
@@ -74,7 +75,7 @@ TEST(PointerPathHistory, TrailClampsCountAgesAndWidths) {
     h.storage[4].point = QPointF(INFINITY, 5);
     h.restAmount = 3;
     h.speedNorm = NAN;
-    const auto trail = h.trailBuffer(QRectF(-50, -50, 100, 100));
+    const auto trail = pointerTrailBuffer(h, QRectF(-50, -50, 100, 100));
     EXPECT_EQ(trail.count, 24);
     EXPECT_FLOAT_EQ(trail.restAmount, 1);
     EXPECT_FLOAT_EQ(trail.speedNorm, 0);

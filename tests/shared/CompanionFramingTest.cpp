@@ -14,7 +14,7 @@ std::string pingFrame(const std::string& nonce) {
     CompanionControlFrame f;
     f.kind = CompanionControlKind::ping;
     f.nonce = nonce;
-    return *f.framed();
+    return *CompanionFraming::encode(f);
 }
 
 CompanionSignalPacket packetFrom(const std::string& agent, const std::string& macName) {
@@ -52,8 +52,8 @@ TEST(CompanionFraming, LengthLimits) {
     }
     // A message whose JSON is longer than the limit is not framed.
     auto big = packetFrom("a", std::string(70000, 'm'));
-    EXPECT_FALSE(big.framed());
-    EXPECT_FALSE(CompanionFraming::encodeSignal(big));
+    EXPECT_FALSE(CompanionFraming::encode(big));
+    EXPECT_FALSE(CompanionFraming::encode(big));
 }
 
 TEST(CompanionFraming, DecoderCutsFramesOutOfAnyChunking) {
@@ -108,7 +108,7 @@ TEST(CompanionFraming, LargestPayloadIsReadWhole) {
     auto packet = packetFrom("a", "");
     const std::size_t rest = packet.encoded()->size();
     packet.senderMacName = std::string(65536 - rest, 'm');
-    auto frame = packet.framed();
+    auto frame = CompanionFraming::encode(packet);
     ASSERT_TRUE(frame);
     EXPECT_EQ(frame->size(), 65540u);
     CompanionFrameDecoder decoder;
@@ -123,9 +123,9 @@ TEST(CompanionFraming, StandaloneBlocks) {
     auto packet = packetFrom("claude", "M");
     EXPECT_FALSE(CompanionFrameDecoder::firstFrame(a.substr(0, 3)));
     EXPECT_EQ(nonces({*CompanionFrameDecoder::firstFrame(a + "xy")}), std::vector<std::string>{"A"});
-    EXPECT_EQ(CompanionFrameDecoder::firstPacket(a + *packet.framed()), packet);
+    EXPECT_EQ(CompanionFrameDecoder::firstPacket(a + *CompanionFraming::encode(packet)), packet);
     EXPECT_FALSE(CompanionFrameDecoder::firstPacket(a));
     // appendPackets keeps only the packets.
     CompanionFrameDecoder decoder;
-    EXPECT_EQ(decoder.appendPackets(a + *packet.framed() + a).size(), 1u);
+    EXPECT_EQ(decoder.appendPackets(a + *CompanionFraming::encode(packet) + a).size(), 1u);
 }

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace vo::test {
 
@@ -23,6 +24,8 @@ private:
 
 std::string readFile(const std::filesystem::path& p);
 void writeFile(const std::filesystem::path& p, const std::string& text);
+// The names in a folder, sorted.
+std::vector<std::string> folderEntries(const std::filesystem::path& folder);
 
 // Runs the Qt event loop until `done` holds or `timeoutMs` passes; answers whether `done` held.
 bool waitUntil(const std::function<bool()>& done, int timeoutMs = 5000);

@@ -5,9 +5,8 @@
 #include "engine/OverlayEtiquette.h"
 #include "engine/PulseLog.h"
 #include "engine/Text.h"
-#include "engine/oneshot/OneShotFrameState.h"
-#include "engine/oneshot/OneShotGlow.h"
 #include "engine/playback/PlaybackSession.h"
+#include "engine/render/GlowTiming.h"
 #include "engine/render/aurora/AuroraWindow.h"
 #include "platform/Compositor.h"
 #include "platform/Geometry.h"
@@ -67,7 +66,7 @@ Plan Plan::make(const std::vector<RGB>& colors, const ScreenEdgeGlowActuator::Op
     look.steadyAfterSeconds = PlaybackSession::steadyAfterSeconds;
     look.steadyFramesPerSecond = PlaybackSession::steadyFramesPerSecond;
     AuroraMotion::Timing& timing = look.timing;
-    timing.duration = OneShotTimeline::durationSeconds(options.durationMs);
+    timing.duration = GlowTiming::durationSeconds(options.durationMs);
     timing.ribbonDuration = options.hold ? 24 : timing.duration;
     timing.repeats = options.hold;
     timing.hold = options.hold;
@@ -193,7 +192,7 @@ bool run(const std::vector<RGB>& colors, const ScreenEdgeGlowActuator::Options& 
 
     const AuroraMotion::Timing& timing = plan.look.timing;
     const double start = clock.now();
-    const double deadline = timing.hold ? OneShotTimeline::maxHoldSeconds : timing.duration + 0.08;
+    const double deadline = timing.hold ? GlowTiming::maxHoldSeconds : timing.duration + 0.08;
     const double fadeSeconds = timing.hold ? 0.28 : 0.14;
     std::optional<double> fadeStart;
     QEventLoop loop;
@@ -203,7 +202,7 @@ bool run(const std::vector<RGB>& colors, const ScreenEdgeGlowActuator::Options& 
     for (const auto& screen : services.screens->screens()) rate = std::max(rate, screen.maximumFramesPerSecond);
     // Every tick reads the flag; a window repaints only when its picture moved, and its opacity (the envelope and
     // the fade) is applied by the compositor.
-    timer.setInterval(OneShotGlow::frameIntervalMs(rate, plan.look.lowPowerMode));
+    timer.setInterval(GlowTiming::frameIntervalMs(rate, plan.look.lowPowerMode));
     const auto tick = [&] {
         const double now = clock.now();
         const double t = now - start;

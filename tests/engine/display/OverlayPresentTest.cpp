@@ -6,6 +6,7 @@
 #include "ReadyGlDevice.h"
 #include "engine/render/GlOverlayWindow.h"
 #include "engine/PointerPathHistory.h"
+#include "engine/render/PointerTrail.h"
 #include "tests/support/TestSupport.h"
 
 #include <QGuiApplication>
@@ -43,7 +44,7 @@ void placeRibbon(Uniforms& u, PointerTrailBuffer& trail, const PointerPathHistor
     const QPointF tip = path.smoothedCursor, tail = path.oldestActivePoint();
     const double cx = screen.center().x(), cy = screen.center().y();
     u.notchRect = {float(tip.x() - cx), float(tip.y() - cy), float(tail.x() - cx), float(tail.y() - cy)};
-    trail = path.trailBuffer(screen);
+    trail = pointerTrailBuffer(path, screen);
 }
 
 struct Overlay {
