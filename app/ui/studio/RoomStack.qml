@@ -14,6 +14,10 @@ ScrollView {
     required property StudioFrame frame
     property bool roomsShown: true
     property bool preloadRooms: false
+    // Whether this window held its rooms back when it was made: only then does its first room ease in, since a
+    // window that builds its room at once shows it with its first frame.
+    property bool heldRoomsBack: false
+    Component.onCompleted: heldRoomsBack = !roomsShown
 
     contentWidth: availableWidth
     contentHeight: stack.implicitHeight + 22 + 26
@@ -41,12 +45,12 @@ ScrollView {
             easing.type: Easing.InOutQuad
         }
 
-        RoomLoader { index: 0; shown: area.roomsShown; preload: area.preloadRooms; onBuiltOnScreen: stack.easeIn(); room: Component { SurfacesRoom { objectName: "surfacesRoom"; frame: area.frame } } }
-        RoomLoader { index: 1; shown: area.roomsShown; preload: area.preloadRooms; onBuiltOnScreen: stack.easeIn(); room: Component { CadenceRoom { objectName: "cadenceRoom"; frame: area.frame } } }
-        RoomLoader { index: 2; shown: area.roomsShown; preload: area.preloadRooms; onBuiltOnScreen: stack.easeIn(); room: Component { EventsRoom { objectName: "eventsRoom"; frame: area.frame } } }
-        RoomLoader { index: 3; shown: area.roomsShown; preload: area.preloadRooms; onBuiltOnScreen: stack.easeIn(); room: Component { PalettesRoom { objectName: "palettesRoom"; frame: area.frame } } }
-        RoomLoader { index: 4; shown: area.roomsShown; preload: area.preloadRooms; onBuiltOnScreen: stack.easeIn(); room: Component { AgentsRoom { objectName: "agentsRoom"; frame: area.frame } } }
-        RoomLoader { index: 5; shown: area.roomsShown; preload: area.preloadRooms; onBuiltOnScreen: stack.easeIn(); room: Component { IPhoneRoom { objectName: "iphoneRoom"; frame: area.frame } } }
+        RoomLoader { index: 0; shown: area.roomsShown; preload: area.preloadRooms; onBuiltOnScreen: if (area.heldRoomsBack) stack.easeIn(); room: Component { SurfacesRoom { objectName: "surfacesRoom"; frame: area.frame } } }
+        RoomLoader { index: 1; shown: area.roomsShown; preload: area.preloadRooms; onBuiltOnScreen: if (area.heldRoomsBack) stack.easeIn(); room: Component { CadenceRoom { objectName: "cadenceRoom"; frame: area.frame } } }
+        RoomLoader { index: 2; shown: area.roomsShown; preload: area.preloadRooms; onBuiltOnScreen: if (area.heldRoomsBack) stack.easeIn(); room: Component { EventsRoom { objectName: "eventsRoom"; frame: area.frame } } }
+        RoomLoader { index: 3; shown: area.roomsShown; preload: area.preloadRooms; onBuiltOnScreen: if (area.heldRoomsBack) stack.easeIn(); room: Component { PalettesRoom { objectName: "palettesRoom"; frame: area.frame } } }
+        RoomLoader { index: 4; shown: area.roomsShown; preload: area.preloadRooms; onBuiltOnScreen: if (area.heldRoomsBack) stack.easeIn(); room: Component { AgentsRoom { objectName: "agentsRoom"; frame: area.frame } } }
+        RoomLoader { index: 5; shown: area.roomsShown; preload: area.preloadRooms; onBuiltOnScreen: if (area.heldRoomsBack) stack.easeIn(); room: Component { IPhoneRoom { objectName: "iphoneRoom"; frame: area.frame } } }
     }
 
     // A room at its own height, at the top of the stack's slot, built on its first visit and kept from then on.
