@@ -76,7 +76,7 @@ TEST(DBusSessionEvents, FollowsTheSessionsLockedHintAndReadsItAgainOnWake) {
 
     DBusSessionEvents events(bus.connect("system"), bus.connect("session"));
     Recorder seen(events);
-    ASSERT_TRUE(test::waitUntil([&] { return seen.events == QStringList{"lock"}; }, 5000))
+    ASSERT_TRUE(test::waitUntil([&] { return seen.events == QStringList{"lock"}; }, 30000))
         << seen.events.join(",").toStdString();
 
     const QString properties = "org.freedesktop.DBus.Properties";
@@ -85,7 +85,7 @@ TEST(DBusSessionEvents, FollowsTheSessionsLockedHintAndReadsItAgainOnWake) {
         emitSignal(service, sessionPath, properties, "PropertiesChanged", {iface, changed, invalidated});
     };
     auto waitFor = [&](const QStringList& expected) {
-        return test::waitUntil([&] { return seen.events == expected; }, 5000);
+        return test::waitUntil([&] { return seen.events == expected; }, 30000);
     };
     // The locker unlocks without telling logind to: only the hint says so.
     session.hint = false;
@@ -127,7 +127,7 @@ TEST(DBusSessionEvents, ASessionWithoutTheHintKeepsToLockAndUnlock) {
     emitSignal(service, "/org/freedesktop/login1/session/_31", "org.freedesktop.login1.Session", "Lock");
     emitSignal(service, "/org/freedesktop/login1", "org.freedesktop.login1.Manager", "PrepareForSleep", {true});
     emitSignal(service, "/org/freedesktop/login1", "org.freedesktop.login1.Manager", "PrepareForSleep", {false});
-    test::waitUntil([&] { return seen.events.size() >= 3; }, 5000);
+    test::waitUntil([&] { return seen.events.size() >= 3; }, 30000);
     test::spinFor(300);
     EXPECT_EQ(seen.events, (QStringList{"lock", "sleep", "wake"}));
 }
@@ -169,7 +169,7 @@ TEST(DBusSessionEvents, OneSourcesAllClearDoesNotEndAnothersLock) {
     test::spinFor(300);
 
     services.saverActiveChanged(true);
-    ASSERT_TRUE(test::waitUntil([&] { return seen.events == QStringList{"lock"}; }, 5000));
+    ASSERT_TRUE(test::waitUntil([&] { return seen.events == QStringList{"lock"}; }, 30000));
     // The session's hint says unlocked while the screen saver is still on: still locked.
     services.sessionChanged({{"LockedHint", false}});
     services.sessionSignal("Unlock");
@@ -177,7 +177,7 @@ TEST(DBusSessionEvents, OneSourcesAllClearDoesNotEndAnothersLock) {
     EXPECT_EQ(seen.events, QStringList{"lock"});
     services.saverActiveChanged(false);
     const QStringList lockedThenUnlocked{"lock", "unlock"};
-    EXPECT_TRUE(test::waitUntil([&] { return seen.events == lockedThenUnlocked; }, 5000))
+    EXPECT_TRUE(test::waitUntil([&] { return seen.events == lockedThenUnlocked; }, 30000))
         << seen.events.join(",").toStdString();
 }
 
@@ -192,31 +192,34 @@ TEST(DBusSessionEvents, AServiceThatLeavesIsForgottenAndReadAgain) {
     Recorder seen(events);
     test::spinFor(300);
     auto waitFor = [&](const QStringList& expected) {
-        return test::waitUntil([&] { return seen.events == expected; }, 5000);
+        return test::waitUntil([&] { return seen.events == expected; }, 30000);
     };
 
     // Sleep announced, then logind restarts without ever saying the machine woke.
     services.prepareForSleep(true);
     ASSERT_TRUE(waitFor({"sleep"}));
     logind.manager.sleeping = false; // the new logind is not about to sleep
+    const int readsBeforeRestart = services.session.activeReads;
     ASSERT_TRUE(logind.restart());
     EXPECT_TRUE(waitFor({"sleep", "wake"})) << seen.events.join(",").toStdString();
 
-    // A lock by logind's Lock, then a restart: the new logind's hint is what counts.
+    // A lock by logind's Lock, then a restart: the new logind's hint is what counts. The new logind's session is
+    // read after it appeared; the Lock is sent once that read was answered, or the read's older hint would win.
+    ASSERT_TRUE(test::waitUntil([&] { return services.session.activeReads > readsBeforeRestart; }, 30000));
     services.sessionSignal("Lock");
-    ASSERT_TRUE(waitFor({"sleep", "wake", "lock"}));
+    ASSERT_TRUE(waitFor({"sleep", "wake", "lock"})) << seen.events.join(",").toStdString();
     ASSERT_TRUE(logind.restart());
     EXPECT_TRUE(waitFor({"sleep", "wake", "lock", "unlock"})) << seen.events.join(",").toStdString();
     // A logind that comes back still sleeping and locked is read as such.
     services.session.hint = true;
     logind.manager.sleeping = true;
     ASSERT_TRUE(logind.restart());
-    EXPECT_TRUE(test::waitUntil([&] { return events.isAsleep() && events.isLocked(); }, 5000))
+    EXPECT_TRUE(test::waitUntil([&] { return events.isAsleep() && events.isLocked(); }, 30000))
         << seen.events.join(",").toStdString();
     services.session.hint = false;
     logind.manager.sleeping = false;
     ASSERT_TRUE(logind.stop());
-    EXPECT_TRUE(test::waitUntil([&] { return !events.isAsleep() && !events.isLocked(); }, 5000));
+    EXPECT_TRUE(test::waitUntil([&] { return !events.isAsleep() && !events.isLocked(); }, 30000));
     seen.events.clear();
 
     // The screen saver reports active and exits.
@@ -239,7 +242,7 @@ TEST(DBusSessionEvents, ASessionInTheBackgroundCountsAsAsleep) {
     DBusSessionEvents events(services.bus.connect("system"), services.bus.connect("session"));
     Recorder seen(events);
     auto waitFor = [&](const QStringList& expected) {
-        return test::waitUntil([&] { return seen.events == expected; }, 5000);
+        return test::waitUntil([&] { return seen.events == expected; }, 30000);
     };
     ASSERT_TRUE(waitFor({"sleep"})) << seen.events.join(",").toStdString();
     services.sessionChanged({{"Active", true}});

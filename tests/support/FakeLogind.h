@@ -32,8 +32,14 @@ class FakeLogindSession : public QObject {
 public:
     bool hint = false;
     bool active = true;
+    // How many times a client has read the session's properties, so a test can wait until a read has been
+    // answered before it sends a signal the read's answer would otherwise overtake.
+    mutable int activeReads = 0;
     bool lockedHint() const { return hint; }
-    bool isActive() const { return active; }
+    bool isActive() const {
+        ++activeReads;
+        return active;
+    }
 };
 
 // A screen saver on the session bus that answers GetActive.

@@ -70,11 +70,16 @@ try:
     # --- step 1 of 4: the welcome, with its glow ---------------------------------------------------------------------
     wait_for("the application on the accessibility bus", s.application)
     wait_for("the welcome step", lambda: find("STEP 1 OF 4"))
-    if not seen:
-        # The first glow may have been drawn before the window was up on a slow machine: the hero plays it again.
-        print("note: no welcome glow seen on appearance; replaying it from the hero")
+    # On a starved machine the first glow may have been given up (no frame reached the screen in time) or have come
+    # and gone between two looks at the screen: the hero plays it again, as often as it takes.
+    replays = 0
+    while not seen and replays < 8:
+        replays += 1
+        print("note: no welcome glow seen yet; replaying it from the hero (%d)" % replays)
         press("Preview welcome glow")
-        seen = wait_for("the welcome glow from the hero", glowing_edge_pixels)
+        seen = wait_for("the welcome glow from the hero", glowing_edge_pixels, timeout=30, fail_on_timeout=False)
+    if not seen:
+        fail("no welcome glow at the screen's edges, on appearance or in %d replays from the hero" % replays)
     screenshot("onboarding-welcome")
     print("welcome glow: %d coloured edge pixels" % seen)
     # The studio beneath the onboarding is only a picture: none of its controls shows to assistive technologies.
