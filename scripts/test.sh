@@ -23,9 +23,7 @@ status=0
 if [ "$check_format" = 1 ]; then
   "$here/scripts/check-format.sh" || status=1
 fi
-# Unity build on (the default) also in a build folder configured before it was the default, so that the
-# packaging test finds this build the same as a packager's.
-VO_BUILD_TYPE=Release "$here/scripts/build.sh" -DVO_WARNINGS_AS_ERRORS=ON -DVO_UNITY_BUILD=ON
+VO_BUILD_TYPE=Release "$here/scripts/build.sh" -DVO_WARNINGS_AS_ERRORS=ON
 build="${VO_BUILD_DIR:-$here/build}"
 # One test per processor at a time; display tests count as two (ctest's PROCESSORS), so a small machine runs
 # them one by one.
@@ -38,7 +36,7 @@ if [ "$sanitize" = 1 ]; then
   # and without debug information, which would cost more to compile than the tests take to run: a report names the
   # functions (frame pointers are kept); rebuild with -g for files and lines.
   VO_BUILD_DIR="$sbuild" VO_BUILD_TYPE=RelWithDebInfo VO_BUILD_TARGETS="$suites" "$here/scripts/build.sh" \
-    -DVO_SANITIZE=ON -DVO_WARNINGS_AS_ERRORS=OFF -DVO_BUILD_BENCH=OFF -DVO_UNITY_BUILD=ON \
+    -DVO_SANITIZE=ON -DVO_WARNINGS_AS_ERRORS=OFF -DVO_BUILD_BENCH=OFF \
     -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -DNDEBUG" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -DNDEBUG"
   export QT_QPA_PLATFORM=offscreen
   # Qt and fontconfig keep caches for the life of the process: leaks are not looked for here.
