@@ -310,7 +310,8 @@ void AvahiWorker::publishResults() {
 class AvahiBrowser final : public ServiceBrowser {
 public:
     explicit AvahiBrowser(NetworkThread& thread)
-        : thread_(thread.queue()), core_(std::make_shared<BrowserCore>()), worker_(std::make_shared<AvahiWorker*>(nullptr)) {
+        : thread_(thread.queue()), core_(std::make_shared<BrowserCore>()),
+          worker_(std::make_shared<AvahiWorker*>(nullptr)) {
         core_->owner = this;
     }
     ~AvahiBrowser() override {

@@ -151,14 +151,16 @@ void writeConfigText(const std::string& text, const fs::path& file) {
 void replaceOwnFile(const std::string& bytes, const fs::path& file, unsigned mode) {
     std::error_code ec;
     fs::create_directories(file.parent_path(), ec);
-    if (ec || !fs::is_directory(file.parent_path())) throw HookFileError::unwritable(lastPathComponent(file.parent_path()));
+    if (ec || !fs::is_directory(file.parent_path()))
+        throw HookFileError::unwritable(lastPathComponent(file.parent_path()));
     // The rename replaces whatever is at the path, a link included, and never writes through one.
     replaceAtomically(file, bytes, mode, Replace::always, nullptr);
 }
 
 bool createOwnFileIfAbsent(const std::string& bytes, const fs::path& file, unsigned mode) {
     std::error_code ec;
-    if (!fs::is_directory(file.parent_path(), ec)) throw HookFileError::unwritable(lastPathComponent(file.parent_path()));
+    if (!fs::is_directory(file.parent_path(), ec))
+        throw HookFileError::unwritable(lastPathComponent(file.parent_path()));
     return replaceAtomically(file, bytes, mode, Replace::onlyIfAbsent, nullptr);
 }
 
@@ -279,7 +281,8 @@ ConfigFileEdit editConfigFile(const fs::path& file,
             return result;
         } catch (const ChangedOnDisk&) {
             // Someone else wrote the file after we read it: their change wins, ours is made again on top.
-            if (attempt >= kMaxEditAttempts) throw HookFileError::unwritable(lastPathComponent(resolvedSymlinkURL(file)));
+            if (attempt >= kMaxEditAttempts)
+                throw HookFileError::unwritable(lastPathComponent(resolvedSymlinkURL(file)));
         } catch (const HookFileError&) {
             throw;
         } catch (const std::exception&) {

@@ -172,7 +172,8 @@ static HookEditResult addAllowlistApprovalsText(const std::optional<std::string>
         if (const auto existing = commandEntryArray(value)) {
             const auto merged = mergeAllowlistEntries(*existing, allowlistEntries(wanted));
             const auto newText = hookjson::canonicalText(json{{"approvals", hookjson::arrayOf(merged)}}).value_or("");
-            const auto oldText = hookjson::canonicalText(json{{"approvals", hookjson::arrayOf(*existing)}}).value_or("");
+            const auto oldText =
+                hookjson::canonicalText(json{{"approvals", hookjson::arrayOf(*existing)}}).value_or("");
             if (newText == oldText) return HookEditResult::unchanged(input);
             (*root)["approvals"] = hookjson::arrayOf(merged);
             return updatedWith(*root);

@@ -107,7 +107,8 @@ struct ConnectRun : std::enable_shared_from_this<ConnectRun> {
         } catch (const HookFileError& error) {
             return finish(HookBridgeResult::failed(AgentHookEditors::hookFileErrorMessage(error)));
         } catch (const std::exception&) {
-            return finish(HookBridgeResult::failed("Vivad Ozuv could not write " + lastPathComponent(target.file) + "."));
+            return finish(
+                HookBridgeResult::failed("Vivad Ozuv could not write " + lastPathComponent(target.file) + "."));
         }
 
         const std::string& display = hookAgentDisplayName(agent);

@@ -311,8 +311,8 @@ static HookEditResult applyCursorHooksText(const std::optional<std::string>& tex
     how.edit = [&](Json& hooks) -> std::optional<std::string> {
         const auto stop = dictionaryArray(member(hooks, "stop"));
         if (!stop) return shapeMessage(name, "stop");
-        hooks["stop"] =
-            hookjson::arrayOf(mergeFlatEntries(*stop, hookdeps::hookCommand(agent, HookAgentEvent::done), EntryStyle::cursor));
+        hooks["stop"] = hookjson::arrayOf(
+            mergeFlatEntries(*stop, hookdeps::hookCommand(agent, HookAgentEvent::done), EntryStyle::cursor));
         return std::nullopt;
     };
     how.completeRoot = [](Json& root) {

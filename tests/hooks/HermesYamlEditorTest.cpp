@@ -13,15 +13,15 @@ using nlohmann::json;
 namespace {
 
 const std::string kExpectedHooksBlock = "hooks:\n"
-                           "  on_session_end:\n"
-                           "    - command: \"~/.vivad-ozuv/hook hermes done\"\n"
-                           "      timeout: 5\n"
-                           "  on_human_input_request:\n"
-                           "    - command: \"~/.vivad-ozuv/hook hermes approval\"\n"
-                           "      timeout: 5\n"
-                           "  on_human_input_resolved:\n"
-                           "    - command: \"~/.vivad-ozuv/hook hermes clear\"\n"
-                           "      timeout: 5\n";
+                                        "  on_session_end:\n"
+                                        "    - command: \"~/.vivad-ozuv/hook hermes done\"\n"
+                                        "      timeout: 5\n"
+                                        "  on_human_input_request:\n"
+                                        "    - command: \"~/.vivad-ozuv/hook hermes approval\"\n"
+                                        "      timeout: 5\n"
+                                        "  on_human_input_resolved:\n"
+                                        "    - command: \"~/.vivad-ozuv/hook hermes clear\"\n"
+                                        "      timeout: 5\n";
 
 struct YamlCase {
     const char* name;

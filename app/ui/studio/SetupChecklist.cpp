@@ -34,19 +34,24 @@ std::vector<ChecklistStep> checklistSteps(const ChecklistState& s) {
                            ChecklistAction::toast,
                            {}};
     surfaces.detail = s.hasActiveSurfaces ? s.surfaceSummary : checklistText("Pick where light appears");
-    surfaces.argument =
-        s.hasActiveSurfaces ? checklistText("Active surfaces: ") + s.surfaceSummary : checklistText("Click any zone in the picture below.");
+    surfaces.argument = s.hasActiveSurfaces ? checklistText("Active surfaces: ") + s.surfaceSummary
+                                            : checklistText("Click any zone in the picture below.");
     steps.push_back(surfaces);
 
-    ChecklistStep agents{
-        QStringLiteral("agents"), checklistText("Agents"), QStringLiteral("point.3.connected.trianglepath.dotted"),
-        s.connectedCount > 0,     {},           ChecklistAction::openRoom,
-        QStringLiteral("agents")};
-    agents.detail = s.connectedCount < 1 ? checklistText("Connect a tool") : QString::number(s.connectedCount) + checklistText(" connected");
+    ChecklistStep agents{QStringLiteral("agents"),
+                         checklistText("Agents"),
+                         QStringLiteral("point.3.connected.trianglepath.dotted"),
+                         s.connectedCount > 0,
+                         {},
+                         ChecklistAction::openRoom,
+                         QStringLiteral("agents")};
+    agents.detail = s.connectedCount < 1 ? checklistText("Connect a tool")
+                                         : QString::number(s.connectedCount) + checklistText(" connected");
     steps.push_back(agents);
 
-    steps.push_back({QStringLiteral("cadence"), checklistText("Cadence"), QStringLiteral("metronome"), s.cadenceConfigured,
-                     CadenceCardLook::nameOf(s.cadence), ChecklistAction::openRoom, QStringLiteral("cadence")});
+    steps.push_back({QStringLiteral("cadence"), checklistText("Cadence"), QStringLiteral("metronome"),
+                     s.cadenceConfigured, CadenceCardLook::nameOf(s.cadence), ChecklistAction::openRoom,
+                     QStringLiteral("cadence")});
 
     // Only a glow that really reached the screen finishes the test; a muted or refused signal does not.
     const bool tested = s.hasTestedGlow || s.lastSignalOutcome == QLatin1String("delivered");

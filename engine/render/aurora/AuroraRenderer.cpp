@@ -85,8 +85,8 @@ std::vector<std::unique_ptr<AuroraWindow>> makeWindows(const Plan& plan, const S
     const AuroraLayers::Look look = plan.look;
     const auto open = [&](AuraSurface surface, const QRectF& frame, AuroraWindow::ContentMaker content) {
         if (!(frame.width() > 1 && frame.height() > 1)) return;
-        windows.push_back(
-            std::make_unique<AuroraWindow>(qtWindowGeometry(frame), std::move(content), windowTitle(surface, plan.agent)));
+        windows.push_back(std::make_unique<AuroraWindow>(qtWindowGeometry(frame), std::move(content),
+                                                         windowTitle(surface, plan.agent)));
         windows.back()->show();
     };
     const auto ribbonOf = [look](double cornerRadiusPt) -> AuroraWindow::ContentMaker {
