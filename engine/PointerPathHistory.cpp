@@ -14,8 +14,6 @@ double approach(double dt, double tau) { return dt > 0 ? 1 - std::exp(-dt / tau)
 
 double sanitizedStep(double dt) { return std::isfinite(dt) ? std::clamp(dt, 0.0, PointerPathHistory::maxStep) : 0; }
 
-float clamp01(double v) { return std::isfinite(v) ? float(std::clamp(v, 0.0, 1.0)) : 0.0f; }
-
 QPointF finiteOrZero(QPointF p) { return isFinitePoint(p) ? p : QPointF(); }
 
 double wrapAngle(double a) {
@@ -25,6 +23,8 @@ double wrapAngle(double a) {
 }
 
 } // namespace
+
+float unitFraction(double v) { return std::isfinite(v) ? float(std::clamp(v, 0.0, 1.0)) : 0.0f; }
 
 PointerPathNode::PointerPathNode(QPointF point, double age, float speed)
     : point(finiteOrZero(point)), age(std::isfinite(age) && age > 0 ? age : 0),
@@ -80,7 +80,7 @@ void PointerPathHistory::update(QPointF p, double step) {
         const int n = d <= subdivisionStep ? 1 : std::clamp(int(std::ceil(d / subdivisionStep)), 2, 4);
         const int newCount = std::min(count + n, capacity);
         for (int i = newCount - 1; i >= n; --i) storage[size_t(i)] = storage[size_t(i - n)];
-        const float nodeSpeed = clamp01(speedNorm);
+        const float nodeSpeed = unitFraction(speedNorm);
         for (int i = 1; i <= n; ++i) {
             const QPointF point = smoothedCursor - (smoothedCursor - head) * (double(i) / n);
             storage[size_t(i)] = PointerPathNode(point, 0, nodeSpeed);
@@ -103,7 +103,7 @@ void PointerPathHistory::update(QPointF p, double step) {
 
     while (count >= 2 && storage[size_t(count - 1)].age > maxAge) --count;
 
-    storage[0] = PointerPathNode(smoothedCursor, 0, clamp01(speedNorm));
+    storage[0] = PointerPathNode(smoothedCursor, 0, unitFraction(speedNorm));
 }
 
 std::span<const PointerPathNode> PointerPathHistory::activeNodes() const {

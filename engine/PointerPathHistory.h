@@ -6,6 +6,9 @@
 
 namespace vo {
 
+// A value clamped to 0…1 as a speed or rest amount is kept; not a number: 0.
+float unitFraction(double v);
+
 // One recorded point of the pointer's path.
 struct PointerPathNode {
     QPointF point;   // points

@@ -27,10 +27,6 @@ void decodeRaw(const nlohmann::json& j, Enum& value, std::optional<Enum> (*fromR
     throw nlohmann::json::type_error::create(302, std::string("not a valid ") + typeName + ": " + j.dump(), &j);
 }
 
-bool contains(const SurfaceList& list, AuraSurface surface) {
-    return std::find(list.begin(), list.end(), surface) != list.end();
-}
-
 std::optional<std::size_t> mainRule(std::size_t count, const std::optional<std::size_t>& mainIndex) {
     if (mainIndex && *mainIndex < count) return *mainIndex;
     if (count > 0) return 0;
@@ -103,6 +99,10 @@ std::optional<AuraSurface> auraSurfaceFromLoose(std::string_view text) {
     return std::nullopt;
 }
 
+bool containsSurface(const SurfaceList& list, AuraSurface surface) {
+    return std::find(list.begin(), list.end(), surface) != list.end();
+}
+
 std::optional<SurfaceList> parseSurfaceList(std::string_view text) {
     SurfaceList parsed;
     bool anyWord = false;
@@ -129,7 +129,7 @@ SurfaceList defaultSurfaces() { return SurfaceList(kAllAuraSurfaces.begin(), kAl
 SurfaceList dedupedSurfaces(const SurfaceList& surfaces) {
     SurfaceList out;
     for (AuraSurface surface : surfaces)
-        if (!contains(out, surface)) out.push_back(surface);
+        if (!containsSurface(out, surface)) out.push_back(surface);
     return out;
 }
 
@@ -154,7 +154,7 @@ SurfaceList shaderSurfaces(const SurfaceList& surfaces, bool screenHasNotch) {
             [[fallthrough]];
         case AuraSurface::bezel:
             // A notch glow falls back to the screen edge here, and never doubles a bezel glow.
-            if (!contains(out, AuraSurface::bezel)) out.push_back(AuraSurface::bezel);
+            if (!containsSurface(out, AuraSurface::bezel)) out.push_back(AuraSurface::bezel);
             break;
         }
     }

@@ -40,6 +40,9 @@ inline constexpr std::array<AuraMotionStyle, 4> kAllAuraMotionStyles{
 // An ordered list of surfaces; every operation here that returns one returns it without repeats.
 using SurfaceList = std::vector<AuraSurface>;
 
+// Whether the list holds the surface.
+bool containsSurface(const SurfaceList& list, AuraSurface surface);
+
 // Raw texts ("all", "bezel", ...) and the raw integer of a motion style.
 std::string_view rawValue(DisplayTarget value);
 std::string_view rawValue(AuraShape value);

@@ -120,12 +120,12 @@ ServiceBrowser::Error errorKind(int avahiError) {
     }
 }
 
-struct Core;
+struct BrowserCore;
 
 // Lives on the network thread: the Avahi client, its browser and resolvers, and the resolved services.
 class AvahiWorker {
 public:
-    AvahiWorker(std::weak_ptr<Core> core, QObject* context) : core_(std::move(core)) {
+    AvahiWorker(std::weak_ptr<BrowserCore> core, QObject* context) : core_(std::move(core)) {
         poll_.userdata = context;
         poll_.watch_new = watchNew;
         poll_.watch_update = updateWatch;
@@ -160,7 +160,7 @@ private:
     void publishResults();
     void report(ServiceBrowser::State state, ServiceBrowser::Error error);
 
-    std::weak_ptr<Core> core_;
+    std::weak_ptr<BrowserCore> core_;
     AvahiPoll poll_{};
     AvahiClient* client_ = nullptr;
     AvahiServiceBrowser* browser_ = nullptr;
@@ -171,12 +171,12 @@ private:
 };
 
 // GUI-thread side of one browser.
-struct Core {
+struct BrowserCore {
     ServiceBrowser* owner = nullptr;
     ServiceBrowser::State state = ServiceBrowser::State::setup;
 };
 
-void toMain(const std::weak_ptr<Core>& core, std::function<void(Core&)> work) {
+void toBrowserOwner(const std::weak_ptr<BrowserCore>& core, std::function<void(BrowserCore&)> work) {
     QMetaObject::invokeMethod(
         QCoreApplication::instance(),
         [core, work = std::move(work)] {
@@ -187,7 +187,7 @@ void toMain(const std::weak_ptr<Core>& core, std::function<void(Core&)> work) {
 }
 
 void AvahiWorker::report(ServiceBrowser::State state, ServiceBrowser::Error error) {
-    toMain(core_, [state, error](Core& c) {
+    toBrowserOwner(core_, [state, error](BrowserCore& c) {
         c.state = state;
         if (c.owner->onState) c.owner->onState(state, error);
     });
@@ -302,7 +302,7 @@ void AvahiWorker::publishResults() {
             if (v4 == (pass == 1)) results.push_back(service);
         }
     }
-    toMain(core_, [results = std::move(results)](Core& c) {
+    toBrowserOwner(core_, [results = std::move(results)](BrowserCore& c) {
         if (c.owner->onResults) c.owner->onResults(results);
     });
 }
@@ -310,7 +310,8 @@ void AvahiWorker::publishResults() {
 class AvahiBrowser final : public ServiceBrowser {
 public:
     explicit AvahiBrowser(NetworkThread& thread)
-        : thread_(thread.queue()), core_(std::make_shared<Core>()), worker_(std::make_shared<AvahiWorker*>(nullptr)) {
+        : thread_(thread.queue()), core_(std::make_shared<BrowserCore>()),
+          worker_(std::make_shared<AvahiWorker*>(nullptr)) {
         core_->owner = this;
     }
     ~AvahiBrowser() override {
@@ -321,7 +322,7 @@ public:
     void start(const std::string& type, const std::string& domain) override {
         if (core_->state != State::setup) return;
         auto worker = worker_;
-        std::weak_ptr<Core> core = core_;
+        std::weak_ptr<BrowserCore> core = core_;
         auto queue = thread_;
         thread_->post([worker, core, queue, type, domain] {
             *worker = new AvahiWorker(core, queue->context());
@@ -347,7 +348,7 @@ private:
     }
 
     std::shared_ptr<NetworkThread::Queue> thread_;
-    std::shared_ptr<Core> core_;
+    std::shared_ptr<BrowserCore> core_;
     std::shared_ptr<AvahiWorker*> worker_;
 };
 

@@ -51,6 +51,12 @@ std::optional<ScreenDescription> QtScreenSource::mainScreen() const {
     return describe(main, main->geometry().height());
 }
 
+QRect qtWindowGeometry(const QRectF& frame) {
+    const QScreen* main = primary();
+    const double h = main ? main->geometry().height() : frame.height();
+    return flipVertically(frame, h).toAlignedRect();
+}
+
 ScreenSource& ScreenSource::system() {
     static QtScreenSource source;
     return source;

@@ -45,6 +45,10 @@ public:
     std::optional<ScreenDescription> mainScreen() const override;
 };
 
+// Where Qt places a window for a frame in our coordinates: Qt's origin is at the top left of the primary screen,
+// ours at its bottom left; whole pixels. Without a primary screen the frame is flipped against its own height.
+QRect qtWindowGeometry(const QRectF& frame);
+
 // Whether an output name denotes a panel built into the machine (laptop display): eDP, LVDS, DSI.
 bool isBuiltinOutputName(const std::string& name);
 

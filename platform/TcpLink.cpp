@@ -22,10 +22,10 @@ struct TcpLink::Core {
 
 namespace {
 
-using Core = TcpLink::Core;
+using LinkCore = TcpLink::Core;
 
 // Runs `work` on the GUI thread if the handle still listens then.
-void toMain(const std::weak_ptr<Core>& core, std::function<void(Core&)> work) {
+void toLinkOwner(const std::weak_ptr<LinkCore>& core, std::function<void(LinkCore&)> work) {
     QMetaObject::invokeMethod(
         QCoreApplication::instance(),
         [core, work = std::move(work)] {
@@ -39,7 +39,7 @@ void toMain(const std::weak_ptr<Core>& core, std::function<void(Core&)> work) {
 
 // Network-thread side: the socket and its bookkeeping.
 struct TcpLink::Worker {
-    std::weak_ptr<Core> core;
+    std::weak_ptr<LinkCore> core;
     TcpEndpoint endpoint;
     Options options;
     QTcpSocket* socket = nullptr;
@@ -60,10 +60,10 @@ struct TcpLink::Worker {
         delete connectTimer;
     }
 
-    void post(std::function<void(Core&)> work) { toMain(core, std::move(work)); }
+    void post(std::function<void(LinkCore&)> work) { toLinkOwner(core, std::move(work)); }
 
     void reportState(State state) {
-        post([state](Core& c) {
+        post([state](LinkCore& c) {
             if (c.state == State::failed) return; // a link that failed stays failed
             c.state = state;
             if (c.owner->onState) c.owner->onState(state);
@@ -141,7 +141,7 @@ struct TcpLink::Worker {
         if (socket->bytesAvailable() > 0) {
             QByteArray data = socket->read(options.maxReadBytes);
             armed = false;
-            post([bytes = data.toStdString()](Core& c) {
+            post([bytes = data.toStdString()](LinkCore& c) {
                 if (c.owner->onReceive) c.owner->onReceive(bytes, false, false);
             });
             return;
@@ -151,7 +151,7 @@ struct TcpLink::Worker {
             finished = true;
             const bool e = ended && !failed, f = failed;
             failWrites();
-            post([e, f](Core& c) {
+            post([e, f](LinkCore& c) {
                 if (c.owner->onReceive) c.owner->onReceive(std::string(), e, f);
             });
         }
@@ -159,12 +159,12 @@ struct TcpLink::Worker {
 
     void send(const std::string& bytes, std::function<void(bool)> done) {
         if (!connected || finished || socket->state() != QAbstractSocket::ConnectedState) {
-            post([done](Core&) { done(false); });
+            post([done](LinkCore&) { done(false); });
             return;
         }
         const qint64 written = socket->write(bytes.data(), qint64(bytes.size()));
         if (written != qint64(bytes.size())) {
-            post([done](Core&) { done(false); });
+            post([done](LinkCore&) { done(false); });
             return;
         }
         writes.emplace_back(written, std::move(done));
@@ -179,7 +179,7 @@ struct TcpLink::Worker {
             if (front.first == 0) {
                 auto done = std::move(front.second);
                 writes.pop_front();
-                post([done](Core&) { done(true); });
+                post([done](LinkCore&) { done(true); });
             }
         }
     }
@@ -188,13 +188,13 @@ struct TcpLink::Worker {
         while (!writes.empty()) {
             auto done = std::move(writes.front().second);
             writes.pop_front();
-            post([done](Core&) { done(false); });
+            post([done](LinkCore&) { done(false); });
         }
     }
 };
 
 TcpLink::TcpLink(NetworkThread& thread, TcpEndpoint endpoint, Options options)
-    : thread_(thread.queue()), endpoint_(std::move(endpoint)), options_(options), core_(std::make_shared<Core>()),
+    : thread_(thread.queue()), endpoint_(std::move(endpoint)), options_(options), core_(std::make_shared<LinkCore>()),
       worker_(std::make_shared<Worker*>(nullptr)) {
     core_->owner = this;
 }

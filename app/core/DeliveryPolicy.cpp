@@ -113,8 +113,4 @@ bool isMeetingApplication(const std::string& bundleIdentifier) {
     return kMeetingApps.count(lowercased(bundleIdentifier)) != 0;
 }
 
-bool containsSurface(const SurfaceList& list, AuraSurface surface) {
-    return std::find(list.begin(), list.end(), surface) != list.end();
-}
-
 } // namespace vo

@@ -56,6 +56,4 @@ std::optional<std::string> agentBundleIdentifier(const std::string& agentKey,
 // A video-meeting application, by its identifier (any letter case).
 bool isMeetingApplication(const std::string& bundleIdentifier);
 
-bool containsSurface(const SurfaceList& list, AuraSurface surface);
-
 } // namespace vo

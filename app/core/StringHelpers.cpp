@@ -53,6 +53,15 @@ void trimDashes(std::string& s) {
 
 } // namespace
 
+std::string joinedText(const std::vector<std::string>& parts, const std::string& separator) {
+    std::string out;
+    for (const auto& part : parts) {
+        if (!out.empty()) out += separator;
+        out += part;
+    }
+    return out;
+}
+
 std::string uppercasedText(const std::string& text) { return fromQ(toQ(text).toUpper()); }
 
 std::size_t characterCount(const std::string& text) {

@@ -40,6 +40,9 @@ std::string isolated(const std::string& text);
 // dashes, at most 32 characters; empty when the text holds no ASCII letter or digit.
 std::string agentSlug(const std::string& text);
 
+// The parts in order with the separator between each two (", " unless given); empty for no parts.
+std::string joinedText(const std::vector<std::string>& parts, const std::string& separator = ", ");
+
 // A readable name for a slug: pieces between "-" and "_" (empty ones dropped), each with its first character
 // upper-cased, joined with single blanks.
 std::string displayNameFromSlug(const std::string& slug);

@@ -17,12 +17,6 @@ struct ChangedOnDisk {};
 
 constexpr int kMaxEditAttempts = 5;
 
-std::string lastComponent(const fs::path& p) {
-    fs::path name = p.filename();
-    if (name.empty()) name = p.parent_path().filename();
-    return name.string();
-}
-
 // What a path holds right now, read through links: none when nothing is there.
 struct DiskState {
     bool exists = false;
@@ -42,7 +36,7 @@ DiskState diskState(const fs::path& p) {
 
 // A file whose owner may not write it was made read-only on purpose: it is left as it is.
 void refuseReadOnly(const fs::path& file) {
-    if (isReadOnlyFile(file)) throw HookFileError::readOnly(lastComponent(resolvedSymlinkURL(file)));
+    if (isReadOnlyFile(file)) throw HookFileError::readOnly(lastPathComponent(resolvedSymlinkURL(file)));
 }
 
 enum class Replace { always, onlyIfAbsent };
@@ -63,7 +57,7 @@ bool replaceAtomically(const fs::path& target, const std::string& bytes, std::op
     case AtomicReplaceOutcome::changedMeanwhile: throw ChangedOnDisk{};
     case AtomicReplaceOutcome::failed: break;
     }
-    throw HookFileError::unwritable(lastComponent(target));
+    throw HookFileError::unwritable(lastPathComponent(target));
 }
 
 void writeConfigBytes(const std::string& text, const fs::path& file, const DiskState* expected) {
@@ -75,7 +69,7 @@ void writeConfigBytes(const std::string& text, const fs::path& file, const DiskS
         // Folders are created only on the file's own path: a link whose destination's folder is missing points
         // somewhere outside the tool's folder, and nothing is created there.
         if (target == file) fs::create_directories(folder, ec);
-        if (ec || !fs::is_directory(folder)) throw HookFileError::unwritable(lastComponent(folder));
+        if (ec || !fs::is_directory(folder)) throw HookFileError::unwritable(lastPathComponent(folder));
     }
     // Without known bits a new file gets the usual ones (0666 minus the umask).
     replaceAtomically(target, text, permissions, Replace::always, expected);
@@ -86,10 +80,16 @@ void removeFile(const fs::path& file, const DiskState* expected) {
     const auto status = fs::symlink_status(file, ec);
     if (ec || !fs::exists(status)) return;
     if (expected && diskState(file) != *expected) throw ChangedOnDisk{};
-    if (!fs::remove(file, ec) || ec) throw HookFileError::unwritable(lastComponent(file));
+    if (!fs::remove(file, ec) || ec) throw HookFileError::unwritable(lastPathComponent(file));
 }
 
 } // namespace
+
+std::string lastPathComponent(const fs::path& p) {
+    fs::path name = p.filename();
+    if (name.empty()) name = p.parent_path().filename();
+    return name.string();
+}
 
 std::optional<std::string> readRegularFile(const fs::path& file, std::size_t maxBytes, bool* tooLarge) {
     std::error_code ec;
@@ -130,20 +130,20 @@ std::optional<fs::path> makeBackupIfNeeded(const fs::path& file) {
     const fs::path backup = target.parent_path() / (target.filename().string() + kBackupSuffix);
     if (fs::exists(fs::symlink_status(backup, ec))) return backup;
     const auto bytes = readBytes(target);
-    if (!bytes) throw HookFileError::unreadable(lastComponent(target));
+    if (!bytes) throw HookFileError::unreadable(lastPathComponent(target));
     const std::optional<unsigned> permissions = readPosixPermissions(target);
     const unsigned mode = permissions.value_or(0600);
     try {
         // Never replaces a backup that appeared meanwhile: the first one holds the user's original.
         replaceAtomically(backup, *bytes, mode, Replace::onlyIfAbsent, nullptr);
     } catch (const HookFileError&) {
-        throw HookFileError::unwritable(lastComponent(backup));
+        throw HookFileError::unwritable(lastPathComponent(backup));
     }
     return backup;
 }
 
 void writeConfigText(const std::string& text, const fs::path& file) {
-    if (!isValidUTF8(text)) throw HookFileError::unwritable(lastComponent(file));
+    if (!isValidUTF8(text)) throw HookFileError::unwritable(lastPathComponent(file));
     refuseReadOnly(file);
     writeConfigBytes(text, file, nullptr);
 }
@@ -151,14 +151,16 @@ void writeConfigText(const std::string& text, const fs::path& file) {
 void replaceOwnFile(const std::string& bytes, const fs::path& file, unsigned mode) {
     std::error_code ec;
     fs::create_directories(file.parent_path(), ec);
-    if (ec || !fs::is_directory(file.parent_path())) throw HookFileError::unwritable(lastComponent(file.parent_path()));
+    if (ec || !fs::is_directory(file.parent_path()))
+        throw HookFileError::unwritable(lastPathComponent(file.parent_path()));
     // The rename replaces whatever is at the path, a link included, and never writes through one.
     replaceAtomically(file, bytes, mode, Replace::always, nullptr);
 }
 
 bool createOwnFileIfAbsent(const std::string& bytes, const fs::path& file, unsigned mode) {
     std::error_code ec;
-    if (!fs::is_directory(file.parent_path(), ec)) throw HookFileError::unwritable(lastComponent(file.parent_path()));
+    if (!fs::is_directory(file.parent_path(), ec))
+        throw HookFileError::unwritable(lastPathComponent(file.parent_path()));
     return replaceAtomically(file, bytes, mode, Replace::onlyIfAbsent, nullptr);
 }
 
@@ -234,13 +236,13 @@ std::optional<std::string> readConfigText(const fs::path& file) {
     if (!fs::exists(file, ec)) {
         // Not being allowed to look is not the same as nothing being there.
         if (ec && ec != std::errc::no_such_file_or_directory && ec != std::errc::not_a_directory)
-            throw HookFileError::unreadable(lastComponent(file));
+            throw HookFileError::unreadable(lastPathComponent(file));
         return std::nullopt;
     }
     bool tooLarge = false;
     auto bytes = readRegularFile(file, kMaxConfigFileBytes, &tooLarge);
-    if (tooLarge) throw HookFileError::tooLarge(lastComponent(file));
-    if (!bytes || !isValidUTF8(*bytes)) throw HookFileError::unreadable(lastComponent(file));
+    if (tooLarge) throw HookFileError::tooLarge(lastPathComponent(file));
+    if (!bytes || !isValidUTF8(*bytes)) throw HookFileError::unreadable(lastPathComponent(file));
     return bytes;
 }
 
@@ -254,7 +256,7 @@ ConfigFileEdit editConfigFile(const fs::path& file,
         } catch (const HookFileError&) {
             throw;
         } catch (const std::exception&) {
-            throw HookFileError::unreadable(lastComponent(file));
+            throw HookFileError::unreadable(lastPathComponent(file));
         }
         const DiskState seen = result.textRead ? DiskState{true, *result.textRead} : DiskState{};
         result.outcome = edit(result.textRead);
@@ -263,7 +265,7 @@ ConfigFileEdit editConfigFile(const fs::path& file,
             case HookEditResult::Kind::updated:
                 refuseReadOnly(file);
                 result.backup = makeBackupIfNeeded(file);
-                if (!isValidUTF8(result.outcome.text)) throw HookFileError::unwritable(lastComponent(file));
+                if (!isValidUTF8(result.outcome.text)) throw HookFileError::unwritable(lastPathComponent(file));
                 writeConfigBytes(result.outcome.text, file, &seen);
                 result.wrote = true;
                 break;
@@ -279,11 +281,12 @@ ConfigFileEdit editConfigFile(const fs::path& file,
             return result;
         } catch (const ChangedOnDisk&) {
             // Someone else wrote the file after we read it: their change wins, ours is made again on top.
-            if (attempt >= kMaxEditAttempts) throw HookFileError::unwritable(lastComponent(resolvedSymlinkURL(file)));
+            if (attempt >= kMaxEditAttempts)
+                throw HookFileError::unwritable(lastPathComponent(resolvedSymlinkURL(file)));
         } catch (const HookFileError&) {
             throw;
         } catch (const std::exception&) {
-            throw HookFileError::unwritable(lastComponent(file));
+            throw HookFileError::unwritable(lastPathComponent(file));
         }
     }
 }

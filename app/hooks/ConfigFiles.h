@@ -32,6 +32,9 @@ struct HookFileError : std::exception {
 
 namespace AgentHookEditors {
 
+// The name a message gives a file or folder: its last path component ("hooks" for "/a/hooks/" too).
+std::string lastPathComponent(const std::filesystem::path& p);
+
 // The backup's name: the file's name plus this.
 inline constexpr const char* kBackupSuffix = ".vivad-ozuv.bak";
 

@@ -30,12 +30,6 @@ std::string entryCommand(const json& entry) {
     return it != entry.end() && it->is_string() ? it->get<std::string>() : std::string();
 }
 
-json arrayOf(const std::vector<json>& items) {
-    json array = json::array();
-    for (const auto& item : items) array.push_back(item);
-    return array;
-}
-
 json stringArray(const std::vector<std::string>& items) {
     json array = json::array();
     for (const auto& item : items) array.push_back(item);
@@ -154,7 +148,7 @@ static HookEditResult addAllowlistApprovalsText(const std::optional<std::string>
     const std::string content = body(input);
     if (content.empty()) {
         if (wanted.empty()) return HookEditResult::unchanged(input);
-        return updatedWith(json{{"approvals", arrayOf(allowlistEntries(wanted))}});
+        return updatedWith(json{{"approvals", hookjson::arrayOf(allowlistEntries(wanted))}});
     }
     auto root = hookjson::parseStrict(content);
     if (!root) return HookEditResult::malformed(kRefusal);
@@ -169,7 +163,7 @@ static HookEditResult addAllowlistApprovalsText(const std::optional<std::string>
     const auto key = listKey(*root);
     if (!key) {
         if (wanted.empty()) return HookEditResult::unchanged(input);
-        (*root)["approvals"] = arrayOf(allowlistEntries(wanted));
+        (*root)["approvals"] = hookjson::arrayOf(allowlistEntries(wanted));
         return updatedWith(*root);
     }
     const json& value = (*root)[*key];
@@ -177,10 +171,11 @@ static HookEditResult addAllowlistApprovalsText(const std::optional<std::string>
     if (*key == "approvals") {
         if (const auto existing = commandEntryArray(value)) {
             const auto merged = mergeAllowlistEntries(*existing, allowlistEntries(wanted));
-            const auto newText = hookjson::canonicalText(json{{"approvals", arrayOf(merged)}}).value_or("");
-            const auto oldText = hookjson::canonicalText(json{{"approvals", arrayOf(*existing)}}).value_or("");
+            const auto newText = hookjson::canonicalText(json{{"approvals", hookjson::arrayOf(merged)}}).value_or("");
+            const auto oldText =
+                hookjson::canonicalText(json{{"approvals", hookjson::arrayOf(*existing)}}).value_or("");
             if (newText == oldText) return HookEditResult::unchanged(input);
-            (*root)["approvals"] = arrayOf(merged);
+            (*root)["approvals"] = hookjson::arrayOf(merged);
             return updatedWith(*root);
         }
     }
@@ -222,7 +217,7 @@ static HookEditResult removeAllowlistApprovalsText(const std::optional<std::stri
             for (const auto& entry : *existing)
                 if (!hookdeps::isOwnCommand(entryCommand(entry))) kept.push_back(entry);
             if (kept.size() == existing->size()) return HookEditResult::unchanged(input);
-            (*root)["approvals"] = arrayOf(kept);
+            (*root)["approvals"] = hookjson::arrayOf(kept);
             return updatedWith(*root);
         }
     }

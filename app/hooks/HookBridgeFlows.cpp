@@ -17,12 +17,11 @@
 namespace vo::AgentHookBridge {
 
 namespace fs = std::filesystem;
+using AgentHookEditors::lastPathComponent;
 
 namespace {
 
 constexpr const char* kAllowlistFileName = "shell-hooks-allowlist.json";
-
-std::string lastComponent(const fs::path& p) { return p.filename().string(); }
 
 bool containsOwnMarker(const std::string& text) {
     for (std::string_view marker : kOwnEntryMarkers) {
@@ -93,7 +92,7 @@ struct ConnectRun : std::enable_shared_from_this<ConnectRun> {
     void proceed(const ChosenTarget& target, bool grantFolder) {
         if (grantFolder && !saveFolderGrant(ctx, agent, target.selection)) {
             return finish(HookBridgeResult::failed("Vivad Ozuv could not save access to " +
-                                                   lastComponent(target.selection) +
+                                                   lastPathComponent(target.selection) +
                                                    ". Choose the folder again and allow access."));
         }
         if (!ctx.editors) return finish(HookBridgeResult::failed(noEditorMessage()));
@@ -108,7 +107,8 @@ struct ConnectRun : std::enable_shared_from_this<ConnectRun> {
         } catch (const HookFileError& error) {
             return finish(HookBridgeResult::failed(AgentHookEditors::hookFileErrorMessage(error)));
         } catch (const std::exception&) {
-            return finish(HookBridgeResult::failed("Vivad Ozuv could not write " + lastComponent(target.file) + "."));
+            return finish(
+                HookBridgeResult::failed("Vivad Ozuv could not write " + lastPathComponent(target.file) + "."));
         }
 
         const std::string& display = hookAgentDisplayName(agent);
@@ -228,7 +228,7 @@ struct DisconnectRun : std::enable_shared_from_this<DisconnectRun> {
                 return;
             } catch (const std::exception&) {
                 if (completion) {
-                    completion(HookBridgeResult::failed("Vivad Ozuv could not write " + lastComponent(file) + "."));
+                    completion(HookBridgeResult::failed("Vivad Ozuv could not write " + lastPathComponent(file) + "."));
                 }
                 return;
             }

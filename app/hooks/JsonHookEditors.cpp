@@ -17,12 +17,6 @@ const Json* member(const Json& object, const std::string& key) {
     return it == object.end() ? nullptr : &*it;
 }
 
-Json arrayOf(const std::vector<Json>& items) {
-    Json array = Json::array();
-    for (const auto& item : items) array.push_back(item);
-    return array;
-}
-
 std::string hooksFileName(StudioAgent agent) {
     return (agent == StudioAgent::cursor || agent == StudioAgent::antigravity) ? "hooks.json" : "settings.json";
 }
@@ -97,7 +91,7 @@ void removeOwnEntries(Json& block, const std::string& key) {
     if (kept.empty())
         block.erase(key);
     else if (kept.size() != entries->size())
-        block[key] = arrayOf(kept);
+        block[key] = hookjson::arrayOf(kept);
 }
 
 // Removes own entries from each readable group; a group emptied by that is dropped, unreadable groups stay.
@@ -116,7 +110,7 @@ std::vector<Json> removeOwnFromGroups(const std::vector<Json>& groups) {
             rebuilt.push_back(group);
         } else if (!kept.empty()) {
             Json reduced = group;
-            reduced["hooks"] = arrayOf(kept);
+            reduced["hooks"] = hookjson::arrayOf(kept);
             rebuilt.push_back(reduced);
         }
     }
@@ -133,7 +127,7 @@ void removeOwnGroupEntries(Json& block, const std::string& key) {
     if (rebuilt.empty())
         block.erase(key);
     else
-        block[key] = arrayOf(rebuilt);
+        block[key] = hookjson::arrayOf(rebuilt);
 }
 
 } // namespace
@@ -260,7 +254,7 @@ std::optional<std::vector<Json>> mergeGroupedEvents(const std::vector<Json>& gro
         }
         if (!entries->empty() && kept.empty()) continue;
         Json rebuilt = group;
-        if (hooksValue || !kept.empty()) rebuilt["hooks"] = arrayOf(kept);
+        if (hooksValue || !kept.empty()) rebuilt["hooks"] = hookjson::arrayOf(kept);
         merged.push_back(rebuilt);
     }
     if (!placed) {
@@ -287,7 +281,7 @@ static HookEditResult applyGroupedHooksText(const std::optional<std::string>& te
             const auto merged =
                 mergeGroupedEvents(*groups, hookdeps::hookCommand(agent, row.event), row.matcher, row.style);
             if (!merged) return shapeMessage(name, row.key);
-            hooks[row.key] = arrayOf(*merged);
+            hooks[row.key] = hookjson::arrayOf(*merged);
         }
         return std::nullopt;
     };
@@ -317,8 +311,8 @@ static HookEditResult applyCursorHooksText(const std::optional<std::string>& tex
     how.edit = [&](Json& hooks) -> std::optional<std::string> {
         const auto stop = dictionaryArray(member(hooks, "stop"));
         if (!stop) return shapeMessage(name, "stop");
-        hooks["stop"] =
-            arrayOf(mergeFlatEntries(*stop, hookdeps::hookCommand(agent, HookAgentEvent::done), EntryStyle::cursor));
+        hooks["stop"] = hookjson::arrayOf(
+            mergeFlatEntries(*stop, hookdeps::hookCommand(agent, HookAgentEvent::done), EntryStyle::cursor));
         return std::nullopt;
     };
     how.completeRoot = [](Json& root) {
@@ -350,7 +344,7 @@ static HookEditResult applyAntigravityHooksText(const std::optional<std::string>
     how.edit = [&](Json& block) -> std::optional<std::string> {
         const auto stop = dictionaryArray(member(block, "Stop"));
         if (!stop) return shapeMessage("Antigravity", "Stop");
-        block["Stop"] = arrayOf(
+        block["Stop"] = hookjson::arrayOf(
             mergeFlatEntries(*stop, hookdeps::hookCommand(agent, HookAgentEvent::done), EntryStyle::antigravity));
         const auto groups = dictionaryArray(member(block, "PreToolUse"));
         std::optional<std::vector<Json>> merged;
@@ -358,7 +352,7 @@ static HookEditResult applyAntigravityHooksText(const std::optional<std::string>
             merged = mergeGroupedEvents(*groups, hookdeps::hookCommand(agent, HookAgentEvent::approval),
                                         std::string("ask_question|notify_user|request_user_input"), EntryStyle::claude);
         if (!merged) return shapeMessage("Antigravity", "PreToolUse");
-        block["PreToolUse"] = arrayOf(*merged);
+        block["PreToolUse"] = hookjson::arrayOf(*merged);
         return std::nullopt;
     };
     return editBlock(text, agent, how);

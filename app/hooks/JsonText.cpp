@@ -100,4 +100,10 @@ std::optional<std::string> prettyText(const json& value) {
     }
 }
 
+nlohmann::json arrayOf(const std::vector<nlohmann::json>& items) {
+    nlohmann::json array = nlohmann::json::array();
+    for (const auto& item : items) array.push_back(item);
+    return array;
+}
+
 } // namespace vo::hookjson

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vo::hookjson {
 
@@ -18,5 +19,8 @@ std::optional<std::string> canonicalText(const nlohmann::json& value);
 
 // Pretty-printed, keys sorted, "/" not escaped, ending in exactly one "\n". None when it cannot be written.
 std::optional<std::string> prettyText(const nlohmann::json& value);
+
+// The values as one JSON array, in order (an empty list gives an empty array, never null).
+nlohmann::json arrayOf(const std::vector<nlohmann::json>& items);
 
 } // namespace vo::hookjson

@@ -11,7 +11,6 @@ namespace vo {
 
 namespace {
 
-bool contains(const SurfaceList& list, AuraSurface s) { return std::find(list.begin(), list.end(), s) != list.end(); }
 
 } // namespace
 
@@ -29,7 +28,7 @@ std::shared_ptr<PlaybackSession> PlaybackSession::create(PlaybackPlatform& platf
 
     const SurfaceList surfaces = s->options_.resolvedSurfaces();
     std::optional<TrackedWindow> windowTarget;
-    if (contains(surfaces, AuraSurface::window)) {
+    if (containsSurface(surfaces, AuraSurface::window)) {
         windowTarget = request.windowTarget;
         if (!windowTarget && s->options_.targetWindowID) {
             // A number the caller gives is used even when it is one of this application's windows (the studio
@@ -56,8 +55,8 @@ std::shared_ptr<PlaybackSession> PlaybackSession::create(PlaybackPlatform& platf
     s->startTime_ = now;
     const double seconds = double(s->options_.durationMs) / 1000.0;
     s->duration_ = seconds > minimumDurationSeconds ? seconds : minimumDurationSeconds;
-    s->tracksPointer_ = contains(surfaces, AuraSurface::pointer);
-    s->followsMotion_ = s->tracksPointer_ || contains(surfaces, AuraSurface::window);
+    s->tracksPointer_ = containsSurface(surfaces, AuraSurface::pointer);
+    s->followsMotion_ = s->tracksPointer_ || containsSurface(surfaces, AuraSurface::window);
     s->shaderDuration_ = s->options_.hold ? -1.0f : static_cast<float>(s->duration_);
 
     if (request.focusTarget && request.focusTarget->windowID != 0) s->focusTarget_ = request.focusTarget;

@@ -1,23 +1,13 @@
 #include "engine/render/GlOverlayWindow.h"
 
-#include "platform/Geometry.h"
 #include "platform/OverlayWindowHints.h"
+#include "platform/Screens.h"
 
 #include <QExposeEvent>
-#include <QGuiApplication>
-#include <QScreen>
 
 namespace vo {
 
 namespace {
-
-// Qt places windows with a top-left origin; the engine's frames have theirs at the bottom left of the primary
-// screen.
-QRect qtGeometry(const QRectF& frame) {
-    const QScreen* primary = QGuiApplication::primaryScreen();
-    const double h = primary ? primary->geometry().height() : frame.height();
-    return flipVertically(frame, h).toAlignedRect();
-}
 
 // Every overlay bypasses the window manager, which would otherwise frame it, and a frame takes the clicks that
 // the window's own empty input region lets through. The window halo is then stacked by hand just above its target
@@ -61,7 +51,7 @@ void OverlayQWindow::exposeEvent(QExposeEvent* event) {
 GlOverlayWindow::GlOverlayWindow(std::shared_ptr<GlDevice> device, const OverlayPlacement& overlayPlacement)
     : overlayPlacement_(overlayPlacement), device_(std::move(device)) {
     const Qt::WindowFlags flags = overlayFlags();
-    const QRect geometry = qtGeometry(overlayPlacement.frame);
+    const QRect geometry = qtWindowGeometry(overlayPlacement.frame);
     // A window an earlier glow left, with the same place and kind, is used again: no new window, no new buffers
     // for the X server and the driver to set up, and (kept mapped) no wait for the X server to map it.
     std::unique_ptr<QWindow> spare = device_->takeSpareWindow(

@@ -5,12 +5,6 @@
 
 namespace vo {
 
-namespace {
-
-float clamp01(double v) { return std::isfinite(v) ? float(std::clamp(v, 0.0, 1.0)) : 0.0f; }
-
-} // namespace
-
 PointerTrailBuffer pointerTrailBuffer(const PointerPathHistory& path, const QRectF& itemFrame) {
     PointerTrailBuffer trail;
     // A history without active nodes has no path at all: an empty trail draws nothing, where a single node would
@@ -19,8 +13,8 @@ PointerTrailBuffer pointerTrailBuffer(const PointerPathHistory& path, const QRec
     const int n = std::min(path.count, PointerPathHistory::capacity);
     trail.count = n;
     trail.maxAge = float(path.maxAge);
-    trail.restAmount = clamp01(path.restAmount);
-    trail.speedNorm = clamp01(path.speedNorm);
+    trail.restAmount = unitFraction(path.restAmount);
+    trail.speedNorm = unitFraction(path.speedNorm);
 
     const double cx = midX(itemFrame), cy = midY(itemFrame);
     float lowX = 0, lowY = 0, highX = 0, highY = 0;
@@ -30,7 +24,7 @@ PointerTrailBuffer pointerTrailBuffer(const PointerPathHistory& path, const QRec
         if (!std::isfinite(x)) x = 0;
         if (!std::isfinite(y)) y = 0;
         const float age = std::isfinite(node.age) ? float(std::clamp(node.age, 0.0, path.maxAge)) : 0.0f;
-        const float width = 1 + 0.3f * clamp01(node.speed);
+        const float width = 1 + 0.3f * unitFraction(node.speed);
         trail.setPoint(i, {x, y, age, width});
         if (i == 0) {
             lowX = highX = x;

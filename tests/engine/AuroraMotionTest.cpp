@@ -17,7 +17,7 @@ Timing plain(double duration, AuraMotionStyle style = AuraMotionStyle::completio
     return t;
 }
 
-Timing held() {
+Timing heldTiming() {
     Timing t;
     t.hold = t.repeats = true;
     t.ribbonDuration = 24;
@@ -58,7 +58,7 @@ TEST(AuroraMotionTest, EnvelopeOverTime) {
     Timing approval = plain(2, AuraMotionStyle::approval);
     Timing lightApproval = approval;
     lightApproval.opacityScale = 0.88;
-    Timing calmHeld = held();
+    Timing calmHeld = heldTiming();
     calmHeld.reduceMotion = true;
     calmHeld.animate = false;
     calmHeld.opacityScale = 0.88;
@@ -75,9 +75,9 @@ TEST(AuroraMotionTest, EnvelopeOverTime) {
         {"approval ends dark", approval, 2, 0},
         {"approval stays dark", approval, 3, 0},
         {"light appearance scales", lightApproval, 0.48, 0.72 * 0.88},
-        {"held breathes out", held(), 0, 0.85},
-        {"held breathes in", held(), 1.2, 1},
-        {"held breathes out again", held(), 2.4, 0.85},
+        {"held breathes out", heldTiming(), 0, 0.85},
+        {"held breathes in", heldTiming(), 1.2, 1},
+        {"held breathes out again", heldTiming(), 2.4, 0.85},
         {"held calm is steady", calmHeld, 37, 0.92 * 0.88},
         {"calm plain rises", calmPlain, 0.18, 1},
         {"calm plain holds", calmPlain, 0.5, 1},
@@ -87,7 +87,7 @@ TEST(AuroraMotionTest, EnvelopeOverTime) {
 }
 
 TEST(AuroraMotionTest, RingsTurnSwellAndDrift) {
-    Timing still = held();
+    Timing still = heldTiming();
     still.animate = false;
     EXPECT_EQ(ringAngle(still, Ring::bloom, 5), 0);
     EXPECT_EQ(ringAngle(still, Ring::body, 5), 0.4);
@@ -96,7 +96,7 @@ TEST(AuroraMotionTest, RingsTurnSwellAndDrift) {
     EXPECT_EQ(orbit(still, 49.5, 5), QPointF());
     EXPECT_EQ(pointerSpin(still, 5), 0);
 
-    const Timing turning = held();
+    const Timing turning = heldTiming();
     EXPECT_NEAR(ringAngle(turning, Ring::bloom, 0), 0, 1e-9);
     EXPECT_NEAR(ringAngle(turning, Ring::bloom, 12), 1.45 * pi * spinEase.at(0.5), 1e-9);
     EXPECT_NEAR(ringAngle(turning, Ring::body, 23.999), 0.4 - 1.25 * pi, 1e-3);

@@ -17,12 +17,6 @@ using namespace AgentHookEditors;
 using test::readFile;
 using test::writeFile;
 
-unsigned modeOf(const fs::path& p) {
-    struct stat st {};
-    EXPECT_EQ(::stat(p.c_str(), &st), 0) << p;
-    return st.st_mode & 07777;
-}
-
 ino_t inodeOf(const fs::path& p) {
     struct stat st {};
     ::stat(p.c_str(), &st);
@@ -52,7 +46,7 @@ TEST_F(ConfigFiles, MissingFileIsCreatedWithItsFoldersAndNoBackup) {
     EXPECT_TRUE(edit.wrote);
     EXPECT_EQ(readFile(file), "hook\n");
     EXPECT_FALSE(fs::exists(backupURLFor(file)));
-    EXPECT_EQ(modeOf(file), 0644u);
+    EXPECT_EQ(test::permissionBits(file), 0644u);
     EXPECT_EQ(makeBackupIfNeeded(home() / "nothing.json"), std::nullopt);
 }
 
@@ -170,8 +164,8 @@ TEST_F(ConfigFiles, PrivateFileAndItsBackupStayPrivate) {
         writeFile(file, "secret\n");
         ::chmod(file.c_str(), mode);
         editConfigFile(file, appendHook);
-        EXPECT_EQ(modeOf(file), mode);
-        EXPECT_EQ(modeOf(backupURLFor(file)), mode);
+        EXPECT_EQ(test::permissionBits(file), mode);
+        EXPECT_EQ(test::permissionBits(backupURLFor(file)), mode);
         EXPECT_EQ(readFile(backupURLFor(file)), "secret\n");
     }
 }
@@ -283,7 +277,7 @@ TEST_F(ConfigFiles, ReadOnlyFilesAreNeitherBackedUpNorWrittenNorRemoved) {
         EXPECT_THROW(writeConfigText("x\n", p), HookFileError);
     }
     EXPECT_EQ(readFile(file), "user\n");
-    EXPECT_EQ(modeOf(file), 0444u);
+    EXPECT_EQ(test::permissionBits(file), 0444u);
     EXPECT_FALSE(fs::exists(backupURLFor(file)));
     // Nothing to change: a read-only file that already holds the hook is fine.
     writeFile(home() / "wired.json", "hook\n");

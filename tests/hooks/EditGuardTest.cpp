@@ -20,7 +20,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace AgentHookEditors;
-using Kind = HookBridgeResult::Kind;
+using BridgeKind = HookBridgeResult::Kind;
 
 using Home = test::RealEditorsHome;
 
@@ -46,41 +46,41 @@ test::ProcessOutput judge(Format format, const std::string& text) {
     return {};
 }
 
-struct Fixture {
+struct GuardCase {
     const char* file; // under data/guard
     StudioAgent agent;
     Format format;
     // What connecting does: connected (and disconnecting gives the original back), or a refusal that leaves the
     // file untouched.
-    Kind connectResult;
+    BridgeKind connectResult;
     const char* refusalText = nullptr; // the refusal's message, when it is a fixed text
 };
 
 const char* kCodexConflict =
     "Codex already has its own notify hook. Vivad Ozuv will not overwrite it. Use Ask Zovaz to add the glow by hand.";
 
-const Fixture kFixtures[] = {
-    {"codex-multiline-basic.toml", StudioAgent::codex, Format::toml, Kind::connected},
-    {"codex-multiline-literal.toml", StudioAgent::codex, Format::toml, Kind::connected},
-    {"codex-multiline-array.toml", StudioAgent::codex, Format::toml, Kind::connected},
-    {"codex-inline-table.toml", StudioAgent::codex, Format::toml, Kind::connected},
-    {"codex-bom.toml", StudioAgent::codex, Format::toml, Kind::connected},
-    {"codex-quoted-foreign-notify.toml", StudioAgent::codex, Format::toml, Kind::conflict, kCodexConflict},
-    {"codex-single-quoted-foreign-notify.toml", StudioAgent::codex, Format::toml, Kind::conflict, kCodexConflict},
-    {"codex-unparseable.toml", StudioAgent::codex, Format::toml, Kind::malformedFile},
-    {"hermes-quoted-hooks.yaml", StudioAgent::hermes, Format::yaml, Kind::connected},
-    {"hermes-single-quoted-keys.yaml", StudioAgent::hermes, Format::yaml, Kind::connected},
-    {"hermes-bom.yaml", StudioAgent::hermes, Format::yaml, Kind::connected},
-    {"hermes-document-end.yaml", StudioAgent::hermes, Format::yaml, Kind::connected},
-    {"hermes-second-document.yaml", StudioAgent::hermes, Format::yaml, Kind::connected},
-    {"hermes-block-scalar.yaml", StudioAgent::hermes, Format::yaml, Kind::connected},
-    {"hermes-anchors.yaml", StudioAgent::hermes, Format::yaml, Kind::connected},
-    {"hermes-flow-hooks.yaml", StudioAgent::hermes, Format::yaml, Kind::malformedFile},
-    {"hermes-unparseable.yaml", StudioAgent::hermes, Format::yaml, Kind::malformedFile},
-    {"claude-bom.json", StudioAgent::claude, Format::json, Kind::connected},
-    {"claude-foreign-stop.json", StudioAgent::claude, Format::json, Kind::connected},
-    {"claude-huge-integer.json", StudioAgent::claude, Format::json, Kind::malformedFile},
-    {"claude-repeated-key.json", StudioAgent::claude, Format::json, Kind::malformedFile},
+const GuardCase kGuardCases[] = {
+    {"codex-multiline-basic.toml", StudioAgent::codex, Format::toml, BridgeKind::connected},
+    {"codex-multiline-literal.toml", StudioAgent::codex, Format::toml, BridgeKind::connected},
+    {"codex-multiline-array.toml", StudioAgent::codex, Format::toml, BridgeKind::connected},
+    {"codex-inline-table.toml", StudioAgent::codex, Format::toml, BridgeKind::connected},
+    {"codex-bom.toml", StudioAgent::codex, Format::toml, BridgeKind::connected},
+    {"codex-quoted-foreign-notify.toml", StudioAgent::codex, Format::toml, BridgeKind::conflict, kCodexConflict},
+    {"codex-single-quoted-foreign-notify.toml", StudioAgent::codex, Format::toml, BridgeKind::conflict, kCodexConflict},
+    {"codex-unparseable.toml", StudioAgent::codex, Format::toml, BridgeKind::malformedFile},
+    {"hermes-quoted-hooks.yaml", StudioAgent::hermes, Format::yaml, BridgeKind::connected},
+    {"hermes-single-quoted-keys.yaml", StudioAgent::hermes, Format::yaml, BridgeKind::connected},
+    {"hermes-bom.yaml", StudioAgent::hermes, Format::yaml, BridgeKind::connected},
+    {"hermes-document-end.yaml", StudioAgent::hermes, Format::yaml, BridgeKind::connected},
+    {"hermes-second-document.yaml", StudioAgent::hermes, Format::yaml, BridgeKind::connected},
+    {"hermes-block-scalar.yaml", StudioAgent::hermes, Format::yaml, BridgeKind::connected},
+    {"hermes-anchors.yaml", StudioAgent::hermes, Format::yaml, BridgeKind::connected},
+    {"hermes-flow-hooks.yaml", StudioAgent::hermes, Format::yaml, BridgeKind::malformedFile},
+    {"hermes-unparseable.yaml", StudioAgent::hermes, Format::yaml, BridgeKind::malformedFile},
+    {"claude-bom.json", StudioAgent::claude, Format::json, BridgeKind::connected},
+    {"claude-foreign-stop.json", StudioAgent::claude, Format::json, BridgeKind::connected},
+    {"claude-huge-integer.json", StudioAgent::claude, Format::json, BridgeKind::malformedFile},
+    {"claude-repeated-key.json", StudioAgent::claude, Format::json, BridgeKind::malformedFile},
 };
 
 fs::path configFile(const Home& home, StudioAgent agent) {
@@ -92,7 +92,7 @@ fs::path configFile(const Home& home, StudioAgent agent) {
 }
 
 TEST(EditGuard, FixturesRoundTripOrStayUntouched) {
-    for (const auto& fixture : kFixtures) {
+    for (const auto& fixture : kGuardCases) {
         SCOPED_TRACE(fixture.file);
         const std::string original = test::readFile(fs::path(VO_TEST_DATA_DIR) / "guard" / fixture.file);
         Home home;
@@ -102,7 +102,7 @@ TEST(EditGuard, FixturesRoundTripOrStayUntouched) {
 
         const HookBridgeResult connected = home.connect(fixture.agent);
         ASSERT_EQ(connected.kind, fixture.connectResult) << connected.message;
-        if (fixture.connectResult != Kind::connected) {
+        if (fixture.connectResult != BridgeKind::connected) {
             if (fixture.refusalText) {
                 EXPECT_EQ(connected.message, fixture.refusalText);
             }
@@ -119,7 +119,7 @@ TEST(EditGuard, FixturesRoundTripOrStayUntouched) {
             EXPECT_TRUE(wired.starts_with("\xEF\xBB\xBF"));
         }
 
-        ASSERT_EQ(home.disconnect(fixture.agent).kind, Kind::disconnected);
+        ASSERT_EQ(home.disconnect(fixture.agent).kind, BridgeKind::disconnected);
         const auto before = judge(fixture.format, original);
         const auto after = judge(fixture.format, test::readFile(file));
         ASSERT_EQ(before.exitCode, 0) << before.err;
@@ -246,7 +246,7 @@ TEST(EditGuard, DeeplyNestedJsonIsMalformedNotACrash) {
     test::writeFile(file, hostile);
     AgentHookBridge::resyncConnectedHooks(home.ctx, {"claude"});
     EXPECT_EQ(test::readFile(file), hostile);
-    EXPECT_EQ(home.connect(StudioAgent::claude).kind, Kind::malformedFile);
+    EXPECT_EQ(home.connect(StudioAgent::claude).kind, BridgeKind::malformedFile);
 }
 
 TEST(EditGuard, LaunchResyncNeverWritesWhatTheGuardRefuses) {

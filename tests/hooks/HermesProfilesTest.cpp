@@ -16,7 +16,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::string kBlock = applyHermesHooks(std::nullopt).text;
+const std::string kOwnHooksBlock = applyHermesHooks(std::nullopt).text;
 
 struct HermesHome {
     test::TempDir home;
@@ -81,11 +81,11 @@ TEST(HermesProfiles, ApplyWiresEachProfileItCanEdit) {
 
     const auto applied = applyHermesProfiles(h.hermes, true);
     EXPECT_EQ(applied, (HermesProfilesApplied{3, 3, true, false}));
-    EXPECT_EQ(test::readFile(h.profiles / "a-yml" / "config.yml"), "model: y\n\n" + kBlock);
+    EXPECT_EQ(test::readFile(h.profiles / "a-yml" / "config.yml"), "model: y\n\n" + kOwnHooksBlock);
     EXPECT_FALSE(fs::exists(h.profiles / "a-yml" / "config.yaml"));
-    EXPECT_EQ(test::readFile(h.profiles / "b-both" / "config.yaml"), "model: 1\n\n" + kBlock);
+    EXPECT_EQ(test::readFile(h.profiles / "b-both" / "config.yaml"), "model: 1\n\n" + kOwnHooksBlock);
     EXPECT_EQ(test::readFile(h.profiles / "b-both" / "config.yml"), "model: 2\n");
-    EXPECT_EQ(test::readFile(h.profiles / "c-none" / "config.yaml"), kBlock);
+    EXPECT_EQ(test::readFile(h.profiles / "c-none" / "config.yaml"), kOwnHooksBlock);
     for (const char* name : {"a-yml", "b-both", "c-none"}) EXPECT_TRUE(approved(h.profiles / name)) << name;
     for (const char* name : {"d-inline", "e-binary", "f-unwritable"})
         EXPECT_FALSE(fs::exists(h.profiles / name / "shell-hooks-allowlist.json")) << name;
@@ -124,14 +124,14 @@ TEST(HermesProfiles, RemoveTakesHooksAndApprovalsOut) {
 TEST(HermesProfiles, UnsyncedAndSync) {
     HermesHome h;
     // Hooks in place, allowlist missing.
-    test::writeFile(h.profile("hooked") / "config.yaml", kBlock);
+    test::writeFile(h.profile("hooked") / "config.yaml", kOwnHooksBlock);
     // Hooks refused by the editor; allowlist already approved: needs nothing.
     test::writeFile(h.profile("inline-ok") / "config.yaml", "hooks: []\n");
     updateHermesAllowlist(h.profiles / "inline-ok", true);
     // Hooks refused, allowlist missing: listed, and skipped by a sync.
     test::writeFile(h.profile("inline-bare") / "config.yaml", "hooks: []\n");
     // Everything in place.
-    test::writeFile(h.profile("done") / "config.yaml", kBlock);
+    test::writeFile(h.profile("done") / "config.yaml", kOwnHooksBlock);
     updateHermesAllowlist(h.profiles / "done", true);
     // Nothing at all yet.
     h.profile("fresh");
@@ -141,7 +141,7 @@ TEST(HermesProfiles, UnsyncedAndSync) {
     const auto sync = AgentHookBridge::syncHermesProfiles(h.ctx);
     EXPECT_EQ(sync, (AgentHookBridge::HermesProfilesSync{{"fresh", "hooked"}, 1}));
     EXPECT_TRUE(approved(h.profiles / "hooked"));
-    EXPECT_EQ(test::readFile(h.profiles / "fresh" / "config.yaml"), kBlock);
+    EXPECT_EQ(test::readFile(h.profiles / "fresh" / "config.yaml"), kOwnHooksBlock);
     EXPECT_TRUE(fs::exists(h.home / ".vivad-ozuv" / "hook"));
     EXPECT_EQ(AgentHookBridge::unsyncedHermesProfiles(h.ctx), (std::vector<std::string>{"inline-bare"}));
 

@@ -12,16 +12,16 @@ using nlohmann::json;
 
 namespace {
 
-const std::string kBlock = "hooks:\n"
-                           "  on_session_end:\n"
-                           "    - command: \"~/.vivad-ozuv/hook hermes done\"\n"
-                           "      timeout: 5\n"
-                           "  on_human_input_request:\n"
-                           "    - command: \"~/.vivad-ozuv/hook hermes approval\"\n"
-                           "      timeout: 5\n"
-                           "  on_human_input_resolved:\n"
-                           "    - command: \"~/.vivad-ozuv/hook hermes clear\"\n"
-                           "      timeout: 5\n";
+const std::string kExpectedHooksBlock = "hooks:\n"
+                                        "  on_session_end:\n"
+                                        "    - command: \"~/.vivad-ozuv/hook hermes done\"\n"
+                                        "      timeout: 5\n"
+                                        "  on_human_input_request:\n"
+                                        "    - command: \"~/.vivad-ozuv/hook hermes approval\"\n"
+                                        "      timeout: 5\n"
+                                        "  on_human_input_resolved:\n"
+                                        "    - command: \"~/.vivad-ozuv/hook hermes clear\"\n"
+                                        "      timeout: 5\n";
 
 struct YamlCase {
     const char* name;
@@ -62,18 +62,18 @@ TEST(HermesYamlEditor, Applies) {
     const std::string malformedHooks = "Hermes' config.yaml declares \"hooks:\" on one line, which Vivad Ozuv cannot "
                                        "extend safely. Nothing was changed.";
     const std::vector<YamlCase> cases{
-        {"no file", std::nullopt, Kind::updated, kBlock},
-        {"empty file", "", Kind::updated, kBlock},
+        {"no file", std::nullopt, Kind::updated, kExpectedHooksBlock},
+        {"empty file", "", Kind::updated, kExpectedHooksBlock},
         // The file keeps lacking a final line break, and its own blank lines stay its own: one blank line always
         // goes in front of the block, so that removing the block gives back exactly what was there.
         {"one line without final line feed", "model: x", Kind::updated,
-         "model: x\n\n" + kBlock.substr(0, kBlock.size() - 1)},
-        {"last line already blank", "model: x\n\n", Kind::updated, "model: x\n\n\n" + kBlock},
-        {"hooks as the last line", "model: x\nhooks:\n", Kind::updated, "model: x\n" + kBlock},
-        {"inline {}", "hooks: {}\nmodel: x\n", Kind::updated, kBlock + "model: x\n"},
-        {"inline ~", "hooks: ~\n", Kind::updated, kBlock},
+         "model: x\n\n" + kExpectedHooksBlock.substr(0, kExpectedHooksBlock.size() - 1)},
+        {"last line already blank", "model: x\n\n", Kind::updated, "model: x\n\n\n" + kExpectedHooksBlock},
+        {"hooks as the last line", "model: x\nhooks:\n", Kind::updated, "model: x\n" + kExpectedHooksBlock},
+        {"inline {}", "hooks: {}\nmodel: x\n", Kind::updated, kExpectedHooksBlock + "model: x\n"},
+        {"inline ~", "hooks: ~\n", Kind::updated, kExpectedHooksBlock},
         {"comment after hooks stays", "hooks: # mine\n", Kind::updated,
-         "hooks: # mine\n" + kBlock.substr(std::string("hooks:\n").size())},
+         "hooks: # mine\n" + kExpectedHooksBlock.substr(std::string("hooks:\n").size())},
         {"inline []", "hooks: []\n", Kind::malformed, malformedHooks},
         {"inline {} with a comment", "hooks: {} # x\n", Kind::malformed, malformedHooks},
         {"flow mapping", "hooks: {on_session_end: []}\n", Kind::malformed, malformedHooks},
@@ -116,22 +116,22 @@ TEST(HermesYamlEditor, Applies) {
          "model: x\r\n" +
              [] {
                  std::string crlf;
-                 for (char c : kBlock) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+                 for (char c : kExpectedHooksBlock) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
                  return crlf;
              }(),
          Kind::unchanged, ""},
         // Keys written in quotes are the same keys: no second hooks block beside the user's.
         {"quoted hooks key", "\"hooks\":\n  on_tool_call:\n    - command: audit\n", Kind::updated,
-         "\"hooks\":\n  on_tool_call:\n    - command: audit\n" + kBlock.substr(7)},
+         "\"hooks\":\n  on_tool_call:\n    - command: audit\n" + kExpectedHooksBlock.substr(7)},
         {"single-quoted event key", "hooks:\n  'on_session_end': []\n", Kind::updated,
          "hooks:\n  on_session_end:\n    - command: \"~/.vivad-ozuv/hook hermes done\"\n      timeout: 5\n" +
-             kBlock.substr(kBlock.find("  on_human_input_request"))},
+             kExpectedHooksBlock.substr(kExpectedHooksBlock.find("  on_human_input_request"))},
         {"byte-order mark", "\xEF\xBB\xBFhooks:\n  on_tool_call:\n    - command: audit\n", Kind::updated,
-         "\xEF\xBB\xBFhooks:\n  on_tool_call:\n    - command: audit\n" + kBlock.substr(7)},
+         "\xEF\xBB\xBFhooks:\n  on_tool_call:\n    - command: audit\n" + kExpectedHooksBlock.substr(7)},
         // Nothing goes after the end of the document.
-        {"document end marker", "model: x\n...\n", Kind::updated, "model: x\n\n" + kBlock + "...\n"},
+        {"document end marker", "model: x\n...\n", Kind::updated, "model: x\n\n" + kExpectedHooksBlock + "...\n"},
         {"document end marker with a comment", "---\nmodel: x\n... # end\n# trailer\n", Kind::updated,
-         "---\nmodel: x\n\n" + kBlock + "... # end\n# trailer\n"},
+         "---\nmodel: x\n\n" + kExpectedHooksBlock + "... # end\n# trailer\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -152,8 +152,8 @@ TEST(HermesYamlEditor, Removes) {
     const std::vector<YamlCase> cases{
         {"no file", std::nullopt, Kind::unchanged, ""},
         {"no own lines, blank runs kept", "a: 1\n\n\n\nb: 2\n\n", Kind::unchanged, ""},
-        {"only our block", kBlock, Kind::updated, ""},
-        {"our block between other keys", "model: x\n\n" + kBlock + "\n\nlater: 1\n", Kind::updated,
+        {"only our block", kExpectedHooksBlock, Kind::updated, ""},
+        {"our block between other keys", "model: x\n\n" + kExpectedHooksBlock + "\n\nlater: 1\n", Kind::updated,
          "model: x\n\nlater: 1\n"},
         {"foreign entry keeps its event and the hooks line",
          "hooks:\n  on_session_end:\n    - command: \"say hi\"\n      timeout: 9\n"

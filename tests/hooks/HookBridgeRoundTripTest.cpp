@@ -27,7 +27,7 @@ namespace fs = std::filesystem;
 using namespace AgentHookBridge;
 using test::readFile;
 using test::writeFile;
-using Kind = HookBridgeResult::Kind;
+using BridgeKind = HookBridgeResult::Kind;
 
 std::string codexNotifyLineForTest() { return AgentHookEditors::codexNotifyLine(StudioAgent::codex); }
 
@@ -68,14 +68,14 @@ protected:
     HookBridgeContext ctx_;
 };
 
-struct Fixture {
+struct ToolConfig {
     StudioAgent agent;
     const char* file;
     const char* content; // none: no file yet
     bool json;
 };
 
-const Fixture kFixtures[] = {
+const ToolConfig kToolConfigs[] = {
     {StudioAgent::claude, ".claude/settings.json",
      R"j({
   "model": "opus",
@@ -103,7 +103,7 @@ const Fixture kFixtures[] = {
 };
 
 TEST_F(RoundTrip, ConnectThenDisconnectRestoresTheUsersContent) {
-    for (const auto& f : kFixtures) {
+    for (const auto& f : kToolConfigs) {
         SCOPED_TRACE(f.file);
         const fs::path file = h(f.file);
         fs::create_directories(file.parent_path());
@@ -117,7 +117,7 @@ TEST_F(RoundTrip, ConnectThenDisconnectRestoresTheUsersContent) {
         }
 
         const HookBridgeResult connected = connectNow(f.agent);
-        ASSERT_EQ(connected.kind, Kind::connected) << connected.message;
+        ASSERT_EQ(connected.kind, BridgeKind::connected) << connected.message;
         EXPECT_EQ(connected.path, file.string());
         EXPECT_TRUE(connected.changed);
         const std::string wired = readFile(file);
@@ -136,7 +136,7 @@ TEST_F(RoundTrip, ConnectThenDisconnectRestoresTheUsersContent) {
         // Connecting again finds the hook in place and writes nothing.
         const auto before = fs::last_write_time(file);
         const HookBridgeResult again = connectNow(f.agent);
-        EXPECT_EQ(again.kind, Kind::connected);
+        EXPECT_EQ(again.kind, BridgeKind::connected);
         EXPECT_FALSE(again.changed);
         EXPECT_EQ(readFile(file), wired);
         EXPECT_EQ(fs::last_write_time(file), before);

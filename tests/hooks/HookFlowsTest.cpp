@@ -18,7 +18,7 @@ namespace fs = std::filesystem;
 using namespace AgentHookBridge;
 using test::readFile;
 using test::writeFile;
-using Kind = HookBridgeResult::Kind;
+using BridgeKind = HookBridgeResult::Kind;
 
 class HookFlow : public ::testing::Test {
 protected:
@@ -87,7 +87,7 @@ TEST_F(HookFlow, ConnectKeepsACurrentFileAndBacksUpAChangedOne) {
     writeFile(h(".codex/config.toml"), "model = \"o3\"\n~/.vivad-ozuv/hook codex done\n");
     auto result = connectNow(StudioAgent::codex);
     ASSERT_TRUE(result);
-    EXPECT_EQ(result->kind, Kind::connected);
+    EXPECT_EQ(result->kind, BridgeKind::connected);
     EXPECT_FALSE(result->changed);
     EXPECT_FALSE(hasBackup(h(".codex/config.toml")));
     EXPECT_TRUE(defaults_.values.count("ZudadUvizIri.configPath.codex"));
@@ -118,7 +118,7 @@ TEST_F(HookFlow, MissingFolderIsCancelledQuietlyOrCreatedWhenTheUserAgrees) {
     alerts_.answers = {0};
     auto result = connectNow(StudioAgent::cursor);
     ASSERT_TRUE(result);
-    EXPECT_EQ(result->kind, Kind::connected);
+    EXPECT_EQ(result->kind, BridgeKind::connected);
     EXPECT_EQ(result->path, h(".cursor/hooks.json").string());
     EXPECT_EQ(readFile(h(".cursor/hooks.json")), "~/.vivad-ozuv/hook cursor done\n");
 }
@@ -130,7 +130,7 @@ TEST_F(HookFlow, ChooseFolderShowsThePanelGrantsTheFolderAndAsksAgainAfterAWrong
     alerts_.answers = {0}; // "Choose Again"
     auto result = connectNow(StudioAgent::claude, /*chooseFolder=*/true);
     ASSERT_TRUE(result);
-    EXPECT_EQ(result->kind, Kind::connected);
+    EXPECT_EQ(result->kind, BridgeKind::connected);
     EXPECT_EQ(result->path, h("sync/.claude/settings.json").string());
 
     ASSERT_EQ(panel_.requests.size(), 2u);
@@ -163,7 +163,7 @@ TEST_F(HookFlow, SandboxedConnectAlwaysUsesThePanelAndNeverInstallsTheHelper) {
     panel_.choices = {FolderPanelChoice{h(".gemini"), false}};
     auto result = connectNow(StudioAgent::gemini);
     ASSERT_TRUE(result);
-    EXPECT_EQ(result->kind, Kind::connected);
+    EXPECT_EQ(result->kind, BridgeKind::connected);
     EXPECT_EQ(panel_.requests.size(), 1u);
     EXPECT_FALSE(fs::exists(h(".vivad-ozuv")));
     EXPECT_EQ(defaults_.values.at("ZudadUvizIri.bookmark.gemini"), h(".gemini").string());
@@ -175,14 +175,14 @@ TEST_F(HookFlow, RefusedFilesPutThePromptOnTheClipboardOnlyWhenTheUserIsThere) {
     writeFile(h(".claude/settings.json"), "{ not json");
     struct Case {
         HookEditResult outcome;
-        Kind kind;
+        BridgeKind kind;
         const char* title;
         const char* tail;
     } cases[] = {
-        {HookEditResult::malformed("Claude Code's settings.json is not valid JSON."), Kind::malformedFile,
+        {HookEditResult::malformed("Claude Code's settings.json is not valid JSON."), BridgeKind::malformedFile,
          "Nothing was changed",
          "\n\nThe Ask Zovaz prompt is on your clipboard — paste it into Claude Code to wire it by hand."},
-        {HookEditResult::conflict("A foreign hook is in the way."), Kind::conflict,
+        {HookEditResult::conflict("A foreign hook is in the way."), BridgeKind::conflict,
          "Claude Code already has its own hook",
          "\n\nThe Ask Zovaz prompt is on your clipboard so nothing has to be overwritten."},
     };
@@ -231,14 +231,14 @@ TEST_F(HookFlow, AFailedHelperInstallIsReportedInsteadOfAConnectionToAMissingScr
     writeFile(h(".vivad-ozuv"), "a file where the helper's folder belongs");
     auto result = connectNow(StudioAgent::claude);
     ASSERT_TRUE(result);
-    EXPECT_EQ(result->kind, Kind::failed);
+    EXPECT_EQ(result->kind, BridgeKind::failed);
     EXPECT_NE(result->message.find("~/.vivad-ozuv/hook"), std::string::npos);
     EXPECT_FALSE(fs::exists(h(".claude/settings.json")));
 
     // OpenCode's plug-in opens its URLs itself and needs no helper.
     result = connectNow(StudioAgent::opencode);
     ASSERT_TRUE(result);
-    EXPECT_EQ(result->kind, Kind::connected);
+    EXPECT_EQ(result->kind, BridgeKind::connected);
 }
 
 TEST_F(HookFlow, HermesMergesAllowlistAndProfileOutcomes) {
@@ -292,7 +292,7 @@ TEST_F(HookFlow, ConnectDetectedAgentsSkipsConnectedOnesInCatalogueOrder) {
     EXPECT_EQ((*summary)[0].first, StudioAgent::hermes);
     EXPECT_EQ((*summary)[1].first, StudioAgent::claude);
     EXPECT_EQ((*summary)[2].first, StudioAgent::opencode);
-    for (const auto& [agent, result] : *summary) EXPECT_EQ(result.kind, Kind::connected);
+    for (const auto& [agent, result] : *summary) EXPECT_EQ(result.kind, BridgeKind::connected);
     EXPECT_FALSE(fs::exists(h(".codex/config.toml")));
     EXPECT_TRUE(alerts_.shown.empty());
 
@@ -314,7 +314,7 @@ TEST_F(HookFlow, ConnectThenDisconnectRestoresTheUsersContent) {
     ::chmod(h("dotfiles/claude.json").c_str(), 0600);
     fs::create_symlink(h("dotfiles/claude.json"), h(".claude/settings.json"));
 
-    ASSERT_EQ(connectNow(StudioAgent::claude)->kind, Kind::connected);
+    ASSERT_EQ(connectNow(StudioAgent::claude)->kind, BridgeKind::connected);
     EXPECT_NE(readFile(h("dotfiles/claude.json")), original);
     auto result = disconnectNow(StudioAgent::claude);
     EXPECT_EQ(result, HookBridgeResult::disconnected(h(".claude/settings.json").string()));
@@ -340,7 +340,7 @@ TEST_F(HookFlow, OpenCodePluginIsDeletedWithoutBackup) {
     writeFile(h(".config/opencode/plugins/vivad-ozuv-app.js"), "open('vivadozuv://signal')\n");
     auto result = disconnectNow(StudioAgent::opencode);
     ASSERT_TRUE(result);
-    EXPECT_EQ(result->kind, Kind::disconnected);
+    EXPECT_EQ(result->kind, BridgeKind::disconnected);
     EXPECT_FALSE(fs::exists(h(".config/opencode/plugins/vivad-ozuv-app.js")));
     EXPECT_FALSE(hasBackup(h(".config/opencode/plugins/vivad-ozuv-app.js")));
 }
@@ -374,7 +374,7 @@ TEST_F(HookFlow, FailedDisconnectKeepsTheStoredAccess) {
     defaults_.values["ZudadUvizIri.configPath.claude"] = h(".claude/settings.json").string();
     auto result = disconnectNow(StudioAgent::claude);
     ASSERT_TRUE(result);
-    EXPECT_EQ(result->kind, Kind::failed);
+    EXPECT_EQ(result->kind, BridgeKind::failed);
     EXPECT_EQ(result->message, "Vivad Ozuv could not write " + longName +
                                    ".vivad-ozuv.bak. Check that the folder is available and try again.");
     EXPECT_EQ(readFile(h(longName)), "~/.vivad-ozuv/hook claude done\n");

@@ -23,12 +23,6 @@ namespace fs = std::filesystem;
 using test::readFile;
 using test::writeFile;
 
-unsigned modeOf(const fs::path& p) {
-    struct stat st {};
-    ::stat(p.c_str(), &st);
-    return st.st_mode & 07777;
-}
-
 // A home folder with the hook installed, opening its URLs with a fake application that records them.
 class HookScript : public ::testing::Test {
 protected:
@@ -548,7 +542,7 @@ TEST(HookHelper, InstallsWritesOnlyWhenDifferentAndKeepsMode0755) {
         AgentHookBridge::renderedHookScript(*AgentHookBridge::bundledHookScript(), ctx.appBinary);
     EXPECT_EQ(readFile(script), expected);
     EXPECT_NE(expected.find("vo_app='/opt/Vivad Ozuv/vivad-ozuv'"), std::string::npos);
-    EXPECT_EQ(modeOf(script), 0755u);
+    EXPECT_EQ(test::permissionBits(script), 0755u);
 
     // Same bytes, wrong mode: only the mode changes.
     ::chmod(script.c_str(), 0644);
@@ -557,7 +551,7 @@ TEST(HookHelper, InstallsWritesOnlyWhenDifferentAndKeepsMode0755) {
     ASSERT_TRUE(AgentHookBridge::installHookHelper(ctx));
     struct stat after {};
     ::stat(script.c_str(), &after);
-    EXPECT_EQ(modeOf(script), 0755u);
+    EXPECT_EQ(test::permissionBits(script), 0755u);
     EXPECT_EQ(before.st_ino, after.st_ino);
 
     // Changed by hand: replaced by the shipped version.
@@ -565,7 +559,7 @@ TEST(HookHelper, InstallsWritesOnlyWhenDifferentAndKeepsMode0755) {
     ::chmod(script.c_str(), 0600);
     ASSERT_TRUE(AgentHookBridge::installHookHelper(ctx));
     EXPECT_EQ(readFile(script), expected);
-    EXPECT_EQ(modeOf(script), 0755u);
+    EXPECT_EQ(test::permissionBits(script), 0755u);
 
     // A moved application: the script is rewritten with the new binary.
     ctx.appBinary = "/usr/bin/vivad-ozuv";
@@ -593,9 +587,9 @@ TEST(HookHelper, ReplacesALinkAtItsPlaceInsteadOfWritingThroughIt) {
         EXPECT_FALSE(fs::is_symlink(script));
         EXPECT_EQ(readFile(script),
                   AgentHookBridge::renderedHookScript(*AgentHookBridge::bundledHookScript(), ctx.appBinary));
-        EXPECT_EQ(modeOf(script), 0755u);
+        EXPECT_EQ(test::permissionBits(script), 0755u);
         EXPECT_EQ(readFile(bashrc), "export PATH=$HOME/bin:$PATH\n");
-        EXPECT_EQ(modeOf(bashrc), 0644u);
+        EXPECT_EQ(test::permissionBits(bashrc), 0644u);
         EXPECT_FALSE(fs::exists(tmp.path() / "nowhere"));
     }
 }

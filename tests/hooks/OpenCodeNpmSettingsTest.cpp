@@ -12,7 +12,7 @@
 
 using namespace vo;
 namespace fs = std::filesystem;
-using Kind = HookBridgeResult::Kind;
+using BridgeKind = HookBridgeResult::Kind;
 
 namespace {
 
@@ -86,7 +86,7 @@ TEST(OpenCodeNpmSettings, ConnectWritesThemAndDisconnectGivesTheFolderBack) {
         }
         const auto before = snapshot(home.folder);
 
-        ASSERT_EQ(home.connect(StudioAgent::opencode).kind, Kind::connected);
+        ASSERT_EQ(home.connect(StudioAgent::opencode).kind, BridgeKind::connected);
         auto expected = before;
         for (const auto& [name, content] : row.wired) expected[name] = content;
         auto wired = snapshot(home.folder);
@@ -101,7 +101,7 @@ TEST(OpenCodeNpmSettings, ConnectWritesThemAndDisconnectGivesTheFolderBack) {
         AgentHookBridge::resyncConnectedHooks(home.ctx, {"opencode"});
         EXPECT_EQ(snapshot(home.folder), once);
 
-        ASSERT_EQ(home.disconnect(StudioAgent::opencode).kind, Kind::disconnected);
+        ASSERT_EQ(home.disconnect(StudioAgent::opencode).kind, BridgeKind::disconnected);
         EXPECT_EQ(snapshot(home.folder), before);
     }
 }
@@ -110,10 +110,10 @@ TEST(OpenCodeNpmSettings, DisconnectKeepsWhatChangedSinceTheConnect) {
     {
         SCOPED_TRACE("OpenCode installed into the node_modules folder we made");
         OpenCodeHome home;
-        ASSERT_EQ(home.connect(StudioAgent::opencode).kind, Kind::connected);
+        ASSERT_EQ(home.connect(StudioAgent::opencode).kind, BridgeKind::connected);
         test::writeFile(home.folder / "node_modules/@opencode-ai/plugin/package.json", "{}");
         test::writeFile(home.folder / "package.json", R"({"dependencies":{"@opencode-ai/plugin":"1.19.5"}})");
-        ASSERT_EQ(home.disconnect(StudioAgent::opencode).kind, Kind::disconnected);
+        ASSERT_EQ(home.disconnect(StudioAgent::opencode).kind, BridgeKind::disconnected);
         EXPECT_FALSE(fs::exists(home.folder / ".npmrc"));
         EXPECT_EQ(test::readFile(home.folder / "node_modules/@opencode-ai/plugin/package.json"), "{}");
         EXPECT_TRUE(fs::exists(home.folder / "package.json"));
@@ -121,9 +121,9 @@ TEST(OpenCodeNpmSettings, DisconnectKeepsWhatChangedSinceTheConnect) {
     {
         SCOPED_TRACE("the user edited our .npmrc");
         OpenCodeHome home;
-        ASSERT_EQ(home.connect(StudioAgent::opencode).kind, Kind::connected);
+        ASSERT_EQ(home.connect(StudioAgent::opencode).kind, BridgeKind::connected);
         test::writeFile(home.folder / ".npmrc", kSettingsWithModules + "registry=https://npm.example.com/\n");
-        ASSERT_EQ(home.disconnect(StudioAgent::opencode).kind, Kind::disconnected);
+        ASSERT_EQ(home.disconnect(StudioAgent::opencode).kind, BridgeKind::disconnected);
         EXPECT_EQ(test::readFile(home.folder / ".npmrc"),
                   kSettingsWithModules + "registry=https://npm.example.com/\n");
         EXPECT_TRUE(fs::is_directory(home.folder / "node_modules"));
@@ -134,8 +134,8 @@ TEST(OpenCodeNpmSettings, DisconnectKeepsWhatChangedSinceTheConnect) {
         const fs::path elsewhere = home.tmp / "shared-npmrc";
         test::writeFile(elsewhere, kSettings);
         fs::create_symlink(elsewhere, home.folder / ".npmrc");
-        ASSERT_EQ(home.connect(StudioAgent::opencode).kind, Kind::connected);
-        ASSERT_EQ(home.disconnect(StudioAgent::opencode).kind, Kind::disconnected);
+        ASSERT_EQ(home.connect(StudioAgent::opencode).kind, BridgeKind::connected);
+        ASSERT_EQ(home.disconnect(StudioAgent::opencode).kind, BridgeKind::disconnected);
         EXPECT_TRUE(fs::is_symlink(home.folder / ".npmrc"));
         EXPECT_EQ(test::readFile(elsewhere), kSettings);
     }
@@ -143,7 +143,7 @@ TEST(OpenCodeNpmSettings, DisconnectKeepsWhatChangedSinceTheConnect) {
 
 TEST(OpenCodeNpmSettings, LaunchResyncAddsThemForAPluginConnectedBefore) {
     OpenCodeHome home;
-    ASSERT_EQ(home.connect(StudioAgent::opencode).kind, Kind::connected);
+    ASSERT_EQ(home.connect(StudioAgent::opencode).kind, BridgeKind::connected);
     // A plug-in connected by an earlier version, which wrote no settings.
     fs::remove(home.folder / ".npmrc");
     fs::remove(home.folder / "node_modules");

@@ -15,7 +15,7 @@
 
 using namespace vo;
 namespace fs = std::filesystem;
-using Kind = HookBridgeResult::Kind;
+using BridgeKind = HookBridgeResult::Kind;
 
 namespace {
 
@@ -57,7 +57,7 @@ TEST(RealEditorsRoundTrip, ConnectTwiceThenDisconnectForEveryTool) {
         if (!tool.original.empty()) test::writeFile(file, tool.original);
 
         const auto first = home.connect(tool.agent);
-        ASSERT_EQ(first.kind, Kind::connected) << first.message;
+        ASSERT_EQ(first.kind, BridgeKind::connected) << first.message;
         EXPECT_TRUE(first.changed);
         const std::string wired = test::readFile(file);
         EXPECT_NE(
@@ -65,11 +65,11 @@ TEST(RealEditorsRoundTrip, ConnectTwiceThenDisconnectForEveryTool) {
             std::string::npos);
 
         const auto second = home.connect(tool.agent);
-        ASSERT_EQ(second.kind, Kind::connected);
+        ASSERT_EQ(second.kind, BridgeKind::connected);
         EXPECT_FALSE(second.changed);
         EXPECT_EQ(test::readFile(file), wired);
 
-        EXPECT_EQ(home.disconnect(tool.agent).kind, Kind::disconnected);
+        EXPECT_EQ(home.disconnect(tool.agent).kind, BridgeKind::disconnected);
         if (tool.original.empty()) {
             EXPECT_FALSE(fs::exists(file)); // the connect created it: nothing of the user's was in it
         } else if (tool.json) {
@@ -88,7 +88,7 @@ TEST(RealEditorsRoundTrip, HermesAllowlistAndProfilesFollowTheConnection) {
     test::writeFile(hermes / "shell-hooks-allowlist.json", R"({"approvals":[{"command":"ls","event":"x"}]})");
 
     const auto connected = home.connect(StudioAgent::hermes);
-    ASSERT_EQ(connected.kind, Kind::connected);
+    ASSERT_EQ(connected.kind, BridgeKind::connected);
     EXPECT_TRUE(connected.allowlistUpdated);
     EXPECT_FALSE(connected.allowlistFailed);
     EXPECT_EQ(connected.profilesSynced, 1);
@@ -97,7 +97,7 @@ TEST(RealEditorsRoundTrip, HermesAllowlistAndProfilesFollowTheConnection) {
     EXPECT_TRUE(fs::exists(hermes / "profiles" / "work" / "config.yaml"));
     EXPECT_TRUE(fs::exists(hermes / "profiles" / "work" / "shell-hooks-allowlist.json"));
 
-    ASSERT_EQ(home.disconnect(StudioAgent::hermes).kind, Kind::disconnected);
+    ASSERT_EQ(home.disconnect(StudioAgent::hermes).kind, BridgeKind::disconnected);
     EXPECT_EQ(nlohmann::json::parse(test::readFile(hermes / "shell-hooks-allowlist.json")),
               nlohmann::json::parse(R"({"approvals":[{"command":"ls","event":"x"}]})"));
     EXPECT_EQ(test::readFile(hermes / "config.yaml"), "model: x\n");
@@ -143,12 +143,12 @@ TEST(RealEditorsRoundTrip, AConnectThatCreatedTheFileAnnouncesNoBackupAndItsDisc
         const auto before = filesUnder(folder);
 
         const auto connected = home.connect(tool.agent);
-        ASSERT_EQ(connected.kind, Kind::connected) << connected.message;
+        ASSERT_EQ(connected.kind, BridgeKind::connected) << connected.message;
         EXPECT_TRUE(connected.changed);
         EXPECT_FALSE(connected.backupSaved) << "there was no file to back up";
         EXPECT_FALSE(fs::exists(AgentHookEditors::backupURLFor(file)));
 
-        ASSERT_EQ(home.disconnect(tool.agent).kind, Kind::disconnected);
+        ASSERT_EQ(home.disconnect(tool.agent).kind, BridgeKind::disconnected);
         EXPECT_FALSE(fs::exists(file)) << "no empty skeleton is left";
         EXPECT_FALSE(fs::exists(AgentHookEditors::backupURLFor(file))) << "no backup of our own hook";
         if (tool.agent != StudioAgent::hermes) {
@@ -162,11 +162,11 @@ TEST(RealEditorsRoundTrip, ACreatedFileRewrittenLaterLosesTheBackupOfOurOwnHookT
     Home home;
     const fs::path file = home.tmp / ".claude/settings.json";
     fs::create_directories(file.parent_path());
-    ASSERT_EQ(home.connect(StudioAgent::claude).kind, Kind::connected);
+    ASSERT_EQ(home.connect(StudioAgent::claude).kind, BridgeKind::connected);
     // A later rewrite (a newer hook at launch) backed up the file as we had written it.
     fs::copy_file(file, AgentHookEditors::backupURLFor(file));
 
-    ASSERT_EQ(home.disconnect(StudioAgent::claude).kind, Kind::disconnected);
+    ASSERT_EQ(home.disconnect(StudioAgent::claude).kind, BridgeKind::disconnected);
     EXPECT_TRUE(filesUnder(file.parent_path()).empty());
 }
 
@@ -189,7 +189,7 @@ TEST(RealEditorsRoundTrip, TheUsersContentIsNeverDeleted) {
         if (row.original) test::writeFile(file, *row.original);
 
         const auto connected = home.connect(StudioAgent::claude);
-        ASSERT_EQ(connected.kind, Kind::connected);
+        ASSERT_EQ(connected.kind, BridgeKind::connected);
         EXPECT_EQ(connected.backupSaved, row.original.has_value());
         nlohmann::json expected = nlohmann::json::parse(row.original.value_or("{}"));
         if (!row.addedAfterConnect.empty()) {
@@ -199,7 +199,7 @@ TEST(RealEditorsRoundTrip, TheUsersContentIsNeverDeleted) {
             expected[row.addedAfterConnect] = "opus";
         }
 
-        ASSERT_EQ(home.disconnect(StudioAgent::claude).kind, Kind::disconnected);
+        ASSERT_EQ(home.disconnect(StudioAgent::claude).kind, BridgeKind::disconnected);
         ASSERT_TRUE(fs::exists(file));
         EXPECT_EQ(nlohmann::json::parse(test::readFile(file)), expected);
         if (row.original) {

@@ -22,7 +22,7 @@ case " $(cache_value "$build" CMAKE_CXX_FLAGS_RELEASE) " in
 esac
 
 same_as_packager=1
-for key in CMAKE_BUILD_TYPE CMAKE_CXX_COMPILER CMAKE_CXX_FLAGS CMAKE_CXX_FLAGS_RELEASE CMAKE_C_FLAGS_RELEASE; do
+for key in CMAKE_BUILD_TYPE CMAKE_CXX_COMPILER CMAKE_CXX_FLAGS CMAKE_CXX_FLAGS_RELEASE CMAKE_C_FLAGS_RELEASE VO_UNITY_BUILD; do
   [ "$(cache_value "$tested" "$key")" = "$(cache_value "$build" "$key")" ] || same_as_packager=0
 done
 if [ "$same_as_packager" = 1 ] && [ "$(cache_value "$tested" VO_WARNINGS_AS_ERRORS)" = ON ]; then

@@ -9,7 +9,7 @@ using Kind = CompanionPairingLedger::Update::Kind;
 namespace {
 
 const double kNow = 1765000000;
-const double kWindow = 3600;
+const double kRefreshWindow = 3600;
 
 CompanionControlFrame hello(std::optional<std::string> macID, std::optional<std::string> macName,
                             std::optional<std::string> version = std::nullopt) {
@@ -42,8 +42,9 @@ TEST(CompanionPairingLedger, DecidesByTheFirstRuleThatApplies) {
         {"name as identity, renamed", hello("   ", "  MAC-1 "), stored(), kNow, Kind::refreshed},
         {"another mac", hello("MAC-2", "Studio", "1.4"), stored(), kNow, Kind::firstContact},
         {"case differs", hello("mac-1", "Studio", "1.4"), stored(), kNow, Kind::firstContact},
-        {"window reached", hello("MAC-1", "Studio", "1.4"), stored("1.4", kNow - kWindow), kNow, Kind::refreshed},
-        {"just inside window", hello("MAC-1", "Studio", "1.4"), stored("1.4", kNow - kWindow + 0.001), kNow,
+        {"window reached", hello("MAC-1", "Studio", "1.4"), stored("1.4", kNow - kRefreshWindow), kNow,
+         Kind::refreshed},
+        {"just inside window", hello("MAC-1", "Studio", "1.4"), stored("1.4", kNow - kRefreshWindow + 0.001), kNow,
          Kind::duplicate},
         {"clock moved back", hello("MAC-1", "Studio", "1.4"), stored("1.4", kNow + 500), kNow, Kind::duplicate},
         {"not a number", hello("MAC-1", "Studio", "1.4"), stored("1.4"), nan, Kind::duplicate},
@@ -55,7 +56,7 @@ TEST(CompanionPairingLedger, DecidesByTheFirstRuleThatApplies) {
         {"version untrimmed", hello("MAC-1", "Studio", "1.4 "), stored(), kNow, Kind::refreshed},
     };
     for (const auto& c : cases) {
-        const auto update = CompanionPairingLedger::update(c.frame, c.stored, c.now, kWindow);
+        const auto update = CompanionPairingLedger::update(c.frame, c.stored, c.now, kRefreshWindow);
         EXPECT_EQ(update.kind, c.expected) << c.name;
         if (c.expected == Kind::firstContact || c.expected == Kind::refreshed)
             EXPECT_EQ(update.frame, c.frame) << c.name;
@@ -69,14 +70,14 @@ TEST(CompanionPairingLedger, IgnoresEveryKindButHello) {
                       CompanionControlKind::ack, CompanionControlKind::bye}) {
         auto frame = hello("MAC-1", "Studio", "9");
         frame.kind = kind;
-        EXPECT_EQ(CompanionPairingLedger::update(frame, std::nullopt, kNow, kWindow),
+        EXPECT_EQ(CompanionPairingLedger::update(frame, std::nullopt, kNow, kRefreshWindow),
                   CompanionPairingLedger::Update::ignored());
     }
 }
 
 TEST(CompanionPairingLedger, CanonicallyEquivalentNamesAreTheSame) {
     StoredPairing s{"MAC-1", "Caf\u00e9", "1", kNow, kNow};
-    EXPECT_EQ(CompanionPairingLedger::update(hello("MAC-1", "Cafe\u0301", "1"), s, kNow, kWindow).kind,
+    EXPECT_EQ(CompanionPairingLedger::update(hello("MAC-1", "Cafe\u0301", "1"), s, kNow, kRefreshWindow).kind,
               Kind::duplicate);
 }
 

@@ -24,6 +24,8 @@ private:
 
 std::string readFile(const std::filesystem::path& p);
 void writeFile(const std::filesystem::path& p, const std::string& text);
+// The permission bits (07777) of a file, through links; raises when it cannot be read.
+unsigned permissionBits(const std::filesystem::path& p);
 // The names in a folder, sorted.
 std::vector<std::string> folderEntries(const std::filesystem::path& folder);
 

@@ -9,15 +9,6 @@ namespace {
 
 constexpr const char* kLiveDetail = " has already sent a real signal to Vivad Ozuv.";
 
-std::string joined(const std::vector<std::string>& parts, const std::string& separator) {
-    std::string out;
-    for (const auto& part : parts) {
-        if (!out.empty()) out += separator;
-        out += part;
-    }
-    return out;
-}
-
 } // namespace
 
 AgentCardView agentCardView(StudioAgent agent, const AgentStatusInput& in) {
@@ -92,7 +83,7 @@ AgentCardView agentCardView(StudioAgent agent, const AgentStatusInput& in) {
 std::string hermesProfilesNotice(const std::vector<std::string>& profiles) {
     if (profiles.empty()) return {};
     if (profiles.size() == 1) return "Profile " + profiles.front() + " needs hooks.";
-    return std::to_string(profiles.size()) + " profiles need hooks (" + joined(profiles, ", ") + ").";
+    return std::to_string(profiles.size()) + " profiles need hooks (" + joinedText(profiles, ", ") + ").";
 }
 
 bool showsHermesProfilesNotice(StudioAgent agent, bool wiredOrLive, const std::vector<std::string>& profiles) {

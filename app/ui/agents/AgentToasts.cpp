@@ -7,15 +7,6 @@ namespace vo {
 
 namespace {
 
-std::string joined(const std::vector<std::string>& parts, const std::string& separator = ", ") {
-    std::string out;
-    for (const auto& part : parts) {
-        if (!out.empty()) out += separator;
-        out += part;
-    }
-    return out;
-}
-
 using Kind = HookBridgeResult::Kind;
 
 } // namespace
@@ -48,7 +39,7 @@ std::string connectDetailsTail(int profilesSynced, bool allowlistUpdated, bool a
     return text;
 }
 
-std::string joinedNames(const std::vector<std::string>& names) { return joined(names); }
+std::string joinedNames(const std::vector<std::string>& names) { return joinedText(names); }
 
 std::string revealFailedToast(const std::string& path) {
     return "Could not show " + path + " — no file manager answered.";
@@ -64,7 +55,7 @@ std::string disconnectedToast(StudioAgent agent) { return agentDisplayName(agent
 
 std::optional<std::string> syncProfilesToast(const std::vector<std::string>& synced, int skipped) {
     if (!synced.empty()) {
-        std::string text = "Synced Hermes profiles (" + joined(synced) + ")";
+        std::string text = "Synced Hermes profiles (" + joinedText(synced) + ")";
         if (skipped >= 1) {
             text += " (";
             text += std::to_string(skipped);
@@ -107,13 +98,13 @@ std::string connectAllToast(const AgentHookBridge::ConnectSummary& results) {
     }
 
     // A success never hides the tools that were left out.
-    const std::string leftOut = notConnected.empty() ? "" : " Not connected: " + joined(notConnected) + ".";
+    const std::string leftOut = notConnected.empty() ? "" : " Not connected: " + joinedText(notConnected) + ".";
     if (!allowlistFailed.empty()) {
-        return joined(allowlistFailed) +
+        return joinedText(allowlistFailed) +
                " wired — approve its hook in shell-hooks-allowlist.json to run gateway sessions." + leftOut;
     }
     if (connected >= 1 && !customHooks.empty()) {
-        return std::to_string(connected) + " connected · " + joined(customHooks) + " already had custom hooks." +
+        return std::to_string(connected) + " connected · " + joinedText(customHooks) + " already had custom hooks." +
                leftOut;
     }
     // A backup is announced only where one was made: a file the connect created had nothing to back up.
@@ -121,14 +112,14 @@ std::string connectAllToast(const AgentHookBridge::ConnectSummary& results) {
     if (connected == 1) return "1 detected tool connected" + backups + leftOut;
     if (connected >= 2) return std::to_string(connected) + " detected tools connected" + backups + leftOut;
     if (!customHooks.empty()) {
-        return joined(customHooks) + " already had custom hooks — nothing overwritten." + leftOut;
+        return joinedText(customHooks) + " already had custom hooks — nothing overwritten." + leftOut;
     }
     if (firstFailure) {
-        const std::string alsoMissing = notFound.empty() ? "" : " Not found: " + joined(notFound) + ".";
+        const std::string alsoMissing = notFound.empty() ? "" : " Not found: " + joinedText(notFound) + ".";
         return *firstFailure + alsoMissing;
     }
     if (!notFound.empty()) {
-        return "Nothing connected — the configuration of " + joined(notFound) + " was not found.";
+        return "Nothing connected — the configuration of " + joinedText(notFound) + " was not found.";
     }
     return "All detected tools are already connected.";
 }

@@ -12,14 +12,15 @@ namespace vo {
 
 namespace {
 
-QString tr(const char* text) { return QCoreApplication::translate("EventRuleCard", text); }
+// Texts of the EventRuleCard, translated in its own context.
+QString eventRuleText(const char* text) { return QCoreApplication::translate("EventRuleCard", text); }
 
 QString tooltipName(AuraSurface surface) {
     switch (surface) {
-    case AuraSurface::notch: return tr("Notch");
-    case AuraSurface::bezel: return tr("Screen Edge");
-    case AuraSurface::window: return tr("Window");
-    case AuraSurface::pointer: return tr("Cursor");
+    case AuraSurface::notch: return eventRuleText("Notch");
+    case AuraSurface::bezel: return eventRuleText("Screen Edge");
+    case AuraSurface::window: return eventRuleText("Window");
+    case AuraSurface::pointer: return eventRuleText("Cursor");
     }
     return {};
 }
@@ -40,23 +41,23 @@ RuleStatus eventRuleStatus(bool enabled, const std::set<AuraSurface>& effective)
 
 QString eventRuleStatusText(RuleStatus status) {
     switch (status) {
-    case RuleStatus::muted: return tr("Muted");
-    case RuleStatus::on: return tr("On");
-    case RuleStatus::noActiveSurfaces: return tr("No active surfaces");
+    case RuleStatus::muted: return eventRuleText("Muted");
+    case RuleStatus::on: return eventRuleText("On");
+    case RuleStatus::noActiveSurfaces: return eventRuleText("No active surfaces");
     }
     return {};
 }
 
 QString eventRuleStatusHelp(RuleStatus status, const std::set<AuraSurface>& effective) {
     switch (status) {
-    case RuleStatus::muted: return tr("This event is muted.");
-    case RuleStatus::noActiveSurfaces: return tr("This event has no surface turned on in Surfaces.");
+    case RuleStatus::muted: return eventRuleText("This event is muted.");
+    case RuleStatus::noActiveSurfaces: return eventRuleText("This event has no surface turned on in Surfaces.");
     case RuleStatus::on: break;
     }
     QStringList names;
     for (AuraSurface surface : kRuleCardSurfaceOrder)
         if (effective.count(surface)) names << tooltipName(surface);
-    return tr("Glows on") + QLatin1Char(' ') + names.join(QStringLiteral(", ")) + QLatin1Char('.');
+    return eventRuleText("Glows on") + QLatin1Char(' ') + names.join(QStringLiteral(", ")) + QLatin1Char('.');
 }
 
 std::vector<RuleChipCall> ruleChipCalls(bool inRule, bool switchedOn) {
@@ -75,9 +76,9 @@ QString ruleDurationText(qint64 durationMs) { return QString::asprintf("%.1fs", 
 QStringList ruleHoldNotes(bool holdUntilFocused, const std::set<AuraSurface>& effective) {
     QStringList notes;
     if (effective.count(AuraSurface::pointer)) {
-        notes << tr("With Cursor on, the glow stays lit until you click back (up to 15 min).");
+        notes << eventRuleText("With Cursor on, the glow stays lit until you click back (up to 15 min).");
     } else if (holdUntilFocused && effective.count(AuraSurface::window)) {
-        notes << tr("Keeps Active Window lit until you click it (up to 2 min).");
+        notes << eventRuleText("Keeps Active Window lit until you click it (up to 2 min).");
     }
     return notes;
 }

@@ -2,34 +2,35 @@
 
 #include "app/core/LinuxStoreDesktop.h"
 #include "app/core/ModelNames.h"
+#include "app/ui/kit/QtText.h"
 
 #include <QCoreApplication>
 
 namespace vo {
 
 namespace {
-QString tr(const char* text) { return QCoreApplication::translate("IconFinishCard", text); }
-QString qs(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
+// Texts of the IconFinishCard, translated in its own context.
+QString iconFinishText(const char* text) { return QCoreApplication::translate("IconFinishCard", text); }
 } // namespace
 
 QString iconFinishName(IconFinish finish) {
     switch (finish) {
-    case IconFinish::hermesGlass: return tr("Zedaro Duz");
-    case IconFinish::titaniumHermes: return tr("Satin Titanium");
-    case IconFinish::titaniumGold: return tr("Solar Gold");
-    case IconFinish::antigravityGlass: return tr("Antigravity");
-    case IconFinish::claudeGlass: return tr("Claude Warm");
+    case IconFinish::hermesGlass: return iconFinishText("Zedaro Duz");
+    case IconFinish::titaniumHermes: return iconFinishText("Satin Titanium");
+    case IconFinish::titaniumGold: return iconFinishText("Solar Gold");
+    case IconFinish::antigravityGlass: return iconFinishText("Antigravity");
+    case IconFinish::claudeGlass: return iconFinishText("Claude Warm");
     }
     return {};
 }
 
 QString iconFinishDescription(IconFinish finish) {
     switch (finish) {
-    case IconFinish::hermesGlass: return tr("Luminous ice. The signature finish.");
-    case IconFinish::titaniumHermes: return tr("Satin titanium with an ice core.");
-    case IconFinish::titaniumGold: return tr("Solar gold on deep obsidian.");
-    case IconFinish::antigravityGlass: return tr("Prismatic glass in the Google spectrum.");
-    case IconFinish::claudeGlass: return tr("Terracotta and peach, softly lit.");
+    case IconFinish::hermesGlass: return iconFinishText("Luminous ice. The signature finish.");
+    case IconFinish::titaniumHermes: return iconFinishText("Satin titanium with an ice core.");
+    case IconFinish::titaniumGold: return iconFinishText("Solar gold on deep obsidian.");
+    case IconFinish::antigravityGlass: return iconFinishText("Prismatic glass in the Google spectrum.");
+    case IconFinish::claudeGlass: return iconFinishText("Terracotta and peach, softly lit.");
     }
     return {};
 }
@@ -37,7 +38,7 @@ QString iconFinishDescription(IconFinish finish) {
 QVariantList IconFinishes::all() {
     QVariantList list;
     for (IconFinish finish : kAllIconFinishes)
-        list.append(QVariantMap{{QStringLiteral("finish"), qs(rawValue(finish))},
+        list.append(QVariantMap{{QStringLiteral("finish"), qtText(rawValue(finish))},
                                 {QStringLiteral("name"), iconFinishName(finish)},
                                 {QStringLiteral("description"), iconFinishDescription(finish)}});
     return list;

@@ -1,5 +1,6 @@
 #include "app/ui/studio/RoomActions.h"
 
+#include "app/ui/kit/QtText.h"
 #include "app/ui/store/StoreSingleton.h"
 
 #include <QJSEngine>
@@ -9,7 +10,6 @@ namespace vo {
 
 namespace {
 
-QString qs(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
 
 std::optional<VeskEventKind> kindOf(const QString& raw) { return veskEventKindFromRaw(raw.toStdString()); }
 std::optional<AuraSurface> surfaceOf(const QString& raw) { return auraSurfaceFromRaw(raw.toStdString()); }
@@ -17,7 +17,7 @@ std::optional<AuraSurface> surfaceOf(const QString& raw) { return auraSurfaceFro
 QVariantMap ruleMap(const EventRule& rule) {
     QStringList surfaces;
     for (AuraSurface surface : kAllAuraSurfaces)
-        if (rule.surfaces.count(surface)) surfaces << qs(rawValue(surface));
+        if (rule.surfaces.count(surface)) surfaces << qtText(rawValue(surface));
     return {{QStringLiteral("enabled"), rule.enabled},
             {QStringLiteral("surfaces"), surfaces},
             {QStringLiteral("paletteID"), QString::fromStdString(rule.paletteID)},
@@ -33,13 +33,13 @@ RoomActions::RoomActions(ProStore* store, QObject* parent) : QObject(parent), st
     auto refresh = [this] {
         QVariantMap rules;
         for (VeskEventKind kind : kAllVeskEventKinds)
-            rules.insert(qs(rawValue(kind)), ruleMap(store_->eventRule(kind)));
+            rules.insert(qtText(rawValue(kind)), ruleMap(store_->eventRule(kind)));
         if (rules != rules_) {
             rules_ = rules;
             emit eventRulesChanged();
         }
         const auto& last = store_->lastSignal();
-        const QString outcome = last ? qs(rawValue(last->outcome)) : QString();
+        const QString outcome = last ? qtText(rawValue(last->outcome)) : QString();
         if (outcome != outcome_) {
             outcome_ = outcome;
             emit lastSignalOutcomeChanged();

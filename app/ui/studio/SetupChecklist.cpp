@@ -9,7 +9,8 @@ namespace vo {
 
 namespace {
 
-QString tr(const char* text) { return QCoreApplication::translate("SetupChecklistCard", text); }
+// Texts of the SetupChecklistCard, translated in its own context.
+QString checklistText(const char* text) { return QCoreApplication::translate("SetupChecklistCard", text); }
 
 QString actionName(ChecklistAction action) {
     switch (action) {
@@ -26,34 +27,39 @@ std::vector<ChecklistStep> checklistSteps(const ChecklistState& s) {
     std::vector<ChecklistStep> steps;
 
     ChecklistStep surfaces{QStringLiteral("surfaces"),
-                           tr("Surfaces"),
+                           checklistText("Surfaces"),
                            QStringLiteral("laptopcomputer"),
                            s.hasActiveSurfaces,
                            {},
                            ChecklistAction::toast,
                            {}};
-    surfaces.detail = s.hasActiveSurfaces ? s.surfaceSummary : tr("Pick where light appears");
-    surfaces.argument =
-        s.hasActiveSurfaces ? tr("Active surfaces: ") + s.surfaceSummary : tr("Click any zone in the picture below.");
+    surfaces.detail = s.hasActiveSurfaces ? s.surfaceSummary : checklistText("Pick where light appears");
+    surfaces.argument = s.hasActiveSurfaces ? checklistText("Active surfaces: ") + s.surfaceSummary
+                                            : checklistText("Click any zone in the picture below.");
     steps.push_back(surfaces);
 
-    ChecklistStep agents{
-        QStringLiteral("agents"), tr("Agents"), QStringLiteral("point.3.connected.trianglepath.dotted"),
-        s.connectedCount > 0,     {},           ChecklistAction::openRoom,
-        QStringLiteral("agents")};
-    agents.detail = s.connectedCount < 1 ? tr("Connect a tool") : QString::number(s.connectedCount) + tr(" connected");
+    ChecklistStep agents{QStringLiteral("agents"),
+                         checklistText("Agents"),
+                         QStringLiteral("point.3.connected.trianglepath.dotted"),
+                         s.connectedCount > 0,
+                         {},
+                         ChecklistAction::openRoom,
+                         QStringLiteral("agents")};
+    agents.detail = s.connectedCount < 1 ? checklistText("Connect a tool")
+                                         : QString::number(s.connectedCount) + checklistText(" connected");
     steps.push_back(agents);
 
-    steps.push_back({QStringLiteral("cadence"), tr("Cadence"), QStringLiteral("metronome"), s.cadenceConfigured,
-                     CadenceCardLook::nameOf(s.cadence), ChecklistAction::openRoom, QStringLiteral("cadence")});
+    steps.push_back({QStringLiteral("cadence"), checklistText("Cadence"), QStringLiteral("metronome"),
+                     s.cadenceConfigured, CadenceCardLook::nameOf(s.cadence), ChecklistAction::openRoom,
+                     QStringLiteral("cadence")});
 
     // Only a glow that really reached the screen finishes the test; a muted or refused signal does not.
     const bool tested = s.hasTestedGlow || s.lastSignalOutcome == QLatin1String("delivered");
     steps.push_back({QStringLiteral("test"),
-                     tr("Test Glow"),
+                     checklistText("Test Glow"),
                      QStringLiteral("sparkles"),
                      tested,
-                     tr("Preview live"),
+                     checklistText("Preview live"),
                      ChecklistAction::testGlow,
                      {}});
     return steps;

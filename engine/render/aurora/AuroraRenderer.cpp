@@ -9,32 +9,16 @@
 #include "engine/render/GlowTiming.h"
 #include "engine/render/aurora/AuroraWindow.h"
 #include "platform/Compositor.h"
-#include "platform/Geometry.h"
 #include "platform/MediaClock.h"
+#include "platform/Screens.h"
 #include "platform/SystemState.h"
 
 #include <QEventLoop>
-#include <QGuiApplication>
-#include <QScreen>
 #include <QTimer>
 
 #include <algorithm>
 
 namespace vo::AuroraRenderer {
-
-namespace {
-
-QRect qtGeometry(const QRectF& frame) {
-    const QScreen* primary = QGuiApplication::primaryScreen();
-    const double h = primary ? primary->geometry().height() : frame.height();
-    return flipVertically(frame, h).toAlignedRect();
-}
-
-bool has(const SurfaceList& list, AuraSurface surface) {
-    return std::find(list.begin(), list.end(), surface) != list.end();
-}
-
-} // namespace
 
 std::vector<QColor> Plan::wheelColors(const std::vector<RGB>& colors) {
     std::vector<QColor> out;
@@ -101,8 +85,8 @@ std::vector<std::unique_ptr<AuroraWindow>> makeWindows(const Plan& plan, const S
     const AuroraLayers::Look look = plan.look;
     const auto open = [&](AuraSurface surface, const QRectF& frame, AuroraWindow::ContentMaker content) {
         if (!(frame.width() > 1 && frame.height() > 1)) return;
-        windows.push_back(
-            std::make_unique<AuroraWindow>(qtGeometry(frame), std::move(content), windowTitle(surface, plan.agent)));
+        windows.push_back(std::make_unique<AuroraWindow>(qtWindowGeometry(frame), std::move(content),
+                                                         windowTitle(surface, plan.agent)));
         windows.back()->show();
     };
     const auto ribbonOf = [look](double cornerRadiusPt) -> AuroraWindow::ContentMaker {
@@ -117,14 +101,14 @@ std::vector<std::unique_ptr<AuroraWindow>> makeWindows(const Plan& plan, const S
     };
     const auto all = services.screens->screens();
     const auto main = services.screens->mainScreen();
-    if (has(surfaces, AuraSurface::window) && window) {
+    if (containsSurface(surfaces, AuraSurface::window) && window) {
         const bool onAScreen = main || std::any_of(all.begin(), all.end(), [&](const auto& s) {
                                    return s.frame.intersects(window->frameAppKit);
                                });
         if (onAScreen) open(AuraSurface::window, window->frameAppKit, ribbonOf(12));
     }
     const QPointF pointer = services.pointerLocation ? services.pointerLocation() : QPointF();
-    if (has(surfaces, AuraSurface::pointer)) {
+    if (containsSurface(surfaces, AuraSurface::pointer)) {
         // The screen under the pointer, else the main screen, else the first.
         std::optional<ScreenDescription> screen;
         for (const auto& s : all)
