@@ -57,6 +57,14 @@ if [ "${VO_FIXTURE_COMPOSITOR:-1}" != "0" ]; then
     xwininfo -root -tree 2>/dev/null | grep -qi picom && break
     sleep 0.05
   done
+  # picom registers before it paints its first frame; until then the screen is Xvfb's black, and a test's
+  # "before" screenshot taken then differs from every later one. Wait for picom's own grey background.
+  for _ in $(seq 1 2400); do
+    case "$(import -window root -crop 1x1+0+0 -depth 8 txt:- 2>/dev/null | tail -1)" in
+      *black* | "") sleep 0.05 ;;
+      *) break ;;
+    esac
+  done
 fi
 
 "$@"
