@@ -34,8 +34,8 @@ bool isSelection(const QString& selection) {
 } // namespace
 
 OnboardingOverlay::OnboardingOverlay(QObject* parent)
-    : QObject(parent),
-      applicationInstalled_([](const std::string& name) { return isApplicationInstalled(name, processEnvironment()); }) {
+    : QObject(parent), applicationInstalled_(
+                           [](const std::string& name) { return isApplicationInstalled(name, processEnvironment()); }) {
     const auto [first, last] = paletteSwatchPair("hermes");
     customColor1_ = swatchColour(first, "#FFFFFF");
     customColor2_ = swatchColour(last, "#BAE6FD");
