@@ -1,12 +1,17 @@
 #pragma once
+#include "app/core/AgentRegistry.h"
 #include "app/core/CoalescingFileWriter.h"
 #include "app/core/CompanionPort.h"
+#include "app/core/GlowHold.h"
 #include "app/core/HeldSignals.h"
 #include "app/core/SignalIntake.h"
+#include "app/core/SignalRoad.h"
 #include "app/core/StoreModel.h"
 #include "app/core/StorePorts.h"
 #include "app/core/StudioRoom.h"
+#include "app/core/PreferencesKeeper.h"
 #include "app/core/PreferencesObject.h"
+#include "app/core/PreviewPlayer.h"
 #include "app/core/StoreListModels.h"
 #include "app/core/UpdaterManager.h"
 #include "platform/DesktopOpener.h"
@@ -37,68 +42,10 @@
 
 namespace vo {
 
-enum class SignalOrigin { studio, external };
-
-// One resolved signal, ready to be deferred or played. Its values are those of the moment it arrived.
-struct PendingSignal {
-    std::optional<StudioAgent> agent;
-    std::string agentKey;
-    std::string agentLabel;
-    VeskEventKind event = VeskEventKind::done;
-    std::string paletteID;
-    std::optional<std::vector<std::string>> colors;
-    std::string paletteName;
-    std::vector<AuraSurface> surfaces; // notch, bezel, window, pointer order; never empty
-    std::int64_t durationMs = 2200;
-    bool hapticsEnabled = false;
-    SignalOrigin origin = SignalOrigin::external;
-    bool mirrorOverride = false;
-    bool awaitCompanionDiscovery = false;
-    bool holdUntilFocused = false;
-    bool pointerHolds = false;
-    std::optional<std::string> session;
-    std::optional<std::string> warningNote;
-    std::optional<std::string> bundleIdentifier;
-    std::optional<std::string> termProgram;
-    bool fromHook = false;
-};
-
-// The identity of a held glow: a new signal with an equal signature refreshes the hold instead of replaying it.
-struct HoldSignature {
-    std::string agentKey;
-    VeskEventKind event = VeskEventKind::done;
-    std::string paletteID;
-    std::optional<std::vector<std::string>> colors;
-    std::vector<AuraSurface> surfaces;
-    DisplayTarget displayTarget = DisplayTarget::all;
-    bool operator==(const HoldSignature&) const = default;
-};
-
 struct StudioRoomRequest {
     std::string id;  // a new UUID per request
     std::string raw; // the room's raw value
     bool operator==(const StudioRoomRequest&) const = default;
-};
-
-// The inputs of the delivery policy.
-struct SignalDelivery {
-    std::string agentKey;
-    VeskEventKind event = VeskEventKind::done;
-    std::optional<std::vector<AuraSurface>> surfaces;
-    std::optional<std::string> palette;
-    std::optional<std::vector<std::string>> colors;
-    std::optional<std::int64_t> durationMs;
-    bool useGlobalDefaults = false;
-    bool bypassPolicy = false;
-    SignalOrigin origin = SignalOrigin::external;
-    bool mirrorOverride = false;
-    bool awaitCompanionDiscovery = false;
-    bool delegated = false;
-    std::optional<std::string> session;
-    std::optional<std::string> urlNote;
-    std::optional<std::string> bundleIdentifier;
-    std::optional<std::string> termProgram;
-    bool fromHook = false;
 };
 
 // Everything the store is wired to. The application passes the real objects; tests pass fakes.
@@ -167,9 +114,9 @@ public:
     ~ProStore() override;
 
     // Published state.
-    const ProPreferences& prefs() const { return prefs_; }
+    const ProPreferences& prefs() const { return prefsKeeper_->value(); }
     const std::optional<LastSignal>& lastSignal() const { return lastSignal_; }
-    const std::set<std::string>& pulsingAgents() const { return pulsingAgents_; }
+    const std::set<std::string>& pulsingAgents() const { return agents_->pulsingAgents(); }
     QStringList pulsingAgentList() const;
     // The same published values as the studio's views read them: the JSON forms of the records as maps.
     QVariantMap prefsMap() const;
@@ -181,7 +128,7 @@ public:
     void setLaunchAtLoginEnabled(bool enabled);
     const std::optional<std::string>& toast() const { return toast_; }
     QString toastText() const { return toast_ ? QString::fromStdString(*toast_) : QString(); }
-    bool isHoldingSignal() const { return isHoldingSignal_; }
+    bool isHoldingSignal() const { return hold_->isHolding(); }
     bool launchedByURL() const { return launchedByURL_; }
     void setLaunchedByURL(bool value);
     bool showLoginVictoryNudge() const { return showLoginVictoryNudge_; }
@@ -194,11 +141,11 @@ public:
     }
     CompanionBroadcasterPort* companion() const { return deps_.companion; }
     CloudMirrorPort* cloudMirror() const { return deps_.cloudMirror; }
-    bool isDemoHolding() const { return isDemoHolding_; }
+    bool isDemoHolding() const { return previews_->isDemoHolding(); }
     bool isViewingCompanionRoom() const { return isViewingCompanionRoom_; }
     void setViewingCompanionRoom(bool value);
-    const std::map<std::string, std::string>& connectedPaths() const { return connectedPaths_; }
-    const std::vector<StudioAgent>& detectedAgents() const { return detectedAgents_; }
+    const std::map<std::string, std::string>& connectedPaths() const { return agents_->connectedPaths(); }
+    const std::vector<StudioAgent>& detectedAgents() const { return agents_->detectedAgents(); }
     int screenCount() const { return screenCount_; }
     bool hasNotchedDisplay() const { return hasNotchedDisplay_; }
     bool hapticsAvailable() const { return deps_.desktop->hasHapticDevice(); }
@@ -210,22 +157,22 @@ public:
     UpdaterManager* updater() const { return updater_; }
 
     // State the lifecycle and the tests read.
-    const std::filesystem::path& prefsURL() const { return prefsURL_; }
+    const std::filesystem::path& prefsURL() const { return prefsKeeper_->file(); }
     const std::filesystem::path& lastSignalURL() const { return lastSignalURL_; }
     // Waits until the record of the last signal and the preferences handed to the disk are written (both are
     // written off the event loop).
     void settleFileWrites() {
         lastSignalWriter_->flush();
-        prefsWriter_->flush();
+        prefsKeeper_->settle();
     }
-    const std::optional<PendingSignal>& pendingSignal() const { return pending_; }
-    const HeldSignals<PendingSignal>& sleepDeferredSignals() const { return sleepDeferredSignals_; }
-    bool hasFocusTimer() const { return focusTimer_ != 0; }
-    bool isSystemAsleepOrLocked() const { return asleep_ || locked_; }
-    const std::optional<HoldSignature>& activeHoldSignature() const { return activeHoldSignature_; }
-    const std::optional<std::string>& holdPacketID() const { return holdPacketID_; }
-    bool isAckPollRunning() const { return ackPollToken_ != 0; }
-    std::optional<double> lastiPhoneAckAt() const { return lastiPhoneAckAt_; }
+    const std::optional<PendingSignal>& pendingSignal() const { return road_->pending(); }
+    const HeldSignals<PendingSignal>& sleepDeferredSignals() const { return road_->sleepDeferred(); }
+    bool hasFocusTimer() const { return road_->hasFocusTimer(); }
+    bool isSystemAsleepOrLocked() const { return road_->isAsleepOrLocked(); }
+    const std::optional<HoldSignature>& activeHoldSignature() const { return hold_->signature(); }
+    const std::optional<std::string>& holdPacketID() const { return hold_->packetID(); }
+    bool isAckPollRunning() const { return hold_->isAckPollRunning(); }
+    std::optional<double> lastiPhoneAckAt() const { return hold_->lastAckAt(); }
 
     // Signal intake: a signal is delivered, a clear withdraws glows, anything else is not the store's.
     void handleSignalURL(const SignalURL& url);
@@ -234,22 +181,22 @@ public:
     void handleSignalURL(const std::string& url);
 
     // The delivery policy and the play step.
-    void deliverSignal(const SignalDelivery& delivery);
-    void playGlow(const PendingSignal& signal);
+    void deliverSignal(const SignalDelivery& delivery) { road_->deliver(delivery); }
+    void playGlow(const PendingSignal& signal) { road_->play(signal); }
 
     // Sleep, lock, wake and unlock. Sleep and lock are separate states: deferred signals and a paused hold come
     // back only when the machine is awake and unlocked.
-    void systemWillSleep();
-    void systemDidWake();
-    void screenDidLock();
-    void screenDidUnlock();
-    Q_INVOKABLE void dismissHold();
+    void systemWillSleep() { road_->systemWillSleep(); }
+    void systemDidWake() { road_->systemDidWake(); }
+    void screenDidLock() { road_->screenDidLock(); }
+    void screenDidUnlock() { road_->screenDidUnlock(); }
+    Q_INVOKABLE void dismissHold() { road_->dismissHold(); }
     void shutdownCompanion();
-    void stopOnTerminate();
+    void stopOnTerminate() { road_->stopOnTerminate(); }
 
     // Deferral.
-    void startFocusTimer();
-    void focusTick();
+    void startFocusTimer() { road_->startFocusTimer(); }
+    void focusTick() { road_->focusTick(); }
 
     // Menu and studio actions.
     Q_INVOKABLE void testGlowFromMenu();
@@ -272,17 +219,17 @@ public:
     Q_INVOKABLE void eventRuleTestGlow(vo::VeskEventKind event);
 
     // Previews and the held preview ("Hold Preview": 15 s after its start or last replay).
-    void previewPaletteOnSurfaces(const SurfaceList& surfaces, const std::string& paletteID, std::int64_t durationMs);
-    Q_INVOKABLE void previewSurfaces();
-    Q_INVOKABLE void stopDemo();
-    bool playDemoGlow();
-    void refreshDemoHold();
-    void scheduleDemoTimeout();
-    Q_INVOKABLE void previewWelcomeGlow();
+    void previewPaletteOnSurfaces(const SurfaceList& surfaces, const std::string& paletteID, std::int64_t durationMs) {
+        previews_->previewPaletteOnSurfaces(surfaces, paletteID, durationMs);
+    }
+    Q_INVOKABLE void previewSurfaces() { previews_->previewSurfaces(); }
+    Q_INVOKABLE void stopDemo() { previews_->stopDemo(); }
+    void refreshDemoHold() { previews_->refreshDemoHold(); }
+    Q_INVOKABLE void previewWelcomeGlow() { previews_->previewWelcomeGlow(); }
     // The onboarding's name for the welcome glow.
     Q_INVOKABLE void previewPalette() { previewWelcomeGlow(); }
     // How many preview glows were handed to the engine (benchmarks and tests).
-    int previewsStarted() const { return previewsStarted_; }
+    int previewsStarted() const { return previews_->previewsStarted(); }
 
     // Studio-wide settings.
     QString surfaceSummary() const;
@@ -329,44 +276,50 @@ public:
     Q_INVOKABLE void setAgentPalette(vo::StudioAgent agent, const QVariant& paletteID, const QVariant& colors);
 
     // Built-in agents.
-    Q_INVOKABLE void markAgentConnected(vo::StudioAgent agent, const QString& configPath, bool legacyCLIDetected);
-    Q_INVOKABLE void markAgentWiredViaAsk(vo::StudioAgent agent);
+    Q_INVOKABLE void markAgentConnected(vo::StudioAgent agent, const QString& configPath, bool legacyCLIDetected) {
+        agents_->markConnected(agent, configPath.toStdString(), legacyCLIDetected);
+    }
+    Q_INVOKABLE void markAgentWiredViaAsk(vo::StudioAgent agent) { agents_->markWiredViaAsk(agent); }
     // A hook signal of the agent arrived: it is connected, and no longer waits for a restart or a pasted prompt.
-    void noteHookSignal(StudioAgent agent);
-    void markAgentVerified(StudioAgent agent);
-    Q_INVOKABLE void clearPendingRestart(vo::StudioAgent agent);
-    Q_INVOKABLE void clearLegacyCLIWarning(vo::StudioAgent agent);
-    Q_INVOKABLE void markAgentDisconnected(vo::StudioAgent agent);
-    Q_INVOKABLE void refreshDetectedAgents();
-    Q_INVOKABLE bool isAgentConnected(vo::StudioAgent agent) const;
-    Q_INVOKABLE bool isAgentVerified(vo::StudioAgent agent) const;
-    Q_INVOKABLE bool isAgentPendingRestart(vo::StudioAgent agent) const;
-    Q_INVOKABLE bool hasLegacyCLIWarning(vo::StudioAgent agent) const;
-    Q_INVOKABLE bool isAgentLive(vo::StudioAgent agent) const;
-    Q_INVOKABLE bool isAgentWiredViaAsk(vo::StudioAgent agent) const;
+    void noteHookSignal(StudioAgent agent) { agents_->noteHookSignal(agent); }
+    void markAgentVerified(StudioAgent agent) { agents_->markVerified(agent); }
+    Q_INVOKABLE void clearPendingRestart(vo::StudioAgent agent) { agents_->clearPendingRestart(agent); }
+    Q_INVOKABLE void clearLegacyCLIWarning(vo::StudioAgent agent) { agents_->clearLegacyCLIWarning(agent); }
+    Q_INVOKABLE void markAgentDisconnected(vo::StudioAgent agent) { agents_->markDisconnected(agent); }
+    Q_INVOKABLE void refreshDetectedAgents() { agents_->refreshDetected(); }
+    Q_INVOKABLE bool isAgentConnected(vo::StudioAgent agent) const { return agents_->isConnected(agent); }
+    Q_INVOKABLE bool isAgentVerified(vo::StudioAgent agent) const { return agents_->isVerified(agent); }
+    Q_INVOKABLE bool isAgentPendingRestart(vo::StudioAgent agent) const { return agents_->isPendingRestart(agent); }
+    Q_INVOKABLE bool hasLegacyCLIWarning(vo::StudioAgent agent) const { return agents_->hasLegacyCLIWarning(agent); }
+    Q_INVOKABLE bool isAgentLive(vo::StudioAgent agent) const { return agents_->isLive(agent); }
+    Q_INVOKABLE bool isAgentWiredViaAsk(vo::StudioAgent agent) const { return agents_->isWiredViaAsk(agent); }
     Q_INVOKABLE bool isAgentPromptCopied(vo::StudioAgent agent) const { return isAgentWiredViaAsk(agent); }
     // The written configuration file with the home folder as "~"; empty when not connected or unknown.
-    Q_INVOKABLE QString connectedConfigPath(vo::StudioAgent agent) const;
+    Q_INVOKABLE QString connectedConfigPath(vo::StudioAgent agent) const {
+        return QString::fromStdString(agents_->connectedConfigPath(agent));
+    }
     Q_INVOKABLE QString displayedConfigPath(vo::StudioAgent agent) const { return connectedConfigPath(agent); }
-    int connectedAgentCount() const;
+    int connectedAgentCount() const { return agents_->connectedCount(); }
     int setupProgress() const;
     bool showsSetupChecklist() const;
     // The built-in agent a key names (aliases of Grok Build included), or null.
     Q_INVOKABLE QVariant studioAgent(const QString& key) const;
 
     // Custom agents.
-    std::optional<CustomAgent> customAgent(const std::string& id) const;
-    bool isCustomAgentLive(const CustomAgent& agent) const;
+    std::optional<CustomAgent> customAgent(const std::string& id) const { return agents_->customAgent(id); }
+    bool isCustomAgentLive(const CustomAgent& agent) const { return agents_->isCustomLive(agent); }
     Q_INVOKABLE bool isCustomAgentLive(const QString& customAgentID) const;
     QVariantList liveCustomAgents() const;
-    void saveCustomAgent(const CustomAgent& agent);
+    void saveCustomAgent(const CustomAgent& agent) { agents_->saveCustom(agent); }
     // The fields of a custom agent by their names (id, displayName, paletteID, customColors, symbolName, isLive,
     // promptCopied).
     Q_INVOKABLE void saveCustomAgent(const QVariantMap& agent);
     Q_INVOKABLE void updateCustomAgent(const QString& id, const QString& displayName, const QString& symbolName,
                                        const QString& paletteID, const QStringList& colors);
-    Q_INVOKABLE void removeCustomAgent(const QString& id);
-    Q_INVOKABLE void markCustomAgentPromptCopied(const QString& id);
+    Q_INVOKABLE void removeCustomAgent(const QString& id) { agents_->removeCustom(id.toStdString()); }
+    Q_INVOKABLE void markCustomAgentPromptCopied(const QString& id) {
+        agents_->markCustomPromptCopied(id.toStdString());
+    }
 
     // Onboarding and Open at Login.
     Q_INVOKABLE void finishOnboarding(bool cadenceConfigured);
@@ -377,11 +330,11 @@ public:
     // Reads the login-item status again (the user may have changed it elsewhere).
     Q_INVOKABLE void refreshLaunchAtLogin();
     // Saves the preferences as they are (termination); a failure shows "Could not save settings.".
-    bool savePreferences() { return savePrefsAsIs(); }
+    bool savePreferences() { return prefsKeeper_->saveAsIs(); }
     // Writes a change still waiting for its burst to settle; true when nothing waited or the write succeeded.
-    bool flushPendingSave();
+    bool flushPendingSave() { return prefsKeeper_->flushPendingSave(); }
     // How many times the preferences file was written by this store.
-    int prefsWriteCount() const { return prefsWrites_; }
+    int prefsWriteCount() const { return prefsKeeper_->writeCount(); }
     Q_INVOKABLE void checkForUpdates();
     // Opens a page in the browser; when nothing opens it, a toast in the studio names the address.
     void openPage(const QUrl& url);
@@ -393,8 +346,8 @@ public:
     void publishPresence();
     CompanionControlFrame helloFrame() const;
     void handlePhonePaired(const PairedPhone& phone);
-    void acknowledgedOnPhone(const std::string& packetID);
-    void startAckPoll(const std::string& packetID);
+    void acknowledgedOnPhone(const std::string& packetID) { hold_->acknowledge(packetID); }
+    void startAckPoll(const std::string& packetID) { hold_->startAckPoll(packetID); }
     Q_INVOKABLE QString wifiStatusText() const;
     Q_INVOKABLE QString iCloudStatusText() const;
     std::string wifiStatus() const;
@@ -411,15 +364,19 @@ public:
     std::string agentLabel(const std::string& key, std::optional<StudioAgent> agent) const;
     std::string rulePaletteID(VeskEventKind event, std::optional<StudioAgent> agent) const;
     std::optional<std::string> agentForBundle(const std::string& agentKey,
-                                              const std::optional<std::string>& bundleIdentifier) const;
+                                              const std::optional<std::string>& bundleIdentifier) const {
+        return road_->agentForBundle(agentKey, bundleIdentifier);
+    }
     std::optional<std::uint32_t> studioWindowTarget(const std::vector<AuraSurface>& surfaces, SignalOrigin origin,
                                                     const std::optional<std::string>& bundleIdentifier,
-                                                    const std::optional<std::string>& termProgram) const;
-    bool isPresentingOrInMeeting() const;
+                                                    const std::optional<std::string>& termProgram) const {
+        return road_->studioWindowTarget(surfaces, origin, bundleIdentifier, termProgram);
+    }
+    bool isPresentingOrInMeeting() const { return road_->isPresentingOrInMeeting(); }
     std::set<AuraSurface> defaultActiveSurfaces() const;
     void ensureMacID();
-    void loadConnectedPaths();
-    void pulseAgentCard(const std::string& key);
+    void loadConnectedPaths() { agents_->loadConnectedPaths(); }
+    void pulseAgentCard(const std::string& key) { agents_->pulse(key); }
     Q_INVOKABLE void markGlowTested();
 
     // The studio window's number for window-surface glows of studio origin (0 or none when closed).
@@ -453,42 +410,14 @@ signals:
     void sendTestToPhoneFinished(const QString& wifiStatus, const QString& iCloudStatus);
 
 private:
-    // The save step: change a copy, normalise, publish, save. Answers whether the save succeeded; a failure shows
-    // "Could not save settings." and the published value stays.
-    bool updatePrefs(const std::function<void(ProPreferences&)>& change);
-    bool savePrefsAsIs();
-    // The save step of changes a signal makes (registering the agent that sent it): published at once, written
-    // off the event loop, a burst of signals coalescing into the write under way and one more. A failure shows
-    // "Could not save settings." when it happens.
-    void updatePrefsInBackground(const std::function<void(ProPreferences&)>& change);
-    // Hands the published preferences to the writer (every write of the file goes through it, in order).
-    void submitPrefsWrite(bool reportFailure);
-    // Changes a copy of the preferences, normalises and publishes it.
-    void publishChange(const std::function<void(ProPreferences&)>& change);
-    // The save step of slider and colour-well changes: published at once, written once the burst settles (and
-    // always before the store goes away).
-    void updatePrefsSettling(const std::function<void(ProPreferences&)>& change);
-    void publishPrefs(ProPreferences value);
     void recordLastSignal(LastSignal record);
     LastSignal makeRecord(std::optional<StudioAgent> agent, const std::string& label, VeskEventKind event,
                           const std::string& paletteName, std::vector<AuraSurface> surfaces, DeliveryOutcome outcome,
                           const std::optional<std::string>& session, const std::optional<std::string>& note) const;
-    void setHolding(bool value);
-    void setDemoHolding(bool value);
     void setToast(std::optional<std::string> value);
-    void cancelAckPoll();
-    void stopFocusTimer();
-    void enterQuiet();
-    void leaveQuiet();
-    // Plays the next signal held while asleep or locked, unless the machine is quiet again.
-    void playNextHeldSignal();
-    void glowEnded(std::uint64_t generation);
-    void receiveSignal(const SignalRequest& request);
-    void clearSignals(const ClearRequest& request);
-    void registerCustomAgentFromURL(const std::string& key, const std::optional<std::string>& name,
-                                    const std::optional<std::string>& palette,
-                                    const std::optional<std::vector<std::string>>& colors, bool fromHook);
-    void confirmDelivery(const PendingSignal& signal);
+    void makeSignalRoad();
+    // Awake and unlocked again: the phone link picks up where it was.
+    void companionAwake();
     void markAgentHeard(StudioAgent agent);
     void markCustomAgentHeard(const std::string& key);
     void considerLoginNudge();
@@ -496,17 +425,9 @@ private:
     bool updateEventRule(VeskEventKind event, const std::function<void(EventRule&)>& change);
     void updateEventRuleFlag(VeskEventKind event, bool value, bool EventRule::*flag);
     std::optional<SurfaceList> activeSurfacesOrNone() const;
-    GlowOptions previewOptions(const SurfaceList& surfaces, const std::string& paletteID, std::int64_t durationMs,
-                               bool hold, bool haptics, const char* fallbackColor) const;
-    bool playPreview(const GlowOptions& options);
-    void throttledPreview(std::function<void()> preview);
-    void runPendingPreview();
     void refreshViews();
-    void holdCompleted(const std::string& holdToken);
-    void glowUnavailable(const PendingSignal& signal, const std::string& deliveryToken);
-    void ackPollRead(std::uint64_t pollToken, const std::string& packetID, int counter);
-    void ackPollAnswered(std::uint64_t pollToken, const std::string& packetID, int counter,
-                         const std::vector<std::string>& acked);
+    // The phone acknowledged the held glow: it goes, with a word on screen.
+    void heldGlowAcknowledged(const std::string& packetID);
     void startCompanionLink();
     void wireCompanionCallbacks();
     double now() const { return deps_.clock->now(); }
@@ -518,58 +439,28 @@ private:
     TaskGroup tasks_;
 
     // Published.
-    ProPreferences prefs_;
+    std::unique_ptr<PreferencesKeeper> prefsKeeper_;
+    std::unique_ptr<PreviewPlayer> previews_;
+    std::unique_ptr<GlowHold> hold_;
+    std::unique_ptr<AgentRegistry> agents_;
+    std::unique_ptr<SignalRoad> road_;
     std::optional<LastSignal> lastSignal_;
-    std::set<std::string> pulsingAgents_;
     bool launchAtLoginEnabled_ = false;
     std::optional<std::string> toast_;
-    bool isHoldingSignal_ = false;
     bool launchedByURL_ = false;
     bool showLoginVictoryNudge_ = false;
     std::optional<StudioRoomRequest> roomRequest_;
-    bool isDemoHolding_ = false;
     bool isViewingCompanionRoom_ = false;
-    std::map<std::string, std::string> connectedPaths_;
-    std::vector<StudioAgent> detectedAgents_;
     int screenCount_ = 0;
     bool hasNotchedDisplay_ = false;
     int screenObserver_ = 0;
 
     // Private.
-    std::filesystem::path prefsURL_;
     std::filesystem::path lastSignalURL_;
     std::unique_ptr<CoalescingFileWriter> lastSignalWriter_;
-    std::unique_ptr<CoalescingFileWriter> prefsWriter_;
-    std::map<std::string, std::string> pulseTokens_;
     std::string toastToken_;
-    std::optional<PendingSignal> pending_;
-    TaskScheduler::Handle focusTimer_ = 0;
-    std::string demoToken_;
-    std::optional<std::string> holdToken_;
-    std::optional<HoldSignature> activeHoldSignature_;
-    std::optional<std::string> activeDeliveryToken_;
-    std::optional<std::string> holdPacketID_;
-    std::optional<double> lastiPhoneAckAt_; // monotonic seconds
-    std::uint64_t ackPollToken_ = 0;        // 0: no poll running
-    std::uint64_t nextPollToken_ = 1;
-    TaskScheduler::Handle ackPollTimer_ = 0;
     std::optional<double> lastPresenceRefreshAt_; // monotonic seconds
-    bool asleep_ = false;
-    bool locked_ = false;
-    HeldSignals<PendingSignal> sleepDeferredSignals_;
-    // Changes with every glow started: a glow that ends while it is still the latest lets the next held signal
-    // play.
-    std::uint64_t glowGeneration_ = 0;
-    std::optional<double> lastExternalDoneAt_; // monotonic seconds
     std::function<std::optional<std::uint32_t>()> studioWindowNumber_;
-    bool savePending_ = false;
-    SurfaceList demoSurfaces_;
-    std::string demoPaletteID_ = "hermes";
-    TaskScheduler::Handle demoTimer_ = 0;
-    int previewsStarted_ = 0;
-    std::function<void()> pendingPreview_;
-    std::optional<double> lastPreviewAt_; // monotonic seconds
-    TaskScheduler::Handle previewTimer_ = 0;
     std::unique_ptr<LoginItemService> ownLoginItem_;
     std::unique_ptr<DesktopOpener> ownOpener_;
     PreferencesObject* preferencesObject_ = nullptr;
@@ -577,8 +468,6 @@ private:
     CustomAgentListModel* customAgentModel_ = nullptr;
     PaletteListModel* paletteModel_ = nullptr;
     UpdaterManager* updater_ = nullptr;
-    TaskScheduler::Handle saveTimer_ = 0;
-    int prefsWrites_ = 0;
 };
 
 } // namespace vo

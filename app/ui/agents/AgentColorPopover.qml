@@ -5,7 +5,7 @@ import VivadOzuv.Kit
 import VivadOzuv.Agents
 
 // A built-in tool's colour editor: its own palette, a catalogue palette or two custom colours, saved at once.
-Popup {
+CardPopover {
     id: popover
     required property string agent
     required property string agentName
@@ -13,12 +13,7 @@ Popup {
     readonly property var paletteState: AgentActions.revision >= 0 ? AgentActions.agentPaletteState(agent) : ({})
 
     width: 300
-    padding: Theme.space14
-    y: parent ? parent.height + 4 : 0
-    x: parent ? parent.width - width : 0
-    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
     onAboutToShow: wells = AgentActions.agentColorSeed(agent)
-    background: PopoverBackground {}
 
     contentItem: ColumnLayout {
         spacing: Theme.space10
@@ -48,6 +43,8 @@ Popup {
             ToolTip.visible: hovered
             ToolTip.text: qsTr("Reset ") + popover.agentName + qsTr(" to its own palette")
             onClicked: AgentActions.resetAgentPalette(popover.agent)
+            Keys.onReturnPressed: defaultRow.clicked()
+            Keys.onEnterPressed: defaultRow.clicked()
             leftPadding: Theme.space7
             rightPadding: Theme.space7
             topPadding: Theme.space5
@@ -69,6 +66,7 @@ Popup {
                 Item { Layout.fillWidth: true }
             }
             HoverHandler { cursorShape: Qt.PointingHandCursor }
+            FocusRing { controlRadius: Theme.radius7 }
         }
         PaletteChoiceGrid {
             Layout.fillWidth: true
