@@ -144,11 +144,12 @@ int runApplication(int argc, char** argv, const std::string& socketPath, const L
     // Builds for this platform carry no iCloud entitlement: the gate answers "not entitled", so the mirror stays
     // unavailable and never needs a database.
     CloudDatabaseMirror cloud({nullptr, &scheduler, &MonotonicClock::shared(),
-                          [] { return double(QDateTime::currentMSecsSinceEpoch()) / 1000.0; }, [] { return false; },
-                          [](double epoch) {
-                              const auto time = QDateTime::fromMSecsSinceEpoch(qint64(epoch * 1000)).time();
-                              return QLocale().toString(time, QLocale::ShortFormat).toStdString();
-                          }});
+                               [] { return double(QDateTime::currentMSecsSinceEpoch()) / 1000.0; },
+                               [] { return false; },
+                               [](double epoch) {
+                                   const auto time = QDateTime::fromMSecsSinceEpoch(qint64(epoch * 1000)).time();
+                                   return QLocale().toString(time, QLocale::ShortFormat).toStdString();
+                               }});
 
     // The phone companion: sockets and the Avahi browser on their own thread, the link logic on this one.
     NetworkThread network;
@@ -219,7 +220,10 @@ int runApplication(int argc, char** argv, const std::string& socketPath, const L
     // opens the studio, its menu holds the desktop entry's commands, its image the chosen icon finish.
     const std::unique_ptr<StatusNotifierIcon> statusIcon = makeSystemTrayIcon();
     TrayPresence tray(
-        *statusIcon, [&] { return TrayPresence::State{bridge.menuState(), store.prefs().iconFinish}; },
+        *statusIcon,
+        [&] {
+            return TrayPresence::State{bridge.menuState(), store.prefs().iconFinish};
+        },
         [](IconFinish finish) { return LinuxStoreDesktop::iconImage(iconResourceName(finish)); },
         [&delegate] { delegate.reopen(); }, [&delegate](MenuAction action) { delegate.perform(action); });
     QObject trayFollows; // ends the connections below before the tray goes

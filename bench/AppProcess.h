@@ -95,7 +95,8 @@ private:
 };
 
 // Starts `binary args...` with stdin and stdout on /dev/null; stderr to `stderrFd` (or /dev/null when -1).
-inline pid_t spawn(const std::string& binary, const std::vector<std::string>& args, PrivateUser& user, int stderrFd = -1) {
+inline pid_t spawn(const std::string& binary, const std::vector<std::string>& args, PrivateUser& user,
+                   int stderrFd = -1) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);

@@ -124,8 +124,7 @@ int main(int argc, char** argv) {
             shots = argv[i + 1];
         else if (!std::strcmp(argv[i], "--idle"))
             idleSeconds = std::atof(argv[i + 1]);
-        else if (!std::strcmp(argv[i], "--surfaces"))
-        {
+        else if (!std::strcmp(argv[i], "--surfaces")) {
             defaultSurfaces = !std::strcmp(argv[i + 1], "default");
             pointerOnly = !std::strcmp(argv[i + 1], "pointer");
         }
@@ -189,7 +188,9 @@ int main(int argc, char** argv) {
     const Memory after = memory();
 
     auto cores = [&](int k) { return (b[k] - a[k]) / heldFor; };
-    std::printf("surfaces                          %s\n", defaultSurfaces ? "screen edge + pointer ribbon" : pointerOnly ? "pointer ribbon" : "screen edge");
+    std::printf("surfaces                          %s\n", defaultSurfaces ? "screen edge + pointer ribbon"
+                                                          : pointerOnly   ? "pointer ribbon"
+                                                                          : "screen edge");
     std::printf("first frame after play            %8.1f ms\n", firstFrameMs);
     std::printf("held glow, this process           %8.3f cores\n", cores(0));
     std::printf("held glow, X server               %8.3f cores\n", cores(1));

@@ -55,13 +55,15 @@ void BM_WindowChoiceOfOneSignal(benchmark::State& state) {
     server.screenHeight = 900;
     const auto pids = LinuxProcessTable::shared().allPIDs();
     for (uint32_t i = 0; i < 40 && i < pids.size(); ++i)
-        server.windows.push_back(FakeWindowServer::normal(i + 1, pids[pids.size() - 1 - i], QRectF(i * 5, i * 5, 600, 400)));
+        server.windows.push_back(
+            FakeWindowServer::normal(i + 1, pids[pids.size() - 1 - i], QRectF(i * 5, i * 5, 600, 400)));
     LinuxStoreDesktop::Sources sources;
     sources.windows = &server;
     sources.processes = &LinuxProcessTable::shared();
     LinuxStoreDesktop desktop(sources);
     for (auto _ : state)
-        benchmark::DoNotOptimize(desktop.chooseWindow(std::string("com.mitchellh.ghostty"), std::string("ghostty"), false));
+        benchmark::DoNotOptimize(
+            desktop.chooseWindow(std::string("com.mitchellh.ghostty"), std::string("ghostty"), false));
     state.counters["processes"] = double(pids.size());
 }
 BENCHMARK(BM_WindowChoiceOfOneSignal)->Unit(benchmark::kMicrosecond);
@@ -77,7 +79,8 @@ void BM_SessionSecondOfFocusHold(benchmark::State& state) {
         windows.windows.push_back(FakeWindowServer::normal(i, int32_t(100 + i), QRectF(i * 5, i * 5, 600, 400)));
     windows.frontmost = 105;
     VeskPlaybackController controller(fakes.platform);
-    const auto options = test::glow(1000, true, SurfaceList{AuraSurface::bezel}, 10u, "#33CCFF", AuraMotionStyle::approval);
+    const auto options =
+        test::glow(1000, true, SurfaceList{AuraSurface::bezel}, 10u, "#33CCFF", AuraMotionStyle::approval);
     controller.play(options, true, false, nullptr, nullptr, 3600);
     for (auto _ : state) {
         timers.advance(1.0);

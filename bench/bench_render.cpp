@@ -69,9 +69,8 @@ AuraLayout::Uniforms bezelUniforms(float w, float h, float time) {
 std::shared_ptr<GlDevice> readyDevice() {
     auto device = GlDevice::shared();
     if (!device) return nullptr;
-    if (!device->programReady() &&
-        (!device->createContext() || device->compileShaders(GlBorderAura::shaderSource()) ||
-         device->linkProgram(GlBorderAura::formatRGBA8)))
+    if (!device->programReady() && (!device->createContext() || device->compileShaders(GlBorderAura::shaderSource()) ||
+                                    device->linkProgram(GlBorderAura::formatRGBA8)))
         return nullptr;
     return device;
 }

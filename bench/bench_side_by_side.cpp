@@ -26,11 +26,11 @@ struct Settings {
     std::string binary = VO_BINARY_DIR "/vivad-ozuv";
     std::string residentPopup = VO_BINARY_DIR "/bench/resident_popup";
     int trials = 40;
-    int answers = 40;           // forwarded URLs timed while a held glow animates
-    double afterSeconds = 60;   // idle time after the last glow before memory is read
+    int answers = 40;            // forwarded URLs timed while a held glow animates
+    double afterSeconds = 60;    // idle time after the last glow before memory is read
     double glowGapSeconds = 3.6; // between glow starts: the calm cadence mutes a done within 2.5 s of the last
                                  // (counted again when a glow is confirmed, 0.85 s after its start)
-    double timeoutSeconds = 3;  // a trial that shows nothing this long counts as missed
+    double timeoutSeconds = 3;   // a trial that shows nothing this long counts as missed
 };
 
 const std::string kGlowURL = "vivadozuv://signal?agent=claude&event=done&surfaces=bezel";
@@ -65,8 +65,8 @@ public:
     int height() const { return height_; }
 
     std::uint32_t at(int x, int y) {
-        auto cookie = xcb_get_image(conn_, XCB_IMAGE_FORMAT_Z_PIXMAP, root_, std::int16_t(x), std::int16_t(y), 1, 1,
-                                    ~0u);
+        auto cookie =
+            xcb_get_image(conn_, XCB_IMAGE_FORMAT_Z_PIXMAP, root_, std::int16_t(x), std::int16_t(y), 1, 1, ~0u);
         xcb_get_image_reply_t* reply = xcb_get_image_reply(conn_, cookie, nullptr);
         if (!reply) return 0;
         std::uint32_t value = 0;
@@ -201,8 +201,8 @@ public:
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
-        char* argv[] = {const_cast<char*>("dbus-daemon"), const_cast<char*>("--session"),
-                        const_cast<char*>("--nofork"), const_cast<char*>("--print-address=1"), nullptr};
+        char* argv[] = {const_cast<char*>("dbus-daemon"), const_cast<char*>("--session"), const_cast<char*>("--nofork"),
+                        const_cast<char*>("--print-address=1"), nullptr};
         if (posix_spawnp(&pid_, "dbus-daemon", &actions, nullptr, argv, environ) != 0) {
             std::fprintf(stderr, "bench: cannot start dbus-daemon\n");
             std::exit(2);
@@ -280,9 +280,10 @@ private:
 };
 
 void usage() {
-    std::fprintf(stderr, "usage: bench_side_by_side [--binary PATH] [--resident-popup PATH] [--trials N] [--answers N]\n"
-                         "                          [--after SECONDS]\n"
-                         "  Needs an X11 desktop with a compositor: run it through bench/run-side-by-side.sh.\n");
+    std::fprintf(stderr,
+                 "usage: bench_side_by_side [--binary PATH] [--resident-popup PATH] [--trials N] [--answers N]\n"
+                 "                          [--after SECONDS]\n"
+                 "  Needs an X11 desktop with a compositor: run it through bench/run-side-by-side.sh.\n");
 }
 
 } // namespace
@@ -364,8 +365,7 @@ int main(int argc, char** argv) {
 
     auto notify = [&](int k) {
         user.setVariable("DBUS_SESSION_BUS_ADDRESS", bus.address());
-        const pid_t pid =
-            spawn("/usr/bin/notify-send", {"-t", "1000", "Claude", "done " + std::to_string(k)}, user);
+        const pid_t pid = spawn("/usr/bin/notify-send", {"-t", "1000", "Claude", "done " + std::to_string(k)}, user);
         user.setVariable("DBUS_SESSION_BUS_ADDRESS", "");
         return pid;
     };
@@ -479,8 +479,7 @@ int main(int argc, char** argv) {
 
     std::printf("\nside by side on a %dx%d desktop: glow pixel (%d,%d), popup pixel (%d,%d); times in ms\n",
                 screen.width(), screen.height(), glowSpot.x, glowSpot.y, popupSpot.x, popupSpot.y);
-    std::printf("%-52s %8s %8s %8s %8s %4s %4s  %s\n", "measure", "median", "p90", "min", "max", "n", "miss",
-                "target");
+    std::printf("%-52s %8s %8s %8s %8s %4s %4s  %s\n", "measure", "median", "p90", "min", "max", "n", "miss", "target");
     std::printf("%s\n", std::string(110, '-').c_str());
     const double floorMs = median(ms[residentPopup]);
     char goal[64];
@@ -506,8 +505,9 @@ int main(int argc, char** argv) {
     std::printf("  during a held glow                           %8.1f %8.1f\n", during.rss, during.uss);
     std::printf("  most private memory after the last glow ended         %8.1f   (%+.1f over before; target <= +10)\n",
                 mostAfter, mostAfter - before.uss);
-    std::printf("  %3.0f s after the last glow ended              %8.1f %8.1f   (USS %+.1f over before; target <= +10)\n",
-                idleFor, after.rss, after.uss, after.uss - before.uss);
+    std::printf(
+        "  %3.0f s after the last glow ended              %8.1f %8.1f   (USS %+.1f over before; target <= +10)\n",
+        idleFor, after.rss, after.uss, after.uss - before.uss);
     const bool failed = glowMissed > s.trials / 4 || !glowAfterIdle || socketMissed || forwardMissed;
     return failed ? 1 : 0;
 }

@@ -29,9 +29,8 @@ int main(int argc, char** argv) {
     // Override-redirect, like a notification bubble: no window manager round trip; the background pixel makes
     // the X server paint the window the moment it is mapped.
     const std::uint32_t values[] = {0x285577u, 1u, XCB_EVENT_MASK_EXPOSURE};
-    xcb_create_window(conn, XCB_COPY_FROM_PARENT, window, screen->root, x, y, 300, 60, 0,
-                      XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual,
-                      XCB_CW_BACK_PIXEL | XCB_CW_OVERRIDE_REDIRECT | XCB_CW_EVENT_MASK, values);
+    xcb_create_window(conn, XCB_COPY_FROM_PARENT, window, screen->root, x, y, 300, 60, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                      screen->root_visual, XCB_CW_BACK_PIXEL | XCB_CW_OVERRIDE_REDIRECT | XCB_CW_EVENT_MASK, values);
     xcb_flush(conn);
     std::printf("ready\n");
     std::fflush(stdout);

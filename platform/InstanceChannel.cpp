@@ -282,7 +282,9 @@ bool InstanceServer::listen(const QString& path) {
         pending_->closed = false;
     }
     worker->pending = pending_;
-    worker->onFirstPending = [this] { QMetaObject::invokeMethod(this, &InstanceServer::drainOne, Qt::QueuedConnection); };
+    worker->onFirstPending = [this] {
+        QMetaObject::invokeMethod(this, &InstanceServer::drainOne, Qt::QueuedConnection);
+    };
     path_ = path;
     worker_ = std::move(worker);
     worker_->start();

@@ -36,11 +36,11 @@ std::string privateFolderProblem(const std::string& path, unsigned uid) {
     if (!S_ISDIR(st.st_mode)) return path + " should be the running instance's folder but is not a folder" + fix;
     // A folder someone else made must not carry our socket: they could read or replace what is in it.
     if (st.st_uid != uid)
-        return "the running instance's folder " + path + " belongs to another user (" + describeUser(st.st_uid) +
-               ")" + fix;
+        return "the running instance's folder " + path + " belongs to another user (" + describeUser(st.st_uid) + ")" +
+               fix;
     if ((st.st_mode & 0077) != 0 && chmod(path.c_str(), 0700) != 0)
-        return "the running instance's folder " + path + " is open to other users and cannot be made private: " +
-               std::strerror(errno);
+        return "the running instance's folder " + path +
+               " is open to other users and cannot be made private: " + std::strerror(errno);
     constexpr std::size_t kSocketPathLimit = sizeof(sockaddr_un::sun_path);
     if (path.size() + std::strlen("/instance.sock") >= kSocketPathLimit)
         return "the path of the running instance's folder " + path + " is too long for a socket" + fix;
@@ -65,12 +65,14 @@ RuntimeFolder resolveRuntimeFolder(const RuntimeFolderInputs& in) {
     } else if (!in.home.empty() && in.home.front() == '/') {
         const std::string cache = in.home + "/.cache";
         if (mkdir(cache.c_str(), 0700) != 0 && errno != EEXIST)
-            return {{}, "cannot create the folder " + cache + " for the running instance's socket: " +
-                            std::strerror(errno)};
+            return {{},
+                    "cannot create the folder " + cache +
+                        " for the running instance's socket: " + std::strerror(errno)};
         base = cache + "/vivad-ozuv";
     } else {
-        return {{}, "no folder for the running instance's socket: XDG_RUNTIME_DIR is not set and there is no home "
-                    "folder"};
+        return {{},
+                "no folder for the running instance's socket: XDG_RUNTIME_DIR is not set and there is no home "
+                "folder"};
     }
     std::string problem = privateFolderProblem(base, in.uid);
     if (!problem.empty()) return {{}, std::move(problem)};

@@ -41,8 +41,8 @@ void stackOverlayAbove(std::uint64_t overlayWindow, std::uint64_t targetWindow) 
         const uint32_t values[] = {sibling, XCB_STACK_MODE_ABOVE};
         // Checked: the target may have gone since it was looked up, and that is answered by going on top.
         xcb_generic_error_t* error = xcb_request_check(
-            c, xcb_configure_window_checked(c, overlay, XCB_CONFIG_WINDOW_SIBLING | XCB_CONFIG_WINDOW_STACK_MODE,
-                                            values));
+            c,
+            xcb_configure_window_checked(c, overlay, XCB_CONFIG_WINDOW_SIBLING | XCB_CONFIG_WINDOW_STACK_MODE, values));
         if (!error) return;
         std::free(error);
     }

@@ -58,8 +58,7 @@ bool XdgUserIconFolder::writeIcon(const std::string& name, int size, const std::
     // Written beside the target and renamed over it: a reader sees the old icon or the new one, never half.
     QSaveFile file(QString::fromStdString(path.string()));
     if (!file.open(QIODevice::WriteOnly) ||
-        file.write(png.data(), static_cast<qint64>(png.size())) != static_cast<qint64>(png.size()) ||
-        !file.commit()) {
+        file.write(png.data(), static_cast<qint64>(png.size())) != static_cast<qint64>(png.size()) || !file.commit()) {
         error = "Could not write " + path.string() + ": " + file.errorString().toStdString();
         return false;
     }

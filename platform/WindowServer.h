@@ -12,7 +12,7 @@ namespace vo {
 struct WindowCandidate {
     int32_t pid = 0;         // owning process, always at least 1
     int64_t layer = 0;       // 0: ordinary application windows; above 0: kept above; below 0: kept below
-    QRectF rootBounds;         // frame including the window manager's decorations
+    QRectF rootBounds;       // frame including the window manager's decorations
     double alpha = 1.0;      // 0...1
     uint32_t windowID = 0;   // 0 when the server reported none
     bool isOnScreen = false; // mapped, not hidden, on the current desktop (or sticky)

@@ -18,7 +18,8 @@ bool isAcknowledged(const CloudRecord& record) {
 
 } // namespace
 
-CloudDatabaseMirror::CloudDatabaseMirror(Deps deps) : deps_(std::move(deps)), alive_(std::make_shared<CloudDatabaseMirror*>(this)) {}
+CloudDatabaseMirror::CloudDatabaseMirror(Deps deps)
+    : deps_(std::move(deps)), alive_(std::make_shared<CloudDatabaseMirror*>(this)) {}
 
 CloudDatabaseMirror::~CloudDatabaseMirror() = default;
 
@@ -168,7 +169,7 @@ void CloudDatabaseMirror::prunePage(const std::optional<std::string>& cursor, in
 }
 
 void CloudDatabaseMirror::fetchAcknowledgedIDs(const std::vector<std::string>& ids,
-                                          std::function<void(std::vector<std::string>)> done) {
+                                               std::function<void(std::vector<std::string>)> done) {
     if (!entitled() || state_ != MirrorState::ready || ids.empty()) {
         if (done) done({});
         return;
@@ -179,8 +180,8 @@ void CloudDatabaseMirror::fetchAcknowledgedIDs(const std::vector<std::string>& i
 
 // One identifier at a time, in input order.
 void CloudDatabaseMirror::fetchNext(std::shared_ptr<std::vector<std::string>> ids, std::size_t index,
-                               std::shared_ptr<std::vector<std::string>> acked,
-                               std::function<void(std::vector<std::string>)> done) {
+                                    std::shared_ptr<std::vector<std::string>> acked,
+                                    std::function<void(std::vector<std::string>)> done) {
     if (index >= ids->size()) {
         if (done) done(*acked);
         return;
@@ -221,9 +222,9 @@ std::string CloudDatabaseMirror::statusText() const {
 
 // ---- Presence ----
 
-void CloudDatabaseMirror::updatePresence(const std::string& macID, const std::string& macName, const std::string& appVersion,
-                                    const std::string& build, int connectedAgents,
-                                    const std::vector<std::string>& surfaces) {
+void CloudDatabaseMirror::updatePresence(const std::string& macID, const std::string& macName,
+                                         const std::string& appVersion, const std::string& build, int connectedAgents,
+                                         const std::vector<std::string>& surfaces) {
     std::string id = QString::fromStdString(macID).trimmed().toStdString();
     if (id.empty()) id = "unknown";
     presenceTemplate_ = VeskMacPresence{id, macName, appVersion, build, "macOS", connectedAgents, surfaces, wallNow()};

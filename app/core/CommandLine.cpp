@@ -77,7 +77,9 @@ std::optional<std::string> unreadableLink(const std::string& link) {
     const auto colon = link.find(':');
     if (lowercasedASCII(std::string_view(link).substr(0, colon)) != "vivadozuv")
         // Built piece by piece: GCC 12 at -O3 misreads `"'" + std::string&&` as an overlapping copy.
-        return std::string("'").append(quotedLink(link)).append("' is not a Vivad Ozuv link (they start with vivadozuv://)");
+        return std::string("'")
+            .append(quotedLink(link))
+            .append("' is not a Vivad Ozuv link (they start with vivadozuv://)");
     const std::string host = linkHost(std::string_view(link).substr(colon + 1));
     for (std::string_view known : {"", "signal", "clear", "dismiss", "open", "studio"})
         if (host == known) return std::nullopt;

@@ -105,8 +105,8 @@ std::optional<std::string> agentBundleIdentifier(const std::string& agentKey,
 
 bool isMeetingApplication(const std::string& bundleIdentifier) {
     static const std::set<std::string> kMeetingApps{
-        "us.zoom.xos",        "com.microsoft.teams",      "com.microsoft.teams2",
-        "com.apple.facetime", "com.webex.meetingmanager", "com.cisco.webexmeetings",
+        "us.zoom.xos", "com.microsoft.teams", "com.microsoft.teams2", "com.apple.facetime", "com.webex.meetingmanager",
+        "com.cisco.webexmeetings",
         // Meeting programs Linux users run that have no entry above (the platform's alias table gives them this
         // identity).
         "org.jitsi.jitsi-meet"};

@@ -16,8 +16,7 @@ QString rawName(std::string_view raw) { return QString::fromUtf8(raw.data(), sta
 
 QStringList surfaceNames(const SurfaceSet& set) {
     QStringList out;
-    for (AuraSurface s : requestedSurfaces(set))
-        out << rawName(rawValue(s));
+    for (AuraSurface s : requestedSurfaces(set)) out << rawName(rawValue(s));
     return out;
 }
 
@@ -103,7 +102,9 @@ QStringList PreferencesObject::connectedAgentIDs() const { return toStringList(p
 QStringList PreferencesObject::verifiedAgentIDs() const { return toStringList(prefs_.verifiedAgentIDs); }
 QStringList PreferencesObject::wiredViaAskAgentIDs() const { return toStringList(prefs_.wiredViaAskAgentIDs); }
 QStringList PreferencesObject::pendingRestartAgentIDs() const { return toStringList(prefs_.pendingRestartAgentIDs); }
-QStringList PreferencesObject::legacyCLIWarningAgentIDs() const { return toStringList(prefs_.legacyCLIWarningAgentIDs); }
+QStringList PreferencesObject::legacyCLIWarningAgentIDs() const {
+    return toStringList(prefs_.legacyCLIWarningAgentIDs);
+}
 bool PreferencesObject::hasCompletedOnboarding() const { return prefs_.hasCompletedOnboarding; }
 int PreferencesObject::onboardingStep() const { return static_cast<int>(prefs_.onboardingStep); }
 bool PreferencesObject::hasConfiguredCadence() const { return prefs_.hasConfiguredCadence; }

@@ -92,8 +92,9 @@ ProStore::ProStore(ProStoreDeps deps, std::filesystem::path prefsURL, std::optio
         [this](const std::vector<std::string>& ids) { return customAgentListRoles(*this, ids); },
         [this] { return customAgentListIDs(*this); }, this);
     paletteModel_ = new PaletteListModel(paletteListRoles(*this), this);
-    updater_ = new UpdaterManager({deps_.info.updateFeedURL, deps_.info.updatePublicKey, deps_.info.releasesURL},
-                                  deps_.updater, [this](const QUrl& url) { openPage(url); }, this);
+    updater_ = new UpdaterManager(
+        {deps_.info.updateFeedURL, deps_.info.updatePublicKey, deps_.info.releasesURL}, deps_.updater,
+        [this](const QUrl& url) { openPage(url); }, this);
     for (auto changed : {&ProStore::prefsChanged, &ProStore::lastSignalChanged, &ProStore::connectedPathsChanged,
                          &ProStore::detectedAgentsChanged, &ProStore::pulsingAgentsChanged})
         connect(this, changed, this, &ProStore::refreshViews);

@@ -56,8 +56,8 @@ struct ProStoreDeps {
     UpdaterPort* updater = nullptr;
     DesktopPort* desktop = nullptr;
     HookBridgePort* hooks = nullptr;
-    LoginItemService* loginItem = nullptr;    // default: the XDG autostart entry of this program
-    DesktopOpener* opener = nullptr;          // opens pages in the browser; default: the desktop's opener
+    LoginItemService* loginItem = nullptr; // default: the XDG autostart entry of this program
+    DesktopOpener* opener = nullptr;       // opens pages in the browser; default: the desktop's opener
     TaskScheduler* scheduler = nullptr;
     const MediaClock* clock = nullptr;        // monotonic: every interval of the store
     std::function<double()> wallClock;        // seconds since 1970, for recorded dates and packets

@@ -21,7 +21,8 @@ inline constexpr double kPhoneTestWaitSeconds = 1.5;
 inline constexpr const char* kFallbackColor = "#0A84FF";
 inline constexpr const char* kSaveFailed = "Could not save settings.";
 inline constexpr const char* kNoSurfaceToast = "Turn on at least one surface for this glow.";
-inline constexpr const char* kUnavailableToast = "Glow preview unavailable on this display: the glow needs a compositing manager and OpenGL.";
+inline constexpr const char* kUnavailableToast =
+    "Glow preview unavailable on this display: the glow needs a compositing manager and OpenGL.";
 
 inline std::string newUUID() { return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper().toStdString(); }
 

@@ -25,7 +25,8 @@ QVariant StoreListModel::data(const QModelIndex& index, int role) const {
 
 QHash<int, QByteArray> StoreListModel::roleNames() const {
     QHash<int, QByteArray> names;
-    for (std::size_t i = 0; i < roles_.size(); ++i) names.insert(Qt::UserRole + 1 + static_cast<int>(i), roles_[i].name);
+    for (std::size_t i = 0; i < roles_.size(); ++i)
+        names.insert(Qt::UserRole + 1 + static_cast<int>(i), roles_[i].name);
     return names;
 }
 

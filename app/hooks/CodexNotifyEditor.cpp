@@ -33,8 +33,9 @@ bool setsOwnNotifyValue(const std::string& range, StudioAgent agent) {
     const nlohmann::json& value = (*parsed)["notify"];
     const std::string command = hookdeps::hookCommand(agent, HookAgentEvent::done);
     const std::string current = command + " \"$1\" >/dev/null 2>&1 || true";
-    for (const nlohmann::json& own : {nlohmann::json{"/bin/sh", "-c", current, "--"},
-                                      nlohmann::json{"/bin/sh", "-c", current}, nlohmann::json{"/bin/sh", "-c", command}})
+    for (const nlohmann::json& own :
+         {nlohmann::json{"/bin/sh", "-c", current, "--"}, nlohmann::json{"/bin/sh", "-c", current},
+          nlohmann::json{"/bin/sh", "-c", command}})
         if (value == own) return true;
     return false;
 }

@@ -73,8 +73,7 @@ public:
                               const std::optional<std::filesystem::path>& file) const override {
         return AgentHookEditors::removeHook(text, agent, file);
     }
-    std::optional<std::string> keptEntryNote(const std::optional<std::string>& text,
-                                             StudioAgent agent) const override {
+    std::optional<std::string> keptEntryNote(const std::optional<std::string>& text, StudioAgent agent) const override {
         if (agent == StudioAgent::codex) return AgentHookEditors::codexKeptNotifyNote(text);
         return std::nullopt;
     }

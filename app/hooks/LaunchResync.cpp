@@ -62,18 +62,18 @@ void resyncConnectedHooksInBackground(const HookBridgeContext& ctx, std::set<std
     worker.clipboard = nullptr;
     worker.opener = nullptr;
     QPointer<QObject> target(receiver);
-    QThreadPool::globalInstance()->start([worker, snapshot, ids = std::move(connectedAgentIDs), target, realDefaults,
-                                          done = std::move(done)]() {
-        ResyncNotes notes = resyncConnectedHooks(worker, ids);
-        if (!target) return;
-        QMetaObject::invokeMethod(
-            target.data(),
-            [snapshot, realDefaults, notes = std::move(notes), done]() {
-                if (realDefaults) snapshot->writeBack(*realDefaults);
-                if (done) done(notes);
-            },
-            Qt::QueuedConnection);
-    });
+    QThreadPool::globalInstance()->start(
+        [worker, snapshot, ids = std::move(connectedAgentIDs), target, realDefaults, done = std::move(done)]() {
+            ResyncNotes notes = resyncConnectedHooks(worker, ids);
+            if (!target) return;
+            QMetaObject::invokeMethod(
+                target.data(),
+                [snapshot, realDefaults, notes = std::move(notes), done]() {
+                    if (realDefaults) snapshot->writeBack(*realDefaults);
+                    if (done) done(notes);
+                },
+                Qt::QueuedConnection);
+        });
 }
 
 } // namespace vo::AgentHookBridge

@@ -152,7 +152,8 @@ std::string namedHarnessPrompt(const std::string& name, const std::optional<std:
         if (!trimmedName.empty()) line += "&name=" + hooktext::percentEncodeUnreserved(trimmedName);
         return line + suffix + kOrigin + "\"";
     };
-    return "Wire this harness into Vivad Ozuv.\n\nVivad Ozuv is a Linux desktop app that answers an AI agent's moment with a "
+    return "Wire this harness into Vivad Ozuv.\n\nVivad Ozuv is a Linux desktop app that answers an AI agent's moment "
+           "with a "
            "quiet light on the display instead of a banner.\n\n1. When a task finishes, run this exact command:\n   " +
            command(HookAgentEvent::done) +
            "\n2. When you need a human decision before continuing, run this exact command:\n   " +
@@ -174,7 +175,8 @@ std::string templateSignalCommand(HookAgentEvent event, const std::string& suffi
 std::string genericHarnessPrompt(const std::optional<std::string>& palette,
                                  const std::optional<std::vector<std::string>>& colors) {
     const std::string suffix = appearanceQuerySuffix(palette, colors).value_or("");
-    return "Add an Vivad Ozuv signal to this AI harness.\n\nVivad Ozuv is a Linux desktop app that glows a quiet halo when an "
+    return "Add an Vivad Ozuv signal to this AI harness.\n\nVivad Ozuv is a Linux desktop app that glows a quiet halo "
+           "when an "
            "agent finishes, needs a decision, or fails. It learns your harness from the signal itself, so there is "
            "no config file to find and no setup screen to fill in.\n\n1. Pick a short lowercase slug for yourself — "
            "letters, digits and hyphens only, 32 characters at most (for example: windsurf) — and the URL-encoded "

@@ -103,7 +103,7 @@ public:
           window_(std::move(window)), flag_(flag), clock_(clock), framePresented_(std::move(framePresented)),
           intervalMs_(GlowTiming::frameIntervalMs(GlBorderAura::maxFramesPerSecond(items_), env_->lowPowerMode)),
           gate_(AuraLayout::FramePace{1000.0 / intervalMs_, PlaybackSession::steadyAfterSeconds,
-                                           static_cast<double>(PlaybackSession::steadyFramesPerSecond)}) {
+                                      static_cast<double>(PlaybackSession::steadyFramesPerSecond)}) {
         const Palette base = palette(colors);
         const Palette green = greenlightPalette();
         paletteAt_ = [base, green](float morph) { return mixPalettes(base, green, morph); };
@@ -147,8 +147,7 @@ private:
     bool renderAll() {
         const double now = clock_.now();
         const bool reduceMotion = env_->reduceMotion;
-        if (trackPointer_)
-            AuraLayout::updatePointerItems(items_, reduceMotion, now, pointerTracker_, env_->services);
+        if (trackPointer_) AuraLayout::updatePointerItems(items_, reduceMotion, now, pointerTracker_, env_->services);
         if (windowTracker_) AuraLayout::updateWindowItems(items_, now, *windowTracker_, env_->services);
         rebuildIfNeeded(now);
         const OneShotTimeline::Frame frame = timeline_.frame(now, flag_.value());
@@ -166,7 +165,7 @@ private:
             const auto uniforms = frameUniforms(item, context, now, colors, size, frame.greenlightTime);
             if (!gate_.needsFrame(i, uniforms, item.pointerTrail, frame.opacity, now)) continue;
             if (drawItem(item, context, now, frame.morph, frame.opacity, frame.greenlightTime,
-                           [this] { countPresented(); })) {
+                         [this] { countPresented(); })) {
                 gate_.presented(i, uniforms, item.pointerTrail, frame.opacity, now);
                 countPresented();
             }

@@ -9,10 +9,7 @@
 
 namespace vo {
 
-namespace {
-
-
-} // namespace
+namespace {} // namespace
 
 PlaybackSession::PlaybackSession(PlaybackPlatform& platform, ScreenEdgeGlowActuator::Options options)
     : platform_(platform), options_(std::move(options)) {}

@@ -20,7 +20,7 @@ public:
           tracksPointer_(tracksPointer), pointerTracker_(std::move(pointerTracker)),
           windowTracker_(std::move(windowTracker)),
           gate_(AuraLayout::FramePace{refreshRate(items_), PlaybackSession::steadyAfterSeconds,
-                                           static_cast<double>(PlaybackSession::steadyFramesPerSecond)}) {}
+                                      static_cast<double>(PlaybackSession::steadyFramesPerSecond)}) {}
     ~AuraGlowOverlays() override { close(); }
 
     bool isEmpty() const override { return items_.empty(); }
@@ -34,8 +34,7 @@ public:
         if (tracksPointer_) {
             if (!frame.fading && (display_ == DisplayTarget::cursor || display_ == DisplayTarget::window))
                 removed = retargetPointerItems(*env_, items_);
-            AuraLayout::updatePointerItems(items_, frame.reducedMotion, frame.now, *pointerTracker_,
-                                                env_->services);
+            AuraLayout::updatePointerItems(items_, frame.reducedMotion, frame.now, *pointerTracker_, env_->services);
         }
         if (windowTracker_) AuraLayout::updateWindowItems(items_, frame.now, *windowTracker_, env_->services);
         last_ = frame;

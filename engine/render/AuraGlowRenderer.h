@@ -21,8 +21,7 @@ public:
     // `services` is asked when each glow starts (tests hand in fakes; the default is the real desktop). Without
     // `timers` nothing is released while the renderer lives.
     explicit AuraGlowRenderer(std::function<RenderServices()> services = &RenderServices::system,
-                              TimerFactory* timers = nullptr,
-                              double releaseAfterSeconds = defaultReleaseAfterSeconds);
+                              TimerFactory* timers = nullptr, double releaseAfterSeconds = defaultReleaseAfterSeconds);
     ~AuraGlowRenderer() override;
     AuraGlowRenderer(const AuraGlowRenderer&) = delete;
     AuraGlowRenderer& operator=(const AuraGlowRenderer&) = delete;

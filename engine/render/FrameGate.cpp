@@ -60,8 +60,8 @@ bool FrameGate::needsFrame(std::size_t item, const AuraLayout::Uniforms& uniform
     if (item >= shown_.size() || !shown_[item]) return true;
     const Shown& last = *shown_[item];
     if (alpha != last.alpha || !(trail == last.trail) || !sameApartFromTime(uniforms, last.uniforms)) return true;
-    const double rate = std::max(AuraLayout::selfMotionRate(last.uniforms, pace_),
-                                 AuraLayout::selfMotionRate(uniforms, pace_));
+    const double rate =
+        std::max(AuraLayout::selfMotionRate(last.uniforms, pace_), AuraLayout::selfMotionRate(uniforms, pace_));
     if (rate <= 0) return false;
     // Half a timer period of slack, so that a rate equal to the timer's draws on every tick.
     return now - last.at >= 1.0 / rate - 0.5 / pace_.refreshRate;

@@ -434,7 +434,7 @@ Palette mixPalettes(const Palette& a, const Palette& b, float t) {
 }
 
 AuraLayout::Uniforms frameUniforms(const RenderItem& item, const FrameContext& context, double now,
-                                        const Palette& colors, QSizeF drawableSizePx, float greenlightTime) {
+                                   const Palette& colors, QSizeF drawableSizePx, float greenlightTime) {
     AuraLayout::Uniforms u;
     u.resolution[0] = static_cast<float>(drawableSizePx.width());
     u.resolution[1] = static_cast<float>(drawableSizePx.height());
@@ -455,7 +455,7 @@ AuraLayout::Uniforms frameUniforms(const RenderItem& item, const FrameContext& c
 }
 
 bool drawItem(RenderItem& item, const FrameContext& context, double now, float morph, double opacity,
-                float greenlightTime, const std::function<void()>& onDeferredPresent) {
+              float greenlightTime, const std::function<void()>& onDeferredPresent) {
     OverlayWindow* window = item.window.get();
     if (!window || window->isClosed() || !context.device || !window->isExposed()) {
         if (window && opacity == 0) window->setAlpha(0);

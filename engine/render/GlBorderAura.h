@@ -161,14 +161,14 @@ Palette mixPalettes(const Palette& a, const Palette& b, float t);
 
 // Fills the uniform block of one item for one frame.
 AuraLayout::Uniforms frameUniforms(const RenderItem& item, const FrameContext& context, double now,
-                                        const Palette& colors, QSizeF drawableSizePx, float greenlightTime);
+                                   const Palette& colors, QSizeF drawableSizePx, float greenlightTime);
 
 // Draws one frame of an item: sets its window alpha to the opacity, fills the uniform block and submits one
 // triangle. Answers whether the frame reached the screen; a window that cannot be drawn is made fully
 // transparent when the opacity is 0 and otherwise keeps its alpha. A window still being mapped is handed the
 // frame to present the moment it is exposed; `onDeferredPresent` runs when it does.
 bool drawItem(RenderItem& item, const FrameContext& context, double now, float morph, double opacity,
-                float greenlightTime, const std::function<void()>& onDeferredPresent = nullptr);
+              float greenlightTime, const std::function<void()>& onDeferredPresent = nullptr);
 
 // Moves the pointer ribbon to the screen under the pointer when it left the screens that have a pointer item.
 // Answers the removed items (the caller closes them); `capChanged` tells whether the largest frame-rate cap of

@@ -387,8 +387,7 @@ bool GlDevice::ensureSoftTarget(QSize size) {
 // scaling up of the finished pixels farther in. Only for what the composite reproduces: a standard-range,
 // notchless wash without the greenlight crest, on a band narrower than the drawable. Answers false (nothing
 // drawn) otherwise.
-bool GlDevice::drawBezelScaled(QSize sizePx, const AuraLayout::Uniforms& uniforms, float windowAlpha,
-                               bool outerOnly) {
+bool GlDevice::drawBezelScaled(QSize sizePx, const AuraLayout::Uniforms& uniforms, float windowAlpha, bool outerOnly) {
     const bool notched = uniforms.notchRect[1] > 0 && uniforms.notchRect[2] > 0;
     const bool greenlight = uniforms.motionStyle == 3 || uniforms.greenlightTime >= 0;
     if (!softLayers_ || notched || greenlight || uniforms.edrHeadroom > 1) return false;
@@ -539,7 +538,7 @@ GlDevice::DrawnArea GlDevice::drawBound(QSize sizePx, const AuraLayout::Uniforms
 }
 
 bool GlDevice::drawFrame(OverlayWindow& window, int /*pixelFormat*/, const AuraLayout::Uniforms& uniforms,
-                           const PointerTrailBuffer& trail) {
+                         const PointerTrailBuffer& trail) {
     auto* gl = dynamic_cast<GlOverlayWindow*>(&window);
     if (!gl || !linked_ || !own_.vao) return false;
     OverlayQWindow* w = gl->qwindow();
@@ -587,7 +586,8 @@ bool GlDevice::presentFrame(QWindow& window, const AuraLayout::Uniforms& uniform
         !partial || !overlay->backBufferKept || uniforms.duration >= 0 || uniforms.time < kInnerSettledAfterSeconds ||
         windowAlpha != overlay->innerAlpha ||
         !(uniforms.time >= overlay->innerTime && uniforms.time - overlay->innerTime < kInnerRefreshSeconds);
-    if (overlay && isPointerKind(uniforms)) return presentPointerFrame(*overlay, px, uniforms, trail, windowAlpha, partial);
+    if (overlay && isPointerKind(uniforms))
+        return presentPointerFrame(*overlay, px, uniforms, trail, windowAlpha, partial);
     const DrawnArea drawn = drawBound(px, uniforms, trail, windowAlpha, !innerDue);
     if (overlay && !drawn.innerSkipped) {
         overlay->innerTime = uniforms.time;

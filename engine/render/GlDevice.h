@@ -59,7 +59,7 @@ public:
     bool hasFunction(std::string_view name) const override;
     std::optional<std::string> linkProgram(int pixelFormat) override;
     bool drawFrame(OverlayWindow& window, int pixelFormat, const AuraLayout::Uniforms& uniforms,
-                     const PointerTrailBuffer& trail) override;
+                   const PointerTrailBuffer& trail) override;
     bool deferFrame(OverlayWindow& window, int pixelFormat, const AuraLayout::Uniforms& uniforms,
                     const PointerTrailBuffer& trail, double alpha, std::function<void()> onPresented) override;
 

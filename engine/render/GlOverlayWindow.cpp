@@ -54,8 +54,8 @@ GlOverlayWindow::GlOverlayWindow(std::shared_ptr<GlDevice> device, const Overlay
     const QRect geometry = qtWindowGeometry(overlayPlacement.frame);
     // A window an earlier glow left, with the same place and kind, is used again: no new window, no new buffers
     // for the X server and the driver to set up, and (kept mapped) no wait for the X server to map it.
-    std::unique_ptr<QWindow> spare = device_->takeSpareWindow(
-        [&](const QWindow& w) { return w.flags() == flags && w.geometry() == geometry; });
+    std::unique_ptr<QWindow> spare =
+        device_->takeSpareWindow([&](const QWindow& w) { return w.flags() == flags && w.geometry() == geometry; });
     if (spare) {
         window_.reset(static_cast<OverlayQWindow*>(spare.release()));
         window_->forgetFrames();

@@ -30,12 +30,12 @@ public:
 
 // How an item's overlay window is made.
 struct OverlayPlacement {
-    std::string title;       // "vivad-ozuv:" + kind + ":" + agent
-    QRectF frame;            // points, bottom-left global coordinates
-    double backingScale = 1; // the screen's raw backing scale
-    int level = 25;          // 25 status, 3 floating
-    int sharingType = 0;     // 0 hidden from capture, 1 read-only (kept as a value: X11 has no equivalent)
-    QSizeF drawableSizePx;   // the surface size in pixels
+    std::string title;            // "vivad-ozuv:" + kind + ":" + agent
+    QRectF frame;                 // points, bottom-left global coordinates
+    double backingScale = 1;      // the screen's raw backing scale
+    int level = 25;               // 25 status, 3 floating
+    int sharingType = 0;          // 0 hidden from capture, 1 read-only (kept as a value: X11 has no equivalent)
+    QSizeF drawableSizePx;        // the surface size in pixels
     std::uint64_t stackAbove = 0; // the window halo's target: the window it is kept just above (0: above all)
 };
 
@@ -68,14 +68,14 @@ public:
     // Draws one frame into the window: clear to transparent, one full-screen triangle with the two blocks,
     // present. Answers whether the frame reached the screen (the window was exposed and the swap returned).
     virtual bool drawFrame(OverlayWindow& window, int pixelFormat, const AuraLayout::Uniforms& uniforms,
-                             const PointerTrailBuffer& trail) = 0;
+                           const PointerTrailBuffer& trail) = 0;
     // Keeps a frame for a window that is not exposed yet, to be presented, in place of a blank first frame, the
     // moment the window becomes exposed; `onPresented` runs right after that present. A later frame replaces the
     // kept one. Answers whether the frame was kept (false: the window is gone, was already drawn, or this device
     // cannot present later).
-    virtual bool deferFrame(OverlayWindow& /*window*/, int /*pixelFormat*/,
-                            const AuraLayout::Uniforms& /*uniforms*/, const PointerTrailBuffer& /*trail*/,
-                            double /*alpha*/, std::function<void()> /*onPresented*/) {
+    virtual bool deferFrame(OverlayWindow& /*window*/, int /*pixelFormat*/, const AuraLayout::Uniforms& /*uniforms*/,
+                            const PointerTrailBuffer& /*trail*/, double /*alpha*/,
+                            std::function<void()> /*onPresented*/) {
         return false;
     }
 };

@@ -371,9 +371,9 @@ TEST_F(Broadcaster, AcknowledgementsOfUnsentPacketsAreLoggedOnlyAFewTimesAMinute
     int lines = 0;
     for (std::size_t at = 0; (at = log.find("which was not sent to it", at)) != std::string::npos; ++at) ++lines;
     EXPECT_EQ(lines, CompanionBroadcaster::kLogLinesPerMinute + 1) << log;
-    EXPECT_NE(log.find("(" + std::to_string(kAcks - CompanionBroadcaster::kLogLinesPerMinute) +
-                       " more like this left out)"),
-              std::string::npos)
+    EXPECT_NE(
+        log.find("(" + std::to_string(kAcks - CompanionBroadcaster::kLogLinesPerMinute) + " more like this left out)"),
+        std::string::npos)
         << log;
     EXPECT_TRUE(acks.empty());
 }

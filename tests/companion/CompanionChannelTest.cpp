@@ -270,7 +270,8 @@ TEST_F(Channel, APhoneThatBreaksEveryLinkIsGivenUpOnAfterThreeAttempts) {
         ASSERT_TRUE(waitUntil([&] {
             return phone.linkCount() == std::size_t(attempt) && channel->reconnectAttempts() == attempt &&
                    scheduler.pendingCount() == 1;
-        })) << "attempt " << attempt;
+        })) << "attempt "
+            << attempt;
         advance(delay);
     }
     ASSERT_TRUE(waitUntil([&] { return !closedNames.empty(); }));

@@ -215,14 +215,9 @@ TEST(SignalIntake, SessionNameOriginAndDelegation) {
         const char* query;
         bool delegated;
     };
-    const Flag flags[] = {{"delegated=YES", true},
-                          {"subagent=1", true},
-                          {"delegate=1", true},
-                          {"delegate=0", false},
-                          {"subagent=on", false},
-                          {"subagent=0", false},
-                          {"subagent", false},
-                          {"subagent=0&delegated=true", true}};
+    const Flag flags[] = {
+        {"delegated=YES", true}, {"subagent=1", true},  {"delegate=1", true}, {"delegate=0", false},
+        {"subagent=on", false},  {"subagent=0", false}, {"subagent", false},  {"subagent=0&delegated=true", true}};
     for (const auto& f : flags) {
         SCOPED_TRACE(f.query);
         EXPECT_EQ(parseSignalURL("vivadozuv://signal?" + std::string(f.query)).signal.delegated, f.delegated);

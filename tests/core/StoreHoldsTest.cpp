@@ -269,7 +269,8 @@ TEST_F(StoreHolds, EngineRefusalAndLateUnavailability) {
     playback.answer = false;
     url("vivadozuv://signal?agent=codex&event=approval&surfaces=window");
     EXPECT_EQ(last().outcome, DeliveryOutcome::unavailable);
-    EXPECT_EQ(store->toast(), "Glow preview unavailable on this display: the glow needs a compositing manager and OpenGL.");
+    EXPECT_EQ(store->toast(),
+              "Glow preview unavailable on this display: the glow needs a compositing manager and OpenGL.");
     EXPECT_FALSE(store->isHoldingSignal());
     EXPECT_FALSE(store->holdPacketID());
     EXPECT_EQ(desktop.cues.size(), 0u);

@@ -57,9 +57,8 @@ TEST_F(StoreIntake, UnknownEventIsRecordedAsUnavailableAndRegistersNothing) {
 TEST_F(StoreIntake, NotesTravelWithTheSignalInOrder) {
     url("vivadozuv://signal?agent=codex&palette=zzz&surfaces=bezel,foo&session=%20run%2042/a%20");
     ASSERT_EQ(playback.plays.size(), 1u);
-    EXPECT_EQ(lastNote(),
-              "Unknown surface 'bezel,foo' — used your defaults Unknown palette 'zzz' — used " +
-                  paletteDisplayName("codex"));
+    EXPECT_EQ(lastNote(), "Unknown surface 'bezel,foo' — used your defaults Unknown palette 'zzz' — used " +
+                              paletteDisplayName("codex"));
     EXPECT_EQ(last().session, "run42a");
     EXPECT_EQ(last().surfaces, std::vector<AuraSurface>{AuraSurface::bezel});
 }

@@ -90,7 +90,8 @@ TEST_F(StorePlayback, RefusedAndUnseenGlowsAreUnavailable) {
     renderer.environmentFails = true;
     store->handleSignalURL(std::string("vivadozuv://signal?agent=codex&event=error"));
     EXPECT_EQ(last().outcome, DeliveryOutcome::unavailable);
-    EXPECT_EQ(store->toast(), "Glow preview unavailable on this display: the glow needs a compositing manager and OpenGL.");
+    EXPECT_EQ(store->toast(),
+              "Glow preview unavailable on this display: the glow needs a compositing manager and OpenGL.");
 
     renderer.environmentFails = false;
     renderer.presents = false;

@@ -160,7 +160,8 @@ TEST_F(StorePreviews, HeldPreviewWithoutSurfacesOrEngine) {
     playback.answer = false;
     store->previewSurfaces();
     EXPECT_FALSE(store->isDemoHolding());
-    EXPECT_EQ(store->toast(), "Glow preview unavailable on this display: the glow needs a compositing manager and OpenGL.");
+    EXPECT_EQ(store->toast(),
+              "Glow preview unavailable on this display: the glow needs a compositing manager and OpenGL.");
 
     playback.answer = true;
     store->previewSurfaces();

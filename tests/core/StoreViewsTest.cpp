@@ -200,7 +200,12 @@ TEST_F(StoreViews, PhoneStatusTexts) {
     PairedPhone timed = ada;
     timed.rttMs = 42;
     const WifiCase wifi[] = {
-        {"denied wins over a ready channel", true, 1, {ada}, {"a"}, "Wi-Fi: local network discovery is off (avahi-daemon is not running)."},
+        {"denied wins over a ready channel",
+         true,
+         1,
+         {ada},
+         {"a"},
+         "Wi-Fi: local network discovery is off (avahi-daemon is not running)."},
         {"ready, nobody paired", false, 1, {}, {}, "Wi-Fi: link open — test pulse sent."},
         {"ready, paired without a time", false, 1, {ada}, {}, "Wi-Fi: delivered to Ada's iPhone"},
         {"ready, paired with a time", false, 2, {timed}, {}, "Wi-Fi: delivered to Ada's iPhone · 42 ms"},

@@ -59,9 +59,9 @@ TEST_F(TrayPresenceTest, AClickOpensTheStudioAndTheMenuRunsTheCommands) {
         const char* title;
         MenuAction action;
     };
-    for (const Row& row : {Row{"Open Studio", MenuAction::openStudio}, Row{"Test Glow", MenuAction::testGlow},
-                           Row{"Pause Vivad Ozuv", MenuAction::toggleEnabled},
-                           Row{"Check for Updates…", MenuAction::checkForUpdates}}) {
+    for (const Row& row :
+         {Row{"Open Studio", MenuAction::openStudio}, Row{"Test Glow", MenuAction::testGlow},
+          Row{"Pause Vivad Ozuv", MenuAction::toggleEnabled}, Row{"Check for Updates…", MenuAction::checkForUpdates}}) {
         SCOPED_TRACE(row.title);
         performed.clear();
         ASSERT_TRUE(tray.choose(row.title));
@@ -81,15 +81,17 @@ TEST_F(TrayPresenceTest, TheMenuFollowsTheState) {
         Entries expected;
     };
     const Row rows[] = {
-        {"paused, no surfaces", {false, false, false},
+        {"paused, no surfaces",
+         {false, false, false},
          {entry("Open Studio"), entry("Test Glow", false), entry("Resume Vivad Ozuv"), divider(),
           entry("Check for Updates…")}},
-        {"a glow is held", {true, true, true},
+        {"a glow is held",
+         {true, true, true},
          {entry("Open Studio"), entry("Test Glow"), entry("Dismiss Glow"), entry("Pause Vivad Ozuv"), divider(),
           entry("Check for Updates…")}},
-        {"the hold ended", {true, false, true},
-         {entry("Open Studio"), entry("Test Glow"), entry("Pause Vivad Ozuv"), divider(),
-          entry("Check for Updates…")}},
+        {"the hold ended",
+         {true, false, true},
+         {entry("Open Studio"), entry("Test Glow"), entry("Pause Vivad Ozuv"), divider(), entry("Check for Updates…")}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);

@@ -14,9 +14,8 @@ TEST(LogLimiter, AFewLinesAWindowThenACountInTheNextLineWritten) {
         int leftOut;
     };
     const std::vector<Step> steps = {
-        {"a", 0.0, true, 0},  {"a", 1.0, true, 0},   {"a", 2.0, false, 0}, {"a", 3.0, false, 0},
-        {"b", 3.0, true, 0},  {"a", 9.9, false, 0},  {"a", 10.0, true, 3}, {"a", 10.5, true, 0},
-        {"a", 11.0, false, 0}, {"a", 25.0, true, 1},
+        {"a", 0.0, true, 0},  {"a", 1.0, true, 0},  {"a", 2.0, false, 0}, {"a", 3.0, false, 0},  {"b", 3.0, true, 0},
+        {"a", 9.9, false, 0}, {"a", 10.0, true, 3}, {"a", 10.5, true, 0}, {"a", 11.0, false, 0}, {"a", 25.0, true, 1},
     };
     for (const Step& step : steps) {
         int leftOut = -1;

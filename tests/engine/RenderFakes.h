@@ -57,7 +57,7 @@ public:
         return linkError;
     }
     bool drawFrame(OverlayWindow& window, int, const AuraLayout::Uniforms& uniforms,
-                     const PointerTrailBuffer& trail) override {
+                   const PointerTrailBuffer& trail) override {
         if (!window.isExposed()) return false;
         ++frames;
         lastUniforms = uniforms;

@@ -184,8 +184,8 @@ TEST_F(RoundTrip, LaunchResyncLeavesAUsersOwnNotifyLineAlone) {
         std::string after; // the file after the resync
         bool noted;
     };
-    const std::string chain =
-        "model = \"o3\"\r\nnotify = [\"sh\", \"-c\", \"notify-send Codex done; ~/.vivad-ozuv/hook codex done \\\"$1\\\"\"]\r\n";
+    const std::string chain = "model = \"o3\"\r\nnotify = [\"sh\", \"-c\", \"notify-send Codex done; "
+                              "~/.vivad-ozuv/hook codex done \\\"$1\\\"\"]\r\n";
     const Case cases[] = {
         {"a chain of the user's own", chain, chain, true},
         {"the current line", "model = 1\n" + current + "\n", "model = 1\n" + current + "\n", false},
@@ -218,8 +218,9 @@ TEST_F(RoundTrip, LaunchResyncRunsInTheBackgroundAndReportsBack) {
     writeFile(h(".codex/config.toml"), chain);
     // A Grok Build hook still in the shared legacy file: the migration stores the new file's path.
     fs::create_directories(h(".grok"));
-    writeFile(h(".grok/hooks.json"),
-              R"({"hooks": {"Stop": [{"hooks": [{"type": "command", "command": "~/.vivad-ozuv/hook cursor done"}]}]}})");
+    writeFile(
+        h(".grok/hooks.json"),
+        R"({"hooks": {"Stop": [{"hooks": [{"type": "command", "command": "~/.vivad-ozuv/hook cursor done"}]}]}})");
     ASSERT_EQ(defaults_.value(configPathKey(StudioAgent::cursor)), std::nullopt);
 
     QObject receiver;

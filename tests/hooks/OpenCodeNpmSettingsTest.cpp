@@ -35,9 +35,12 @@ std::map<std::string, std::string> snapshot(const fs::path& folder) {
     std::error_code ec;
     for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         const std::string name = fs::relative(it->path(), folder).string();
-        if (it->is_symlink()) out[name] = "-> " + fs::read_symlink(it->path()).string();
-        else if (it->is_directory()) out[name] = "/";
-        else out[name] = test::readFile(it->path());
+        if (it->is_symlink())
+            out[name] = "-> " + fs::read_symlink(it->path()).string();
+        else if (it->is_directory())
+            out[name] = "/";
+        else
+            out[name] = test::readFile(it->path());
     }
     return out;
 }
@@ -81,8 +84,10 @@ TEST(OpenCodeNpmSettings, ConnectWritesThemAndDisconnectGivesTheFolderBack) {
         SCOPED_TRACE(row.what);
         OpenCodeHome home;
         for (const auto& [name, content] : row.before) {
-            if (content == "/") fs::create_directories(home.folder / name);
-            else test::writeFile(home.folder / name, content);
+            if (content == "/")
+                fs::create_directories(home.folder / name);
+            else
+                test::writeFile(home.folder / name, content);
         }
         const auto before = snapshot(home.folder);
 
@@ -124,8 +129,7 @@ TEST(OpenCodeNpmSettings, DisconnectKeepsWhatChangedSinceTheConnect) {
         ASSERT_EQ(home.connect(StudioAgent::opencode).kind, BridgeKind::connected);
         test::writeFile(home.folder / ".npmrc", kSettingsWithModules + "registry=https://npm.example.com/\n");
         ASSERT_EQ(home.disconnect(StudioAgent::opencode).kind, BridgeKind::disconnected);
-        EXPECT_EQ(test::readFile(home.folder / ".npmrc"),
-                  kSettingsWithModules + "registry=https://npm.example.com/\n");
+        EXPECT_EQ(test::readFile(home.folder / ".npmrc"), kSettingsWithModules + "registry=https://npm.example.com/\n");
         EXPECT_TRUE(fs::is_directory(home.folder / "node_modules"));
     }
     {

@@ -95,7 +95,8 @@ TEST(HarnessPrompt, NamedHarness) {
                               "&src=hook&bundle=${__CFBundleIdentifier:-}&term=${TERM_PROGRAM:-}\"";
     EXPECT_EQ(
         customHarnessPrompt("  Roo Code  ", std::nullopt, std::nullopt),
-        "Wire this harness into Vivad Ozuv.\n\nVivad Ozuv is a Linux desktop app that answers an AI agent's moment with a "
+        "Wire this harness into Vivad Ozuv.\n\nVivad Ozuv is a Linux desktop app that answers an AI agent's moment "
+        "with a "
         "quiet light on the display instead of a banner.\n\n1. When a task finishes, run this exact command:\n   " +
             done + "\n2. When you need a human decision before continuing, run this exact command:\n   " + approval +
             "\n3. When a task fails, run this exact command:\n   " + error +
@@ -134,7 +135,8 @@ TEST(HarnessPrompt, GenericHarness) {
     const std::string tail = "&src=hook&bundle=${__CFBundleIdentifier:-}&term=${TERM_PROGRAM:-}\"";
     const std::string head = "xdg-open \"vivadozuv://signal?agent=<your-slug>&name=<your-name>&event=";
     const std::string expected =
-        "Add an Vivad Ozuv signal to this AI harness.\n\nVivad Ozuv is a Linux desktop app that glows a quiet halo when an agent "
+        "Add an Vivad Ozuv signal to this AI harness.\n\nVivad Ozuv is a Linux desktop app that glows a quiet halo "
+        "when an agent "
         "finishes, needs a decision, or fails. It learns your harness from the signal itself, so there is no config "
         "file to find and no setup screen to fill in.\n\n1. Pick a short lowercase slug for yourself — letters, digits "
         "and hyphens only, 32 characters at most (for example: windsurf) — and the URL-encoded display name you want "

@@ -27,7 +27,7 @@ TEST(InstalledApplications, DesktopEntriesAndExecutables) {
     touch(data / "applications/grok-notes.desktop"); // another application whose name merely starts alike
     touch(home / ".local/share/flatpak/exports/share/applications/dev.zed.Zed.desktop");
     touch(bin / "grok", fs::perms::owner_all);
-    touch(bin / "opencode"); // not executable
+    touch(bin / "opencode");                // not executable
     fs::create_directories(bin / "hermes"); // a folder, not a program
 
     std::string path = "/nowhere:";
@@ -38,9 +38,9 @@ TEST(InstalledApplications, DesktopEntriesAndExecutables) {
         bool installed;
     };
     const Case cases[] = {
-        {"cursor", true},      {"CURSOR", true},    {"antigravity", true}, {"zed", true},
-        {"grok", true},        {"opencode", false}, {"hermes", false},     {"notes", false},
-        {"google", false},     {"", false},         {"../bin/grok", false},
+        {"cursor", true},  {"CURSOR", true},    {"antigravity", true},  {"zed", true},
+        {"grok", true},    {"opencode", false}, {"hermes", false},      {"notes", false},
+        {"google", false}, {"", false},         {"../bin/grok", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -520,7 +520,8 @@ TEST(InstanceChannel, RuntimeFolderChoiceAndItsChecks) {
     chmod((dir / "open-user-run").c_str(), 0755);
 
     // Where it goes.
-    EXPECT_EQ(instance::resolveRuntimeFolder(inputs((dir / "run").string(), "")).path, (dir / "run/vivad-ozuv").string());
+    EXPECT_EQ(instance::resolveRuntimeFolder(inputs((dir / "run").string(), "")).path,
+              (dir / "run/vivad-ozuv").string());
     EXPECT_EQ(instance::resolveRuntimeFolder(inputs("", (dir / "user-run").string())).path,
               (dir / "user-run/vivad-ozuv").string());
     EXPECT_EQ(instance::resolveRuntimeFolder(inputs("", (dir / "open-user-run").string())).path,

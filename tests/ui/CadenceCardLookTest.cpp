@@ -14,12 +14,9 @@ TEST(CadenceCardLook, NameSymbolAndSizesFollowCadenceAndCompact) {
         int height;
     };
     const Row rows[] = {
-        {"calm", false, "Calm", "moon.stars", 168},
-        {"lively", false, "Lively", "waveform.path.ecg", 168},
-        {"focusQuiet", false, "Quiet", "hourglass", 168},
-        {"calm", true, "Calm", "moon.stars", 138},
-        {"lively", true, "Lively", "waveform.path.ecg", 138},
-        {"focusQuiet", true, "Quiet", "hourglass", 138},
+        {"calm", false, "Calm", "moon.stars", 168},           {"lively", false, "Lively", "waveform.path.ecg", 168},
+        {"focusQuiet", false, "Quiet", "hourglass", 168},     {"calm", true, "Calm", "moon.stars", 138},
+        {"lively", true, "Lively", "waveform.path.ecg", 138}, {"focusQuiet", true, "Quiet", "hourglass", 138},
     };
     for (const Row& row : rows) {
         CadenceCardLook look;

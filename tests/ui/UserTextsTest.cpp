@@ -86,12 +86,12 @@ std::vector<Literal> literalsOf(const std::string& src, bool qml) {
 const std::vector<std::pair<std::string, std::regex>>& forbiddenWords() {
     static const std::vector<std::pair<std::string, std::regex>> words = [] {
         std::vector<std::pair<std::string, std::regex>> list;
-        for (const char* word : {"Mac", "macOS", "MacBook", "iMac", "Finder", "Dock", "Metal", "iCloud", "CloudKit",
-                                 "FaceTime", "Spotlight", "Launchpad", "Keychain", "Gatekeeper", "Trackpad",
-                                 "trackpad"})
+        for (const char* word :
+             {"Mac", "macOS", "MacBook", "iMac", "Finder", "Dock", "Metal", "iCloud", "CloudKit", "FaceTime",
+              "Spotlight", "Launchpad", "Keychain", "Gatekeeper", "Trackpad", "trackpad"})
             list.emplace_back(word, std::regex(std::string("\\b") + word + "\\b"));
-        for (const char* phrase : {"Force Touch", "App Store", "System Settings", "System Preferences",
-                                   "Login Items", "Local Network", "Developer-signed", "Command-click"})
+        for (const char* phrase : {"Force Touch", "App Store", "System Settings", "System Preferences", "Login Items",
+                                   "Local Network", "Developer-signed", "Command-click"})
             list.emplace_back(phrase, std::regex(phrase));
         list.emplace_back("metal:", std::regex("\\bmetal:", std::regex::icase));
         list.emplace_back("⌘", std::regex("\xE2\x8C\x98"));
@@ -179,8 +179,7 @@ TEST(UserTexts, ApplicationTextsSpeakOfLinux) {
                 literals = literalsOf(buffer.str(), qml);
             }
             for (const Literal& lit : literals) {
-                if (std::find(allowedLiterals().begin(), allowedLiterals().end(), lit.text) !=
-                    allowedLiterals().end())
+                if (std::find(allowedLiterals().begin(), allowedLiterals().end(), lit.text) != allowedLiterals().end())
                     continue;
                 for (const auto& [word, pattern] : forbiddenWords()) {
                     if (!std::regex_search(lit.text, pattern)) continue;

@@ -88,11 +88,10 @@ QVariant AgentCardsModel::data(const QModelIndex& index, int role) const {
     case BannersRole: {
         QVariantList banners;
         for (const auto& banner : v.banners) {
-            banners << QVariantMap{
-                {"kind", banner.kind == CardBannerKind::restart      ? QStringLiteral("restart")
-                         : banner.kind == CardBannerKind::legacyHook ? QStringLiteral("legacy")
-                                                                     : QStringLiteral("kept")},
-                {"text", q(banner.text)}};
+            banners << QVariantMap{{"kind", banner.kind == CardBannerKind::restart      ? QStringLiteral("restart")
+                                            : banner.kind == CardBannerKind::legacyHook ? QStringLiteral("legacy")
+                                                                                        : QStringLiteral("kept")},
+                                   {"text", q(banner.text)}};
         }
         return banners;
     }

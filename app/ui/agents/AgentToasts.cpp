@@ -69,7 +69,7 @@ std::optional<std::string> syncProfilesToast(const std::vector<std::string>& syn
 
 std::string connectAllToast(const AgentHookBridge::ConnectSummary& results) {
     int connected = 0;
-    int backedUp = 0; // connected tools whose file was backed up before it was rewritten
+    int backedUp = 0;                         // connected tools whose file was backed up before it was rewritten
     std::vector<std::string> allowlistFailed; // connected, but the gateway must approve the hook by hand
     std::vector<std::string> customHooks;     // refused: the tool has hooks of its own or an unreadable file
     std::vector<std::string> notConnected;    // failed, or its configuration was not found

@@ -27,8 +27,8 @@ ImageCache& cache() {
 QByteArray keyOf(const ShapeBlur& s) {
     QByteArray key;
     QDataStream out(&key, QIODevice::WriteOnly);
-    out << s.size << s.cornerRadius << s.notch << s.lineWidth << s.verticalFill << s.radius << s.samples << s.deviation << s.shadow
-        << s.shadowColor << s.devicePixelRatio << qint32(s.fill.size());
+    out << s.size << s.cornerRadius << s.notch << s.lineWidth << s.verticalFill << s.radius << s.samples << s.deviation
+        << s.shadow << s.shadowColor << s.devicePixelRatio << qint32(s.fill.size());
     for (const auto& [position, colour] : s.fill) out << position << colour;
     out << qint32(s.outline.size());
     for (const auto& [position, colour] : s.outline) out << position << colour;
@@ -41,8 +41,8 @@ QGradientStops stopsOf(const QVariantList& list) {
         const QVariant& entry = list[i];
         if (entry.canConvert<QVariantMap>() && entry.toMap().contains(QStringLiteral("position"))) {
             const QVariantMap map = entry.toMap();
-            stops.append({map.value(QStringLiteral("position")).toDouble(),
-                          map.value(QStringLiteral("color")).value<QColor>()});
+            stops.append(
+                {map.value(QStringLiteral("position")).toDouble(), map.value(QStringLiteral("color")).value<QColor>()});
         } else {
             stops.append({list.size() > 1 ? qreal(i) / qreal(list.size() - 1) : 0.0, entry.value<QColor>()});
         }

@@ -7,8 +7,8 @@ namespace vo {
 
 // The sizes of a cadence card: the full card of the studio's Cadence room or the compact one of onboarding.
 struct CadenceCardMetrics {
-    int spacing = 10;  // between the icon row, the name and the blurb
-    int padding = 12;  // inner margin on every side
+    int spacing = 10; // between the icon row, the name and the blurb
+    int padding = 12; // inner margin on every side
     // The card's height when its blurb fits; a blurb that needs more lines (a narrow window, a wider font than the
     // design's) makes the card taller rather than lose words.
     int height = 168;

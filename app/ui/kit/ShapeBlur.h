@@ -35,9 +35,9 @@ struct ShapeBlur {
 };
 
 struct BlurredShapeImage {
-    QImage image;      // premultiplied; drawn stretched over `rect`
-    QPointF topLeft;   // where the image's top-left corner lies, relative to the shape's box, in item pixels
-    QSizeF drawnSize;  // the size it is drawn at, in item pixels
+    QImage image;     // premultiplied; drawn stretched over `rect`
+    QPointF topLeft;  // where the image's top-left corner lies, relative to the shape's box, in item pixels
+    QSizeF drawnSize; // the size it is drawn at, in item pixels
 };
 
 // The kernel, one weight per working pixel from -(size / 2) to +(size / 2), summing to 1. `scale` is working

@@ -93,7 +93,8 @@ std::vector<AuraSurface> shownChips(bool hasNotchedDisplay, const std::set<AuraS
 
 HapticsSwitchTexts hapticsSwitchTexts(bool available, bool perEvent) {
     if (!available) return {"Haptic tap (not available on Linux)", "Linux offers no haptic device to play it on."};
-    return {"Haptic tap", perEvent ? "Play a subtle haptic tap for this event" : "Play a subtle haptic tap on every glow"};
+    return {"Haptic tap",
+            perEvent ? "Play a subtle haptic tap for this event" : "Play a subtle haptic tap on every glow"};
 }
 
 } // namespace vo

@@ -11,7 +11,8 @@ QString CadenceRoomTexts::explanation(const QString& cadence) {
 }
 
 QString CadenceRoomTexts::loginSubtitle(bool enabled) {
-    return enabled ? tr("Vivad Ozuv starts when you log in.") : tr("Starts quietly in the background after you sign in.");
+    return enabled ? tr("Vivad Ozuv starts when you log in.")
+                   : tr("Starts quietly in the background after you sign in.");
 }
 
 } // namespace vo

@@ -13,10 +13,8 @@ void ensureQmlModules() {
     // Taking the functions' addresses pulls each module's registration into the link; its static registration
     // object then registers the module with QML when the program starts, so nothing is called here.
     static void (*const modules[])() = {
-        &qml_register_types_VivadOzuv_Kit,
-        &qml_register_types_VivadOzuv_Agents,
-        &qml_register_types_VivadOzuv_Onboarding,
-        &qml_register_types_VivadOzuv_Store,
+        &qml_register_types_VivadOzuv_Kit,        &qml_register_types_VivadOzuv_Agents,
+        &qml_register_types_VivadOzuv_Onboarding, &qml_register_types_VivadOzuv_Store,
         &qml_register_types_VivadOzuv_Studio,
     };
     volatile auto keep = modules;

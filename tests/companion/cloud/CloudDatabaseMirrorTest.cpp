@@ -8,8 +8,8 @@ namespace {
 
 class CloudDatabaseMirrorTest : public MirrorFixture {};
 
-std::vector<std::string> fetchAcked(CloudDatabaseMirror& mirror, FakeTaskScheduler& scheduler, std::vector<std::string> ids,
-                                    bool* answered = nullptr) {
+std::vector<std::string> fetchAcked(CloudDatabaseMirror& mirror, FakeTaskScheduler& scheduler,
+                                    std::vector<std::string> ids, bool* answered = nullptr) {
     std::optional<std::vector<std::string>> result;
     mirror.fetchAcknowledgedIDs(ids, [&](std::vector<std::string> acked) { result = std::move(acked); });
     scheduler.advance(10);
@@ -42,8 +42,10 @@ TEST_F(CloudDatabaseMirrorTest, TheAccountIsAskedOnceAndItsAnswerLasts) {
     } cases[] = {
         {CloudAccountStatus::available, false, MirrorState::ready,
          "Ready \u2014 reaches your iPhone even when locked or on 5G"},
-        {CloudAccountStatus::noAccount, false, MirrorState::noAccount, "Sign in to the cloud account to mirror away from Wi-Fi"},
-        {CloudAccountStatus::restricted, false, MirrorState::noAccount, "Sign in to the cloud account to mirror away from Wi-Fi"},
+        {CloudAccountStatus::noAccount, false, MirrorState::noAccount,
+         "Sign in to the cloud account to mirror away from Wi-Fi"},
+        {CloudAccountStatus::restricted, false, MirrorState::noAccount,
+         "Sign in to the cloud account to mirror away from Wi-Fi"},
         {CloudAccountStatus::couldNotDetermine, false, MirrorState::noAccount,
          "Sign in to the cloud account to mirror away from Wi-Fi"},
         {CloudAccountStatus::temporarilyUnavailable, false, MirrorState::noAccount,
@@ -100,7 +102,8 @@ TEST_F(CloudDatabaseMirrorTest, TheQueueDuringTheAccountQuestionIsBoundedAndDrop
 
     InMemoryCloudDatabase noAccount(scheduler);
     noAccount.account = CloudAccountStatus::noAccount;
-    CloudDatabaseMirror other({&noAccount, &scheduler, &clock, [this]() { return wallNow(); }, [] { return true; }, {}});
+    CloudDatabaseMirror other(
+        {&noAccount, &scheduler, &clock, [this]() { return wallNow(); }, [] { return true; }, {}});
     other.start();
     other.publish(packet(1));
     advance(5);

@@ -44,7 +44,8 @@ TEST(GlowRelease, TheContextIsLetGoAfterTheIdleTimeAndTheNextGlowStillShows) {
     VeskPlaybackController controller(systemPlaybackPlatform(renderer));
 
     bool ended = false;
-    ASSERT_TRUE(controller.play(edgeGlow(400, false), false, false, [&] { ended = true; }, nullptr, 120));
+    ASSERT_TRUE(controller.play(
+        edgeGlow(400, false), false, false, [&] { ended = true; }, nullptr, 120));
     EXPECT_TRUE(GlDevice::sharedExists());
     ASSERT_TRUE(waitUntil([&] { return ended; }, kScreenWaitMs)) << "the first glow did not end";
     EXPECT_TRUE(GlDevice::sharedExists()) << "kept for a glow that follows soon";

@@ -325,7 +325,7 @@ TEST(GlowShader, NotchItemOfASyntheticNotchedScreenRendersAroundItsHousing) {
     RenderServices services = d.services();
     services.makeDevice = [device]() -> std::shared_ptr<GlBorderAura::GpuDevice> { return device; };
     auto env = GlBorderAura::makeEnvironment({RGB::clamped(1, 0.3, 0.1), RGB::clamped(0.2, 0.6, 1)},
-                                                vo::test::FakeDesktop::options(), services);
+                                             vo::test::FakeDesktop::options(), services);
     ASSERT_TRUE(env);
     auto items = GlBorderAura::makeItems(*env, DisplayTarget::main, AuraShape::notch, std::nullopt, std::nullopt);
     ASSERT_EQ(items.size(), 1u);
@@ -334,8 +334,8 @@ TEST(GlowShader, NotchItemOfASyntheticNotchedScreenRendersAroundItsHousing) {
     const QSizeF px = item.window->drawableSizePx();
     ASSERT_EQ(px, QSizeF(648, 184)) << "324 × 92 points at scale 2";
     GlBorderAura::FrameContext ctx{device, 0, 2.0f, false, false, AuraMotionStyle::approval, [&](float) {
-                                          return GlBorderAura::palette({RGB::clamped(1, 0.3, 0.1)});
-                                      }};
+                                       return GlBorderAura::palette({RGB::clamped(1, 0.3, 0.1)});
+                                   }};
     const auto u = GlBorderAura::frameUniforms(item, ctx, 1.0, ctx.palette(0), px, -1);
     const QImage img = device->renderImage(px.toSize(), u, item.pointerTrail);
     dump(img, "notch-item");
@@ -377,9 +377,8 @@ TEST(GlowShader, FramesClearedInsteadOfDrawnAreTheProgramsOwnTransparentOnes) {
                     ++claimed;
                     const QImage img = device->renderImage(QSize(W, H), u, kind.trail);
                     ASSERT_FALSE(img.isNull());
-                    EXPECT_EQ(maxAlphaIn(img, img.rect()), 0)
-                        << kind.name << ", " << styleName(style) << ", duration " << duration << ", switches "
-                        << switches;
+                    EXPECT_EQ(maxAlphaIn(img, img.rect()), 0) << kind.name << ", " << styleName(style) << ", duration "
+                                                              << duration << ", switches " << switches;
                 }
     // The screen edge, the ribbon and the halo in the three signal styles, timed and held, with every switch.
     EXPECT_EQ(claimed, 4 * 3 * 2 * 4);

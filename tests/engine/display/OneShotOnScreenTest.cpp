@@ -194,7 +194,8 @@ TEST_P(OneShotOnScreen, ApprovalStartsTheEndingOnTheNextFrameAndLeavesNothingBeh
         clock.ticks(2);
         ending = screenshotShowing([&](const QImage& s) {
             const EdgeLook e = EdgeLook::of(before, s);
-            return fallback ? e.lit > 0 && e.light < h.light * 3 / 4 : e.lit > e.pixels * 3 / 4 && e.green > e.lit * 3 / 4;
+            return fallback ? e.lit > 0 && e.light < h.light * 3 / 4
+                            : e.lit > e.pixels * 3 / 4 && e.green > e.lit * 3 / 4;
         });
         clock.t += 1.0; // past either ending
     });

@@ -26,10 +26,10 @@ using vo::test::changedPixels;
 using vo::test::fixtureComposites;
 using vo::test::kScreenWaitMs;
 using vo::test::lit;
+using vo::test::rootScreenshot;
 using vo::test::screenshotShowing;
 using vo::test::settledScreenshot;
 using vo::test::unchanged;
-using vo::test::rootScreenshot;
 
 namespace {
 
@@ -305,7 +305,8 @@ TEST(OverlayGlow, AFrameAskedForBeforeTheWindowsAreMappedIsShownWhenTheyAreExpos
     ASSERT_TRUE(vo::test::waitUntil([&] { return deferredPresents > 0; }, kScreenWaitMs));
     const int W = before.width(), H = before.height();
     const QRect edges[2] = {QRect(0, H / 2 - 20, 3, 40), QRect(W / 2 - 20, 0, 40, 3)};
-    const QImage shot = screenshotShowing([&](const QImage& s) { return lit(before, s, edges[0]) && lit(before, s, edges[1]); });
+    const QImage shot =
+        screenshotShowing([&](const QImage& s) { return lit(before, s, edges[0]) && lit(before, s, edges[1]); });
     EXPECT_EQ(deferredPresents, 1) << "one bezel window, presented once";
     shot.save(QStringLiteral(VO_BINARY_DIR "/overlay-deferred-screenshot.png"));
     for (const QRect& edge : edges)

@@ -73,8 +73,8 @@ void expectShows(const QImage& shot, const QImage& before, const QImage& frame, 
     const QImage expected = test::laidOver(frame, before);
     test::dump(shot, name);
     test::dump(expected, name + "-expected");
-    const test::Difference d = test::compare(expected.convertToFormat(QImage::Format_RGBA8888),
-                                             shot.convertToFormat(QImage::Format_RGBA8888));
+    const test::Difference d =
+        test::compare(expected.convertToFormat(QImage::Format_RGBA8888), shot.convertToFormat(QImage::Format_RGBA8888));
     EXPECT_LE(d.largest, 10) << "mean " << d.mean << ", share over 3: " << d.overThree;
     EXPECT_LE(d.mean, 0.25);
     EXPECT_LE(d.overThree, 0.002);

@@ -22,10 +22,10 @@ TEST(QuickFolderPanel, OpensAtTheNearestFolderThatExists) {
         fs::path start;
         fs::path expected;
     } cases[] = {
-        {home / ".claude", home / ".claude"},     // the tool's folder is there
-        {home / ".claude/", home / ".claude"},    // written with a trailing separator
-        {home / ".codex", home},                  // not set up yet: where it would be made
-        {home / ".codex/sub/deeper", home},       // several levels missing
+        {home / ".claude", home / ".claude"},  // the tool's folder is there
+        {home / ".claude/", home / ".claude"}, // written with a trailing separator
+        {home / ".codex", home},               // not set up yet: where it would be made
+        {home / ".codex/sub/deeper", home},    // several levels missing
         {home / ".claude/../.claude", home / ".claude"},
         {"/", "/"},
     };
@@ -48,7 +48,7 @@ TEST(QuickFolderPanel, ShowsPathsUnderHomeWithATilde) {
         {"/home/ana", "/home/ana", "~"},
         {"/home/anabel/.codex", "/home/ana", "/home/anabel/.codex"}, // a neighbour whose name starts alike
         {"/etc", "/home/ana", "/etc"},
-        {"/home/ana/.codex", "/", "/home/ana/.codex"},              // a home at the root abbreviates nothing
+        {"/home/ana/.codex", "/", "/home/ana/.codex"}, // a home at the root abbreviates nothing
         {"/home/ana/.codex", "", "/home/ana/.codex"},
     };
     for (const auto& c : cases) {

@@ -36,8 +36,8 @@ Item {
 TEST(CanvasScreenshot, FullCanvasAllSurfacesOn) {
     QmlScene scene(QSize(680, 560));
     // A Linux screen: no camera notch, no haptic device.
-    ASSERT_TRUE(scene.load(canvasScene(false, R"(["bezel", "window", "pointer"])",
-                                       "Screen Edge + Active Window + Cursor Ribbon")));
+    ASSERT_TRUE(scene.load(
+        canvasScene(false, R"(["bezel", "window", "pointer"])", "Screen Edge + Active Window + Cursor Ribbon")));
     const QImage image = scene.shoot(QStringLiteral("canvas-full-on"));
     EXPECT_EQ(scene.find(QStringLiteral("chip-notch")), nullptr);
     EXPECT_EQ(scene.find(QStringLiteral("notchZone"))->isVisible(), false);

@@ -14,14 +14,12 @@ namespace {
 const QUrl kRoot(QStringLiteral("qrc:/qt-project.org/imports/VivadOzuv/Studio/StudioRoot.qml"));
 const QColor kSky(0x38, 0xBD, 0xF8);
 
-StudioFrame* frameOf(QmlScene& scene)
-{
+StudioFrame* frameOf(QmlScene& scene) {
     return qvariant_cast<StudioFrame*>(QQmlProperty::read(scene.root(), QStringLiteral("frame")));
 }
 
 // A named item under `parent` in the visual tree, or null.
-QQuickItem* findUnder(QQuickItem* parent, const QString& name)
-{
+QQuickItem* findUnder(QQuickItem* parent, const QString& name) {
     if (!parent) return nullptr;
     if (parent->objectName() == name) return parent;
     for (QQuickItem* child : parent->childItems())
@@ -30,16 +28,14 @@ QQuickItem* findUnder(QQuickItem* parent, const QString& name)
 }
 
 // The centre of a named item (under `parent` when given) in window coordinates.
-QPoint centreOf(QmlScene& scene, const QString& name, QPointF offset = {}, QQuickItem* parent = nullptr)
-{
+QPoint centreOf(QmlScene& scene, const QString& name, QPointF offset = {}, QQuickItem* parent = nullptr) {
     QQuickItem* item = parent ? findUnder(parent, name) : scene.find(name);
     if (!item) return {-1, -1};
     const QPointF p = item->mapToScene(QPointF(item->width() / 2, item->height() / 2) + offset);
     return p.toPoint();
 }
 
-ProPreferences setUpUser()
-{
+ProPreferences setUpUser() {
     ProPreferences prefs = StoreFixture::setUpPrefs();
     prefs.cadence = SignalCadence::lively;
     prefs.selectedPaletteID = "custom";
@@ -49,8 +45,7 @@ ProPreferences setUpUser()
 
 // The studio window over `prefs`, on one room, shot as <shot>.png.
 struct RoomShot {
-    RoomShot(const ProPreferences& prefs, const char* room, const char* shot) : store(prefs)
-    {
+    RoomShot(const ProPreferences& prefs, const char* room, const char* shot) : store(prefs) {
         loaded = scene.load(kRoot);
         if (!loaded) return;
         frameOf(scene)->switchRoom(QString::fromLatin1(room));
@@ -65,8 +60,7 @@ struct RoomShot {
     QImage image;
 };
 
-TEST(StudioCardsScreenshot, CadenceRoom)
-{
+TEST(StudioCardsScreenshot, CadenceRoom) {
     RoomShot shot(setUpUser(), "cadence", "cards-cadence-room");
     ASSERT_TRUE(shot.loaded);
     QmlScene& scene = shot.scene;
@@ -79,13 +73,11 @@ TEST(StudioCardsScreenshot, CadenceRoom)
     ASSERT_GE(check.x(), 0);
     bool sky = false;
     for (int dx = -3; dx <= 3 && !sky; ++dx)
-        for (int dy = -3; dy <= 3 && !sky; ++dy)
-            sky = sameColour(image.pixelColor(check + QPoint(dx, dy)), kSky, 30);
+        for (int dy = -3; dy <= 3 && !sky; ++dy) sky = sameColour(image.pixelColor(check + QPoint(dx, dy)), kSky, 30);
     EXPECT_TRUE(sky) << "the selected cadence's check";
 }
 
-TEST(StudioCardsScreenshot, EventsRoom)
-{
+TEST(StudioCardsScreenshot, EventsRoom) {
     // The approval rule holds on the window: its card carries the note under the hold switch.
     ProPreferences prefs = setUpUser();
     prefs.activeSurfaces.insert(AuraSurface::window);
@@ -107,8 +99,7 @@ TEST(StudioCardsScreenshot, EventsRoom)
     EXPECT_GT(note->height(), 0);
 }
 
-TEST(StudioCardsScreenshot, PalettesRoomWithTheUsersColours)
-{
+TEST(StudioCardsScreenshot, PalettesRoomWithTheUsersColours) {
     RoomShot shot(setUpUser(), "palettes", "cards-palettes-room");
     ASSERT_TRUE(shot.loaded);
     QmlScene& scene = shot.scene;
@@ -141,8 +132,7 @@ TEST(StudioCardsScreenshot, PalettesRoomWithTheUsersColours)
     EXPECT_EQ(finishes.size(), QSize(880, 620));
 }
 
-TEST(StudioCardsScreenshot, SetupChecklist)
-{
+TEST(StudioCardsScreenshot, SetupChecklist) {
     ProPreferences prefs = setUpUser();
     prefs.hasConfiguredCadence = false;
     RoomShot shot(prefs, "surfaces", "cards-setup-checklist");

@@ -172,7 +172,8 @@ TEST_F(OnboardingOverlayTest, CadenceAndOpenAtLogin) {
     overlay->chooseCadence("lively");
     EXPECT_EQ(saved().cadence, SignalCadence::lively);
     EXPECT_TRUE(saved().hasConfiguredCadence);
-    EXPECT_EQ(overlay->cadenceBlurb(), "Every finish glows the instant it arrives, helpers included, with no cooldown.");
+    EXPECT_EQ(overlay->cadenceBlurb(),
+              "Every finish glows the instant it arrives, helpers included, with no cooldown.");
     overlay->chooseCadence("loud"); // no such cadence
     EXPECT_EQ(saved().cadence, SignalCadence::lively);
 

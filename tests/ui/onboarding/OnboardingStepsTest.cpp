@@ -95,9 +95,9 @@ TEST(OnboardingSteps, FirstToolTile) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const StudioAgent picked = pickInitialTool([&](A a) { return c.liveOrConnected.count(a) > 0; },
-                                                   [&](const std::string& n) { return c.installed.count(n) > 0; },
-                                                   c.detected);
+        const StudioAgent picked =
+            pickInitialTool([&](A a) { return c.liveOrConnected.count(a) > 0; },
+                            [&](const std::string& n) { return c.installed.count(n) > 0; }, c.detected);
         EXPECT_EQ(picked, c.expected);
     }
 }

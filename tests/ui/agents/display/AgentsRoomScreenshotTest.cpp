@@ -180,7 +180,8 @@ TEST_F(AgentsRoomScreens, FolderPicker) {
     // The picker's card is the popovers' opaque fill; its accept button the sky primary.
     const QRect card = areaOf(qvariant_cast<QQuickItem*>(QQmlProperty::read(picker, QStringLiteral("background"))));
     EXPECT_TRUE(hasColour(image, card.adjusted(4, 4, -4, -4), QColor(7, 8, 11), 3));
-    EXPECT_TRUE(hasColour(image, areaOf(findItem(content, QStringLiteral("folderAccept"))), QColor(0x38, 0xBD, 0xF8), 40));
+    EXPECT_TRUE(
+        hasColour(image, areaOf(findItem(content, QStringLiteral("folderAccept"))), QColor(0x38, 0xBD, 0xF8), 40));
     EXPECT_TRUE(findItem(content, QStringLiteral("folderChoice"))->isVisible());
     EXPECT_FALSE(answered);
     QMetaObject::invokeMethod(picker, "reject");

@@ -61,7 +61,8 @@ public:
     }
 
     Q_INVOKABLE void markConnected(const QString& agent) {
-        ui->store->markAgentConnected(*studioAgentFromRaw(agent.toStdString()), QStringLiteral("/home/u/x.json"), false);
+        ui->store->markAgentConnected(*studioAgentFromRaw(agent.toStdString()), QStringLiteral("/home/u/x.json"),
+                                      false);
     }
 
 private:
