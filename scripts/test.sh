@@ -1,33 +1,30 @@
 #!/usr/bin/env bash
 # Installs what the tests need, builds everything once (Release: GCC at -O3, warnings are errors, tests and
 # benchmarks included; the packaging tests install and package this same build) and runs the whole test suite.
-#   test.sh [--no-sanitize] [--check-format]
+#   test.sh [--no-sanitize]
 # Then it builds the libraries below the user interface (shared, engine, platform, core, hooks, companion) and
 # their unit tests with AddressSanitizer and UndefinedBehaviorSanitizer in a second build folder (build-sanitize/,
 # or $VO_SANITIZE_BUILD_DIR) and runs those tests; --no-sanitize leaves that out for a quicker local run. The
-# fuzzers always run sanitized. --check-format also checks the C++ layout (scripts/check-format.sh); it is off by
-# default until the whole tree has been formatted once.
+# fuzzers always run sanitized. It also checks the C++ layout against .clang-format (scripts/check-format.sh) and
+# runs qmllint over every QML module, failing on a warning the baseline does not hold (scripts/check-qml.sh).
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 sanitize=1
-check_format=0
 for arg in "$@"; do
   case "$arg" in
     --no-sanitize) sanitize=0 ;;
-    --check-format) check_format=1 ;;
-    *) echo "usage: test.sh [--no-sanitize] [--check-format]" >&2; exit 2 ;;
+    *) echo "usage: test.sh [--no-sanitize]" >&2; exit 2 ;;
   esac
 done
 "$here/scripts/install-deps.sh"
 status=0
-if [ "$check_format" = 1 ]; then
-  "$here/scripts/check-format.sh" || status=1
-fi
+"$here/scripts/check-format.sh" || status=1
 VO_BUILD_TYPE=Release "$here/scripts/build.sh" -DVO_WARNINGS_AS_ERRORS=ON
 build="${VO_BUILD_DIR:-$here/build}"
 # One test per processor at a time; display tests count as two (ctest's PROCESSORS), so a small machine runs
 # them one by one.
 (cd "$build" && ctest --output-on-failure --parallel "$(nproc)" --timeout 600) || status=$?
+"$here/scripts/check-qml.sh" "$build" || status=1
 
 if [ "$sanitize" = 1 ]; then
   suites="test_shared test_core test_hooks test_companion"
