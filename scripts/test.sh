@@ -29,12 +29,12 @@ build="${VO_BUILD_DIR:-$here/build}"
 if [ "$sanitize" = 1 ]; then
   suites="test_shared test_core test_hooks test_companion"
   sbuild="${VO_SANITIZE_BUILD_DIR:-$here/build-sanitize}"
-  # Warnings are the Release build's business; a sanitizer build sees a few false ones of its own. Compiled at -O1
-  # and without debug information, which would cost more to compile than the tests take to run: a report names the
-  # functions (frame pointers are kept); rebuild with -g for files and lines.
+  # Warnings are the Release build's business; a sanitizer build sees a few false ones of its own. Compiled without
+  # optimisation or debug information, either of which would cost more to compile than the tests take to run: a
+  # report names the functions (frame pointers are kept); rebuild with -g for files and lines.
   VO_BUILD_DIR="$sbuild" VO_BUILD_TYPE=RelWithDebInfo VO_BUILD_TARGETS="$suites" "$here/scripts/build.sh" \
     -DVO_SANITIZE=ON -DVO_WARNINGS_AS_ERRORS=OFF -DVO_BUILD_BENCH=OFF \
-    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -DNDEBUG" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -DNDEBUG"
+    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O0 -DNDEBUG" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O0 -DNDEBUG"
   export QT_QPA_PLATFORM=offscreen
   # Qt and fontconfig keep caches for the life of the process: leaks are not looked for here.
   export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
