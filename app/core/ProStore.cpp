@@ -36,7 +36,9 @@ std::optional<ProPreferences> readPreferences(const std::filesystem::path& file)
 
 ProStore::ProStore(ProStoreDeps deps, std::filesystem::path prefsURL, std::optional<std::filesystem::path> legacyURL,
                    QObject* parent)
-    : QObject(parent), deps_(std::move(deps)), tasks_(*deps_.scheduler) {
+    : QObject(parent), deps_(std::move(deps)), tasks_(*deps_.scheduler),
+      batchedPlayback_(std::make_unique<BatchedPlayback>(*deps_.playback, *deps_.scheduler)) {
+    deps_.playback = batchedPlayback_.get();
     // Published initial values.
     screenCount_ = deps_.desktop->screenCount();
     hasNotchedDisplay_ = deps_.desktop->anyScreenHasNotch();

@@ -24,7 +24,12 @@ std::string ProStore::rulePaletteID(VeskEventKind event, std::optional<StudioAge
 
 void ProStore::noteHookSignal(StudioAgent agent) {
     const std::string key = raw(agent);
-    updatePrefs([&](ProPreferences& p) {
+    // Every hook signal of a connected agent comes here: one that changes nothing writes nothing, and a change is
+    // written off the event loop (a burst of signals coalesces into the write under way and one more).
+    if (prefs_.connectedAgentIDs.count(key) && !prefs_.pendingRestartAgentIDs.count(key) &&
+        !prefs_.wiredViaAskAgentIDs.count(key))
+        return;
+    updatePrefsInBackground([&](ProPreferences& p) {
         p.connectedAgentIDs.insert(key);
         p.pendingRestartAgentIDs.erase(key);
         p.wiredViaAskAgentIDs.erase(key);
