@@ -1,7 +1,6 @@
 #include "app/core/ProStore.h"
 
 #include "app/core/StoreInternal.h"
-#include "app/core/AtomicFile.h"
 #include "app/core/StoreListRoles.h"
 #include "app/core/DeliveryPolicy.h"
 #include "app/core/ModelNames.h"
@@ -22,18 +21,6 @@ ProStore::ProStore(ProStoreDeps deps, const std::filesystem::path& baseFolder, Q
     : ProStore(std::move(deps), ProPreferences::fileURL(baseFolder), ProPreferences::legacyFileURL(baseFolder),
                parent) {}
 
-namespace {
-// The preferences in a file, read tolerantly and normalised; none when the file cannot be read or is rejected.
-std::optional<ProPreferences> readPreferences(const std::filesystem::path& file) {
-    std::error_code ec;
-    const auto bytes = readRegularFile(file, ec);
-    if (!bytes) return std::nullopt;
-    auto value = ProPreferences::decode(*bytes);
-    if (value) value->normalize();
-    return value;
-}
-} // namespace
-
 ProStore::ProStore(ProStoreDeps deps, std::filesystem::path prefsURL, std::optional<std::filesystem::path> legacyURL,
                    QObject* parent)
     : QObject(parent), deps_(std::move(deps)), tasks_(*deps_.scheduler),
@@ -43,20 +30,38 @@ ProStore::ProStore(ProStoreDeps deps, std::filesystem::path prefsURL, std::optio
     screenCount_ = deps_.desktop->screenCount();
     hasNotchedDisplay_ = deps_.desktop->anyScreenHasNotch();
     toastToken_ = newUUID();
-    demoToken_ = newUUID();
-
-    prefsURL_ = std::move(prefsURL);
-    lastSignalURL_ = prefsURL_.parent_path() / "last-signal.json";
-    lastSignalWriter_ = std::make_unique<CoalescingFileWriter>(lastSignalURL_);
-    prefsWriter_ = std::make_unique<CoalescingFileWriter>(prefsURL_);
 
     // Preferences: the current file, else the legacy copy, else the first-run values. Nothing is written here.
-    if (auto current = readPreferences(prefsURL_))
-        prefs_ = std::move(*current);
-    else if (auto legacy = legacyURL ? readPreferences(*legacyURL) : std::nullopt)
-        prefs_ = std::move(*legacy);
-    else
-        prefs_ = ProPreferences::initialValue();
+    prefsKeeper_ =
+        std::make_unique<PreferencesKeeper>(PreferencesKeeper::load(prefsURL, legacyURL), prefsURL, *deps_.scheduler);
+    connect(prefsKeeper_.get(), &PreferencesKeeper::changed, this, &ProStore::prefsChanged);
+    connect(prefsKeeper_.get(), &PreferencesKeeper::saveFailed, this, [this] { showToast(kSaveFailed); });
+    previews_ = std::make_unique<PreviewPlayer>(
+        *prefsKeeper_, *deps_.scheduler, *deps_.clock,
+        PreviewPlayerHost{
+            .play = [this](const GlowOptions& options) { return playPreview(options); },
+            .dismiss = [this] { deps_.playback->dismissActive(true); },
+            .windowTarget =
+                [this](const SurfaceList& surfaces) {
+                    return studioWindowTarget(surfaces, SignalOrigin::studio, std::nullopt, std::nullopt);
+                },
+            .shown = [this] { markGlowTested(); },
+            .demoPlayed =
+                [this](const SurfaceList& surfaces, const std::string& paletteID) {
+                    recordLastSignal(makeRecord(std::nullopt, "Preview Glow", VeskEventKind::done,
+                                                paletteDisplayName(paletteID), surfaces, DeliveryOutcome::delivered,
+                                                std::nullopt, std::nullopt));
+                },
+            .toast = [this](const std::string& text) { showToast(text); },
+            .anyScreenHasNotch = [this] { return deps_.desktop->anyScreenHasNotch(); },
+        });
+    hold_ = std::make_unique<GlowHold>(*deps_.scheduler, *deps_.clock, *deps_.cloudMirror,
+                                       [this] { return isCompanionEnabled() && deps_.info.cloudEntitled; });
+    connect(hold_.get(), &GlowHold::holdingChanged, this, &ProStore::isHoldingSignalChanged);
+    connect(hold_.get(), &GlowHold::acknowledged, this, &ProStore::heldGlowAcknowledged);
+    connect(previews_.get(), &PreviewPlayer::demoHoldingChanged, this, &ProStore::isDemoHoldingChanged);
+    lastSignalURL_ = prefsURL.parent_path() / "last-signal.json";
+    lastSignalWriter_ = std::make_unique<CoalescingFileWriter>(lastSignalURL_);
 
     // Last signal: an unreadable file means none; one that does not decode is moved aside.
     lastSignal_ = loadLastSignal(lastSignalURL_, wallNow() - kReferenceDateOffset);
@@ -72,14 +77,17 @@ ProStore::ProStore(ProStoreDeps deps, std::filesystem::path prefsURL, std::optio
     }
     launchAtLoginEnabled_ = loginItemEnabledNow();
 
-    loadConnectedPaths();
+    agents_ = std::make_unique<AgentRegistry>(*prefsKeeper_, *deps_.hooks, *deps_.scheduler,
+                                              [this]() -> const std::optional<LastSignal>& { return lastSignal_; });
+    connect(agents_.get(), &AgentRegistry::connectedPathsChanged, this, &ProStore::connectedPathsChanged);
+    connect(agents_.get(), &AgentRegistry::detectedAgentsChanged, this, &ProStore::detectedAgentsChanged);
+    connect(agents_.get(), &AgentRegistry::pulsingAgentsChanged, this, &ProStore::pulsingAgentsChanged);
     ensureMacID();
-    detectedAgents_ = deps_.hooks->detectInstalledAgents();
     wireCompanionCallbacks();
 
     // The typed views of the state; every published change refreshes them.
     preferencesObject_ = new PreferencesObject(this);
-    preferencesObject_->update(prefs_);
+    preferencesObject_->update(prefs());
     agentModel_ = new AgentListModel(agentListRoles(*this), this);
     customAgentModel_ = new CustomAgentListModel(
         [this](const std::vector<std::string>& ids) { return customAgentListRoles(*this, ids); },
@@ -95,7 +103,7 @@ ProStore::ProStore(ProStoreDeps deps, std::filesystem::path prefsURL, std::optio
     if (!deps_.screenEvents) deps_.screenEvents = &ScreenEvents::system();
     screenObserver_ = deps_.screenEvents->addObserver([this] { displayParametersChanged(); });
 
-    if (prefs_.pairingIntent == PairingIntent::granted && prefs_.mirrorToPhone && isCompanionEnabled()) {
+    if (prefs().pairingIntent == PairingIntent::granted && prefs().mirrorToPhone && isCompanionEnabled()) {
         deps_.companion->startBrowsing();
         deps_.cloudMirror->start();
         publishPresence();
@@ -104,7 +112,7 @@ ProStore::ProStore(ProStoreDeps deps, std::filesystem::path prefsURL, std::optio
 
 ProStore::~ProStore() {
     deps_.screenEvents->removeObserver(screenObserver_);
-    flushPendingSave();
+    prefsKeeper_->flushPendingSave();
     tasks_.cancelAll();
     if (deps_.companion) {
         deps_.companion->helloProvider = nullptr;
@@ -120,21 +128,12 @@ double ProStore::wallNow() const {
     return duration<double>(system_clock::now().time_since_epoch()).count();
 }
 
-void ProStore::loadConnectedPaths() {
-    std::map<std::string, std::string> paths;
-    for (StudioAgent agent : kAllStudioAgents) {
-        if (!prefs_.connectedAgentIDs.count(raw(agent))) continue;
-        if (auto path = deps_.hooks->configPath(agent)) paths[raw(agent)] = *path;
-    }
-    connectedPaths_ = std::move(paths);
-    emit connectedPathsChanged();
-}
-
 void ProStore::ensureMacID() {
-    if (!trimmedWhitespace(prefs_.macID).empty()) return;
-    prefs_.macID = newUUID();
-    emit prefsChanged();
-    savePrefsAsIs();
+    if (!trimmedWhitespace(prefs().macID).empty()) return;
+    ProPreferences withID = prefs();
+    withID.macID = newUUID();
+    prefsKeeper_->publish(std::move(withID));
+    prefsKeeper_->saveAsIs();
 }
 
 void ProStore::wireCompanionCallbacks() {
@@ -190,20 +189,20 @@ void ProStore::openPage(const QUrl& url) {
 void ProStore::startUpdaterIfPresent() { updater_->start(); }
 
 void ProStore::refreshViews() {
-    preferencesObject_->update(prefs_);
+    preferencesObject_->update(prefs());
     agentModel_->refresh();
     customAgentModel_->refresh();
     paletteModel_->refresh();
     emit agentStateChanged();
 }
 
-EventRule ProStore::eventRule(VeskEventKind event) const { return eventRuleOf(prefs_, event); }
+EventRule ProStore::eventRule(VeskEventKind event) const { return eventRuleOf(prefs(), event); }
 
 // ---- Published setters ----
 
 QStringList ProStore::pulsingAgentList() const {
     QStringList out;
-    for (const auto& key : pulsingAgents_) out << QString::fromStdString(key);
+    for (const auto& key : pulsingAgents()) out << QString::fromStdString(key);
     return out;
 }
 
@@ -213,7 +212,7 @@ QVariant jsonToVariant(const nlohmann::json& j) {
 }
 } // namespace
 
-QVariantMap ProStore::prefsMap() const { return jsonToVariant(nlohmann::json(prefs_)).toMap(); }
+QVariantMap ProStore::prefsMap() const { return jsonToVariant(nlohmann::json(prefs())).toMap(); }
 
 QVariant ProStore::lastSignalValue() const {
     if (!lastSignal_) return {};
@@ -228,14 +227,14 @@ QVariant ProStore::roomRequestValue() const {
 
 QVariantMap ProStore::connectedPathsMap() const {
     QVariantMap out;
-    for (const auto& [key, path] : connectedPaths_)
+    for (const auto& [key, path] : connectedPaths())
         out.insert(QString::fromStdString(key), QString::fromStdString(path));
     return out;
 }
 
 QStringList ProStore::detectedAgentList() const {
     QStringList out;
-    for (StudioAgent agent : detectedAgents_) out << QString::fromStdString(raw(agent));
+    for (StudioAgent agent : detectedAgents()) out << QString::fromStdString(raw(agent));
     return out;
 }
 
@@ -249,18 +248,6 @@ void ProStore::setViewingCompanionRoom(bool value) {
     if (isViewingCompanionRoom_ == value) return;
     isViewingCompanionRoom_ = value;
     emit isViewingCompanionRoomChanged();
-}
-
-void ProStore::setHolding(bool value) {
-    if (isHoldingSignal_ == value) return;
-    isHoldingSignal_ = value;
-    emit isHoldingSignalChanged();
-}
-
-void ProStore::setDemoHolding(bool value) {
-    if (isDemoHolding_ == value) return;
-    isDemoHolding_ = value;
-    emit isDemoHoldingChanged();
 }
 
 void ProStore::setToast(std::optional<std::string> value) {

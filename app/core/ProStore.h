@@ -1,12 +1,16 @@
 #pragma once
+#include "app/core/AgentRegistry.h"
 #include "app/core/CoalescingFileWriter.h"
 #include "app/core/CompanionPort.h"
+#include "app/core/GlowHold.h"
 #include "app/core/HeldSignals.h"
 #include "app/core/SignalIntake.h"
 #include "app/core/StoreModel.h"
 #include "app/core/StorePorts.h"
 #include "app/core/StudioRoom.h"
+#include "app/core/PreferencesKeeper.h"
 #include "app/core/PreferencesObject.h"
+#include "app/core/PreviewPlayer.h"
 #include "app/core/StoreListModels.h"
 #include "app/core/UpdaterManager.h"
 #include "platform/DesktopOpener.h"
@@ -62,17 +66,6 @@ struct PendingSignal {
     std::optional<std::string> bundleIdentifier;
     std::optional<std::string> termProgram;
     bool fromHook = false;
-};
-
-// The identity of a held glow: a new signal with an equal signature refreshes the hold instead of replaying it.
-struct HoldSignature {
-    std::string agentKey;
-    VeskEventKind event = VeskEventKind::done;
-    std::string paletteID;
-    std::optional<std::vector<std::string>> colors;
-    std::vector<AuraSurface> surfaces;
-    DisplayTarget displayTarget = DisplayTarget::all;
-    bool operator==(const HoldSignature&) const = default;
 };
 
 struct StudioRoomRequest {
@@ -168,9 +161,9 @@ public:
     ~ProStore() override;
 
     // Published state.
-    const ProPreferences& prefs() const { return prefs_; }
+    const ProPreferences& prefs() const { return prefsKeeper_->value(); }
     const std::optional<LastSignal>& lastSignal() const { return lastSignal_; }
-    const std::set<std::string>& pulsingAgents() const { return pulsingAgents_; }
+    const std::set<std::string>& pulsingAgents() const { return agents_->pulsingAgents(); }
     QStringList pulsingAgentList() const;
     // The same published values as the studio's views read them: the JSON forms of the records as maps.
     QVariantMap prefsMap() const;
@@ -182,7 +175,7 @@ public:
     void setLaunchAtLoginEnabled(bool enabled);
     const std::optional<std::string>& toast() const { return toast_; }
     QString toastText() const { return toast_ ? QString::fromStdString(*toast_) : QString(); }
-    bool isHoldingSignal() const { return isHoldingSignal_; }
+    bool isHoldingSignal() const { return hold_->isHolding(); }
     bool launchedByURL() const { return launchedByURL_; }
     void setLaunchedByURL(bool value);
     bool showLoginVictoryNudge() const { return showLoginVictoryNudge_; }
@@ -195,11 +188,11 @@ public:
     }
     CompanionBroadcasterPort* companion() const { return deps_.companion; }
     CloudMirrorPort* cloudMirror() const { return deps_.cloudMirror; }
-    bool isDemoHolding() const { return isDemoHolding_; }
+    bool isDemoHolding() const { return previews_->isDemoHolding(); }
     bool isViewingCompanionRoom() const { return isViewingCompanionRoom_; }
     void setViewingCompanionRoom(bool value);
-    const std::map<std::string, std::string>& connectedPaths() const { return connectedPaths_; }
-    const std::vector<StudioAgent>& detectedAgents() const { return detectedAgents_; }
+    const std::map<std::string, std::string>& connectedPaths() const { return agents_->connectedPaths(); }
+    const std::vector<StudioAgent>& detectedAgents() const { return agents_->detectedAgents(); }
     int screenCount() const { return screenCount_; }
     bool hasNotchedDisplay() const { return hasNotchedDisplay_; }
     bool hapticsAvailable() const { return deps_.desktop->hasHapticDevice(); }
@@ -211,22 +204,22 @@ public:
     UpdaterManager* updater() const { return updater_; }
 
     // State the lifecycle and the tests read.
-    const std::filesystem::path& prefsURL() const { return prefsURL_; }
+    const std::filesystem::path& prefsURL() const { return prefsKeeper_->file(); }
     const std::filesystem::path& lastSignalURL() const { return lastSignalURL_; }
     // Waits until the record of the last signal and the preferences handed to the disk are written (both are
     // written off the event loop).
     void settleFileWrites() {
         lastSignalWriter_->flush();
-        prefsWriter_->flush();
+        prefsKeeper_->settle();
     }
     const std::optional<PendingSignal>& pendingSignal() const { return pending_; }
     const HeldSignals<PendingSignal>& sleepDeferredSignals() const { return sleepDeferredSignals_; }
     bool hasFocusTimer() const { return focusTimer_ != 0; }
     bool isSystemAsleepOrLocked() const { return asleep_ || locked_; }
-    const std::optional<HoldSignature>& activeHoldSignature() const { return activeHoldSignature_; }
-    const std::optional<std::string>& holdPacketID() const { return holdPacketID_; }
-    bool isAckPollRunning() const { return ackPollToken_ != 0; }
-    std::optional<double> lastiPhoneAckAt() const { return lastiPhoneAckAt_; }
+    const std::optional<HoldSignature>& activeHoldSignature() const { return hold_->signature(); }
+    const std::optional<std::string>& holdPacketID() const { return hold_->packetID(); }
+    bool isAckPollRunning() const { return hold_->isAckPollRunning(); }
+    std::optional<double> lastiPhoneAckAt() const { return hold_->lastAckAt(); }
 
     // Signal intake: a signal is delivered, a clear withdraws glows, anything else is not the store's.
     void handleSignalURL(const SignalURL& url);
@@ -276,17 +269,17 @@ public:
     Q_INVOKABLE void eventRuleTestGlow(vo::VeskEventKind event);
 
     // Previews and the held preview ("Hold Preview": 15 s after its start or last replay).
-    void previewPaletteOnSurfaces(const SurfaceList& surfaces, const std::string& paletteID, std::int64_t durationMs);
-    Q_INVOKABLE void previewSurfaces();
-    Q_INVOKABLE void stopDemo();
-    bool playDemoGlow();
-    void refreshDemoHold();
-    void scheduleDemoTimeout();
-    Q_INVOKABLE void previewWelcomeGlow();
+    void previewPaletteOnSurfaces(const SurfaceList& surfaces, const std::string& paletteID, std::int64_t durationMs) {
+        previews_->previewPaletteOnSurfaces(surfaces, paletteID, durationMs);
+    }
+    Q_INVOKABLE void previewSurfaces() { previews_->previewSurfaces(); }
+    Q_INVOKABLE void stopDemo() { previews_->stopDemo(); }
+    void refreshDemoHold() { previews_->refreshDemoHold(); }
+    Q_INVOKABLE void previewWelcomeGlow() { previews_->previewWelcomeGlow(); }
     // The onboarding's name for the welcome glow.
     Q_INVOKABLE void previewPalette() { previewWelcomeGlow(); }
     // How many preview glows were handed to the engine (benchmarks and tests).
-    int previewsStarted() const { return previewsStarted_; }
+    int previewsStarted() const { return previews_->previewsStarted(); }
 
     // Studio-wide settings.
     QString surfaceSummary() const;
@@ -333,44 +326,50 @@ public:
     Q_INVOKABLE void setAgentPalette(vo::StudioAgent agent, const QVariant& paletteID, const QVariant& colors);
 
     // Built-in agents.
-    Q_INVOKABLE void markAgentConnected(vo::StudioAgent agent, const QString& configPath, bool legacyCLIDetected);
-    Q_INVOKABLE void markAgentWiredViaAsk(vo::StudioAgent agent);
+    Q_INVOKABLE void markAgentConnected(vo::StudioAgent agent, const QString& configPath, bool legacyCLIDetected) {
+        agents_->markConnected(agent, configPath.toStdString(), legacyCLIDetected);
+    }
+    Q_INVOKABLE void markAgentWiredViaAsk(vo::StudioAgent agent) { agents_->markWiredViaAsk(agent); }
     // A hook signal of the agent arrived: it is connected, and no longer waits for a restart or a pasted prompt.
-    void noteHookSignal(StudioAgent agent);
-    void markAgentVerified(StudioAgent agent);
-    Q_INVOKABLE void clearPendingRestart(vo::StudioAgent agent);
-    Q_INVOKABLE void clearLegacyCLIWarning(vo::StudioAgent agent);
-    Q_INVOKABLE void markAgentDisconnected(vo::StudioAgent agent);
-    Q_INVOKABLE void refreshDetectedAgents();
-    Q_INVOKABLE bool isAgentConnected(vo::StudioAgent agent) const;
-    Q_INVOKABLE bool isAgentVerified(vo::StudioAgent agent) const;
-    Q_INVOKABLE bool isAgentPendingRestart(vo::StudioAgent agent) const;
-    Q_INVOKABLE bool hasLegacyCLIWarning(vo::StudioAgent agent) const;
-    Q_INVOKABLE bool isAgentLive(vo::StudioAgent agent) const;
-    Q_INVOKABLE bool isAgentWiredViaAsk(vo::StudioAgent agent) const;
+    void noteHookSignal(StudioAgent agent) { agents_->noteHookSignal(agent); }
+    void markAgentVerified(StudioAgent agent) { agents_->markVerified(agent); }
+    Q_INVOKABLE void clearPendingRestart(vo::StudioAgent agent) { agents_->clearPendingRestart(agent); }
+    Q_INVOKABLE void clearLegacyCLIWarning(vo::StudioAgent agent) { agents_->clearLegacyCLIWarning(agent); }
+    Q_INVOKABLE void markAgentDisconnected(vo::StudioAgent agent) { agents_->markDisconnected(agent); }
+    Q_INVOKABLE void refreshDetectedAgents() { agents_->refreshDetected(); }
+    Q_INVOKABLE bool isAgentConnected(vo::StudioAgent agent) const { return agents_->isConnected(agent); }
+    Q_INVOKABLE bool isAgentVerified(vo::StudioAgent agent) const { return agents_->isVerified(agent); }
+    Q_INVOKABLE bool isAgentPendingRestart(vo::StudioAgent agent) const { return agents_->isPendingRestart(agent); }
+    Q_INVOKABLE bool hasLegacyCLIWarning(vo::StudioAgent agent) const { return agents_->hasLegacyCLIWarning(agent); }
+    Q_INVOKABLE bool isAgentLive(vo::StudioAgent agent) const { return agents_->isLive(agent); }
+    Q_INVOKABLE bool isAgentWiredViaAsk(vo::StudioAgent agent) const { return agents_->isWiredViaAsk(agent); }
     Q_INVOKABLE bool isAgentPromptCopied(vo::StudioAgent agent) const { return isAgentWiredViaAsk(agent); }
     // The written configuration file with the home folder as "~"; empty when not connected or unknown.
-    Q_INVOKABLE QString connectedConfigPath(vo::StudioAgent agent) const;
+    Q_INVOKABLE QString connectedConfigPath(vo::StudioAgent agent) const {
+        return QString::fromStdString(agents_->connectedConfigPath(agent));
+    }
     Q_INVOKABLE QString displayedConfigPath(vo::StudioAgent agent) const { return connectedConfigPath(agent); }
-    int connectedAgentCount() const;
+    int connectedAgentCount() const { return agents_->connectedCount(); }
     int setupProgress() const;
     bool showsSetupChecklist() const;
     // The built-in agent a key names (aliases of Grok Build included), or null.
     Q_INVOKABLE QVariant studioAgent(const QString& key) const;
 
     // Custom agents.
-    std::optional<CustomAgent> customAgent(const std::string& id) const;
-    bool isCustomAgentLive(const CustomAgent& agent) const;
+    std::optional<CustomAgent> customAgent(const std::string& id) const { return agents_->customAgent(id); }
+    bool isCustomAgentLive(const CustomAgent& agent) const { return agents_->isCustomLive(agent); }
     Q_INVOKABLE bool isCustomAgentLive(const QString& customAgentID) const;
     QVariantList liveCustomAgents() const;
-    void saveCustomAgent(const CustomAgent& agent);
+    void saveCustomAgent(const CustomAgent& agent) { agents_->saveCustom(agent); }
     // The fields of a custom agent by their names (id, displayName, paletteID, customColors, symbolName, isLive,
     // promptCopied).
     Q_INVOKABLE void saveCustomAgent(const QVariantMap& agent);
     Q_INVOKABLE void updateCustomAgent(const QString& id, const QString& displayName, const QString& symbolName,
                                        const QString& paletteID, const QStringList& colors);
-    Q_INVOKABLE void removeCustomAgent(const QString& id);
-    Q_INVOKABLE void markCustomAgentPromptCopied(const QString& id);
+    Q_INVOKABLE void removeCustomAgent(const QString& id) { agents_->removeCustom(id.toStdString()); }
+    Q_INVOKABLE void markCustomAgentPromptCopied(const QString& id) {
+        agents_->markCustomPromptCopied(id.toStdString());
+    }
 
     // Onboarding and Open at Login.
     Q_INVOKABLE void finishOnboarding(bool cadenceConfigured);
@@ -381,11 +380,11 @@ public:
     // Reads the login-item status again (the user may have changed it elsewhere).
     Q_INVOKABLE void refreshLaunchAtLogin();
     // Saves the preferences as they are (termination); a failure shows "Could not save settings.".
-    bool savePreferences() { return savePrefsAsIs(); }
+    bool savePreferences() { return prefsKeeper_->saveAsIs(); }
     // Writes a change still waiting for its burst to settle; true when nothing waited or the write succeeded.
-    bool flushPendingSave();
+    bool flushPendingSave() { return prefsKeeper_->flushPendingSave(); }
     // How many times the preferences file was written by this store.
-    int prefsWriteCount() const { return prefsWrites_; }
+    int prefsWriteCount() const { return prefsKeeper_->writeCount(); }
     Q_INVOKABLE void checkForUpdates();
     // Opens a page in the browser; when nothing opens it, a toast in the studio names the address.
     void openPage(const QUrl& url);
@@ -397,8 +396,8 @@ public:
     void publishPresence();
     CompanionControlFrame helloFrame() const;
     void handlePhonePaired(const PairedPhone& phone);
-    void acknowledgedOnPhone(const std::string& packetID);
-    void startAckPoll(const std::string& packetID);
+    void acknowledgedOnPhone(const std::string& packetID) { hold_->acknowledge(packetID); }
+    void startAckPoll(const std::string& packetID) { hold_->startAckPoll(packetID); }
     Q_INVOKABLE QString wifiStatusText() const;
     Q_INVOKABLE QString iCloudStatusText() const;
     std::string wifiStatus() const;
@@ -422,8 +421,8 @@ public:
     bool isPresentingOrInMeeting() const;
     std::set<AuraSurface> defaultActiveSurfaces() const;
     void ensureMacID();
-    void loadConnectedPaths();
-    void pulseAgentCard(const std::string& key);
+    void loadConnectedPaths() { agents_->loadConnectedPaths(); }
+    void pulseAgentCard(const std::string& key) { agents_->pulse(key); }
     Q_INVOKABLE void markGlowTested();
 
     // The studio window's number for window-surface glows of studio origin (0 or none when closed).
@@ -457,30 +456,11 @@ signals:
     void sendTestToPhoneFinished(const QString& wifiStatus, const QString& iCloudStatus);
 
 private:
-    // The save step: change a copy, normalise, publish, save. Answers whether the save succeeded; a failure shows
-    // "Could not save settings." and the published value stays.
-    bool updatePrefs(const std::function<void(ProPreferences&)>& change);
-    bool savePrefsAsIs();
-    // The save step of changes a signal makes (registering the agent that sent it): published at once, written
-    // off the event loop, a burst of signals coalescing into the write under way and one more. A failure shows
-    // "Could not save settings." when it happens.
-    void updatePrefsInBackground(const std::function<void(ProPreferences&)>& change);
-    // Hands the published preferences to the writer (every write of the file goes through it, in order).
-    void submitPrefsWrite(bool reportFailure);
-    // Changes a copy of the preferences, normalises and publishes it.
-    void publishChange(const std::function<void(ProPreferences&)>& change);
-    // The save step of slider and colour-well changes: published at once, written once the burst settles (and
-    // always before the store goes away).
-    void updatePrefsSettling(const std::function<void(ProPreferences&)>& change);
-    void publishPrefs(ProPreferences value);
     void recordLastSignal(LastSignal record);
     LastSignal makeRecord(std::optional<StudioAgent> agent, const std::string& label, VeskEventKind event,
                           const std::string& paletteName, std::vector<AuraSurface> surfaces, DeliveryOutcome outcome,
                           const std::optional<std::string>& session, const std::optional<std::string>& note) const;
-    void setHolding(bool value);
-    void setDemoHolding(bool value);
     void setToast(std::optional<std::string> value);
-    void cancelAckPoll();
     void stopFocusTimer();
     void enterQuiet();
     void leaveQuiet();
@@ -489,9 +469,6 @@ private:
     void glowEnded(std::uint64_t generation);
     void receiveSignal(const SignalRequest& request);
     void clearSignals(const ClearRequest& request);
-    void registerCustomAgentFromURL(const std::string& key, const std::optional<std::string>& name,
-                                    const std::optional<std::string>& palette,
-                                    const std::optional<std::vector<std::string>>& colors, bool fromHook);
     void confirmDelivery(const PendingSignal& signal);
     void markAgentHeard(StudioAgent agent);
     void markCustomAgentHeard(const std::string& key);
@@ -500,17 +477,12 @@ private:
     bool updateEventRule(VeskEventKind event, const std::function<void(EventRule&)>& change);
     void updateEventRuleFlag(VeskEventKind event, bool value, bool EventRule::*flag);
     std::optional<SurfaceList> activeSurfacesOrNone() const;
-    GlowOptions previewOptions(const SurfaceList& surfaces, const std::string& paletteID, std::int64_t durationMs,
-                               bool hold, bool haptics, const char* fallbackColor) const;
+    // A preview glow takes the place of whatever glowed; signals still held from a lock wait until it has ended.
     bool playPreview(const GlowOptions& options);
-    void throttledPreview(std::function<void()> preview);
-    void runPendingPreview();
     void refreshViews();
-    void holdCompleted(const std::string& holdToken);
+    // The phone acknowledged the held glow: it goes, with a word on screen.
+    void heldGlowAcknowledged(const std::string& packetID);
     void glowUnavailable(const PendingSignal& signal, const std::string& deliveryToken);
-    void ackPollRead(std::uint64_t pollToken, const std::string& packetID, int counter);
-    void ackPollAnswered(std::uint64_t pollToken, const std::string& packetID, int counter,
-                         const std::vector<std::string>& acked);
     void startCompanionLink();
     void wireCompanionCallbacks();
     double now() const { return deps_.clock->now(); }
@@ -524,41 +496,28 @@ private:
     std::unique_ptr<BatchedPlayback> batchedPlayback_;
 
     // Published.
-    ProPreferences prefs_;
+    std::unique_ptr<PreferencesKeeper> prefsKeeper_;
+    std::unique_ptr<PreviewPlayer> previews_;
+    std::unique_ptr<GlowHold> hold_;
+    std::unique_ptr<AgentRegistry> agents_;
     std::optional<LastSignal> lastSignal_;
-    std::set<std::string> pulsingAgents_;
     bool launchAtLoginEnabled_ = false;
     std::optional<std::string> toast_;
-    bool isHoldingSignal_ = false;
     bool launchedByURL_ = false;
     bool showLoginVictoryNudge_ = false;
     std::optional<StudioRoomRequest> roomRequest_;
-    bool isDemoHolding_ = false;
     bool isViewingCompanionRoom_ = false;
-    std::map<std::string, std::string> connectedPaths_;
-    std::vector<StudioAgent> detectedAgents_;
     int screenCount_ = 0;
     bool hasNotchedDisplay_ = false;
     int screenObserver_ = 0;
 
     // Private.
-    std::filesystem::path prefsURL_;
     std::filesystem::path lastSignalURL_;
     std::unique_ptr<CoalescingFileWriter> lastSignalWriter_;
-    std::unique_ptr<CoalescingFileWriter> prefsWriter_;
-    std::map<std::string, std::string> pulseTokens_;
     std::string toastToken_;
     std::optional<PendingSignal> pending_;
     TaskScheduler::Handle focusTimer_ = 0;
-    std::string demoToken_;
-    std::optional<std::string> holdToken_;
-    std::optional<HoldSignature> activeHoldSignature_;
     std::optional<std::string> activeDeliveryToken_;
-    std::optional<std::string> holdPacketID_;
-    std::optional<double> lastiPhoneAckAt_; // monotonic seconds
-    std::uint64_t ackPollToken_ = 0;        // 0: no poll running
-    std::uint64_t nextPollToken_ = 1;
-    TaskScheduler::Handle ackPollTimer_ = 0;
     std::optional<double> lastPresenceRefreshAt_; // monotonic seconds
     bool asleep_ = false;
     bool locked_ = false;
@@ -568,14 +527,6 @@ private:
     std::uint64_t glowGeneration_ = 0;
     std::optional<double> lastExternalDoneAt_; // monotonic seconds
     std::function<std::optional<std::uint32_t>()> studioWindowNumber_;
-    bool savePending_ = false;
-    SurfaceList demoSurfaces_;
-    std::string demoPaletteID_ = "hermes";
-    TaskScheduler::Handle demoTimer_ = 0;
-    int previewsStarted_ = 0;
-    std::function<void()> pendingPreview_;
-    std::optional<double> lastPreviewAt_; // monotonic seconds
-    TaskScheduler::Handle previewTimer_ = 0;
     std::unique_ptr<LoginItemService> ownLoginItem_;
     std::unique_ptr<DesktopOpener> ownOpener_;
     PreferencesObject* preferencesObject_ = nullptr;
@@ -583,8 +534,6 @@ private:
     CustomAgentListModel* customAgentModel_ = nullptr;
     PaletteListModel* paletteModel_ = nullptr;
     UpdaterManager* updater_ = nullptr;
-    TaskScheduler::Handle saveTimer_ = 0;
-    int prefsWrites_ = 0;
 };
 
 } // namespace vo

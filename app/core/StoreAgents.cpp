@@ -6,7 +6,7 @@
 #include "app/core/DeliveryPolicy.h"
 #include "app/core/ModelNames.h"
 
-#include <algorithm>
+#include <QVariantMap>
 
 namespace vo {
 
@@ -15,72 +15,111 @@ using namespace store;
 // ---- Names, rules, palettes ----
 
 std::string ProStore::agentLabel(const std::string& key, std::optional<StudioAgent> agent) const {
-    return signalAgentLabel(key, agent, prefs_.customAgents);
+    return signalAgentLabel(key, agent, prefs().customAgents);
 }
 
 std::string ProStore::rulePaletteID(VeskEventKind event, std::optional<StudioAgent> agent) const {
-    return vo::rulePaletteID(prefs_, event, agent);
-}
-
-void ProStore::noteHookSignal(StudioAgent agent) {
-    const std::string key = raw(agent);
-    // Every hook signal of a connected agent comes here: one that changes nothing writes nothing, and a change is
-    // written off the event loop (a burst of signals coalesces into the write under way and one more).
-    if (prefs_.connectedAgentIDs.count(key) && !prefs_.pendingRestartAgentIDs.count(key) &&
-        !prefs_.wiredViaAskAgentIDs.count(key))
-        return;
-    updatePrefsInBackground([&](ProPreferences& p) {
-        p.connectedAgentIDs.insert(key);
-        p.pendingRestartAgentIDs.erase(key);
-        p.wiredViaAskAgentIDs.erase(key);
-    });
+    return vo::rulePaletteID(prefs(), event, agent);
 }
 
 void ProStore::markGlowTested() {
-    if (prefs_.hasTestedGlow) return;
-    updatePrefs([](ProPreferences& p) { p.hasTestedGlow = true; });
+    if (prefs().hasTestedGlow) return;
+    prefsKeeper_->update([](ProPreferences& p) { p.hasTestedGlow = true; });
 }
 
+// ---- A hook's glow was shown ----
+
 void ProStore::markAgentHeard(StudioAgent agent) {
-    const bool firstVerified = prefs_.verifiedAgentIDs.empty();
+    const bool firstVerified = prefs().verifiedAgentIDs.empty();
     markAgentVerified(agent);
-    if (firstVerified && !prefs_.hasShownLoginNudge && !launchAtLoginEnabled_) considerLoginNudge();
+    if (firstVerified && !prefs().hasShownLoginNudge && !launchAtLoginEnabled_) considerLoginNudge();
 }
 
 void ProStore::markCustomAgentHeard(const std::string& key) {
-    const std::string slug = agentSlug(key);
-    if (slug.empty()) return;
-    auto existing = customAgent(slug);
-    if (!existing) return;
-    const bool wasLive = existing->isLive;
-    CustomAgent agent = *existing;
-    agent.isLive = true;
-    agent.promptCopied = false;
-    const CustomAgent normalized = agent.normalized();
-    const bool saved = updatePrefs([&](ProPreferences& p) {
-        auto it = std::find_if(p.customAgents.begin(), p.customAgents.end(),
-                               [&](const CustomAgent& c) { return c.id == slug; });
-        if (it != p.customAgents.end()) *it = normalized;
-    });
-    if (!wasLive) {
-        // A failed save keeps its error message on screen.
-        if (saved) showToast(isolated(normalized.displayName) + " connected and live.");
-        considerLoginNudge();
+    const auto becameLive = agents_->markCustomHeard(key);
+    if (!becameLive) return;
+    // A failed save keeps its error message on screen.
+    if (becameLive->saved) showToast(isolated(becameLive->agent.displayName) + " connected and live.");
+    considerLoginNudge();
+}
+
+// ---- The setup checklist ----
+
+int ProStore::setupProgress() const {
+    int done = 0;
+    if (!prefs().activeSurfaces.empty()) ++done;
+    if (connectedAgentCount() > 0) ++done;
+    if (prefs().hasConfiguredCadence) ++done;
+    if (prefs().hasTestedGlow || (lastSignal_ && lastSignal_->outcome == DeliveryOutcome::delivered)) ++done;
+    return done;
+}
+
+bool ProStore::showsSetupChecklist() const {
+    return prefs().hasCompletedOnboarding && !prefs().hasDismissedSetupChecklist && setupProgress() < 4;
+}
+
+// ---- The views' forms of agents ----
+
+QVariant ProStore::studioAgent(const QString& key) const {
+    if (const auto agent = studioAgentForKey(key.toStdString())) return QVariant::fromValue(*agent);
+    return {};
+}
+
+namespace {
+
+QVariantMap customAgentMap(const CustomAgent& agent) {
+    QStringList colors;
+    for (const auto& c : agent.customColors) colors << QString::fromStdString(c);
+    return {{QStringLiteral("id"), QString::fromStdString(agent.id)},
+            {QStringLiteral("displayName"), QString::fromStdString(agent.displayName)},
+            {QStringLiteral("paletteID"), QString::fromStdString(agent.paletteID)},
+            {QStringLiteral("customColors"), colors},
+            {QStringLiteral("symbolName"), QString::fromStdString(agent.symbolName)},
+            {QStringLiteral("isLive"), agent.isLive},
+            {QStringLiteral("promptCopied"), agent.promptCopied}};
+}
+
+CustomAgent customAgentFromMap(const QVariantMap& map) {
+    CustomAgent agent;
+    agent.id = map.value(QStringLiteral("id")).toString().toStdString();
+    agent.displayName = map.value(QStringLiteral("displayName")).toString().toStdString();
+    if (map.contains(QStringLiteral("paletteID")))
+        agent.paletteID = map.value(QStringLiteral("paletteID")).toString().toStdString();
+    if (map.contains(QStringLiteral("customColors"))) {
+        agent.customColors.clear();
+        for (const auto& c : map.value(QStringLiteral("customColors")).toStringList())
+            agent.customColors.push_back(c.toStdString());
     }
+    if (map.contains(QStringLiteral("symbolName")))
+        agent.symbolName = map.value(QStringLiteral("symbolName")).toString().toStdString();
+    agent.isLive = map.value(QStringLiteral("isLive")).toBool();
+    agent.promptCopied = map.value(QStringLiteral("promptCopied")).toBool();
+    return agent;
 }
 
-void ProStore::pulseAgentCard(const std::string& key) {
-    if (key.empty()) return;
-    const std::string token = newUUID();
-    pulseTokens_[key] = token;
-    if (pulsingAgents_.insert(key).second) emit pulsingAgentsChanged();
-    tasks_.after(kPulseSeconds, [this, key, token]() {
-        auto it = pulseTokens_.find(key);
-        if (it == pulseTokens_.end() || it->second != token) return;
-        pulseTokens_.erase(it);
-        if (pulsingAgents_.erase(key)) emit pulsingAgentsChanged();
-    });
+} // namespace
+
+bool ProStore::isCustomAgentLive(const QString& customAgentID) const {
+    const auto agent = customAgent(customAgentID.toStdString());
+    return agent && isCustomAgentLive(*agent);
 }
 
+QVariantList ProStore::liveCustomAgents() const {
+    QVariantList out;
+    for (const auto& agent : prefs().customAgents) {
+        if (isCustomAgentLive(agent)) out << customAgentMap(agent);
+    }
+    return out;
+}
+
+void ProStore::saveCustomAgent(const QVariantMap& agent) { saveCustomAgent(customAgentFromMap(agent)); }
+
+void ProStore::updateCustomAgent(const QString& id, const QString& displayName, const QString& symbolName,
+                                 const QString& paletteID, const QStringList& colors) {
+    std::vector<std::string> given;
+    for (const auto& c : colors) given.push_back(c.toStdString());
+    agents_->updateCustom(id.toStdString(), displayName.toStdString(), symbolName.toStdString(),
+                          paletteID.toStdString(), given);
+}
 
 } // namespace vo

@@ -21,12 +21,12 @@ void ProStore::startCompanionLink() {
 }
 
 void ProStore::grantPairing() {
-    updatePrefs([](ProPreferences& p) { p.pairingIntent = PairingIntent::granted; });
+    prefsKeeper_->update([](ProPreferences& p) { p.pairingIntent = PairingIntent::granted; });
     if (isCompanionEnabled()) startCompanionLink();
 }
 
 void ProStore::setMirrorToPhone(bool on) {
-    updatePrefs([&](ProPreferences& p) {
+    prefsKeeper_->update([&](ProPreferences& p) {
         p.mirrorToPhone = on;
         if (on) p.pairingIntent = PairingIntent::granted;
     });
@@ -54,7 +54,7 @@ int ProStore::sendLinkTest() {
 }
 
 void ProStore::companionRoomClosure(std::function<void(std::string, std::string)> done) {
-    if (prefs_.pairingIntent != PairingIntent::granted) grantPairing();
+    if (prefs().pairingIntent != PairingIntent::granted) grantPairing();
     iPhoneLinkTestGlow(true);
     if (!deps_.companion->discoveredPhones().empty()) {
         if (done) done(wifiStatus(), iCloudStatus());
@@ -75,13 +75,13 @@ void ProStore::sendTestToPhone() {
 
 std::vector<std::string> ProStore::activeSurfaceNames() const {
     std::vector<std::string> names;
-    for (AuraSurface s : requestedSurfaces(prefs_.activeSurfaces)) names.push_back(raw(s));
+    for (AuraSurface s : requestedSurfaces(prefs().activeSurfaces)) names.push_back(raw(s));
     return names;
 }
 
 void ProStore::restartCompanion() {
-    if (isCompanionEnabled() && prefs_.pairingIntent == PairingIntent::granted &&
-        (prefs_.mirrorToPhone || isViewingCompanionRoom_)) {
+    if (isCompanionEnabled() && prefs().pairingIntent == PairingIntent::granted &&
+        (prefs().mirrorToPhone || isViewingCompanionRoom_)) {
         deps_.companion->startBrowsing();
         deps_.cloudMirror->start();
     } else {
@@ -90,8 +90,8 @@ void ProStore::restartCompanion() {
 }
 
 void ProStore::publishPresence() {
-    deps_.cloudMirror->updatePresence(prefs_.macID, macDisplayName(), deps_.info.version, deps_.info.build,
-                                      static_cast<int>(prefs_.connectedAgentIDs.size()), activeSurfaceNames());
+    deps_.cloudMirror->updatePresence(prefs().macID, macDisplayName(), deps_.info.version, deps_.info.build,
+                                      static_cast<int>(prefs().connectedAgentIDs.size()), activeSurfaceNames());
 }
 
 std::string ProStore::macDisplayName() const {
@@ -104,9 +104,9 @@ CompanionControlFrame ProStore::helloFrame() const {
     CompanionControlFrame frame;
     frame.v = 1;
     frame.kind = CompanionControlKind::hello;
-    frame.macID = prefs_.macID;
+    frame.macID = prefs().macID;
     frame.macName = macDisplayName();
-    frame.agents = static_cast<int>(prefs_.connectedAgentIDs.size());
+    frame.agents = static_cast<int>(prefs().connectedAgentIDs.size());
     frame.surfaces = activeSurfaceNames();
     frame.appVersion = deps_.info.version.empty() ? std::string("1.0") : deps_.info.version;
     frame.build = deps_.info.build.empty() ? std::string("1") : deps_.info.build;
@@ -116,8 +116,8 @@ CompanionControlFrame ProStore::helloFrame() const {
 }
 
 void ProStore::handlePhonePaired(const PairedPhone& phone) {
-    if (!prefs_.hasEverPairedPhone) {
-        const bool saved = updatePrefs([](ProPreferences& p) {
+    if (!prefs().hasEverPairedPhone) {
+        const bool saved = prefsKeeper_->update([](ProPreferences& p) {
             p.hasEverPairedPhone = true;
             p.mirrorToPhone = true;
         });

@@ -12,11 +12,11 @@ using namespace store;
 
 void ProStore::finishOnboarding(bool cadenceConfigured) {
     const SurfaceSet defaults = vo::defaultActiveSurfaces(deps_.desktop->anyScreenHasNotch());
-    updatePrefs([&](ProPreferences& p) { completeOnboarding(p, defaults, cadenceConfigured); });
+    prefsKeeper_->update([&](ProPreferences& p) { completeOnboarding(p, defaults, cadenceConfigured); });
 }
 
 void ProStore::setOnboardingStep(int step) {
-    updatePrefs([&](ProPreferences& p) { p.onboardingStep = step; });
+    prefsKeeper_->update([&](ProPreferences& p) { p.onboardingStep = step; });
 }
 
 // ---- Open at Login ----
@@ -66,11 +66,11 @@ void ProStore::applyOpenAtLogin(bool enable) {
 }
 
 void ProStore::considerLoginNudge() {
-    if (!prefs_.hasCompletedOnboarding || prefs_.hasShownLoginNudge || launchAtLoginEnabled_) return;
+    if (!prefs().hasCompletedOnboarding || prefs().hasShownLoginNudge || launchAtLoginEnabled_) return;
     tasks_.after(kLoginNudgeDelaySeconds, [this]() {
         // Registered meanwhile in the system's settings: seen here, and no offer.
         setLaunchAtLoginEnabled(loginItemEnabledNow());
-        if (prefs_.hasCompletedOnboarding && !prefs_.hasShownLoginNudge && !launchAtLoginEnabled_ &&
+        if (prefs().hasCompletedOnboarding && !prefs().hasShownLoginNudge && !launchAtLoginEnabled_ &&
             !showLoginVictoryNudge_) {
             showLoginVictoryNudge_ = true;
             emit showLoginVictoryNudgeChanged();
@@ -90,7 +90,7 @@ void ProStore::setOpenAtLogin(bool enable) {
     } else {
         setLaunchAtLoginEnabled(loginItemEnabledNow());
     }
-    updatePrefs([](ProPreferences& p) { p.hasShownLoginNudge = true; });
+    prefsKeeper_->update([](ProPreferences& p) { p.hasShownLoginNudge = true; });
 }
 
 void ProStore::refreshLaunchAtLogin() { setLaunchAtLoginEnabled(loginItemEnabledNow()); }

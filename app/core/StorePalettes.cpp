@@ -39,40 +39,37 @@ QColor displayColor(const std::string& hex) {
 // ---- Reading ----
 
 QString ProStore::agentPaletteOverride(StudioAgent agent) const {
-    return QString::fromStdString(vo::agentPaletteOverride(prefs_, agent));
+    return QString::fromStdString(vo::agentPaletteOverride(prefs(), agent));
 }
 
 QStringList ProStore::resolvedAgentColors(StudioAgent agent) const {
-    return toQStringList(vo::resolvedAgentColors(prefs_, agent));
+    return toQStringList(vo::resolvedAgentColors(prefs(), agent));
 }
 
 QStringList ProStore::resolvedCustomColors(const QString& customAgentID) const {
     const auto custom = customAgent(customAgentID.toStdString());
-    return custom ? toQStringList(vo::resolvedCustomColors(prefs_, *custom)) : QStringList();
+    return custom ? toQStringList(vo::resolvedCustomColors(prefs(), *custom)) : QStringList();
 }
 
 QColor ProStore::agentAccentColor(StudioAgent agent) const {
-    return displayColor(accentColor(vo::resolvedAgentColors(prefs_, agent)));
+    return displayColor(accentColor(vo::resolvedAgentColors(prefs(), agent)));
 }
 
 QColor ProStore::paletteAccentColor(const QString& customAgentID) const {
     const auto custom = customAgent(customAgentID.toStdString());
-    return displayColor(accentColor(custom ? vo::resolvedCustomColors(prefs_, *custom) : std::vector<std::string>{}));
+    return displayColor(accentColor(custom ? vo::resolvedCustomColors(prefs(), *custom) : std::vector<std::string>{}));
 }
 
 // ---- The studio-wide palette ----
 
 void ProStore::selectPalette(const QString& paletteID) {
     setSelectedPaletteID(paletteID);
-    if (isDemoHolding_)
-        refreshDemoHold();
-    else
-        previewPaletteOnSurfaces(requestedSurfaces(prefs_.activeSurfaces), paletteID.toStdString(), prefs_.durationMs);
+    previews_->previewChange(requestedSurfaces(prefs().activeSurfaces), paletteID.toStdString());
 }
 
 void ProStore::setSelectedPaletteID(const QString& paletteID) {
     const std::string id = paletteID.toStdString();
-    updatePrefs([&](ProPreferences& p) { p.selectedPaletteID = id; });
+    prefsKeeper_->update([&](ProPreferences& p) { p.selectedPaletteID = id; });
 }
 
 void ProStore::setCustomColors(int index, const QColor& color) {
@@ -83,30 +80,25 @@ void ProStore::setCustomColors(int index, const QColor& color) {
         hex = RGB::clamped(srgb.redF(), srgb.greenF(), srgb.blueF()).hexString();
     }
     // A colour well sends a change per movement: published at once, written when the drag settles.
-    updatePrefsSettling([&](ProPreferences& p) {
+    prefsKeeper_->updateSettling([&](ProPreferences& p) {
         if (index >= 0 && static_cast<std::size_t>(index) < p.customColors.size())
             p.customColors[static_cast<std::size_t>(index)] = hex;
     });
-    if (prefs_.selectedPaletteID != "custom") return;
-    throttledPreview([this]() {
-        if (isDemoHolding_)
-            refreshDemoHold();
-        else
-            previewPaletteOnSurfaces(requestedSurfaces(prefs_.activeSurfaces), "custom", prefs_.durationMs);
-    });
+    if (prefs().selectedPaletteID != "custom") return;
+    previews_->throttled([this]() { previews_->previewChange(requestedSurfaces(prefs().activeSurfaces), "custom"); });
 }
 
 void ProStore::addCustomColor() {
-    if (prefs_.customColors.size() > 5) return;
-    const auto last = prefs_.customColors.empty() ? std::nullopt : std::optional(prefs_.customColors.back());
+    if (prefs().customColors.size() > 5) return;
+    const auto last = prefs().customColors.empty() ? std::nullopt : std::optional(prefs().customColors.back());
     const std::string added = paleColorAfter(last);
-    updatePrefs([&](ProPreferences& p) { p.customColors.push_back(added); });
+    prefsKeeper_->update([&](ProPreferences& p) { p.customColors.push_back(added); });
 }
 
 void ProStore::removeCustomColor(int index) {
-    if (prefs_.customColors.size() < 3 || index < 0 || static_cast<std::size_t>(index) >= prefs_.customColors.size())
+    if (prefs().customColors.size() < 3 || index < 0 || static_cast<std::size_t>(index) >= prefs().customColors.size())
         return;
-    updatePrefs([&](ProPreferences& p) { p.customColors.erase(p.customColors.begin() + index); });
+    prefsKeeper_->update([&](ProPreferences& p) { p.customColors.erase(p.customColors.begin() + index); });
 }
 
 // ---- Per agent ----
@@ -114,7 +106,7 @@ void ProStore::removeCustomColor(int index) {
 void ProStore::setAgentPalette(StudioAgent agent, const std::optional<std::string>& paletteID,
                                const std::optional<std::vector<std::string>>& colors) {
     // The colour editor sends a change per picked colour: written when the picking settles.
-    updatePrefsSettling([&](ProPreferences& p) { applyAgentPalette(p, agent, paletteID, colors); });
+    prefsKeeper_->updateSettling([&](ProPreferences& p) { applyAgentPalette(p, agent, paletteID, colors); });
 }
 
 void ProStore::setAgentPalette(StudioAgent agent, const QVariant& paletteID, const QVariant& colors) {

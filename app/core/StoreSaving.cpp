@@ -7,67 +7,7 @@ namespace vo {
 
 using namespace store;
 
-// ---- Saving ----
-
-void ProStore::publishPrefs(ProPreferences value) {
-    prefs_ = std::move(value);
-    emit prefsChanged();
-}
-
-void ProStore::publishChange(const std::function<void(ProPreferences&)>& change) {
-    ProPreferences copy = prefs_;
-    change(copy);
-    copy.normalize();
-    publishPrefs(std::move(copy));
-}
-
-bool ProStore::savePrefsAsIs() {
-    const std::size_t failedBefore = prefsWriter_->failures();
-    submitPrefsWrite(false);
-    prefsWriter_->flush();
-    if (prefsWriter_->failures() == failedBefore) return true;
-    showToast(kSaveFailed);
-    return false;
-}
-
-void ProStore::submitPrefsWrite(bool reportFailure) {
-    // A full write also settles any write a slider burst was waiting for.
-    savePending_ = false;
-    tasks_.cancel(saveTimer_);
-    saveTimer_ = 0;
-    ++prefsWrites_;
-    prefsWriter_->submit([this, prefs = prefs_, url = prefsURL_, reportFailure](std::error_code& ec) {
-        prefs.save(url, ec);
-        if (ec && reportFailure)
-            QMetaObject::invokeMethod(this, [this] { showToast(kSaveFailed); }, Qt::QueuedConnection);
-    });
-}
-
-void ProStore::updatePrefsInBackground(const std::function<void(ProPreferences&)>& change) {
-    publishChange(change);
-    submitPrefsWrite(true);
-}
-
-bool ProStore::updatePrefs(const std::function<void(ProPreferences&)>& change) {
-    publishChange(change);
-    return savePrefsAsIs();
-}
-
-void ProStore::updatePrefsSettling(const std::function<void(ProPreferences&)>& change) {
-    publishChange(change);
-    // One write when the burst is over: each change pushes the write back.
-    savePending_ = true;
-    tasks_.cancel(saveTimer_);
-    saveTimer_ = tasks_.after(kSaveSettleSeconds, [this]() {
-        saveTimer_ = 0;
-        flushPendingSave();
-    });
-}
-
-bool ProStore::flushPendingSave() {
-    if (!savePending_) return true;
-    return savePrefsAsIs();
-}
+// ---- The record of the last signal ----
 
 LastSignal ProStore::makeRecord(std::optional<StudioAgent> agent, const std::string& label, VeskEventKind event,
                                 const std::string& paletteName, std::vector<AuraSurface> surfaces,

@@ -13,12 +13,12 @@ using namespace store;
 
 // ---- Studio-wide settings ----
 
-QString ProStore::surfaceSummary() const { return QString::fromStdString(vo::surfaceSummary(prefs_.activeSurfaces)); }
+QString ProStore::surfaceSummary() const { return QString::fromStdString(vo::surfaceSummary(prefs().activeSurfaces)); }
 
-bool ProStore::isAgentCardPulsing(StudioAgent agent) const { return pulsingAgents_.count(raw(agent)) != 0; }
+bool ProStore::isAgentCardPulsing(StudioAgent agent) const { return pulsingAgents().count(raw(agent)) != 0; }
 
 void ProStore::setCadence(SignalCadence cadence) {
-    updatePrefs([&](ProPreferences& p) {
+    prefsKeeper_->update([&](ProPreferences& p) {
         p.cadence = cadence;
         p.hasConfiguredCadence = true;
     });
@@ -32,29 +32,26 @@ void ProStore::setCadence(SignalCadence cadence) {
 }
 
 void ProStore::setDisplayTarget(DisplayTarget target) {
-    updatePrefs([&](ProPreferences& p) { p.displayTarget = target; });
+    prefsKeeper_->update([&](ProPreferences& p) { p.displayTarget = target; });
 }
 
 void ProStore::setHapticsEnabled(bool enabled) {
-    updatePrefs([&](ProPreferences& p) { p.hapticsEnabled = enabled; });
+    prefsKeeper_->update([&](ProPreferences& p) { p.hapticsEnabled = enabled; });
 }
 
 void ProStore::setSurfaceOnCanvas(AuraSurface surface) {
-    const bool wasOn = prefs_.activeSurfaces.count(surface) != 0;
-    updatePrefs([&](ProPreferences& p) { toggleActiveSurface(p, surface); });
-    if (isDemoHolding_)
+    const bool wasOn = prefs().activeSurfaces.count(surface) != 0;
+    prefsKeeper_->update([&](ProPreferences& p) { toggleActiveSurface(p, surface); });
+    if (isDemoHolding())
         refreshDemoHold();
     else if (!wasOn)
-        previewPaletteOnSurfaces({surface}, prefs_.selectedPaletteID, prefs_.durationMs);
+        previewPaletteOnSurfaces({surface}, prefs().selectedPaletteID, prefs().durationMs);
 }
 
 bool ProStore::setSurfaceEnabled(AuraSurface surface) {
-    if (prefs_.activeSurfaces.count(surface)) return false;
-    const bool saved = updatePrefs([&](ProPreferences& p) { toggleActiveSurface(p, surface); });
-    if (isDemoHolding_)
-        refreshDemoHold();
-    else
-        previewPaletteOnSurfaces({surface}, prefs_.selectedPaletteID, prefs_.durationMs);
+    if (prefs().activeSurfaces.count(surface)) return false;
+    const bool saved = prefsKeeper_->update([&](ProPreferences& p) { toggleActiveSurface(p, surface); });
+    previews_->previewChange({surface}, prefs().selectedPaletteID);
     // A failed save keeps its error on screen rather than a success message.
     if (saved) showToast("Enabled " + surfaceName(surface) + " in Surfaces");
     return true;
@@ -63,7 +60,7 @@ bool ProStore::setSurfaceEnabled(AuraSurface surface) {
 // ---- Event rules ----
 
 bool ProStore::updateEventRule(VeskEventKind event, const std::function<void(EventRule&)>& change) {
-    return updatePrefs([&](ProPreferences& p) { changeEventRule(p, event, change); });
+    return prefsKeeper_->update([&](ProPreferences& p) { changeEventRule(p, event, change); });
 }
 
 void ProStore::updateEventRuleFlag(VeskEventKind event, bool value, bool EventRule::*flag) {
@@ -91,7 +88,7 @@ void ProStore::setEventRuleDuration(VeskEventKind event, double seconds) {
     // A slider that hands over no number changes nothing.
     const auto ms = durationFromSeconds(seconds);
     if (!ms) return;
-    updatePrefsSettling(
+    prefsKeeper_->updateSettling(
         [&](ProPreferences& p) { changeEventRule(p, event, [&](EventRule& rule) { rule.durationMs = *ms; }); });
 }
 
@@ -104,18 +101,18 @@ void ProStore::toggleEventRuleSurface(VeskEventKind event, AuraSurface surface) 
 // ---- Icon and checklist ----
 
 void ProStore::setIconFinish(IconFinish finish) {
-    updatePrefs([&](ProPreferences& p) { p.iconFinish = finish; });
+    prefsKeeper_->update([&](ProPreferences& p) { p.iconFinish = finish; });
     applyIconFinish();
 }
 
 void ProStore::setCadenceConfigured() {
-    if (prefs_.hasConfiguredCadence) return;
-    updatePrefs([](ProPreferences& p) { p.hasConfiguredCadence = true; });
+    if (prefs().hasConfiguredCadence) return;
+    prefsKeeper_->update([](ProPreferences& p) { p.hasConfiguredCadence = true; });
 }
 
 void ProStore::dismissSetupChecklist() {
-    if (prefs_.hasDismissedSetupChecklist) return;
-    updatePrefs([](ProPreferences& p) { p.hasDismissedSetupChecklist = true; });
+    if (prefs().hasDismissedSetupChecklist) return;
+    prefsKeeper_->update([](ProPreferences& p) { p.hasDismissedSetupChecklist = true; });
 }
 
 } // namespace vo

@@ -67,7 +67,7 @@ void ProStore::receiveSignal(const SignalRequest& s) {
     if (!s.event) {
         const std::string note = "Unknown event '" + s.rejectedEventWord + "' — signal ignored";
         recordLastSignal(makeRecord(s.agent, agentLabel(s.agentKey, s.agent), VeskEventKind::done,
-                                    paletteDisplayName(prefs_.selectedPaletteID), {}, DeliveryOutcome::unavailable,
+                                    paletteDisplayName(prefs().selectedPaletteID), {}, DeliveryOutcome::unavailable,
                                     s.session, note));
         // On screen the word from outside keeps its direction to itself; the record keeps the plain note.
         showToast("Unknown event '" + isolated(s.rejectedEventWord) + "' — signal ignored");
@@ -86,7 +86,7 @@ void ProStore::receiveSignal(const SignalRequest& s) {
     if (s.agent) {
         if (s.fromHook) noteHookSignal(*s.agent);
     } else {
-        registerCustomAgentFromURL(s.agentKey, s.name, s.palette, s.colors, s.fromHook);
+        agents_->registerFromURL(s.agentKey, s.name, s.palette, s.colors, s.fromHook);
     }
 
     SignalDelivery d;
@@ -126,8 +126,8 @@ void ProStore::clearSignals(const ClearRequest& request) {
     }
     sleepDeferredSignals_.dropIf(
         [&](const PendingSignal& held) { return held.event == VeskEventKind::approval && matches(held.agentKey); });
-    if (activeHoldSignature_ && activeHoldSignature_->event == VeskEventKind::approval &&
-        matches(activeHoldSignature_->agentKey)) {
+    if (const auto& held = hold_->signature();
+        held && held->event == VeskEventKind::approval && matches(held->agentKey)) {
         dismissHold();
     }
 }
@@ -149,20 +149,20 @@ void ProStore::deliverSignal(const SignalDelivery& in) {
 
     // 2. Label and rule.
     const std::string label = agentLabel(in.agentKey, agent);
-    const EventRule rule = eventRuleOf(prefs_, in.event);
+    const EventRule rule = eventRuleOf(prefs(), in.event);
 
     // 3. Muting.
     if (!in.bypassPolicy) {
-        if (auto mute = pauseOrRuleMute(prefs_, rule, in.event)) {
+        if (auto mute = pauseOrRuleMute(prefs(), rule, in.event)) {
             recordLastSignal(makeRecord(agent, label, in.event, paletteDisplayName(rulePaletteID(in.event, agent)), {},
                                         DeliveryOutcome::muted, in.session, joinNotes({in.urlNote, mute})));
             return;
         }
         if (in.origin == SignalOrigin::external && in.event == VeskEventKind::done) {
             const auto sinceLastDone = lastExternalDoneAt_ ? std::optional(now() - *lastExternalDoneAt_) : std::nullopt;
-            if (auto mute = cadenceMute(prefs_.cadence, in.delegated, sinceLastDone)) {
+            if (auto mute = cadenceMute(prefs().cadence, in.delegated, sinceLastDone)) {
                 recordLastSignal(makeRecord(agent, label, VeskEventKind::done,
-                                            paletteDisplayName(prefs_.selectedPaletteID), {}, DeliveryOutcome::muted,
+                                            paletteDisplayName(prefs().selectedPaletteID), {}, DeliveryOutcome::muted,
                                             in.session, mute));
                 return;
             }
@@ -171,14 +171,14 @@ void ProStore::deliverSignal(const SignalDelivery& in) {
 
     // 4. Palette and colours.
     const PaletteResolution palette =
-        resolveSignalPalette(prefs_, rule, in.colors, in.palette, agent, custom, in.agentKey);
+        resolveSignalPalette(prefs(), rule, in.colors, in.palette, agent, custom, in.agentKey);
     const std::string& paletteID = palette.paletteID;
     const auto& colors = palette.colors;
 
     // 5. Surfaces.
     const SurfaceResolution resolved = resolveSurfaces(
         requestedSurfaces(in.surfaces ? surfaceSet(*in.surfaces) : rule.surfaces),
-        effectiveActiveSurfaces(prefs_, deps_.desktop->anyScreenHasNotch()), prefs_.hasCompletedOnboarding, in.event);
+        effectiveActiveSurfaces(prefs(), deps_.desktop->anyScreenHasNotch()), prefs().hasCompletedOnboarding, in.event);
     const SurfaceList& finalSurfaces = resolved.surfaces;
     const std::optional<std::string> note = joinNotes({in.urlNote, resolved.note});
 
@@ -204,8 +204,8 @@ void ProStore::deliverSignal(const SignalDelivery& in) {
     signal.colors = colors;
     signal.paletteName = paletteName;
     signal.surfaces = finalSurfaces;
-    signal.durationMs = in.durationMs ? *in.durationMs : (in.useGlobalDefaults ? prefs_.durationMs : rule.durationMs);
-    signal.hapticsEnabled = prefs_.hapticsEnabled && (in.useGlobalDefaults || rule.hapticsEnabled);
+    signal.durationMs = in.durationMs ? *in.durationMs : (in.useGlobalDefaults ? prefs().durationMs : rule.durationMs);
+    signal.hapticsEnabled = prefs().hapticsEnabled && (in.useGlobalDefaults || rule.hapticsEnabled);
     signal.origin = in.origin;
     signal.mirrorOverride = in.mirrorOverride;
     signal.awaitCompanionDiscovery = in.awaitCompanionDiscovery;
@@ -234,7 +234,7 @@ void ProStore::deliverSignal(const SignalDelivery& in) {
     }
 
     // 11. A presentation or meeting in front, in the quiet cadence.
-    if (prefs_.cadence == SignalCadence::focusQuiet && isPresentingOrInMeeting()) {
+    if (prefs().cadence == SignalCadence::focusQuiet && isPresentingOrInMeeting()) {
         pending_ = signal;
         recordLastSignal(makeRecord(agent, label, in.event, paletteName, finalSurfaces, DeliveryOutcome::deferred,
                                     in.session, note));
@@ -276,14 +276,14 @@ void ProStore::focusTick() {
 
 void ProStore::playGlow(const PendingSignal& signal) {
     const bool external = signal.origin == SignalOrigin::external;
-    if (external && isDemoHolding_) stopDemo();
+    if (external && isDemoHolding()) stopDemo();
 
     HoldSignature signature{signal.agentKey, signal.event,    signal.paletteID,
-                            signal.colors,   signal.surfaces, prefs_.displayTarget};
+                            signal.colors,   signal.surfaces, prefs().displayTarget};
 
     // An identical held "done" glow is refreshed instead of replayed.
-    if (external && signal.event == VeskEventKind::done && signal.holdUntilFocused && isHoldingSignal_ &&
-        deps_.playback->isActive() && activeHoldSignature_ && *activeHoldSignature_ == signature) {
+    if (external && signal.event == VeskEventKind::done && signal.holdUntilFocused && hold_->isHolding() &&
+        deps_.playback->isActive() && hold_->signature() == signature) {
         lastExternalDoneAt_ = now();
         if (signal.fromHook) confirmDelivery(signal);
         recordLastSignal(makeRecord(signal.agent, signal.agentLabel, VeskEventKind::done, signal.paletteName,
@@ -291,19 +291,17 @@ void ProStore::playGlow(const PendingSignal& signal) {
         return;
     }
 
-    holdToken_.reset();
-    activeHoldSignature_.reset();
-    setHolding(false);
+    hold_->release();
 
     const std::vector<std::string> colors =
-        signal.colors ? *signal.colors : paletteColors(signal.paletteID, prefs_.customColors);
+        signal.colors ? *signal.colors : paletteColors(signal.paletteID, prefs().customColors);
 
     GlowOptions options({
         .colorHex = colors.empty() ? std::string(kFallbackColor) : colors.front(),
         .colors = colors,
         .durationMs = signal.durationMs,
         .cornerRadius = 18,
-        .display = prefs_.displayTarget,
+        .display = prefs().displayTarget,
         .hold = signal.holdUntilFocused,
         .agent = signal.agentKey,
         .motionStyle = signal.event == VeskEventKind::approval ? AuraMotionStyle::approval
@@ -329,10 +327,10 @@ void ProStore::playGlow(const PendingSignal& signal) {
     packet.sentAtEpoch = wallNow();
     packet.senderMacName = macDisplayName();
     packet.session = signal.session;
-    holdPacketID_ = (signal.holdUntilFocused && !signal.pointerHolds) ? std::optional(packet.id) : std::nullopt;
+    hold_->setPacket((signal.holdUntilFocused && !signal.pointerHolds) ? std::optional(packet.id) : std::nullopt);
 
     bool noPhone = true;
-    if ((prefs_.mirrorToPhone || signal.mirrorOverride) && isCompanionEnabled()) {
+    if ((prefs().mirrorToPhone || signal.mirrorOverride) && isCompanionEnabled()) {
         deps_.cloudMirror->publish(packet);
         const int reached =
             deps_.companion->broadcast(packet, signal.awaitCompanionDiscovery ? kDiscoveryWaitSeconds : 0.0);
@@ -352,21 +350,16 @@ void ProStore::playGlow(const PendingSignal& signal) {
 
     bool started = false;
     if (signal.holdUntilFocused) {
-        const std::string holdToken = newUUID();
-        holdToken_ = holdToken;
+        const std::uint64_t holdToken = hold_->prepare();
         started = deps_.playback->play(
             options, true, signal.pointerHolds,
             [self, holdToken, generation]() {
                 if (!self) return;
-                self->holdCompleted(holdToken);
+                self->hold_->completed(holdToken);
                 self->glowEnded(generation);
             },
             onUnavailable, signal.pointerHolds ? kInteractionHoldLimitSeconds : kFocusHoldLimitSeconds);
-        if (started) {
-            setHolding(true);
-            activeHoldSignature_ = signature;
-            if (!signal.pointerHolds) startAckPoll(packet.id);
-        }
+        if (started) hold_->started(signature, !signal.pointerHolds);
     } else {
         started = deps_.playback->play(
             options, false, false,
@@ -381,8 +374,8 @@ void ProStore::playGlow(const PendingSignal& signal) {
                                 signal.warningNote));
 
     if (!started) {
-        holdPacketID_.reset();
-        cancelAckPoll();
+        hold_->setPacket(std::nullopt);
+        hold_->cancelAckPoll();
         showToast(kUnavailableToast);
         glowEnded(generation);
         return;
@@ -422,23 +415,10 @@ void ProStore::confirmDelivery(const PendingSignal& signal) {
 }
 
 
-void ProStore::holdCompleted(const std::string& holdToken) {
-    if (holdToken_ != holdToken) return;
-    holdToken_.reset();
-    activeHoldSignature_.reset();
-    setHolding(false);
-    holdPacketID_.reset();
-    cancelAckPoll();
-}
-
 void ProStore::glowUnavailable(const PendingSignal& signal, const std::string& deliveryToken) {
     if (activeDeliveryToken_ != deliveryToken) return;
     activeDeliveryToken_.reset();
-    holdToken_.reset();
-    activeHoldSignature_.reset();
-    setHolding(false);
-    holdPacketID_.reset();
-    cancelAckPoll();
+    hold_->end();
     lastExternalDoneAt_.reset();
     recordLastSignal(makeRecord(signal.agent, signal.agentLabel, signal.event, signal.paletteName, {},
                                 DeliveryOutcome::unavailable, signal.session, signal.warningNote));

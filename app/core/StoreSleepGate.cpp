@@ -2,6 +2,8 @@
 
 #include "app/core/StoreInternal.h"
 
+#include <QPointer>
+
 namespace vo {
 
 using namespace store;
@@ -30,7 +32,7 @@ void ProStore::screenDidUnlock() {
 
 void ProStore::enterQuiet() {
     stopDemo();
-    cancelAckPoll();
+    hold_->cancelAckPoll();
     stopFocusTimer();
     deps_.playback->pauseForSleep();
 }
@@ -39,7 +41,7 @@ void ProStore::leaveQuiet() {
     // Still asleep or still locked: nothing comes back yet (never onto the lock screen).
     if (asleep_ || locked_) return;
     deps_.playback->resumeAfterWake();
-    if (holdPacketID_ && isHoldingSignal_) startAckPoll(*holdPacketID_);
+    hold_->resumeAckPoll();
 
     if (!sleepDeferredSignals_.empty()) {
         playNextHeldSignal();
@@ -49,7 +51,7 @@ void ProStore::leaveQuiet() {
     }
 
     if (isCompanionEnabled()) {
-        if (prefs_.pairingIntent == PairingIntent::granted && (prefs_.mirrorToPhone || isViewingCompanionRoom_)) {
+        if (prefs().pairingIntent == PairingIntent::granted && (prefs().mirrorToPhone || isViewingCompanionRoom_)) {
             deps_.companion->stop();
             deps_.companion->startBrowsing();
         }
@@ -60,13 +62,25 @@ void ProStore::leaveQuiet() {
 void ProStore::playNextHeldSignal() {
     if (isSystemAsleepOrLocked() || sleepDeferredSignals_.empty()) return;
     PendingSignal signal = sleepDeferredSignals_.takeFront();
-    if (prefs_.cadence == SignalCadence::focusQuiet && isPresentingOrInMeeting()) {
+    if (prefs().cadence == SignalCadence::focusQuiet && isPresentingOrInMeeting()) {
         // The rest waits behind it: the glow the focus timer plays carries on with them when it ends.
         pending_ = std::move(signal);
         startFocusTimer();
         return;
     }
     playGlow(signal);
+}
+
+bool ProStore::playPreview(const GlowOptions& options) {
+    constexpr double kPreviewHoldLimitSeconds = 120.0;
+    const std::uint64_t generation = ++glowGeneration_;
+    QPointer<ProStore> self(this);
+    auto ended = [self, generation]() {
+        if (self) self->glowEnded(generation);
+    };
+    const bool started = deps_.playback->play(options, false, false, ended, ended, kPreviewHoldLimitSeconds);
+    if (!started) glowEnded(generation);
+    return started;
 }
 
 void ProStore::glowEnded(std::uint64_t generation) {

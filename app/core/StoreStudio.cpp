@@ -11,15 +11,15 @@ using namespace store;
 // ---- Menu and studio actions ----
 
 void ProStore::testGlowFromMenu() {
-    if (isDemoHolding_) stopDemo();
-    const EventRule rule = eventRuleOf(prefs_, VeskEventKind::done);
+    if (isDemoHolding()) stopDemo();
+    const EventRule rule = eventRuleOf(prefs(), VeskEventKind::done);
     const SurfaceResolution resolved =
-        resolveSurfaces(requestedSurfaces(prefs_.activeSurfaces.empty() ? rule.surfaces : prefs_.activeSurfaces),
-                        effectiveActiveSurfaces(prefs_, deps_.desktop->anyScreenHasNotch()),
-                        prefs_.hasCompletedOnboarding, VeskEventKind::done);
+        resolveSurfaces(requestedSurfaces(prefs().activeSurfaces.empty() ? rule.surfaces : prefs().activeSurfaces),
+                        effectiveActiveSurfaces(prefs(), deps_.desktop->anyScreenHasNotch()),
+                        prefs().hasCompletedOnboarding, VeskEventKind::done);
     const SurfaceList& finalSurfaces = resolved.surfaces;
     const auto& note = resolved.note;
-    const std::string paletteID = prefs_.selectedPaletteID;
+    const std::string paletteID = prefs().selectedPaletteID;
     const std::string paletteName = paletteDisplayName(paletteID);
     const std::string label = agentLabel("hermes", StudioAgent::hermes);
     if (finalSurfaces.empty()) {
@@ -37,7 +37,7 @@ void ProStore::testGlowFromMenu() {
     signal.paletteName = paletteName;
     signal.surfaces = finalSurfaces;
     signal.durationMs = rule.durationMs;
-    signal.hapticsEnabled = prefs_.hapticsEnabled;
+    signal.hapticsEnabled = prefs().hapticsEnabled;
     signal.origin = SignalOrigin::studio;
     signal.warningNote = note;
     signal.bundleIdentifier = agentForBundle("hermes", std::nullopt);
@@ -45,7 +45,7 @@ void ProStore::testGlowFromMenu() {
 }
 
 void ProStore::setEnabled(bool enabled) {
-    updatePrefs([&](ProPreferences& p) { p.isEnabled = enabled; });
+    prefsKeeper_->update([&](ProPreferences& p) { p.isEnabled = enabled; });
     if (!enabled) {
         pending_.reset();
         stopFocusTimer();
@@ -54,7 +54,7 @@ void ProStore::setEnabled(bool enabled) {
 }
 
 void ProStore::openSetupGuide() {
-    updatePrefs([](ProPreferences& p) {
+    prefsKeeper_->update([](ProPreferences& p) {
         p.onboardingStep = 0;
         p.hasCompletedOnboarding = false;
     });
@@ -68,15 +68,11 @@ void ProStore::resetToFirstRun() {
     deps_.cloudMirror->cancelPresenceHeartbeat();
     setViewingCompanionRoom(false);
     for (StudioAgent agent : kAllStudioAgents) deps_.hooks->forgetAgentAccess(agent);
-    connectedPaths_.clear();
-    emit connectedPathsChanged();
+    agents_->forgetConnectedPaths();
     lastSignal_.reset();
     emit lastSignalChanged();
     lastSignalWriter_->remove();
-    if (!pulsingAgents_.empty()) {
-        pulsingAgents_.clear();
-        emit pulsingAgentsChanged();
-    }
+    agents_->stopPulses();
     if (showLoginVictoryNudge_) {
         showLoginVictoryNudge_ = false;
         emit showLoginVictoryNudgeChanged();
@@ -86,11 +82,11 @@ void ProStore::resetToFirstRun() {
     lastExternalDoneAt_.reset();
     setLaunchedByURL(false);
     stopFocusTimer();
-    publishPrefs(ProPreferences::initialValue());
+    prefsKeeper_->publish(ProPreferences::initialValue());
     ensureMacID();
     applyIconFinish();
     // A failed save keeps its error on screen rather than claiming success.
-    if (savePrefsAsIs()) showToast("Reset to first run.");
+    if (prefsKeeper_->saveAsIs()) showToast("Reset to first run.");
 }
 
 void ProStore::openStudioRoom(StudioRoom room) {
@@ -98,7 +94,7 @@ void ProStore::openStudioRoom(StudioRoom room) {
     emit roomRequestChanged();
 }
 
-void ProStore::applyIconFinish() { deps_.desktop->applyIconImage(iconResourceName(prefs_.iconFinish)); }
+void ProStore::applyIconFinish() { deps_.desktop->applyIconImage(iconResourceName(prefs().iconFinish)); }
 
 
 } // namespace vo

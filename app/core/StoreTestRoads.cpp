@@ -25,26 +25,26 @@ SignalDelivery studioTest(std::string agentKey, VeskEventKind event) {
 } // namespace
 
 std::optional<SurfaceList> ProStore::activeSurfacesOrNone() const {
-    if (prefs_.activeSurfaces.empty()) return std::nullopt;
-    return requestedSurfaces(prefs_.activeSurfaces);
+    if (prefs().activeSurfaces.empty()) return std::nullopt;
+    return requestedSurfaces(prefs().activeSurfaces);
 }
 
 void ProStore::hookTestGlow(StudioAgent agent) {
-    if (isDemoHolding_) stopDemo();
+    if (isDemoHolding()) stopDemo();
     SignalDelivery d = studioTest(raw(agent), VeskEventKind::done);
     d.surfaces = activeSurfacesOrNone();
-    d.palette = vo::agentPaletteOverride(prefs_, agent);
-    if (*d.palette == "custom") d.colors = vo::resolvedAgentColors(prefs_, agent);
+    d.palette = vo::agentPaletteOverride(prefs(), agent);
+    if (*d.palette == "custom") d.colors = vo::resolvedAgentColors(prefs(), agent);
     d.useGlobalDefaults = true;
     deliverSignal(d);
 }
 
 void ProStore::customAgentTestGlow(const CustomAgent& agent) {
-    if (isDemoHolding_) stopDemo();
+    if (isDemoHolding()) stopDemo();
     SignalDelivery d = studioTest(agent.id, VeskEventKind::done);
     d.surfaces = activeSurfacesOrNone();
     d.palette = agent.paletteID;
-    if (agent.paletteID == "custom") d.colors = vo::resolvedCustomColors(prefs_, agent);
+    if (agent.paletteID == "custom") d.colors = vo::resolvedCustomColors(prefs(), agent);
     d.useGlobalDefaults = true;
     deliverSignal(d);
 }
@@ -66,15 +66,15 @@ void ProStore::studioTestGlow(const QStringList& colors) {
 }
 
 void ProStore::eventRuleTestGlow(VeskEventKind event) {
-    if (isDemoHolding_) stopDemo();
+    if (isDemoHolding()) stopDemo();
     deliverSignal(studioTest("hermes", event));
 }
 
 void ProStore::iPhoneLinkTestGlow(bool awaitDiscovery) {
-    if (isDemoHolding_) stopDemo();
+    if (isDemoHolding()) stopDemo();
     SignalDelivery d = studioTest("hermes", VeskEventKind::done);
-    d.surfaces = requestedSurfaces(prefs_.activeSurfaces);
-    d.palette = prefs_.selectedPaletteID;
+    d.surfaces = requestedSurfaces(prefs().activeSurfaces);
+    d.palette = prefs().selectedPaletteID;
     d.useGlobalDefaults = true;
     d.mirrorOverride = true;
     d.awaitCompanionDiscovery = awaitDiscovery;

@@ -20,6 +20,7 @@ Popup {
     width: 440
     padding: Theme.space18
     modal: true
+    focus: true
     dim: true
     closePolicy: Popup.CloseOnEscape
     background: PopoverBackground {}

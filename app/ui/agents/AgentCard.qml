@@ -193,7 +193,6 @@ GlassCard {
         AbstractButton {
             id: ask
             objectName: "ask"
-            Layout.fillWidth: true
             hoverEnabled: true
             Accessible.role: Accessible.Button
             Accessible.name: card.askAccessibleName
@@ -201,6 +200,8 @@ GlassCard {
             ToolTip.visible: hovered
             ToolTip.text: card.askHelp
             onClicked: card.askClicked()
+            Keys.onReturnPressed: ask.clicked()
+            Keys.onEnterPressed: ask.clicked()
             background: Item {}
             contentItem: RowLayout {
                 spacing: Theme.space3
@@ -215,9 +216,9 @@ GlassCard {
                     size: 7.5
                     color: card.askMuted ? Theme.textTertiary : Theme.brandSky
                 }
-                Item { Layout.fillWidth: true }
             }
             HoverHandler { cursorShape: Qt.PointingHandCursor }
+            FocusRing { controlRadius: Theme.radius3 }
         }
     }
 }

@@ -5,7 +5,7 @@ import VivadOzuv.Kit
 import VivadOzuv.Agents
 
 // A built-in tool's colour editor: its own palette, a catalogue palette or two custom colours, saved at once.
-Popup {
+CardPopover {
     id: popover
     required property string agent
     required property string agentName
@@ -13,12 +13,7 @@ Popup {
     readonly property var paletteState: AgentActions.revision >= 0 ? AgentActions.agentPaletteState(agent) : ({})
 
     width: 300
-    padding: Theme.space14
-    y: parent ? parent.height + 4 : 0
-    x: parent ? parent.width - width : 0
-    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
     onAboutToShow: wells = AgentActions.agentColorSeed(agent)
-    background: PopoverBackground {}
 
     contentItem: ColumnLayout {
         spacing: Theme.space10

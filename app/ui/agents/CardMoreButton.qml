@@ -78,7 +78,7 @@ AbstractButton {
     property var dividers: []
     function placeItem(object) {
         if (object.modelData.separatorBefore === true) {
-            const divider = dividerComponent.createObject(null)
+            const divider = dividerComponent.createObject(menu)
             dividers.push({ item: object, divider: divider })
             menu.addItem(divider)
         }

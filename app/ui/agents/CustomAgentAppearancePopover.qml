@@ -5,7 +5,7 @@ import VivadOzuv.Kit
 import VivadOzuv.Agents
 
 // A harness's name, icon, palette and colours. Picks save at once; the name on Return and on closing.
-Popup {
+CardPopover {
     id: popover
     required property string key
     required property string initialName
@@ -17,11 +17,6 @@ Popup {
     property var wells: ["#38BDF8", "#A855F7"]
 
     width: 320
-    padding: Theme.space14
-    y: parent ? parent.height + 4 : 0
-    x: parent ? parent.width - width : 0
-    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
-    background: PopoverBackground {}
     onAboutToShow: {
         name = initialName
         symbolName = initialSymbol

@@ -128,6 +128,7 @@ GlassCard {
         parent: Overlay.overlay
         anchors.centerIn: parent
         modal: true
+        focus: true
         title: qsTr("Remove ") + card.name + qsTr("?")
         standardButtons: Dialog.Cancel
         background: PopoverBackground {}

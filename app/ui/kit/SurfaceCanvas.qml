@@ -93,17 +93,22 @@ ColumnLayout {
                 Layout.bottomMargin: Theme.space12
                 spacing: Theme.space8
                 Item { Layout.fillWidth: true }
-                Repeater {
-                    model: Kit.shownChips(canvas.hasNotchedDisplay, canvas.activeSurfaces)
-                    SurfaceChip {
-                        required property string modelData
-                        objectName: "chip-" + modelData
-                        surface: modelData
-                        isOn: canvas.activeSurfaces.indexOf(modelData) >= 0
-                        compact: canvas.compact
-                        helpOverride: Kit.surfaceName(modelData) + ": " + Kit.surfaceDescription(modelData)
-                        onClicked: canvas.toggleSurface(modelData)
-                        onHoveredChanged: hoverState.chipHoverChanged(hovered, modelData)
+                // The chips are rebuilt on every toggle (the notch chip comes and goes with the notch): a
+                // positioner holds them, since a layout keeps reading a Repeater's items after they are gone.
+                Row {
+                    spacing: Theme.space8
+                    Repeater {
+                        model: Kit.shownChips(canvas.hasNotchedDisplay, canvas.activeSurfaces)
+                        SurfaceChip {
+                            required property string modelData
+                            objectName: "chip-" + modelData
+                            surface: modelData
+                            isOn: canvas.activeSurfaces.indexOf(modelData) >= 0
+                            compact: canvas.compact
+                            helpOverride: Kit.surfaceName(modelData) + ": " + Kit.surfaceDescription(modelData)
+                            onClicked: canvas.toggleSurface(modelData)
+                            onHoveredChanged: hoverState.chipHoverChanged(hovered, modelData)
+                        }
                     }
                 }
                 Item { Layout.fillWidth: true }

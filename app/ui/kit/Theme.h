@@ -84,6 +84,9 @@ class Theme : public QObject {
     Q_PROPERTY(QColor menuHighlight MEMBER menuHighlight CONSTANT)
     Q_PROPERTY(QColor destructive MEMBER destructive CONSTANT)
     Q_PROPERTY(qreal menuRadius MEMBER menuRadius CONSTANT)
+    // How much larger than its nominal size a symbol's icon is drawn: the icons leave a margin around their glyph
+    // that a symbol set at a type size does not have.
+    Q_PROPERTY(qreal symbolScale MEMBER symbolScale CONSTANT)
     // The size scale: spacing steps every layout takes its gaps, margins and paddings from, and the corner radii of
     // rounded shapes, named by their size in design points at the standard scale. All of them follow `sizeScale`.
     Q_PROPERTY(qreal space1 MEMBER space1 CONSTANT)
@@ -151,6 +154,7 @@ public:
     qreal focusRingGap = 2;
     QColor menuFill, menuHighlight, destructive;
     qreal menuRadius = 8 * sizeScale;
+    qreal symbolScale = 1.3;
     // One edit here scales every spacing and radius token.
     static constexpr qreal sizeScale = 1;
     qreal space1 = 1 * sizeScale, space2 = 2 * sizeScale, space3 = 3 * sizeScale, space4 = 4 * sizeScale,

@@ -10,7 +10,7 @@ Item {
     property bool active: false
     // The breathing phase, 0 at rest and 1 swollen.
     property real phase: 0
-    readonly property bool reduceMotion: OnboardingLook.prefersReducedMotion()
+    readonly property bool reduceMotion: Motion.reduced
     readonly property bool breathing: active && !reduceMotion && visible
     readonly property color tint: active ? Theme.brandAmber : Theme.brandSky
 

@@ -1,7 +1,6 @@
 #include "app/ui/onboarding/OnboardingLook.h"
 
 #include "app/core/LinuxStoreDesktop.h"
-#include "engine/OverlayEtiquette.h"
 
 namespace vo {
 
@@ -18,7 +17,5 @@ QUrl OnboardingLook::heroImage() {
     }();
     return image;
 }
-
-bool OnboardingLook::prefersReducedMotion() { return OverlayEtiquette::prefersReducedMotion(processEnvironment()); }
 
 } // namespace vo

@@ -17,7 +17,6 @@ class OnboardingLook : public QObject {
 public:
     using QObject::QObject;
     static QUrl heroImage();
-    Q_INVOKABLE static bool prefersReducedMotion();
 };
 
 } // namespace vo

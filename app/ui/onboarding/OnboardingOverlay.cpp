@@ -2,7 +2,6 @@
 
 #include "app/core/PaletteCatalog.h"
 #include "app/ui/onboarding/OnboardingSteps.h"
-#include "engine/OverlayEtiquette.h"
 #include "platform/InstalledApplications.h"
 
 #include <algorithm>
@@ -35,9 +34,8 @@ bool isSelection(const QString& selection) {
 } // namespace
 
 OnboardingOverlay::OnboardingOverlay(QObject* parent)
-    : QObject(parent),
-      applicationInstalled_([](const std::string& name) { return isApplicationInstalled(name, processEnvironment()); }),
-      reduceMotion_(OverlayEtiquette::prefersReducedMotion(processEnvironment())) {
+    : QObject(parent), applicationInstalled_(
+                           [](const std::string& name) { return isApplicationInstalled(name, processEnvironment()); }) {
     const auto [first, last] = paletteSwatchPair("hermes");
     customColor1_ = swatchColour(first, "#FFFFFF");
     customColor2_ = swatchColour(last, "#BAE6FD");
@@ -103,12 +101,6 @@ QStringList OnboardingOverlay::stepDotLabels() const {
 QString OnboardingOverlay::cadenceBlurb() const {
     const SignalCadence cadence = store_ ? store_->prefs().cadence : SignalCadence::calm;
     return tr(onboarding::cadenceBlurb(cadence).c_str());
-}
-
-void OnboardingOverlay::setReduceMotion(bool value) {
-    if (reduceMotion_ == value) return;
-    reduceMotion_ = value;
-    emit reduceMotionChanged();
 }
 
 void OnboardingOverlay::setSelectedTool(const QString& selection) {

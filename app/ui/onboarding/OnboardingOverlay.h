@@ -42,8 +42,6 @@ class OnboardingOverlay : public QObject {
     Q_PROPERTY(QStringList stepDotLabels READ stepDotLabels CONSTANT)
     // The cadence step's explanation of the stored cadence.
     Q_PROPERTY(QString cadenceBlurb READ cadenceBlurb NOTIFY cadenceChanged)
-    // The user asked for less motion (desktop setting or VIVAD_OZUV_REDUCE_MOTION): steps change without moving.
-    Q_PROPERTY(bool reduceMotion READ reduceMotion WRITE setReduceMotion NOTIFY reduceMotionChanged)
 
     // View state shared with the agents step.
     Q_PROPERTY(QString selectedTool READ selectedTool WRITE setSelectedTool NOTIFY selectedToolChanged)
@@ -78,8 +76,6 @@ public:
     QStringList stepTitles() const;
     QStringList stepDotLabels() const;
     QString cadenceBlurb() const;
-    bool reduceMotion() const { return reduceMotion_; }
-    void setReduceMotion(bool value);
 
     QString selectedTool() const { return selectedTool_; }
     void setSelectedTool(const QString& selection);
@@ -121,7 +117,6 @@ signals:
     void storeChanged();
     void stepChanged();
     void cadenceChanged();
-    void reduceMotionChanged();
     void selectedToolChanged();
     void copiedToolChanged();
     void customChanged();
@@ -136,7 +131,6 @@ private:
     TaskScheduler* scheduler_ = nullptr;
     std::unique_ptr<TaskScheduler> ownScheduler_;
     std::function<bool(const std::string&)> applicationInstalled_;
-    bool reduceMotion_ = false;
     bool didGlow_ = false;
     bool didPickInitialAgent_ = false;
     QString selectedTool_ = QStringLiteral("antigravity");

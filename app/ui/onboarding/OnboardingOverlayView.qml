@@ -104,7 +104,7 @@ Item {
                     Connections {
                         target: overlayState
                         function onClampedStepChanged() {
-                            if (overlayState.reduceMotion) return
+                            if (Motion.reduced) return
                             card.stepChanging = true
                             arrive.restart()
                         }
@@ -237,7 +237,7 @@ Item {
             cadence: Preferences.cadence
             blurb: overlayState.cadenceBlurb
             launchAtLogin: Store.launchAtLoginEnabled
-            reduceMotion: overlayState.reduceMotion
+            reduceMotion: Motion.reduced
             onCadenceChosen: (cadence) => overlayState.chooseCadence(cadence)
             onOpenAtLoginToggled: (on) => overlayState.setOpenAtLogin(on)
             Component.onCompleted: overlayState.refreshLoginItemStatus()

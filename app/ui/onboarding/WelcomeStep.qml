@@ -39,6 +39,9 @@ ColumnLayout {
                     ToolTip.text: qsTr("Preview %1 glow").arg(modelData.title)
                     ToolTip.delay: 600
                     onClicked: step.previewEvent(modelData.kind)
+                    Keys.onReturnPressed: chip.clicked()
+                    Keys.onEnterPressed: chip.clicked()
+                    FocusRing {}
                     contentItem: Row {
                         spacing: Theme.space5
                         Rectangle {

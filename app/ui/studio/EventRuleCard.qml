@@ -185,6 +185,7 @@ GlassCard {
                 Accessible.name: rule.title + qsTr(" duration")
                 // Every value the handle reports is stored at once; the store coalesces the saves of a drag.
                 onMoved: card.durationChosen(value)
+                FocusRing {}
                 handle: Rectangle {
                     x: slider.leftPadding + slider.visualPosition * (slider.availableWidth - width)
                     y: slider.topPadding + slider.availableHeight / 2 - height / 2

@@ -67,7 +67,8 @@ AbstractButton {
         objectName: "paletteMenu"
         y: picker.height
     }
-    // The entries come and go with the kind; a divider follows an entry that asks for one.
+    // The entries come and go with the kind; a divider follows an entry that asks for one. The menu owns the
+    // dividers it is given: one made without an owner is collected by the script engine and vanishes.
     Instantiator {
         model: choice.entries
         delegate: StudioMenuItem {
@@ -78,7 +79,7 @@ AbstractButton {
         onObjectAdded: (index, item) => {
             menu.addItem(item)
             if (item.modelData.separatorAfter)
-                menu.addItem(separator.createObject(null))
+                menu.addItem(separator.createObject(menu))
         }
         onObjectRemoved: (index, item) => menu.removeItem(item)
     }

@@ -100,6 +100,9 @@ GlassCard {
                     color: Theme.textTertiary
                 }
                 onClicked: card.dismissRequested()
+                Keys.onReturnPressed: closeButton.clicked()
+                Keys.onEnterPressed: closeButton.clicked()
+                FocusRing {}
             }
         }
 

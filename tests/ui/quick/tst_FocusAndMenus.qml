@@ -97,7 +97,7 @@ Item {
             verify(!menu.itemAt(0).destructive)
             // The divider before the destructive item has a visible line.
             const divider = menu.itemAt(1)
-            verify(divider instanceof MenuSeparator)
+            compare(divider.contentItem.objectName, "divider")
             verify(divider.contentItem.height >= 1)
             verify(divider.contentItem.color.a > 0)
             const disconnect = menu.itemAt(2)

@@ -40,7 +40,8 @@ TestCase {
         const list = []
         for (let i = 0; i < menu.count; ++i) {
             const item = menu.itemAt(i)
-            list.push(item instanceof MenuSeparator ? "---" : item.text)
+            const divider = item.contentItem && item.contentItem.objectName === "divider"
+            list.push(divider ? "---" : item.text)
         }
         return list
     }
@@ -59,6 +60,22 @@ TestCase {
         compare(list[0], data.first)
         compare(list[1], data.second)
         compare(list[list.length - 1], "Custom")
+    }
+
+    // The divider after "Zovaz Default" stays in the menu, with a line that shows, after the script engine has
+    // collected its garbage (a divider nothing held on to was collected and vanished from the open menu).
+    function test_theDividerOutlivesAGarbageCollection() {
+        const picker = createTemporaryObject(menuComponent, this, { kind: "done", paletteID: "hermes" })
+        gc()
+        wait(0)
+        gc()
+        mouseClick(picker)
+        tryCompare(picker.menu, "opened", true)
+        compare(titles(picker.menu)[1], "---")
+        const divider = picker.menu.itemAt(1)
+        verify(divider.visible)
+        tryVerify(() => divider.height > 0 && divider.contentItem.height >= 1)
+        picker.menu.close()
     }
 
     function test_labelFollowsThePalette_data() {

@@ -28,5 +28,38 @@ RoomHarness {
             compare(popover.wells, ["#112233", "#445566"])
             compare(rig.agentOverride("codex"), "custom")
         }
+
+        // Opened from the keyboard, the popover takes the focus: Tab walks its tiles, Escape closes it and the
+        // swatch has the focus again with its ring.
+        function test_theKeyboardReachesThePopoverAndEscapeClosesIt() {
+            const card = harness.card(this, "codex")
+            const swatch = findChild(card, "swatch")
+            const popover = findChild(card, "colorPopover")
+            swatch.forceActiveFocus(Qt.TabFocusReason)
+            keyClick(Qt.Key_Space)
+            tryCompare(popover, "opened", true)
+            verify(popover.activeFocus)
+            keyClick(Qt.Key_Tab)
+            let inside = swatch.Window.activeFocusItem
+            while (inside && inside !== popover.contentItem)
+                inside = inside.parent
+            verify(inside === popover.contentItem)
+            keyClick(Qt.Key_Escape)
+            tryCompare(popover, "visible", false)
+            verify(swatch.activeFocus)
+            verify(swatch.visualFocus)
+        }
+
+        // The popover belongs to its card: when the card leaves the screen (another room is shown), it closes.
+        function test_thePopoverClosesWhenItsCardLeavesTheScreen() {
+            const card = harness.card(this, "codex")
+            findChild(card, "swatch").clicked()
+            const popover = findChild(card, "colorPopover")
+            tryCompare(popover, "opened", true)
+            harness.room.visible = false
+            tryCompare(popover, "visible", false)
+            harness.room.visible = true
+            verify(!popover.visible)
+        }
     }
 }

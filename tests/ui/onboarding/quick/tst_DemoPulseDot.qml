@@ -18,10 +18,14 @@ Item {
         name: "DemoPulseDot"
         when: windowShown
 
-        function cleanup() { rig.setEnvironment("VIVAD_OZUV_REDUCE_MOTION", "") }
+        function cleanup() {
+            rig.setEnvironment("VIVAD_OZUV_REDUCE_MOTION", "")
+            Motion.refresh()
+        }
 
         function test_breathes_while_active_and_settles() {
             rig.setEnvironment("VIVAD_OZUV_REDUCE_MOTION", "0")
+            Motion.refresh()
             const dot = createTemporaryObject(dotComponent, root, { active: false })
             compare(dot.phase, 0)
             verify(Qt.colorEqual(dot.tint, Theme.brandSky))
@@ -35,12 +39,25 @@ Item {
 
         function test_still_under_reduced_motion() {
             rig.setEnvironment("VIVAD_OZUV_REDUCE_MOTION", "1")
+            Motion.refresh()
             const dot = createTemporaryObject(dotComponent, root, { active: true })
             verify(dot.reduceMotion)
             verify(Qt.colorEqual(dot.tint, Theme.brandAmber))
             wait(300)
             compare(dot.phase, 0)
             compare(findChild(dot, "pulseDisc").parent.scale, 1)
+        }
+
+        // Reduced motion is read as it changes: a dot that is breathing stops when the wish comes.
+        function test_reducedMotionIsReadLive() {
+            rig.setEnvironment("VIVAD_OZUV_REDUCE_MOTION", "0")
+            Motion.refresh()
+            const dot = createTemporaryObject(dotComponent, root, { active: true })
+            tryVerify(() => dot.phase > 0.2, 3000, "swells")
+            rig.setEnvironment("VIVAD_OZUV_REDUCE_MOTION", "1")
+            Motion.refresh()
+            verify(dot.reduceMotion)
+            tryCompare(dot, "phase", 0, 2000)
         }
     }
 }
