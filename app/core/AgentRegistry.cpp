@@ -59,7 +59,8 @@ void AgentRegistry::noteHookSignal(StudioAgent agent) {
     // Every hook signal of a connected agent comes here: one that changes nothing writes nothing, and a change is
     // written off the event loop (a burst of signals coalesces into the write under way and one more).
     const ProPreferences& now = prefs_.value();
-    if (now.connectedAgentIDs.count(key) && !now.pendingRestartAgentIDs.count(key) && !now.wiredViaAskAgentIDs.count(key))
+    if (now.connectedAgentIDs.count(key) && !now.pendingRestartAgentIDs.count(key) &&
+        !now.wiredViaAskAgentIDs.count(key))
         return;
     prefs_.updateInBackground([&](ProPreferences& p) {
         p.connectedAgentIDs.insert(key);
