@@ -1,6 +1,7 @@
 #include "app/core/PreviewPlayer.h"
 
 #include "app/core/DeliveryPolicy.h"
+#include "app/core/SignalShapes.h"
 #include "app/core/StoreInternal.h"
 
 #include <algorithm>
@@ -14,17 +15,6 @@ using store::kUnavailableToast;
 constexpr const char* kWelcomeFallbackColor = "#38BDF8";
 constexpr const char* kNoActiveSurfaceToast = "Turn on at least one surface above.";
 constexpr const char* kDemoStoppedToast = "Glow stopped — enable at least one surface in Surfaces.";
-
-AuraShape shapeOf(const SurfaceList& surfaces) {
-    if (surfaces.empty()) return AuraShape::bezel;
-    switch (surfaces.front()) {
-    case AuraSurface::notch: return AuraShape::notch;
-    case AuraSurface::pointer: return AuraShape::pointer;
-    case AuraSurface::bezel:
-    case AuraSurface::window: return AuraShape::bezel;
-    }
-    return AuraShape::bezel;
-}
 
 } // namespace
 

@@ -39,7 +39,7 @@ ProStore::ProStore(ProStoreDeps deps, std::filesystem::path prefsURL, std::optio
     previews_ = std::make_unique<PreviewPlayer>(
         *prefsKeeper_, *deps_.scheduler, *deps_.clock,
         PreviewPlayerHost{
-            .play = [this](const GlowOptions& options) { return playPreview(options); },
+            .play = [this](const GlowOptions& options) { return road_->playPreview(options); },
             .dismiss = [this] { deps_.playback->dismissActive(true); },
             .windowTarget =
                 [this](const SurfaceList& surfaces) {
@@ -82,6 +82,7 @@ ProStore::ProStore(ProStoreDeps deps, std::filesystem::path prefsURL, std::optio
     connect(agents_.get(), &AgentRegistry::connectedPathsChanged, this, &ProStore::connectedPathsChanged);
     connect(agents_.get(), &AgentRegistry::detectedAgentsChanged, this, &ProStore::detectedAgentsChanged);
     connect(agents_.get(), &AgentRegistry::pulsingAgentsChanged, this, &ProStore::pulsingAgentsChanged);
+    makeSignalRoad();
     ensureMacID();
     wireCompanionCallbacks();
 

@@ -5,6 +5,7 @@
 #include "app/core/GlowHold.h"
 #include "app/core/HeldSignals.h"
 #include "app/core/SignalIntake.h"
+#include "app/core/SignalRoad.h"
 #include "app/core/StoreModel.h"
 #include "app/core/StorePorts.h"
 #include "app/core/StudioRoom.h"
@@ -42,57 +43,10 @@
 
 namespace vo {
 
-enum class SignalOrigin { studio, external };
-
-// One resolved signal, ready to be deferred or played. Its values are those of the moment it arrived.
-struct PendingSignal {
-    std::optional<StudioAgent> agent;
-    std::string agentKey;
-    std::string agentLabel;
-    VeskEventKind event = VeskEventKind::done;
-    std::string paletteID;
-    std::optional<std::vector<std::string>> colors;
-    std::string paletteName;
-    std::vector<AuraSurface> surfaces; // notch, bezel, window, pointer order; never empty
-    std::int64_t durationMs = 2200;
-    bool hapticsEnabled = false;
-    SignalOrigin origin = SignalOrigin::external;
-    bool mirrorOverride = false;
-    bool awaitCompanionDiscovery = false;
-    bool holdUntilFocused = false;
-    bool pointerHolds = false;
-    std::optional<std::string> session;
-    std::optional<std::string> warningNote;
-    std::optional<std::string> bundleIdentifier;
-    std::optional<std::string> termProgram;
-    bool fromHook = false;
-};
-
 struct StudioRoomRequest {
     std::string id;  // a new UUID per request
     std::string raw; // the room's raw value
     bool operator==(const StudioRoomRequest&) const = default;
-};
-
-// The inputs of the delivery policy.
-struct SignalDelivery {
-    std::string agentKey;
-    VeskEventKind event = VeskEventKind::done;
-    std::optional<std::vector<AuraSurface>> surfaces;
-    std::optional<std::string> palette;
-    std::optional<std::vector<std::string>> colors;
-    std::optional<std::int64_t> durationMs;
-    bool useGlobalDefaults = false;
-    bool bypassPolicy = false;
-    SignalOrigin origin = SignalOrigin::external;
-    bool mirrorOverride = false;
-    bool awaitCompanionDiscovery = false;
-    bool delegated = false;
-    std::optional<std::string> session;
-    std::optional<std::string> urlNote;
-    std::optional<std::string> bundleIdentifier;
-    std::optional<std::string> termProgram;
-    bool fromHook = false;
 };
 
 // Everything the store is wired to. The application passes the real objects; tests pass fakes.
@@ -212,10 +166,10 @@ public:
         lastSignalWriter_->flush();
         prefsKeeper_->settle();
     }
-    const std::optional<PendingSignal>& pendingSignal() const { return pending_; }
-    const HeldSignals<PendingSignal>& sleepDeferredSignals() const { return sleepDeferredSignals_; }
-    bool hasFocusTimer() const { return focusTimer_ != 0; }
-    bool isSystemAsleepOrLocked() const { return asleep_ || locked_; }
+    const std::optional<PendingSignal>& pendingSignal() const { return road_->pending(); }
+    const HeldSignals<PendingSignal>& sleepDeferredSignals() const { return road_->sleepDeferred(); }
+    bool hasFocusTimer() const { return road_->hasFocusTimer(); }
+    bool isSystemAsleepOrLocked() const { return road_->isAsleepOrLocked(); }
     const std::optional<HoldSignature>& activeHoldSignature() const { return hold_->signature(); }
     const std::optional<std::string>& holdPacketID() const { return hold_->packetID(); }
     bool isAckPollRunning() const { return hold_->isAckPollRunning(); }
@@ -231,22 +185,22 @@ public:
     void handleSignalURLs(const std::vector<SignalURL>& urls);
 
     // The delivery policy and the play step.
-    void deliverSignal(const SignalDelivery& delivery);
-    void playGlow(const PendingSignal& signal);
+    void deliverSignal(const SignalDelivery& delivery) { road_->deliver(delivery); }
+    void playGlow(const PendingSignal& signal) { road_->play(signal); }
 
     // Sleep, lock, wake and unlock. Sleep and lock are separate states: deferred signals and a paused hold come
     // back only when the machine is awake and unlocked.
-    void systemWillSleep();
-    void systemDidWake();
-    void screenDidLock();
-    void screenDidUnlock();
-    Q_INVOKABLE void dismissHold();
+    void systemWillSleep() { road_->systemWillSleep(); }
+    void systemDidWake() { road_->systemDidWake(); }
+    void screenDidLock() { road_->screenDidLock(); }
+    void screenDidUnlock() { road_->screenDidUnlock(); }
+    Q_INVOKABLE void dismissHold() { road_->dismissHold(); }
     void shutdownCompanion();
-    void stopOnTerminate();
+    void stopOnTerminate() { road_->stopOnTerminate(); }
 
     // Deferral.
-    void startFocusTimer();
-    void focusTick();
+    void startFocusTimer() { road_->startFocusTimer(); }
+    void focusTick() { road_->focusTick(); }
 
     // Menu and studio actions.
     Q_INVOKABLE void testGlowFromMenu();
@@ -414,11 +368,15 @@ public:
     std::string agentLabel(const std::string& key, std::optional<StudioAgent> agent) const;
     std::string rulePaletteID(VeskEventKind event, std::optional<StudioAgent> agent) const;
     std::optional<std::string> agentForBundle(const std::string& agentKey,
-                                              const std::optional<std::string>& bundleIdentifier) const;
+                                              const std::optional<std::string>& bundleIdentifier) const {
+        return road_->agentForBundle(agentKey, bundleIdentifier);
+    }
     std::optional<std::uint32_t> studioWindowTarget(const std::vector<AuraSurface>& surfaces, SignalOrigin origin,
                                                     const std::optional<std::string>& bundleIdentifier,
-                                                    const std::optional<std::string>& termProgram) const;
-    bool isPresentingOrInMeeting() const;
+                                                    const std::optional<std::string>& termProgram) const {
+        return road_->studioWindowTarget(surfaces, origin, bundleIdentifier, termProgram);
+    }
+    bool isPresentingOrInMeeting() const { return road_->isPresentingOrInMeeting(); }
     std::set<AuraSurface> defaultActiveSurfaces() const;
     void ensureMacID();
     void loadConnectedPaths() { agents_->loadConnectedPaths(); }
@@ -461,15 +419,9 @@ private:
                           const std::string& paletteName, std::vector<AuraSurface> surfaces, DeliveryOutcome outcome,
                           const std::optional<std::string>& session, const std::optional<std::string>& note) const;
     void setToast(std::optional<std::string> value);
-    void stopFocusTimer();
-    void enterQuiet();
-    void leaveQuiet();
-    // Plays the next signal held while asleep or locked, unless the machine is quiet again.
-    void playNextHeldSignal();
-    void glowEnded(std::uint64_t generation);
-    void receiveSignal(const SignalRequest& request);
-    void clearSignals(const ClearRequest& request);
-    void confirmDelivery(const PendingSignal& signal);
+    void makeSignalRoad();
+    // Awake and unlocked again: the phone link picks up where it was.
+    void companionAwake();
     void markAgentHeard(StudioAgent agent);
     void markCustomAgentHeard(const std::string& key);
     void considerLoginNudge();
@@ -477,12 +429,9 @@ private:
     bool updateEventRule(VeskEventKind event, const std::function<void(EventRule&)>& change);
     void updateEventRuleFlag(VeskEventKind event, bool value, bool EventRule::*flag);
     std::optional<SurfaceList> activeSurfacesOrNone() const;
-    // A preview glow takes the place of whatever glowed; signals still held from a lock wait until it has ended.
-    bool playPreview(const GlowOptions& options);
     void refreshViews();
     // The phone acknowledged the held glow: it goes, with a word on screen.
     void heldGlowAcknowledged(const std::string& packetID);
-    void glowUnavailable(const PendingSignal& signal, const std::string& deliveryToken);
     void startCompanionLink();
     void wireCompanionCallbacks();
     double now() const { return deps_.clock->now(); }
@@ -500,6 +449,7 @@ private:
     std::unique_ptr<PreviewPlayer> previews_;
     std::unique_ptr<GlowHold> hold_;
     std::unique_ptr<AgentRegistry> agents_;
+    std::unique_ptr<SignalRoad> road_;
     std::optional<LastSignal> lastSignal_;
     bool launchAtLoginEnabled_ = false;
     std::optional<std::string> toast_;
@@ -515,17 +465,7 @@ private:
     std::filesystem::path lastSignalURL_;
     std::unique_ptr<CoalescingFileWriter> lastSignalWriter_;
     std::string toastToken_;
-    std::optional<PendingSignal> pending_;
-    TaskScheduler::Handle focusTimer_ = 0;
-    std::optional<std::string> activeDeliveryToken_;
     std::optional<double> lastPresenceRefreshAt_; // monotonic seconds
-    bool asleep_ = false;
-    bool locked_ = false;
-    HeldSignals<PendingSignal> sleepDeferredSignals_;
-    // Changes with every glow started: a glow that ends while it is still the latest lets the next held signal
-    // play.
-    std::uint64_t glowGeneration_ = 0;
-    std::optional<double> lastExternalDoneAt_; // monotonic seconds
     std::function<std::optional<std::uint32_t>()> studioWindowNumber_;
     std::unique_ptr<LoginItemService> ownLoginItem_;
     std::unique_ptr<DesktopOpener> ownOpener_;

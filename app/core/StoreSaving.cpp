@@ -13,18 +13,7 @@ LastSignal ProStore::makeRecord(std::optional<StudioAgent> agent, const std::str
                                 const std::string& paletteName, std::vector<AuraSurface> surfaces,
                                 DeliveryOutcome outcome, const std::optional<std::string>& session,
                                 const std::optional<std::string>& note) const {
-    LastSignal record;
-    record.id = QUuid::createUuid();
-    record.agent = agent;
-    record.agentLabel = label;
-    record.event = event;
-    record.paletteName = paletteName;
-    record.surfaces = std::move(surfaces);
-    record.date = wallNow() - kReferenceDateOffset;
-    record.outcome = outcome;
-    record.session = session;
-    record.warningNote = note;
-    return record;
+    return lastSignalRecord(agent, label, event, paletteName, std::move(surfaces), outcome, session, note, wallNow());
 }
 
 void ProStore::recordLastSignal(LastSignal record) {

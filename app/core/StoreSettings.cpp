@@ -22,13 +22,7 @@ void ProStore::setCadence(SignalCadence cadence) {
         p.cadence = cadence;
         p.hasConfiguredCadence = true;
     });
-    lastExternalDoneAt_.reset();
-    // A signal held back for a meeting is dropped unless the new cadence still waits for meetings; a signal held
-    // for sleep or lock is never touched here.
-    if (cadence != SignalCadence::focusQuiet) {
-        pending_.reset();
-        stopFocusTimer();
-    }
+    road_->cadenceChanged(cadence);
 }
 
 void ProStore::setDisplayTarget(DisplayTarget target) {

@@ -47,8 +47,7 @@ void ProStore::testGlowFromMenu() {
 void ProStore::setEnabled(bool enabled) {
     prefsKeeper_->update([&](ProPreferences& p) { p.isEnabled = enabled; });
     if (!enabled) {
-        pending_.reset();
-        stopFocusTimer();
+        road_->dropMeetingWait();
         dismissHold();
     }
 }
@@ -77,11 +76,8 @@ void ProStore::resetToFirstRun() {
         showLoginVictoryNudge_ = false;
         emit showLoginVictoryNudgeChanged();
     }
-    pending_.reset();
-    sleepDeferredSignals_.clear();
-    lastExternalDoneAt_.reset();
+    road_->reset();
     setLaunchedByURL(false);
-    stopFocusTimer();
     prefsKeeper_->publish(ProPreferences::initialValue());
     ensureMacID();
     applyIconFinish();

@@ -255,6 +255,87 @@ TEST_F(HookScript, PayloadsItCannotReadKeepTheEvent) {
     EXPECT_FALSE(fs::exists(marker));
 }
 
+std::string repeated(const std::string& piece, std::size_t times) {
+    std::string out;
+    for (std::size_t i = 0; i < times; ++i) out += piece;
+    return out;
+}
+
+// The outcome comes from the top-level keys alone, however the JSON is laid out or escaped: quotes and backslashes
+// inside strings, white space around the punctuation, the same keys nested or inside strings. Payloads built to
+// make the reading slow (thousands of quotes, brackets or backslashes) end within the hook's time and keep the event.
+TEST_F(HookScript, ReadsTheTopLevelKeysOfAnyLayout) {
+    const std::string title = R"("input-messages":["Write a short title for this chat: fix the build"])";
+    struct Case {
+        const char* name;
+        const char* tool;
+        std::string json;
+        const char* sent; // nullptr: nothing
+    };
+    const std::vector<Case> cases{
+        {"escaped backslash before the closing quote", "gemini",
+         R"({"prompt":"C:\\","prompt_response":"[no response text]"})", "error"},
+        {"escaped quotes that spell a key", "gemini",
+         R"({"prompt":"say \"prompt_response\":\"\"","prompt_response":"Hi"})", "done"},
+        {"escaped quotes inside the response", "gemini", R"({"prompt_response":"\"\""})", "done"},
+        {"white space written as escapes", "gemini", R"({"prompt_response":" \n\t\r "})", "error"},
+        {"an escaped backslash and n is text", "gemini", R"({"prompt_response":"\\n"})", "done"},
+        {"null response", "gemini", R"({"hook_event_name":"AfterAgent","prompt_response":null})", "error"},
+        {"laid out over lines", "gemini",
+         "{\n  \"hook_event_name\" : \"AfterAgent\",\n  \"prompt_response\" :\n    \"[no response text]\"\n}\n",
+         "error"},
+        {"nested failure, answered turn", "gemini",
+         R"({"x":{"prompt_response":""},"y":["prompt_response",""],"prompt_response":"Hi"})", "done"},
+        {"the first of two keys counts", "gemini", R"({"prompt_response":"Hi","prompt_response":""})", "done"},
+        {"thousands of escaped quotes before the failure", "gemini",
+         R"({"prompt":")" + repeated(R"(\")", 5000) + R"(","prompt_response":"[no response text]"})", "error"},
+        {"more quotes than are followed", "gemini",
+         R"({"prompt":")" + repeated(R"(\"\")", 10000) + R"(","prompt_response":"[no response text]"})", "done"},
+        {"brackets without end", "gemini", R"({"a":)" + std::string(30000, '[') + R"("prompt_response":""})", "done"},
+        {"a run of backslashes too long to follow", "gemini",
+         R"({"prompt":")" + std::string(30000, '\\') + R"(","prompt_response":""})", "done"},
+        {"title request laid out over lines", "codex",
+         "{ \"type\" : \"agent-turn-complete\",\n " + title + ",\n \"last-assistant-message\" : \"Fix the build\" }",
+         nullptr},
+        {"title request with escapes", "codex",
+         R"({"type":"agent-turn-complete","input-messages":["Title of this \"chat\":\n\\fix"],)"
+         R"("last-assistant-message":"Fix \"it\""})",
+         nullptr},
+        {"an answer of two lines is the user's", "codex",
+         R"({"type":"agent-turn-complete",)" + title + R"(,"last-assistant-message":"Fixed.\nDetails follow"})",
+         "done"},
+        {"a long answer is the user's", "codex",
+         R"({"type":"agent-turn-complete",)" + title + R"(,"last-assistant-message":")" + std::string(121, 'x') +
+             R"("})",
+         "done"},
+        {"two messages are the user's", "codex",
+         R"({"type":"agent-turn-complete","input-messages":["title of the chat","and more"],)"
+         R"("last-assistant-message":"Ok"})",
+         "done"},
+        {"a nested type is not the notification's", "codex",
+         R"({"x":{"type":"other"},"type":"agent-turn-complete",)" + title + R"(,"last-assistant-message":"Fixed.\n"})",
+         nullptr},
+    };
+    for (const char* shell : {"/bin/sh", "/bin/bash"}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(shell) + ": " + c.name);
+            const bool onStdin = std::string(c.tool) == "gemini";
+            QStringList args{c.tool, "done"};
+            if (!onStdin) args << QString::fromStdString(c.json);
+            Run r = run(args, {}, true, shell, onStdin ? QByteArray::fromStdString(c.json) : QByteArray());
+            EXPECT_EQ(r.exitCode, 0);
+            const auto url = openedURL(c.sent ? 3000 : 500);
+            if (!c.sent) {
+                EXPECT_EQ(url, std::nullopt);
+                continue;
+            }
+            ASSERT_TRUE(url);
+            expectSignal(*url, std::string("vivadozuv://signal?agent=") + c.tool + "&event=" + c.sent + "&src=hook",
+                         "");
+        }
+    }
+}
+
 // Gemini CLI's input is read once, at most 64 KiB and for at most 2 seconds, by whichever reader the system
 // offers: bash's own read (the script hands itself to bash from another shell), else timeout and head. A tool
 // that keeps its end open, or gives no input at all, never holds the hook up for good.
@@ -344,12 +425,6 @@ TEST_F(HookScript, HostileEnvironmentValuesStayEncoded) {
         EXPECT_EQ(r.exitCode, 0);
         EXPECT_EQ(openedURL(300), std::nullopt);
     }
-}
-
-std::string repeated(const std::string& piece, std::size_t times) {
-    std::string out;
-    for (std::size_t i = 0; i < times; ++i) out += piece;
-    return out;
 }
 
 TEST_F(HookScript, LongValuesAreCutAtFourKiBAndEncodedWhole) {
