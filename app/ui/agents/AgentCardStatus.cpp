@@ -130,6 +130,7 @@ CustomCardView customCardView(const std::string& key, const std::string& plainNa
     v.copyPromptHelp = "Copy a prompt that lets " + name + " wire its own hook";
     v.copyPromptAccessibleName = "Copy setup prompt for " + plainName;
     v.moreActionsLabel = "More actions for " + plainName;
+    v.removeTitle = "Remove " + name + "?";
     return v;
 }
 

@@ -102,6 +102,7 @@ struct CustomCardView {
     std::string copyPromptHelp;
     std::string copyPromptAccessibleName;
     std::string moreActionsLabel;
+    std::string removeTitle;
     bool operator==(const CustomCardView&) const = default;
 };
 

@@ -43,6 +43,8 @@ CardPopover {
             ToolTip.visible: hovered
             ToolTip.text: qsTr("Reset ") + popover.agentName + qsTr(" to its own palette")
             onClicked: AgentActions.resetAgentPalette(popover.agent)
+            Keys.onReturnPressed: defaultRow.clicked()
+            Keys.onEnterPressed: defaultRow.clicked()
             leftPadding: Theme.space7
             rightPadding: Theme.space7
             topPadding: Theme.space5
@@ -64,6 +66,7 @@ CardPopover {
                 Item { Layout.fillWidth: true }
             }
             HoverHandler { cursorShape: Qt.PointingHandCursor }
+            FocusRing { controlRadius: Theme.radius7 }
         }
         PaletteChoiceGrid {
             Layout.fillWidth: true

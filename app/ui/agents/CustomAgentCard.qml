@@ -25,6 +25,7 @@ GlassCard {
     required property string copyPromptHelp
     required property string copyPromptAccessibleName
     required property string moreActionsLabel
+    required property string removeTitle
     required property string accent
 
     signal copyPromptClicked()
@@ -129,9 +130,22 @@ GlassCard {
         anchors.centerIn: parent
         modal: true
         focus: true
-        title: qsTr("Remove ") + card.name + qsTr("?")
-        standardButtons: Dialog.Cancel
+        title: card.removeTitle
+        padding: Theme.space14
+        topPadding: Theme.space8
         background: PopoverBackground {}
+        Overlay.modal: Rectangle { color: Theme.withOpacity(Theme.black, 0.45) }
+        // In the kit's look: the style's own title bar and buttons are light widgets.
+        header: Text {
+            textFormat: Text.PlainText
+            text: confirm.title
+            font: Theme.weighted(Theme.title13, Font.DemiBold)
+            color: Theme.textPrimary
+            elide: Text.ElideRight
+            leftPadding: Theme.space14
+            rightPadding: Theme.space14
+            topPadding: Theme.space14
+        }
         Text {
             width: 260
             text: qsTr("Its card, name and colors are removed. A signal from it later adds it again.")

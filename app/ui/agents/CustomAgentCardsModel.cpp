@@ -71,6 +71,7 @@ QVariant CustomAgentCardsModel::data(const QModelIndex& index, int role) const {
     case CopyPromptHelpRole: return q(v.copyPromptHelp);
     case CopyPromptAccessibleNameRole: return q(v.copyPromptAccessibleName);
     case MoreActionsLabelRole: return q(v.moreActionsLabel);
+    case RemoveTitleRole: return q(v.removeTitle);
     case AccentRole: return accentText(store_.customAgentAccentColor(QString::fromStdString(custom.id)));
     default: return {};
     }
@@ -94,6 +95,7 @@ QHash<int, QByteArray> CustomAgentCardsModel::roleNames() const {
             {CopyPromptHelpRole, "copyPromptHelp"},
             {CopyPromptAccessibleNameRole, "copyPromptAccessibleName"},
             {MoreActionsLabelRole, "moreActionsLabel"},
+            {RemoveTitleRole, "removeTitle"},
             {AccentRole, "accent"}};
 }
 

@@ -30,6 +30,7 @@ public:
         CopyPromptHelpRole,
         CopyPromptAccessibleNameRole,
         MoreActionsLabelRole,
+        RemoveTitleRole,
         AccentRole,
     };
     Q_ENUM(Role)

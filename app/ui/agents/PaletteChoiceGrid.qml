@@ -36,6 +36,8 @@ GridLayout {
             ToolTip.visible: hovered
             ToolTip.text: modelData.blurb
             onClicked: grid.picked(modelData.id)
+            Keys.onReturnPressed: tile.clicked()
+            Keys.onEnterPressed: tile.clicked()
 
             contentItem: ColumnLayout {
                 spacing: Theme.space3
@@ -66,6 +68,7 @@ GridLayout {
                                             : Theme.cardFill
             }
             HoverHandler { cursorShape: Qt.PointingHandCursor }
+            FocusRing { controlRadius: Theme.radius7 }
         }
     }
 }

@@ -196,6 +196,7 @@ TEST(CustomCardStatus, CasesInOrderWithTheirWordColours) {
         EXPECT_EQ(v.statusAccessibleName, std::string("My Bot: ") + row.title);
         EXPECT_EQ(v.headerHelp, "Zovaz key: my-bot");
         EXPECT_EQ(v.copyPromptAccessibleName, "Copy setup prompt for My Bot");
+        EXPECT_EQ(v.removeTitle, "Remove \u2068My Bot\u2069?");
     }
 }
 

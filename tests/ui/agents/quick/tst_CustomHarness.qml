@@ -1,5 +1,6 @@
 import QtQuick
 import QtTest
+import VivadOzuv.Kit
 import VivadOzuv.Agents
 
 RoomHarness {
@@ -26,6 +27,10 @@ RoomHarness {
             const confirm = findChild(custom, "removeConfirmation")
             tryCompare(confirm, "opened", true)
             compare(rig.customCount(), 1)
+            // Two buttons in the kit's look, and the title in the kit's type: none of the style's light widgets.
+            compare(confirm.footer.count, 2)
+            compare(confirm.header.text, "Remove \u2068My Bot\u2069?")
+            compare(confirm.header.font.family, Theme.fontFamily)
             confirm.accept()
             tryVerify(() => rig.customCount() === 0, 1000, "removed after the confirmation")
             compare(rig.toast(), "\u2068My Bot\u2069 removed.")
