@@ -23,7 +23,9 @@ ProStore::ProStore(ProStoreDeps deps, const std::filesystem::path& baseFolder, Q
 
 ProStore::ProStore(ProStoreDeps deps, std::filesystem::path prefsURL, std::optional<std::filesystem::path> legacyURL,
                    QObject* parent)
-    : QObject(parent), deps_(std::move(deps)), tasks_(*deps_.scheduler) {
+    : QObject(parent), deps_(std::move(deps)), tasks_(*deps_.scheduler),
+      batchedPlayback_(std::make_unique<BatchedPlayback>(*deps_.playback, *deps_.scheduler)) {
+    deps_.playback = batchedPlayback_.get();
     // Published initial values.
     screenCount_ = deps_.desktop->screenCount();
     hasNotchedDisplay_ = deps_.desktop->anyScreenHasNotch();

@@ -19,6 +19,7 @@
 #include "platform/Environment.h"
 #include "platform/MediaClock.h"
 #include "platform/ScreenEvents.h"
+#include "app/core/BatchedPlayback.h"
 #include "platform/TaskGroup.h"
 #include "platform/TaskScheduler.h"
 
@@ -179,6 +180,9 @@ public:
     // The same for a URL not read yet.
     void handleSignalURL(const QUrl& url);
     void handleSignalURL(const std::string& url);
+    // Requests that arrived together, in order, each through the whole road (recorded, mirrored); of the glows
+    // they ask for only the last one lights.
+    void handleSignalURLs(const std::vector<SignalURL>& urls);
 
     // The delivery policy and the play step.
     void deliverSignal(const SignalDelivery& delivery) { road_->deliver(delivery); }
@@ -437,6 +441,8 @@ private:
     ProStoreDeps deps_;
     // Every delayed step of the store; what is still pending is cancelled with the store.
     TaskGroup tasks_;
+    // The playback the store plays through (`deps_.playback` points at it): a burst of signals lights once.
+    std::unique_ptr<BatchedPlayback> batchedPlayback_;
 
     // Published.
     std::unique_ptr<PreferencesKeeper> prefsKeeper_;

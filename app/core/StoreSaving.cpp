@@ -1,6 +1,7 @@
 #include "app/core/ProStore.h"
 
 #include "app/core/StoreInternal.h"
+#include "engine/PulseLog.h"
 
 namespace vo {
 
@@ -16,6 +17,9 @@ LastSignal ProStore::makeRecord(std::optional<StudioAgent> agent, const std::str
 }
 
 void ProStore::recordLastSignal(LastSignal record) {
+    if (PulseLog::isVerbose())
+        PulseLog::debug("signal: " + record.agentLabel + " " + std::string(rawValue(record.event)) + ": " +
+                        std::string(rawValue(record.outcome)));
     lastSignal_ = std::move(record);
     emit lastSignalChanged();
     // Best effort: the record stays published even when it cannot be written. The write leaves the event loop, and
