@@ -40,7 +40,7 @@ AbstractButton {
     background: Rectangle {
         radius: height / 2
         color: Theme.whiteAt(0.05)
-        border.width: 0.8
+        border.width: Theme.borderWidth
         border.color: Theme.cardFill
     }
     HoverHandler { cursorShape: Qt.PointingHandCursor }

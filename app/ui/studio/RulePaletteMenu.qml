@@ -36,7 +36,7 @@ AbstractButton {
         radius: height / 2
         color: Theme.whiteAt(0.04)
         border.color: Theme.cardFill
-        border.width: 0.8
+        border.width: Theme.borderWidth
     }
     contentItem: RowLayout {
         spacing: Theme.space6
@@ -57,7 +57,7 @@ AbstractButton {
         }
         Symbol {
             symbol: "chevron.down"
-            size: 7
+            size: Theme.symbol7
             color: Theme.textTertiary
         }
     }
