@@ -78,7 +78,7 @@ AbstractButton {
     property var dividers: []
     function placeItem(object) {
         if (object.modelData.separatorBefore === true) {
-            const divider = dividerComponent.createObject(menu)
+            const divider = dividerComponent.createObject(more)
             dividers.push({ item: object, divider: divider })
             menu.addItem(divider)
         }

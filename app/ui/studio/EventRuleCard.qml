@@ -131,27 +131,31 @@ GlassCard {
                 color: Theme.textTertiary
             }
             // Keyed by position (the fixed surface order): a click restyles its chip in place rather than
-            // rebuilding the row under the pointer.
-            Repeater {
-                model: rule.chips.length
-                delegate: SurfaceChip {
-                    required property int index
-                    readonly property var chip: rule.chips[index]
-                    objectName: "ruleChip_" + chip.surface
-                    surface: chip.surface
-                    isOn: chip.isOn
-                    compact: true
-                    isOffInSurfaces: chip.isOffInSurfaces
-                    onClicked: {
-                        // Decided from the memberships at the moment of the click, read before any call is made.
-                        const surface = chip.surface
-                        const calls = rule.chipCalls(surface)
-                        const owner = card
-                        for (const call of calls) {
-                            if (call === "toggleRuleSurface")
-                                owner.ruleSurfaceToggled(surface)
-                            else
-                                owner.surfaceEnabled(surface)
+            // rebuilding the row under the pointer. A positioner holds them: the notch chip goes when it is turned
+            // off without a notched screen, and a layout keeps reading a Repeater's items after they are gone.
+            Row {
+                spacing: Theme.space6
+                Repeater {
+                    model: rule.chips.length
+                    delegate: SurfaceChip {
+                        required property int index
+                        readonly property var chip: rule.chips[index]
+                        objectName: "ruleChip_" + chip.surface
+                        surface: chip.surface
+                        isOn: chip.isOn
+                        compact: true
+                        isOffInSurfaces: chip.isOffInSurfaces
+                        onClicked: {
+                            // Decided from the memberships at the moment of the click, read before any call is made.
+                            const surface = chip.surface
+                            const calls = rule.chipCalls(surface)
+                            const owner = card
+                            for (const call of calls) {
+                                if (call === "toggleRuleSurface")
+                                    owner.ruleSurfaceToggled(surface)
+                                else
+                                    owner.surfaceEnabled(surface)
+                            }
                         }
                     }
                 }
