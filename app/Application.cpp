@@ -233,7 +233,7 @@ int runApplication(int argc, char** argv, const std::string& socketPath, const L
     // Actions that arrive before launch has finished wait for it, like URLs do.
     std::vector<QString> pendingActions;
     if (request.action) pendingActions.push_back(QString::fromStdString(*request.action));
-    QObject::connect(&server, &InstanceServer::urlReceived, &delegate, &AppDelegate::handleGetURL);
+    QObject::connect(&server, &InstanceServer::urlsReceived, &delegate, &AppDelegate::handleGetURLs);
     QObject::connect(&server, &InstanceServer::reopenRequested, &delegate, &AppDelegate::reopen);
     QObject::connect(&server, &InstanceServer::actionReceived, &delegate, [&](const QString& name) {
         if (delegate.isReadyForURLs())

@@ -2,7 +2,8 @@
 # The instance channel under load, measured on the real binary against a private user on a private X11 desktop
 # (Xvfb, openbox, picom), with the instance running and holding a glow on screen:
 #  - N launches of `vivad-ozuv URL` at the same moment (default 100): how many exit 0, how many URLs the instance
-#    recorded (each URL registers a harness of its own), and the wall time of the burst;
+#    took in (each signal the store records is a line of the instance's verbose log), the wall time of the burst,
+#    and when the last was taken in after the last sender exited;
 #  - silent connections (more than the instance serves at once) that never send a line: when the instance
 #    closes them, and how long a real launch waits behind them;
 #  - 1,000 connections opened and dropped at once: whether a launch afterwards is still taken in;
@@ -42,19 +43,19 @@ except Exception:
 print(sum(1 for a in p.get("customAgents", []) if str(a.get("id", "")).startswith(sys.argv[2])))
 PY
 }
-taken_in_after() {  # prefix, end: polls every 10 ms until the recorded count has not grown for 2 s; prints
-  # "count seconds": how many, and when the last of them was on disk, in seconds after `end` (a `now` value)
-  python3 - "$(prefs)" "$1" "$2" <<'PY'
-import json, sys, time
-path, prefix, end = sys.argv[1], sys.argv[2], float(sys.argv[3])
+log_lines() { grep -c 'vivad-ozuv: signal: ' "$root/app.log" || true; }  # signals the instance took in
+taken_in_after() {  # before, count, end: polls every 10 ms until `count` signals past `before` are logged, or
+  # none more for 2 s; prints "count seconds": how many, and when the last was taken in, in seconds after `end`
+  python3 - "$root/app.log" "$1" "$2" "$3" <<'PY'
+import sys, time
+path, before, want, end = sys.argv[1], int(sys.argv[2]), int(sys.argv[3]), float(sys.argv[4])
 def count():
     try:
-        p = json.load(open(path))
+        return sum(1 for l in open(path, errors="replace") if "vivad-ozuv: signal: " in l) - before
     except Exception:
-        return -1
-    return sum(1 for a in p.get("customAgents", []) if str(a.get("id", "")).startswith(prefix))
+        return 0
 seen, last_change = -1, time.clock_gettime(time.CLOCK_REALTIME)
-while time.clock_gettime(time.CLOCK_REALTIME) - last_change < 2.0:
+while seen < want and time.clock_gettime(time.CLOCK_REALTIME) - last_change < 2.0:
     c = count()
     if c > seen:
         seen, last_change = c, time.clock_gettime(time.CLOCK_REALTIME)
@@ -80,15 +81,16 @@ burst() {  # prefix, count: launches at once; prints "exit0 seconds"
 }
 
 fresh_user
-"$bin" >/dev/null 2>&1 & app=$!
+VIVAD_OZUV_VERBOSE=1 "$bin" >"$root/app.log" 2>&1 & app=$!
 for _ in $(seq 1 300); do [ -S "$(socket)" ] && break; sleep 0.05; done
 # A held approval glow: the instance's GUI thread is busy drawing while the load comes in.
 "$bin" "vivadozuv://signal?agent=codex&event=approval&surfaces=bezel,pointer"
 sleep 1
 
+before="$(log_lines)"
 read -r ok secs end < <(burst load- "$n")
-read -r taken after < <(taken_in_after load- "$end")
-echo "running instance, $n launches at once: $ok exit 0 within ${secs}s; $taken recorded, the last ${after}s after" \
+read -r taken after < <(taken_in_after "$before" "$n" "$end")
+echo "running instance, $n launches at once: $ok exit 0 within ${secs}s; $taken taken in, the last ${after}s after" \
      "the last sender exited (load $(cut -d' ' -f1-3 /proc/loadavg))"
 
 silent_report="$(python3 - "$(socket)" "$bin" <<'PY'
@@ -130,8 +132,10 @@ threads = [threading.Thread(target=churn, args=(k,)) for k in range(4)]
 [t.start() for t in threads]; [t.join() for t in threads]
 PY
 sleep 1.5
+before="$(log_lines)"
 "$bin" "vivadozuv://signal?src=hook&event=done&agent=after-churn" && rc=0 || rc=$?
-echo "after 1000 connections opened and dropped: a launch exits $rc, recorded $(wait_recorded after-churn 1)"
+read -r taken _ < <(taken_in_after "$before" 1 "$(now)")
+echo "after 1000 connections opened and dropped: a launch exits $rc, taken in $taken"
 
 kill "$app"; wait "$app" 2>/dev/null || true; app=""
 fresh_user

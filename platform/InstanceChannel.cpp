@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QMetaObject>
+#include <QPointer>
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -18,6 +19,7 @@
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <thread>
+#include <utility>
 #include <unistd.h>
 #include <vector>
 
@@ -39,7 +41,7 @@ struct Connection {
 } // namespace
 
 // Lines taken in and not yet acted on, shared by the connection thread (which adds) and the server's thread
-// (which takes them one by one). Bounded: past kMaxPendingLines a sender is answered "busy".
+// (which takes all that wait at once). Bounded: past kMaxPendingLines a sender is answered "busy".
 struct InstanceServer::Pending {
     std::mutex mutex;
     std::deque<std::string> lines;
@@ -282,44 +284,48 @@ bool InstanceServer::listen(const QString& path) {
         pending_->closed = false;
     }
     worker->pending = pending_;
-    worker->onFirstPending = [this] {
-        QMetaObject::invokeMethod(this, &InstanceServer::drainOne, Qt::QueuedConnection);
-    };
+    worker->onFirstPending = [this] { QMetaObject::invokeMethod(this, &InstanceServer::drain, Qt::QueuedConnection); };
     path_ = path;
     worker_ = std::move(worker);
     worker_->start();
     return true;
 }
 
-void InstanceServer::drainOne() {
-    std::string line;
-    bool more = false;
+void InstanceServer::drain() {
+    std::deque<std::string> lines;
     {
         std::lock_guard lock(pending_->mutex);
-        if (pending_->lines.empty()) {
-            pending_->drainPosted = false;
-            return;
+        lines.swap(pending_->lines);
+        pending_->drainPosted = false;
+    }
+    // Every line waiting, in this one turn: taken a line per turn of the event loop (each turn may also draw a
+    // frame of a glow), a burst would keep its senders waiting for places in the queue. Consecutive URLs go out
+    // together so that their receiver can treat a burst as one.
+    QStringList urls;
+    auto flushURLs = [&] {
+        if (urls.isEmpty()) return;
+        emit urlsReceived(std::exchange(urls, {}));
+    };
+    // A receiver may end the server (the application quitting): an ending instance acts on nothing more.
+    QPointer<InstanceServer> self(this);
+    auto ended = [&] { return !self || !worker_; };
+    for (const std::string& line : lines) {
+        if (ended()) return;
+        const QByteArray bytes = QByteArray::fromStdString(line);
+        if (bytes.startsWith("url ")) {
+            urls << QString::fromUtf8(bytes.mid(4));
+            continue;
         }
-        line = std::move(pending_->lines.front());
-        pending_->lines.pop_front();
-        more = !pending_->lines.empty();
-        pending_->drainPosted = more;
+        flushURLs();
+        if (ended()) return;
+        if (bytes.startsWith("action ")) {
+            emit actionReceived(QString::fromUtf8(bytes.mid(7)));
+        } else if (bytes == "reopen") {
+            emit reopenRequested();
+        }
+        // "ping" and unknown lines are acknowledged and otherwise ignored.
     }
-    // One line per turn of the event loop: what else is waiting (a termination signal, a fade's timer, the
-    // windows' own events) is served between two lines, however many lines wait.
-    if (more) QMetaObject::invokeMethod(this, &InstanceServer::drainOne, Qt::QueuedConnection);
-    deliver(QByteArray::fromStdString(line));
-}
-
-void InstanceServer::deliver(const QByteArray& line) {
-    if (line.startsWith("url ")) {
-        emit urlReceived(QString::fromUtf8(line.mid(4)));
-    } else if (line.startsWith("action ")) {
-        emit actionReceived(QString::fromUtf8(line.mid(7)));
-    } else if (line == "reopen") {
-        emit reopenRequested();
-    }
-    // "ping" and unknown lines are acknowledged and otherwise ignored.
+    if (!ended()) flushURLs();
 }
 
 } // namespace vo

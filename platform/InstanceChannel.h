@@ -3,14 +3,16 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 namespace vo {
 
 // The receiving side. Connections are taken in and answered on a thread of their own, so that a busy GUI thread
 // (a glow being drawn, a dialog) never keeps a sender waiting; the lines then reach the signals below on the
-// thread the server lives in, in arrival order, one per turn of its event loop. At most kMaxPendingLines wait
-// there; senders beyond that are told the instance is busy.
+// thread the server lives in, in arrival order: every line waiting is taken at once, in one turn of its event
+// loop, so that a burst of senders costs one turn and not one per line. At most kMaxPendingLines wait there;
+// senders beyond that are told the instance is busy.
 class InstanceServer : public QObject {
     Q_OBJECT
 public:
@@ -30,13 +32,14 @@ public:
     int pendingLines() const;
 
 signals:
-    void urlReceived(const QString& url);
+    // URL lines that arrived together, in arrival order (one or more; a line of another kind between them splits
+    // them in two).
+    void urlsReceived(const QStringList& urls);
     void actionReceived(const QString& name);
     void reopenRequested();
 
 private:
-    void drainOne();
-    void deliver(const QByteArray& line);
+    void drain();
     struct Pending;
     struct Worker;
     std::shared_ptr<Pending> pending_;

@@ -56,7 +56,13 @@ void AgentRegistry::markWiredViaAsk(StudioAgent agent) {
 
 void AgentRegistry::noteHookSignal(StudioAgent agent) {
     const std::string key = raw(agent);
-    prefs_.update([&](ProPreferences& p) {
+    // Every hook signal of a connected agent comes here: one that changes nothing writes nothing, and a change is
+    // written off the event loop (a burst of signals coalesces into the write under way and one more).
+    const ProPreferences& now = prefs_.value();
+    if (now.connectedAgentIDs.count(key) && !now.pendingRestartAgentIDs.count(key) &&
+        !now.wiredViaAskAgentIDs.count(key))
+        return;
+    prefs_.updateInBackground([&](ProPreferences& p) {
         p.connectedAgentIDs.insert(key);
         p.pendingRestartAgentIDs.erase(key);
         p.wiredViaAskAgentIDs.erase(key);

@@ -32,7 +32,7 @@ void AppDelegate::finishLaunching() {
     readyForURLs_ = true;
     std::vector<SignalURL> buffered;
     buffered.swap(bufferedLaunchURLs_);
-    for (const SignalURL& url : buffered) dispatchURL(url);
+    dispatchURLs(buffered);
 
     if (!store_.launchedByURL()) store_.startUpdaterIfPresent();
     if (store_.launchedByURL()) return;
@@ -62,32 +62,51 @@ void AppDelegate::willTerminate() {
     store_.shutdownCompanion();
 }
 
-void AppDelegate::handleGetURL(const QString& text) {
-    if (!urlHandlerRegistered_ || text.isEmpty()) return;
-    SignalURL url = parseSignalURL(QUrl(text, QUrl::TolerantMode));
-    // Only our own scheme counts; a foreign URL is dropped before it can mark the launch as URL-driven.
-    if (url.kind == SignalURL::Kind::foreign) return;
-    if (!url.opensStudio() && !seenHumanActivation_) {
-        if (!store_.launchedByURL()) store_.setLaunchedByURL(true);
-        cancelLaunchDecision();
+void AppDelegate::handleGetURL(const QString& text) { handleGetURLs(QStringList{text}); }
+
+void AppDelegate::handleGetURLs(const QStringList& texts) {
+    if (!urlHandlerRegistered_) return;
+    std::vector<SignalURL> urls;
+    for (const QString& text : texts) {
+        if (text.isEmpty()) continue;
+        SignalURL url = parseSignalURL(QUrl(text, QUrl::TolerantMode));
+        // Only our own scheme counts; a foreign URL is dropped before it can mark the launch as URL-driven.
+        if (url.kind == SignalURL::Kind::foreign) continue;
+        if (!url.opensStudio() && !seenHumanActivation_) {
+            if (!store_.launchedByURL()) store_.setLaunchedByURL(true);
+            cancelLaunchDecision();
+        }
+        if (readyForURLs_) {
+            urls.push_back(std::move(url));
+        } else {
+            if (bufferedLaunchURLs_.size() >= kMaxBufferedURLs) bufferedLaunchURLs_.erase(bufferedLaunchURLs_.begin());
+            bufferedLaunchURLs_.push_back(std::move(url));
+        }
     }
-    if (readyForURLs_) {
-        dispatchURL(url);
-    } else {
-        if (bufferedLaunchURLs_.size() >= kMaxBufferedURLs) bufferedLaunchURLs_.erase(bufferedLaunchURLs_.begin());
-        bufferedLaunchURLs_.push_back(std::move(url));
-    }
+    dispatchURLs(urls);
 }
 
-void AppDelegate::dispatchURL(const SignalURL& url) {
-    switch (url.kind) {
-    case SignalURL::Kind::open:
-    case SignalURL::Kind::studio: openStudioWindow(); break;
-    case SignalURL::Kind::signal:
-    case SignalURL::Kind::clear: store_.handleSignalURL(url); break;
-    case SignalURL::Kind::foreign:
-    case SignalURL::Kind::unknown: break;
+void AppDelegate::dispatchURLs(const std::vector<SignalURL>& urls) {
+    // Runs of signal and clear requests go to the store together, so that it can treat a burst as one; a URL
+    // that opens the studio is acted on in its place between them.
+    std::vector<SignalURL> run;
+    auto flush = [&] {
+        if (!run.empty()) store_.handleSignalURLs(std::exchange(run, {}));
+    };
+    for (const SignalURL& url : urls) {
+        switch (url.kind) {
+        case SignalURL::Kind::open:
+        case SignalURL::Kind::studio:
+            flush();
+            openStudioWindow();
+            break;
+        case SignalURL::Kind::signal:
+        case SignalURL::Kind::clear: run.push_back(url); break;
+        case SignalURL::Kind::foreign:
+        case SignalURL::Kind::unknown: break;
+        }
     }
+    flush();
 }
 
 void AppDelegate::appDidBecomeActive() { seenHumanActivation_ = true; }

@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 #include <functional>
 #include <memory>
@@ -22,6 +23,10 @@ public:
     virtual ~DelegateStore() = default;
     // A signal or a clear request (the delegate opens the studio itself for the other hosts).
     virtual void handleSignalURL(const SignalURL& url) = 0;
+    // Signal and clear requests that arrived together, in arrival order; a burst is handled as one.
+    virtual void handleSignalURLs(const std::vector<SignalURL>& urls) {
+        for (const SignalURL& url : urls) handleSignalURL(url);
+    }
     virtual void systemWillSleep() = 0;
     virtual void systemDidWake() = 0;
     virtual void screenDidLock() = 0;
@@ -86,6 +91,8 @@ public:
 
     // A URL handed to the application (command line, another launch, the desktop's URL handler).
     void handleGetURL(const QString& text);
+    // URLs that arrived together (a burst of launches), in arrival order.
+    void handleGetURLs(const QStringList& texts);
     void appDidBecomeActive();
     void reopen();
 
@@ -112,7 +119,7 @@ public:
     static bool restoredFrameIsVisible(const QRect& frame, const std::vector<QRect>& visibleScreenFrames);
 
 private:
-    void dispatchURL(const SignalURL& url);
+    void dispatchURLs(const std::vector<SignalURL>& urls);
     void cancelLaunchDecision();
 
     DelegateStore& store_;

@@ -10,6 +10,7 @@ public:
     explicit StoreDelegateBridge(ProStore& store) : store_(store) {}
 
     void handleSignalURL(const SignalURL& url) override { store_.handleSignalURL(url); }
+    void handleSignalURLs(const std::vector<SignalURL>& urls) override { store_.handleSignalURLs(urls); }
     void systemWillSleep() override { store_.systemWillSleep(); }
     void systemDidWake() override { store_.systemDidWake(); }
     void screenDidLock() override { store_.screenDidLock(); }

@@ -11,6 +11,16 @@
 // software-update wrapper. The application wires the real objects; tests wire fakes.
 namespace vo {
 
+// The arguments of one `play` call, kept for later (a glow waiting to light, a fake's record of the call).
+struct GlowPlayRequest {
+    GlowOptions options;
+    bool holdUntilFocused = false;
+    bool interactionHold = false;
+    std::function<void()> onComplete;
+    std::function<void()> onUnavailable;
+    double maxHoldSeconds = 0;
+};
+
 // The engine's entry for playing, holding and dismissing glows.
 class GlowPlaybackPort {
 public:

@@ -13,6 +13,11 @@ void ProStore::handleSignalURL(const std::string& url) { handleSignalURL(parseSi
 
 void ProStore::handleSignalURL(const QUrl& url) { handleSignalURL(parseSignalURL(url)); }
 
+void ProStore::handleSignalURLs(const std::vector<SignalURL>& urls) {
+    BatchedPlayback::Batch batch(*batchedPlayback_);
+    for (const SignalURL& url : urls) handleSignalURL(url);
+}
+
 void ProStore::handleSignalURL(const SignalURL& url) {
     if (url.kind == SignalURL::Kind::signal)
         road_->receive(url.signal);

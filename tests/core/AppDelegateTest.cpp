@@ -41,6 +41,20 @@ struct Launch {
 
 } // namespace
 
+TEST(AppDelegate, URLsThatArriveTogetherReachTheStoreAsRunsAroundWhatOpensTheStudio) {
+    Launch l;
+    l.delegate.finishLaunching();
+    l.store.calls.clear();
+    l.delegate.handleGetURLs({"vivadozuv://signal?agent=claude&event=done", "https://example.com/",
+                              "vivadozuv://signal?agent=codex&event=approval", "vivadozuv://studio",
+                              "vivadozuv://clear?agent=codex", "", "vivadozuv://signal?agent=gemini&event=error"});
+    EXPECT_EQ(l.store.signalURLs, (std::vector<std::string>{"signal claude done", "signal codex approval",
+                                                            "clear codex", "signal gemini error"}));
+    // The foreign and the empty URL are dropped without splitting a run; the studio opens between the runs.
+    EXPECT_EQ(l.store.batches, (std::vector<std::size_t>{2, 2}));
+    EXPECT_EQ(l.store.calls, (std::vector<std::string>{"signal", "signal", "studio", "signal", "signal"}));
+}
+
 TEST(AppDelegate, SignalBeforeLaunchFinishedIsBufferedThenRoutedAfterResync) {
     Launch l;
     l.delegate.handleGetURL("vivadozuv://signal?agent=claude&event=done");

@@ -20,6 +20,13 @@ struct FakeStore : DelegateStore {
     bool companion = false;
     std::vector<std::string> toasts;
 
+    // The size of each run of requests handed over together.
+    std::vector<std::size_t> batches;
+
+    void handleSignalURLs(const std::vector<SignalURL>& urls) override {
+        batches.push_back(urls.size());
+        DelegateStore::handleSignalURLs(urls);
+    }
     void handleSignalURL(const SignalURL& url) override {
         if (url.kind == SignalURL::Kind::clear)
             signalURLs.push_back("clear " + url.clear.agent.value_or("*"));

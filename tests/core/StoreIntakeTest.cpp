@@ -104,7 +104,8 @@ TEST_F(StoreIntake, HookSignalOfABuiltInAgentMarksItConnected) {
     EXPECT_TRUE(store->prefs().connectedAgentIDs.count("claude"));
     EXPECT_EQ(store->prefs().pendingRestartAgentIDs, std::set<std::string>{"codex"});
     EXPECT_TRUE(store->prefs().wiredViaAskAgentIDs.empty());
-    // Saved too.
+    // Saved too (off the event loop).
+    store->settleFileWrites();
     EXPECT_TRUE(loadPreferences(dir.path()).value.connectedAgentIDs.count("claude"));
     // Not from a hook: nothing changes.
     url("vivadozuv://signal?agent=codex");
@@ -153,6 +154,109 @@ TEST_F(StoreIntake, CustomAgentRegistration) {
 
     store->settleFileWrites(); // agents registered by signals are written off the event loop
     EXPECT_EQ(loadPreferences(dir.path()).value.customAgents.size(), 3u);
+}
+
+TEST_F(StoreIntake, ABurstIsTakenInWholeAndOnlyItsLastGlowLights) {
+    // A hundred hooks firing at once, handed over together: each signal goes the whole road (recorded, mirrored,
+    // its harness registered), but only the last one's glow is set up and drawn.
+    store.reset();
+    initialPrefs->mirrorToPhone = true;
+    info.companionEnabled = true;
+    makeStore();
+    url("vivadozuv://signal?agent=codex&event=approval&surfaces=pointer"); // a held glow on screen before
+    ASSERT_TRUE(store->isHoldingSignal());
+    const std::size_t playsBefore = playback.plays.size(), broadcastsBefore = companion.broadcasts.size();
+    constexpr int kBurst = 100, kHarnesses = 40;
+    std::vector<SignalURL> burst;
+    for (int i = 0; i < kBurst; ++i) {
+        // Harnesses first, then a built-in agent; the colour tells the glows apart.
+        const std::string agent = i < kHarnesses ? "harness-" + std::to_string(i) : "claude";
+        char color[8];
+        std::snprintf(color, sizeof color, "%06x", 0x100000 + i);
+        burst.push_back(parseSignalURL("vivadozuv://signal?src=hook&event=done&agent=" + agent + "&session=s" +
+                                       std::to_string(i) + "&color=" + color));
+    }
+    store->handleSignalURLs(burst);
+
+    ASSERT_EQ(playback.plays.size(), playsBefore + 1) << "one glow set up for the whole burst";
+    EXPECT_EQ(playback.plays.back().options.agent, "claude");
+    EXPECT_EQ(playback.plays.back().options.colorHex, "#100063");
+    EXPECT_EQ(companion.broadcasts.size(), broadcastsBefore + kBurst) << "every signal is mirrored";
+    for (int i = 0; i < kBurst; ++i)
+        EXPECT_EQ(companion.broadcasts[broadcastsBefore + std::size_t(i)].first.session, "s" + std::to_string(i));
+    // The hold of the glow on screen before was replaced by the burst's glows.
+    EXPECT_FALSE(store->isHoldingSignal());
+    EXPECT_EQ(last().session, "s99");
+    EXPECT_EQ(last().outcome, DeliveryOutcome::delivered);
+    EXPECT_EQ(store->prefs().customAgents.size(), std::size_t(kHarnesses));
+    EXPECT_TRUE(store->prefs().connectedAgentIDs.count("claude"));
+
+    // The glows that never lit end as replaced glows do, later; the one that lit is still playing.
+    advance(0);
+    EXPECT_TRUE(playback.isActive());
+
+    // On disk: the last state, nothing lost.
+    store->settleFileWrites();
+    const auto saved = loadPreferences(dir.path()).value;
+    EXPECT_EQ(saved.customAgents.size(), std::size_t(kHarnesses));
+    EXPECT_TRUE(saved.connectedAgentIDs.count("claude"));
+    const auto record = loadLastSignal(lastSignalPath(), wall);
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->session, "s99");
+    EXPECT_EQ(record->outcome, DeliveryOutcome::delivered);
+}
+
+TEST_F(StoreIntake, ABurstKeepsTheOrderOfItsSignalsAndClears) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> urls;
+        std::size_t plays; // glows set up
+        bool holdingAfter; // a hold stands once the burst is taken in
+        bool activeAfter;  // the playback has a glow
+        DeliveryOutcome lastOutcome = DeliveryOutcome::delivered;
+        bool engineStarts = true;
+    };
+    const std::vector<Case> cases{
+        {"a clear after the glow it withdraws ends it before it lights",
+         {"vivadozuv://signal?agent=codex&event=approval&surfaces=pointer", "vivadozuv://clear"},
+         0,
+         false,
+         false},
+        {"a glow after a clear lights",
+         {"vivadozuv://clear", "vivadozuv://signal?agent=codex&event=approval&surfaces=pointer"},
+         1,
+         true,
+         true},
+        {"muted signals after the one that plays take nothing from it",
+         {"vivadozuv://signal?agent=codex&event=error", "vivadozuv://signal?agent=codex&event=banana"},
+         1,
+         false,
+         true,
+         DeliveryOutcome::unavailable},
+        {"a last glow the engine cannot start is recorded unavailable and holds nothing",
+         {"vivadozuv://signal?agent=codex&event=error",
+          "vivadozuv://signal?agent=codex&event=approval&surfaces=pointer"},
+         1,
+         false,
+         false,
+         DeliveryOutcome::unavailable,
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        store.reset();
+        playback = FakePlayback{};
+        playback.answer = c.engineStarts;
+        makeStore();
+        std::vector<SignalURL> burst;
+        for (const auto& u : c.urls) burst.push_back(parseSignalURL(u));
+        store->handleSignalURLs(burst);
+        advance(0);
+        EXPECT_EQ(playback.plays.size(), c.plays);
+        EXPECT_EQ(store->isHoldingSignal(), c.holdingAfter);
+        EXPECT_EQ(playback.isActive(), c.activeAfter);
+        EXPECT_EQ(last().outcome, c.lastOutcome);
+    }
 }
 
 // A held approval glow of `agent`, ready to be cleared.

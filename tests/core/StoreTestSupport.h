@@ -19,14 +19,7 @@ namespace vo::test {
 
 class FakePlayback final : public GlowPlaybackPort {
 public:
-    struct Call {
-        GlowOptions options;
-        bool holdUntilFocused = false;
-        bool interactionHold = false;
-        std::function<void()> onComplete;
-        std::function<void()> onUnavailable;
-        double maxHoldSeconds = 0;
-    };
+    using Call = GlowPlayRequest;
     std::vector<Call> plays;
     bool answer = true;
     bool active = false;

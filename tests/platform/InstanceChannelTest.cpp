@@ -3,6 +3,7 @@
 
 #include <QSet>
 #include <QSignalSpy>
+#include <QRegularExpression>
 #include <QTimer>
 #include <atomic>
 #include <filesystem>
@@ -97,7 +98,9 @@ TEST(InstanceChannel, DeliversUrlsActionsAndReopenInOrder) {
     InstanceServer server;
     ASSERT_TRUE(server.listen(QString::fromStdString(path)));
     QStringList seen;
-    QObject::connect(&server, &InstanceServer::urlReceived, [&](const QString& u) { seen << "url:" + u; });
+    QObject::connect(&server, &InstanceServer::urlsReceived, [&](const QStringList& batch) {
+        for (const QString& u : batch) seen << "url:" + u;
+    });
     QObject::connect(&server, &InstanceServer::actionReceived, [&](const QString& a) { seen << "action:" + a; });
     QObject::connect(&server, &InstanceServer::reopenRequested, [&] { seen << "reopen"; });
 
@@ -122,7 +125,7 @@ TEST(InstanceChannel, SenderIsAnsweredBeforeTheLineIsActedOn) {
     // The handler holds this thread until the sender has its answer: that never comes when answering waits for
     // the handler.
     std::optional<bool> answeredWhileHandling;
-    QObject::connect(&server, &InstanceServer::urlReceived, [&] {
+    QObject::connect(&server, &InstanceServer::urlsReceived, [&] {
         answeredWhileHandling = result.wait_for(std::chrono::seconds(30)) == std::future_status::ready;
     });
     test::waitUntil([&] { return answeredWhileHandling.has_value(); }, 40000);
@@ -169,7 +172,7 @@ TEST(InstanceChannel, ReplacesASocketLeftByAKilledInstance) {
 }
 
 TEST_F(ListeningServer, OverlongLinesAreRefusedAsTooLongWithoutDelivery) {
-    QSignalSpy urls(&server, &InstanceServer::urlReceived);
+    QSignalSpy urls(&server, &InstanceServer::urlsReceived);
     const std::string huge = "url vivadozuv://signal?agent=" + std::string(instance::kMaxLineBytes + 10, 'a');
     // The sender knows the limit and says so without asking.
     EXPECT_EQ(forwardWhileSpinning(path, huge), ForwardResult::tooLong);
@@ -202,7 +205,7 @@ TEST(InstanceChannel, TheLimitIsOnTheLineAndTheTextSaysTheLinkIsTooLong) {
 TEST_F(ListeningServer, AConnectionGetsOneRequest) {
     // Lines after the first on the same connection are neither answered nor acted on: the connection ends.
     QStringList urls;
-    QObject::connect(&server, &InstanceServer::urlReceived, [&](const QString& u) { urls << u; });
+    QObject::connect(&server, &InstanceServer::urlsReceived, [&](const QStringList& u) { urls << u; });
     int fd = rawConnection(path);
     ASSERT_GE(fd, 0);
     const std::string lines = "url vivadozuv://one\nurl vivadozuv://two\nurl vivadozuv://three\n";
@@ -249,7 +252,7 @@ TEST_F(ListeningServer, AFloodIsRefusedAsBusyBeyondWhatWaitsToBeActedOn) {
     // This thread takes nothing while the flood comes in (as a GUI thread busy drawing): only a bounded number of
     // lines is taken in, the rest are told the instance is busy.
     QStringList urls;
-    QObject::connect(&server, &InstanceServer::urlReceived, [&](const QString& u) { urls << u; });
+    QObject::connect(&server, &InstanceServer::urlsReceived, [&](const QStringList& u) { urls << u; });
     constexpr int kFlood = instance::kMaxPendingLines * 3;
     int delivered = 0, busy = 0;
     for (int i = 0; i < kFlood; ++i) {
@@ -277,7 +280,7 @@ TEST_F(ListeningServer, ALineWhoseSenderHungUpBeforeItsAnswerIsNotActedOn) {
     // The sender gave up (its time ran out) and told its caller the line was not taken; acting on it later
     // would make that false. Every connection slot is held so the line waits, unread, until after the hang-up.
     QStringList urls;
-    QObject::connect(&server, &InstanceServer::urlReceived, [&](const QString& u) { urls << u; });
+    QObject::connect(&server, &InstanceServer::urlsReceived, [&](const QStringList& u) { urls << u; });
     std::vector<int> held;
     for (int i = 0; i < instance::kMaxConnections; ++i) held.push_back(rawConnection(path));
     ASSERT_TRUE(test::waitUntil([&] { return server.openConnections() == instance::kMaxConnections; }));
@@ -292,15 +295,28 @@ TEST_F(ListeningServer, ALineWhoseSenderHungUpBeforeItsAnswerIsNotActedOn) {
     EXPECT_EQ(urls, QStringList{"vivadozuv://after"});
 }
 
-TEST_F(ListeningServer, OtherWorkIsServedBetweenWaitingLines) {
-    // A termination signal, a fade's timer: work that arrives while many lines wait is not put behind all of them.
+TEST_F(ListeningServer, LinesThatWaitTogetherAreHandedOverInOneTurnInOrder) {
+    // This thread takes nothing while the lines come in (as a GUI thread busy drawing): then all of them reach the
+    // receiver at once, in arrival order, before work posted after them; an action between URLs splits them.
+    std::vector<QStringList> batches;
     QStringList seen;
-    QObject::connect(&server, &InstanceServer::urlReceived, [&](const QString& u) { seen << u; });
-    for (int i = 0; i < instance::kMaxPendingLines; ++i)
-        ASSERT_EQ(instance::forward(path, "url l" + std::to_string(i), 2000), ForwardResult::delivered);
+    QObject::connect(&server, &InstanceServer::urlsReceived, [&](const QStringList& u) {
+        batches.push_back(u);
+        seen << u;
+    });
+    QObject::connect(&server, &InstanceServer::actionReceived, [&](const QString& a) { seen << "action " + a; });
+    QStringList sent;
+    for (int i = 0; i < instance::kMaxPendingLines - 1; ++i) {
+        const std::string line = i == 10 ? "action test-glow" : "url l" + std::to_string(i);
+        ASSERT_EQ(instance::forward(path, line, 2000), ForwardResult::delivered);
+        sent << QString::fromStdString(line).remove(QRegularExpression("^url "));
+    }
     QTimer::singleShot(0, [&] { seen << "other work"; });
-    EXPECT_TRUE(test::waitUntil([&] { return seen.size() == instance::kMaxPendingLines + 1; }));
-    EXPECT_LT(seen.indexOf("other work"), 3) << seen.join(", ").toStdString();
+    EXPECT_TRUE(test::waitUntil([&] { return seen.contains("other work"); }));
+    EXPECT_EQ(seen, sent + QStringList{"other work"});
+    ASSERT_EQ(batches.size(), 2u);
+    EXPECT_EQ(batches[0].size(), 10);
+    EXPECT_EQ(batches[1].size(), instance::kMaxPendingLines - 1 - 11);
 }
 
 TEST(InstanceChannel, SendersAreAnsweredWhileTheServersThreadIsBusy) {
@@ -310,7 +326,7 @@ TEST(InstanceChannel, SendersAreAnsweredWhileTheServersThreadIsBusy) {
     std::string path = (dir / "instance.sock").string();
     InstanceServer server;
     ASSERT_TRUE(server.listen(QString::fromStdString(path)));
-    QSignalSpy urls(&server, &InstanceServer::urlReceived);
+    QSignalSpy urls(&server, &InstanceServer::urlsReceived);
     EXPECT_EQ(instance::forward(path, "url vivadozuv://signal?agent=codex", 20000), ForwardResult::delivered);
     EXPECT_EQ(urls.count(), 0);
     EXPECT_TRUE(test::waitUntil([&] { return urls.count() == 1; }));
@@ -322,7 +338,7 @@ TEST(InstanceChannel, AHundredSendersAtOnceAreAllTakenInAndAnswered) {
     InstanceServer server;
     ASSERT_TRUE(server.listen(QString::fromStdString(path)));
     QStringList urls;
-    QObject::connect(&server, &InstanceServer::urlReceived, [&](const QString& u) { urls << u; });
+    QObject::connect(&server, &InstanceServer::urlsReceived, [&](const QStringList& u) { urls << u; });
 
     constexpr int kSenders = 100;
     std::atomic<int> delivered{0}, finished{0};
@@ -352,7 +368,7 @@ TEST(InstanceChannel, SilentConnectionsAreClosedAndFreeTheirPlaces) {
     for (int i = 0; i < instance::kMaxConnections + 8; ++i) idle.push_back(rawConnection(path));
     ASSERT_GE(send(idle.front(), "url vivadozuv://sig", 19, MSG_NOSIGNAL), 0);
     // A real sender still gets through once the silent ones have had their time.
-    QSignalSpy urls(&server, &InstanceServer::urlReceived);
+    QSignalSpy urls(&server, &InstanceServer::urlsReceived);
     EXPECT_EQ(forwardWhileSpinning(path, "url vivadozuv://studio"), ForwardResult::delivered);
     EXPECT_TRUE(test::waitUntil([&] { return urls.count() == 1; }));
     for (int fd : idle) {
@@ -381,10 +397,10 @@ TEST(InstanceChannel, ConnectionCountStaysRightUnderChurn) {
         });
     for (auto& t : churn) t.join();
     EXPECT_TRUE(test::waitUntil([&] { return server.openConnections() == 0; }, 10000));
-    QSignalSpy urls(&server, &InstanceServer::urlReceived);
+    QSignalSpy urls(&server, &InstanceServer::urlsReceived);
     EXPECT_EQ(forwardWhileSpinning(path, "url vivadozuv://studio"), ForwardResult::delivered);
     EXPECT_TRUE(test::waitUntil([&] { return urls.count() == 1; }));
-    EXPECT_EQ(urls.at(0).at(0).toString(), "vivadozuv://studio");
+    EXPECT_EQ(urls.at(0).at(0).toStringList(), QStringList{"vivadozuv://studio"});
 }
 
 TEST(InstanceChannel, TheSendersWaitIsBoundedWhenTheInstanceTakesNothingIn) {
@@ -419,7 +435,7 @@ TEST(InstanceChannel, ALaunchThatLostTheRaceHandsOverOnceTheWinnerListens) {
     });
     test::spinFor(200);
     InstanceServer server;
-    QSignalSpy urls(&server, &InstanceServer::urlReceived);
+    QSignalSpy urls(&server, &InstanceServer::urlsReceived);
     ASSERT_TRUE(server.listen(QString::fromStdString(path)));
     test::waitUntil([&] { return result.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, 30000);
     EXPECT_EQ(result.get(), ForwardResult::delivered);

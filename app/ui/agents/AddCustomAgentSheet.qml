@@ -17,7 +17,7 @@ Popup {
 
     parent: Overlay.overlay
     anchors.centerIn: parent
-    width: 440
+    width: Theme.sheetWidth
     padding: Theme.space18
     modal: true
     focus: true

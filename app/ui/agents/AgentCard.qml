@@ -112,7 +112,7 @@ GlassCard {
             implicitHeight: noticeRow.implicitHeight + 12
             radius: Theme.radius7
             color: Theme.withOpacity(Theme.brandAmber, 0.08)
-            border.width: 0.8
+            border.width: Theme.borderWidth
             border.color: Theme.withOpacity(Theme.brandAmber, 0.22)
             RowLayout {
                 id: noticeRow
@@ -213,7 +213,7 @@ GlassCard {
                 }
                 Symbol {
                     symbol: "arrow.right"
-                    size: 7.5
+                    size: Theme.symbol7_5
                     color: card.askMuted ? Theme.textTertiary : Theme.brandSky
                 }
             }

@@ -12,7 +12,7 @@ CardPopover {
     property var wells: ["#38BDF8", "#A5E1FC"]
     readonly property var paletteState: AgentActions.revision >= 0 ? AgentActions.agentPaletteState(agent) : ({})
 
-    width: 300
+    width: Theme.popoverWidth
     onAboutToShow: wells = AgentActions.agentColorSeed(agent)
 
     contentItem: ColumnLayout {
@@ -54,7 +54,7 @@ CardPopover {
                 spacing: Theme.space6
                 Symbol {
                     symbol: popover.paletteState.isDefault ? "checkmark.circle.fill" : "circle"
-                    size: 9.5
+                    size: Theme.symbol9_5
                     color: popover.paletteState.isDefault ? Theme.brandSky : Theme.textTertiary
                 }
                 Text {

@@ -40,7 +40,7 @@ AbstractButton {
     background: Rectangle {
         radius: height / 2
         color: Theme.whiteAt(0.05)
-        border.width: 0.8
+        border.width: Theme.borderWidth
         border.color: Theme.cardFill
     }
     HoverHandler { cursorShape: Qt.PointingHandCursor }
@@ -78,7 +78,7 @@ AbstractButton {
     property var dividers: []
     function placeItem(object) {
         if (object.modelData.separatorBefore === true) {
-            const divider = dividerComponent.createObject(menu)
+            const divider = dividerComponent.createObject(more)
             dividers.push({ item: object, divider: divider })
             menu.addItem(divider)
         }

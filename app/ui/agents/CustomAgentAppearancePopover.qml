@@ -16,7 +16,7 @@ CardPopover {
     property string paletteID: "hermes"
     property var wells: ["#38BDF8", "#A855F7"]
 
-    width: 320
+    width: Theme.widePopoverWidth
     onAboutToShow: {
         name = initialName
         symbolName = initialSymbol

@@ -27,7 +27,7 @@ AbstractButton {
         spacing: Theme.space8
         Symbol {
             symbol: "folder"
-            size: 13
+            size: Theme.symbol13
             color: row.chosen ? Theme.brandSky : Theme.textSecondary
         }
         Text {

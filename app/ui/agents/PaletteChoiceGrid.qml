@@ -43,7 +43,7 @@ GridLayout {
                 spacing: Theme.space3
                 PaletteBar {
                     Layout.fillWidth: true
-                    barHeight: 6
+                    barHeight: Theme.tileBarHeight
                     colors: tile.modelData.id === "custom" ? grid.customColors : tile.modelData.colors
                 }
                 Text {
@@ -63,7 +63,7 @@ GridLayout {
                 radius: Theme.radius7
                 color: tile.selected ? Theme.withOpacity(Theme.brandSky, 0.12)
                                      : Theme.whiteAt(0.03)
-                border.width: tile.selected ? 1.2 : 0.8
+                border.width: tile.selected ? Theme.selectedBorderWidth : Theme.borderWidth
                 border.color: tile.selected ? Theme.withOpacity(Theme.brandSky, 0.45)
                                             : Theme.cardFill
             }

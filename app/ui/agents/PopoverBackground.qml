@@ -6,6 +6,6 @@ Rectangle {
     radius: Theme.radius12
     // Opaque: the cards beneath must not read through.
     color: Theme.popoverFill
-    border.width: 0.8
+    border.width: Theme.borderWidth
     border.color: Theme.cardStroke
 }

@@ -24,14 +24,14 @@ AbstractButton {
         Symbol {
             anchors.centerIn: parent
             symbol: tile.symbol
-            size: 11
+            size: Theme.symbol11
             color: tile.selected ? Theme.brandSky : Theme.textSecondary
         }
     }
     background: Rectangle {
         radius: Theme.radius6
         color: tile.selected ? Theme.withOpacity(Theme.brandSky, 0.14) : Theme.whiteAt(0.04)
-        border.width: 0.8
+        border.width: Theme.borderWidth
         border.color: tile.selected ? Theme.withOpacity(Theme.brandSky, 0.45) : Theme.cardFill
     }
     HoverHandler { cursorShape: Qt.PointingHandCursor }

@@ -62,7 +62,7 @@ AbstractButton {
                 objectName: "cadenceCheck"
                 visible: look.showsCheck
                 symbol: "checkmark.circle.fill"
-                size: 12
+                size: Theme.symbol12
                 color: Theme.brandSky
             }
         }

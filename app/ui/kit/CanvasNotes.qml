@@ -16,7 +16,7 @@ ColumnLayout {
         Layout.fillWidth: true
         Symbol {
             symbol: "display"
-            size: 9
+            size: Theme.symbol9
             color: Theme.textTertiary
             Layout.alignment: Qt.AlignTop
         }
@@ -41,7 +41,7 @@ ColumnLayout {
             anchors.fill: parent
             fill: Theme.whiteAt(0.045)
             stroke: Theme.cardFill
-            lineWidth: 0.8
+            lineWidth: Theme.borderWidth
         }
         Row {
             id: pill
@@ -49,7 +49,7 @@ ColumnLayout {
             spacing: Theme.space5
             Symbol {
                 symbol: "moon.stars"
-                size: 9.5
+                size: Theme.symbol9_5
                 color: Theme.textSecondary
                 anchors.verticalCenter: parent.verticalCenter
             }

@@ -50,7 +50,7 @@ RowLayout {
         spacing: Theme.space6
         Symbol {
             symbol: "display"
-            size: 10
+            size: Theme.symbol10
             color: Theme.textTertiary
             HoverHandler { id: displayHover }
             ToolTip.visible: displayHover.hovered

@@ -23,7 +23,7 @@ Item {
         anchors.fill: parent
         fill: Theme.whiteAt(line.idle ? 0 : 0.045)
         stroke: line.idle ? "transparent" : Theme.cardFill
-        lineWidth: 0.8
+        lineWidth: Theme.borderWidth
         Behavior on fill { ColorAnimation { duration: Theme.hoverDuration; easing.type: Easing.OutQuad } }
     }
     Text {

@@ -25,7 +25,7 @@ AbstractButton {
     background: Rectangle {
         radius: Theme.radius5
         color: well.color
-        border.width: 0.8
+        border.width: Theme.borderWidth
         border.color: Theme.cardStroke
     }
 

@@ -80,7 +80,7 @@ ZoneButton {
     Symbol {
         id: arrow
         symbol: "cursorarrow"
-        size: 9.5
+        size: Theme.symbol9_5
         x: 82 - size / 2
         y: 26 - size / 2
         color: zone.isOn ? Theme.white : Theme.textSecondary

@@ -43,7 +43,7 @@ Item {
     InsideStroke {
         anchors.fill: parent
         radius: card.radius
-        lineWidth: 0.8
+        lineWidth: Theme.borderWidth
         topColor: Theme.whiteAt(0.13)
         bottomColor: Theme.whiteAt(0.035)
     }

@@ -27,7 +27,7 @@ AbstractButton {
         radius: Theme.radius6
         fill: segment.isSelected ? Theme.whiteAt(0.1) : "transparent"
         stroke: segment.isSelected ? Theme.withOpacity(Theme.brandSky, 0.35) : "transparent"
-        lineWidth: 0.8
+        lineWidth: Theme.borderWidth
     }
     contentItem: Item {
         Row {

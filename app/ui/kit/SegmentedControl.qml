@@ -20,7 +20,7 @@ Item {
         radius: Theme.radius8
         fill: Theme.withOpacity(Theme.black, 0.24)
         stroke: Theme.cardFill
-        lineWidth: 0.8
+        lineWidth: Theme.borderWidth
     }
     RowLayout {
         id: row

@@ -21,7 +21,7 @@ Item {
     InsideStroke {
         anchors.fill: parent
         radius: plate.radius
-        lineWidth: plate.selected ? 1.2 : 0.8
+        lineWidth: plate.selected ? Theme.selectedBorderWidth : Theme.borderWidth
         topColor: plate.selected ? Theme.withOpacity(Theme.brandSky, plate.selectedEdgeOpacity) : Theme.cardFill
     }
 }

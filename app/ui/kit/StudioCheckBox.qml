@@ -26,7 +26,7 @@ CheckBox {
             anchors.centerIn: parent
             visible: control.checked
             symbol: "checkmark"
-            size: 10
+            size: Theme.symbol10
             color: Theme.primaryText
         }
     }

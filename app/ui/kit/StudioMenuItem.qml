@@ -25,7 +25,7 @@ MenuItem {
         Symbol {
             visible: item.symbol.length > 0
             symbol: item.symbol.length > 0 ? item.symbol : "circle"
-            size: 12
+            size: Theme.symbol12
             color: item.destructive ? Theme.destructive : Theme.textSecondary
             anchors.verticalCenter: parent.verticalCenter
         }

@@ -43,7 +43,7 @@ AbstractButton {
             : Theme.whiteAt(chip.hovered ? 0.07 : 0.03)
         stroke: chip.look === "on" ? Theme.withOpacity(Theme.brandSky, 0.45)
               : chip.look === "offInSurfaces" ? Theme.whiteAt(0.22) : Theme.cardFill
-        lineWidth: 0.8
+        lineWidth: Theme.borderWidth
         dashes: chip.look === "offInSurfaces" ? [3, 2.5] : []
     }
     contentItem: Item {

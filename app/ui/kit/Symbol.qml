@@ -10,7 +10,7 @@ import VivadOzuv.Kit
 Item {
     id: item
     required property string symbol
-    property real size: 12
+    property real size: Theme.symbol12
     property alias color: glyph.color
     width: size
     height: size

@@ -114,6 +114,33 @@ class Theme : public QObject {
     Q_PROPERTY(qreal radius10 MEMBER radius10 CONSTANT)
     Q_PROPERTY(qreal radius12 MEMBER radius12 CONSTANT)
     Q_PROPERTY(qreal radius14 MEMBER radius14 CONSTANT)
+    // Symbol sizes, named by the type size in design points they stand beside (symbol9_5: 9.5 pt).
+    Q_PROPERTY(qreal symbol7 MEMBER symbol7 CONSTANT)
+    Q_PROPERTY(qreal symbol7_5 MEMBER symbol7_5 CONSTANT)
+    Q_PROPERTY(qreal symbol8 MEMBER symbol8 CONSTANT)
+    Q_PROPERTY(qreal symbol9 MEMBER symbol9 CONSTANT)
+    Q_PROPERTY(qreal symbol9_5 MEMBER symbol9_5 CONSTANT)
+    Q_PROPERTY(qreal symbol10 MEMBER symbol10 CONSTANT)
+    Q_PROPERTY(qreal symbol10_5 MEMBER symbol10_5 CONSTANT)
+    Q_PROPERTY(qreal symbol11 MEMBER symbol11 CONSTANT)
+    Q_PROPERTY(qreal symbol11_5 MEMBER symbol11_5 CONSTANT)
+    Q_PROPERTY(qreal symbol12 MEMBER symbol12 CONSTANT)
+    Q_PROPERTY(qreal symbol13 MEMBER symbol13 CONSTANT)
+    // Sizes of recurring parts: the cards' popovers and the add sheet, the colour dots beside words, the
+    // checklist's close button, the rules' duration slider and the palette bars of the choice tiles.
+    Q_PROPERTY(qreal popoverWidth MEMBER popoverWidth CONSTANT)
+    Q_PROPERTY(qreal widePopoverWidth MEMBER widePopoverWidth CONSTANT)
+    Q_PROPERTY(qreal sheetWidth MEMBER sheetWidth CONSTANT)
+    Q_PROPERTY(qreal dotSize MEMBER dotSize CONSTANT)
+    Q_PROPERTY(qreal smallButtonSize MEMBER smallButtonSize CONSTANT)
+    Q_PROPERTY(qreal sliderWidth MEMBER sliderWidth CONSTANT)
+    Q_PROPERTY(qreal sliderHandle MEMBER sliderHandle CONSTANT)
+    Q_PROPERTY(qreal sliderTrack MEMBER sliderTrack CONSTANT)
+    Q_PROPERTY(qreal tileBarHeight MEMBER tileBarHeight CONSTANT)
+    // Outline widths: the faint border of a card or tile, and the border of a selected one. Lines stay this
+    // wide at every scale.
+    Q_PROPERTY(qreal borderWidth MEMBER borderWidth CONSTANT)
+    Q_PROPERTY(qreal selectedBorderWidth MEMBER selectedBorderWidth CONSTANT)
 public:
     explicit Theme(QObject* parent = nullptr);
 
@@ -164,6 +191,14 @@ public:
     qreal radius3 = 3 * sizeScale, radius5 = 5 * sizeScale, radius6 = 6 * sizeScale, radius7 = 7 * sizeScale,
           radius8 = 8 * sizeScale, radius9 = 9 * sizeScale, radius10 = 10 * sizeScale, radius12 = 12 * sizeScale,
           radius14 = 14 * sizeScale;
+    qreal symbol7 = 7 * sizeScale, symbol7_5 = 7.5 * sizeScale, symbol8 = 8 * sizeScale, symbol9 = 9 * sizeScale,
+          symbol9_5 = 9.5 * sizeScale, symbol10 = 10 * sizeScale, symbol10_5 = 10.5 * sizeScale,
+          symbol11 = 11 * sizeScale, symbol11_5 = 11.5 * sizeScale, symbol12 = 12 * sizeScale,
+          symbol13 = 13 * sizeScale;
+    qreal popoverWidth = 300 * sizeScale, widePopoverWidth = 320 * sizeScale, sheetWidth = 440 * sizeScale,
+          dotSize = 6 * sizeScale, smallButtonSize = 18 * sizeScale, sliderWidth = 104 * sizeScale,
+          sliderHandle = 12 * sizeScale, sliderTrack = 3 * sizeScale, tileBarHeight = 6 * sizeScale;
+    qreal borderWidth = 0.8, selectedBorderWidth = 1.2;
 
     // WCAG contrast ratio of two opaque colours (1 to 21).
     static qreal contrastRatio(const QColor& a, const QColor& b);

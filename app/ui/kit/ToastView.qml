@@ -31,7 +31,7 @@ Item {
     InsideStroke {
         anchors.fill: parent
         radius: height / 2
-        lineWidth: 0.8
+        lineWidth: Theme.borderWidth
         topColor: Theme.whiteAt(0.13)
     }
     Row {
@@ -40,7 +40,7 @@ Item {
         spacing: Theme.space8
         Symbol {
             symbol: "sparkle"
-            size: 10
+            size: Theme.symbol10
             color: Theme.brandSky
             anchors.verticalCenter: parent.verticalCenter
         }

@@ -74,7 +74,7 @@ ZoneButton {
                         width: 4
                         height: 4
                         color: Theme.whiteAt(0)
-                        border.width: 0.8
+                        border.width: Theme.borderWidth
                         border.color: Theme.whiteAt(zone.isOn ? 0.5 : 0.32)
                     }
                     // Close: a cross.
@@ -136,7 +136,7 @@ ZoneButton {
             anchors.fill: parent
             visible: !zone.isOn
             radius: 7
-            lineWidth: 0.8
+            lineWidth: Theme.borderWidth
             topColor: Theme.whiteAt(zone.isHovered ? 0.28 : 0.1)
         }
     }

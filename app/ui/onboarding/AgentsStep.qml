@@ -80,7 +80,7 @@ Item {
             InsideStroke {
                 anchors.fill: parent
                 radius: Theme.radius10
-                lineWidth: 0.8
+                lineWidth: Theme.borderWidth
                 topColor: Theme.cardStroke
             }
             RowLayout {

@@ -31,7 +31,7 @@ Item {
                 Layout.alignment: Qt.AlignHCenter
                 side: 52
                 radius: Theme.radius12
-                lineWidth: 0.8
+                lineWidth: Theme.borderWidth
                 edgeOpacity: 0.3
                 fallbackFillOpacity: 0.12
                 fallbackEdgeOpacity: 0.3

@@ -32,7 +32,7 @@ Item {
     InsideStroke {
         anchors.fill: parent
         radius: 18
-        lineWidth: 0.8
+        lineWidth: Theme.borderWidth
         topColor: Theme.whiteAt(0.12)
     }
     MouseArea { anchors.fill: parent } // the card's gaps are not the dim around it

@@ -71,7 +71,7 @@ OnboardingPanelCard {
         background: Rectangle {
             radius: Theme.radius8
             color: Theme.withOpacity(Theme.black, 0.26)
-            border.width: 0.8
+            border.width: Theme.borderWidth
             border.color: Theme.cardFill
         }
         onTextEdited: panel.nameEdited(text)

@@ -33,7 +33,7 @@ OnboardingTileFace {
         Symbol {
             anchors.centerIn: parent
             symbol: "plus"
-            size: 10
+            size: Theme.symbol10
             color: Theme.whiteAt(0.9)
         }
         InsideStroke {

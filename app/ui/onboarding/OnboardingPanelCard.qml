@@ -22,7 +22,7 @@ Item {
     InsideStroke {
         anchors.fill: parent
         radius: Theme.radius12
-        lineWidth: 0.8
+        lineWidth: Theme.borderWidth
         topColor: card.live ? Theme.withOpacity(Theme.brandGreen, 0.32) : Theme.cardStroke
     }
     ColumnLayout {

@@ -17,7 +17,7 @@ Item {
     Symbol {
         anchors.centerIn: parent
         symbol: "checkmark.circle.fill"
-        size: 9.5
+        size: Theme.symbol9_5
         color: badge.color
     }
 }

@@ -31,7 +31,7 @@ AbstractButton {
         InsideStroke {
             anchors.fill: parent
             radius: Theme.radius10
-            lineWidth: tile.isSelected ? 1.2 : 0.8
+            lineWidth: tile.isSelected ? Theme.selectedBorderWidth : Theme.borderWidth
             topColor: tile.isSelected ? Theme.withOpacity(Theme.brandSky, 0.55) : Theme.cardFill
         }
     }

@@ -46,9 +46,9 @@ ColumnLayout {
                         spacing: Theme.space5
                         Rectangle {
                             anchors.verticalCenter: parent.verticalCenter
-                            width: 6
-                            height: 6
-                            radius: Theme.radius3
+                            width: Theme.dotSize
+                            height: Theme.dotSize
+                            radius: Theme.dotSize / 2
                             color: chip.modelData.dot
                         }
                         Text {
@@ -62,7 +62,7 @@ ColumnLayout {
                     background: Capsule {
                         fill: Theme.whiteAt(0.055)
                         stroke: Theme.whiteAt(0.1)
-                        lineWidth: 0.8
+                        lineWidth: Theme.borderWidth
                     }
                     HoverHandler { cursorShape: Qt.PointingHandCursor }
                 }
@@ -99,7 +99,7 @@ ColumnLayout {
                         anchors.fill: parent
                         fill: Theme.whiteAt(0.03)
                         stroke: Theme.cardFill
-                        lineWidth: 0.8
+                        lineWidth: Theme.borderWidth
                     }
                     Row {
                         id: pillRow
@@ -108,7 +108,7 @@ ColumnLayout {
                         Symbol {
                             anchors.verticalCenter: parent.verticalCenter
                             symbol: pill.modelData.symbol
-                            size: 9
+                            size: Theme.symbol9
                             color: Theme.textTertiary
                         }
                         Text {

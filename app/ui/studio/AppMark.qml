@@ -41,7 +41,7 @@ Item {
         Symbol {
             anchors.centerIn: parent
             symbol: "circle.hexagongrid"
-            size: 10
+            size: Theme.symbol10
             color: Theme.brandSky
         }
     }

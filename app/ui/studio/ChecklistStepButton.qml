@@ -29,7 +29,7 @@ AbstractButton {
     background: Rectangle {
         radius: Theme.radius8
         color: Theme.whiteAt(row.step.done ? 0.018 : 0.045)
-        border.width: 0.8
+        border.width: Theme.borderWidth
         border.color: row.step.done ? Theme.cardFill : Theme.withOpacity(Theme.brandSky, 0.22)
     }
 
@@ -41,7 +41,7 @@ AbstractButton {
             Symbol {
                 anchors.centerIn: parent
                 symbol: row.step.done ? "checkmark.circle.fill" : row.step.symbol
-                size: 11
+                size: Theme.symbol11
                 color: row.step.done ? Theme.withOpacity(Theme.brandGreen, 0.72) : Theme.brandSky
             }
         }

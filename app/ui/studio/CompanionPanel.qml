@@ -16,7 +16,7 @@ Item {
         anchors.fill: parent
         radius: Theme.radius8
         color: panel.fill
-        border.width: 0.8
+        border.width: Theme.borderWidth
         border.color: panel.stroke
     }
     Item {

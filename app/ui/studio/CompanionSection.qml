@@ -32,7 +32,7 @@ GlassCard {
                     Layout.preferredHeight: size
                     anchors.centerIn: parent
                     symbol: "iphone.gen3"
-                    size: 12
+                    size: Theme.symbol12
                     color: Theme.brandSky
                 }
             }
@@ -73,7 +73,7 @@ GlassCard {
                 Layout.alignment: Qt.AlignTop
                 Layout.topMargin: Theme.space1
                 symbol: card.model.linkSymbol
-                size: 9.5
+                size: Theme.symbol9_5
                 color: Theme[card.model.linkColor]
             }
             Text {
@@ -144,7 +144,7 @@ GlassCard {
                 Layout.alignment: Qt.AlignTop
                 Layout.topMargin: Theme.space1
                 symbol: "info.circle"
-                size: 9.5
+                size: Theme.symbol9_5
                 color: Theme.textTertiary
             }
             Text {

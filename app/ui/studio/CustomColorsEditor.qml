@@ -38,7 +38,7 @@ GlassCard {
                     Symbol {
                         anchors.verticalCenter: parent.verticalCenter
                         symbol: "plus"
-                        size: 9
+                        size: Theme.symbol9
                         color: addButton.ink
                     }
                     Text {

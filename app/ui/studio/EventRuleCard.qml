@@ -60,7 +60,7 @@ GlassCard {
                 Symbol {
                     anchors.centerIn: parent
                     symbol: rule.symbol
-                    size: 10.5
+                    size: Theme.symbol10_5
                     color: rule.iconColor
                 }
             }
@@ -131,27 +131,31 @@ GlassCard {
                 color: Theme.textTertiary
             }
             // Keyed by position (the fixed surface order): a click restyles its chip in place rather than
-            // rebuilding the row under the pointer.
-            Repeater {
-                model: rule.chips.length
-                delegate: SurfaceChip {
-                    required property int index
-                    readonly property var chip: rule.chips[index]
-                    objectName: "ruleChip_" + chip.surface
-                    surface: chip.surface
-                    isOn: chip.isOn
-                    compact: true
-                    isOffInSurfaces: chip.isOffInSurfaces
-                    onClicked: {
-                        // Decided from the memberships at the moment of the click, read before any call is made.
-                        const surface = chip.surface
-                        const calls = rule.chipCalls(surface)
-                        const owner = card
-                        for (const call of calls) {
-                            if (call === "toggleRuleSurface")
-                                owner.ruleSurfaceToggled(surface)
-                            else
-                                owner.surfaceEnabled(surface)
+            // rebuilding the row under the pointer. A positioner holds them: the notch chip goes when it is turned
+            // off without a notched screen, and a layout keeps reading a Repeater's items after they are gone.
+            Row {
+                spacing: Theme.space6
+                Repeater {
+                    model: rule.chips.length
+                    delegate: SurfaceChip {
+                        required property int index
+                        readonly property var chip: rule.chips[index]
+                        objectName: "ruleChip_" + chip.surface
+                        surface: chip.surface
+                        isOn: chip.isOn
+                        compact: true
+                        isOffInSurfaces: chip.isOffInSurfaces
+                        onClicked: {
+                            // Decided from the memberships at the moment of the click, read before any call is made.
+                            const surface = chip.surface
+                            const calls = rule.chipCalls(surface)
+                            const owner = card
+                            for (const call of calls) {
+                                if (call === "toggleRuleSurface")
+                                    owner.ruleSurfaceToggled(surface)
+                                else
+                                    owner.surfaceEnabled(surface)
+                            }
                         }
                     }
                 }
@@ -177,7 +181,7 @@ GlassCard {
             Slider {
                 id: slider
                 objectName: "ruleDurationSlider"
-                Layout.preferredWidth: 104
+                Layout.preferredWidth: Theme.sliderWidth
                 from: 0.8
                 to: 5.0
                 stepSize: 0
@@ -189,17 +193,17 @@ GlassCard {
                 handle: Rectangle {
                     x: slider.leftPadding + slider.visualPosition * (slider.availableWidth - width)
                     y: slider.topPadding + slider.availableHeight / 2 - height / 2
-                    implicitWidth: 12
-                    implicitHeight: 12
-                    radius: Theme.radius6
+                    implicitWidth: Theme.sliderHandle
+                    implicitHeight: Theme.sliderHandle
+                    radius: Theme.sliderHandle / 2
                     color: Theme.white
                 }
                 background: Rectangle {
                     x: slider.leftPadding
                     y: slider.topPadding + slider.availableHeight / 2 - height / 2
                     width: slider.availableWidth
-                    height: 3
-                    radius: 1.5
+                    height: Theme.sliderTrack
+                    radius: Theme.sliderTrack / 2
                     color: Theme.whiteAt(0.16)
                     Rectangle {
                         width: slider.visualPosition * parent.width
@@ -252,7 +256,7 @@ GlassCard {
                 spacing: Theme.space8
                 Symbol {
                     symbol: "hourglass.badge.plus"
-                    size: 9.5
+                    size: Theme.symbol9_5
                     color: card.holdUntilFocused ? Theme.brandSky : Theme.textTertiary
                 }
                 Text {

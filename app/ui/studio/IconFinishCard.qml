@@ -57,7 +57,7 @@ AbstractButton {
                 Symbol {
                     anchors.centerIn: parent
                     symbol: "checkmark.circle.fill"
-                    size: 11
+                    size: Theme.symbol11
                     color: Theme.brandSky
                 }
             }

@@ -40,7 +40,7 @@ StudioButton {
                 Layout.preferredHeight: size
                 visible: button.symbol !== "" && !button.busy
                 symbol: button.symbol !== "" ? button.symbol : "sparkle"
-                size: 9.5
+                size: Theme.symbol9_5
                 color: button.ink
             }
             Text {

@@ -17,7 +17,7 @@ CompanionPanel {
             Layout.alignment: Qt.AlignTop
             Layout.topMargin: Theme.space1
             symbol: "exclamationmark.triangle.fill"
-            size: 9.5
+            size: Theme.symbol9_5
             color: Theme.brandAmber
         }
         Text {

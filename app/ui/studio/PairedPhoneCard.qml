@@ -20,7 +20,7 @@ CompanionPanel {
             Layout.preferredHeight: size
             Layout.preferredWidth: 14
             symbol: "wifi"
-            size: 9.5
+            size: Theme.symbol9_5
             color: Theme.brandGreen
         }
         ColumnLayout {

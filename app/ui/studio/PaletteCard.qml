@@ -66,7 +66,7 @@ AbstractButton {
                 Symbol {
                     visible: look.selected
                     symbol: "checkmark.circle.fill"
-                    size: 10
+                    size: Theme.symbol10
                     color: Theme.brandSky
                 }
             }
@@ -107,7 +107,7 @@ AbstractButton {
                     Symbol {
                         visible: look.selected
                         symbol: "checkmark.circle.fill"
-                        size: 10
+                        size: Theme.symbol10
                         color: Theme.brandSky
                     }
                 }

@@ -22,7 +22,7 @@ Item {
         anchors.fill: parent
         radius: Theme.radius8
         color: pill.glowsEnabled ? Theme.whiteAt(0.03) : Theme.withOpacity(Theme.brandAmber, 0.08)
-        border.width: 0.8
+        border.width: Theme.borderWidth
         border.color: pill.glowsEnabled ? Theme.cardFill : Theme.withOpacity(Theme.brandAmber, 0.28)
     }
     RowLayout {

@@ -63,7 +63,7 @@ ColumnLayout {
                     Layout.preferredHeight: size
                     Layout.alignment: Qt.AlignTop
                     symbol: modelData.symbol
-                    size: 9.5
+                    size: Theme.symbol9_5
                     color: Theme.textSecondary
                 }
                 Text {

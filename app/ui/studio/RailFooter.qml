@@ -19,7 +19,7 @@ Item {
         anchors.fill: parent
         radius: Theme.radius8
         color: Theme.whiteAt(0.03)
-        border.width: 0.8
+        border.width: Theme.borderWidth
         border.color: Theme.cardFill
     }
     RowLayout {
@@ -41,7 +41,7 @@ Item {
             Layout.preferredWidth: size
             Layout.preferredHeight: size
             symbol: "arrow.triangle.2.circlepath"
-            size: 10
+            size: Theme.symbol10
             color: Theme.textSecondary
         }
     }

@@ -30,7 +30,7 @@ Item {
         cornerRadius: Theme.radius9
         fill: [Theme.material]
         outline: [Theme.cardStroke]
-        lineWidth: 0.8
+        lineWidth: Theme.borderWidth
         color: Theme.withOpacity(Theme.brandSky, 0.18)
         radius: 8
         samples: 17
@@ -40,7 +40,7 @@ Item {
         visible: row.selected
         radius: Theme.radius9
         color: Theme.material
-        border.width: 0.8
+        border.width: Theme.borderWidth
         border.color: Theme.cardStroke
     }
     Rectangle {
@@ -79,7 +79,7 @@ Item {
             Layout.preferredHeight: size
             Layout.preferredWidth: 16
             symbol: row.symbol
-            size: 11.5
+            size: Theme.symbol11_5
             color: row.selected ? Theme.textPrimary : Theme.textSecondary
         }
         Text {

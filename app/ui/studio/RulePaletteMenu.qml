@@ -36,7 +36,7 @@ AbstractButton {
         radius: height / 2
         color: Theme.whiteAt(0.04)
         border.color: Theme.cardFill
-        border.width: 0.8
+        border.width: Theme.borderWidth
     }
     contentItem: RowLayout {
         spacing: Theme.space6
@@ -57,7 +57,7 @@ AbstractButton {
         }
         Symbol {
             symbol: "chevron.down"
-            size: 7
+            size: Theme.symbol7
             color: Theme.textTertiary
         }
     }
@@ -67,8 +67,8 @@ AbstractButton {
         objectName: "paletteMenu"
         y: picker.height
     }
-    // The entries come and go with the kind; a divider follows an entry that asks for one. The menu owns the
-    // dividers it is given: one made without an owner is collected by the script engine and vanishes.
+    // The entries come and go with the kind; a divider follows an entry that asks for one. The picker owns the
+    // dividers it makes: one made without an owner is collected by the script engine and vanishes.
     Instantiator {
         model: choice.entries
         delegate: StudioMenuItem {
@@ -79,7 +79,7 @@ AbstractButton {
         onObjectAdded: (index, item) => {
             menu.addItem(item)
             if (item.modelData.separatorAfter)
-                menu.addItem(separator.createObject(menu))
+                menu.addItem(separator.createObject(picker))
         }
         onObjectRemoved: (index, item) => menu.removeItem(item)
     }

@@ -64,7 +64,7 @@ GlassCard {
                     radius: height / 2
                     color: Theme.whiteAt(0.06)
                     border.color: Theme.cardFill
-                    border.width: 0.8
+                    border.width: Theme.borderWidth
                 }
                 Accessible.role: Accessible.StaticText
                 Accessible.name: checklist.countAccessibleName
@@ -83,8 +83,8 @@ GlassCard {
             AbstractButton {
                 id: closeButton
                 objectName: "dismissChecklistButton"
-                implicitWidth: 18
-                implicitHeight: 18
+                implicitWidth: Theme.smallButtonSize
+                implicitHeight: Theme.smallButtonSize
                 hoverEnabled: true
                 Accessible.role: Accessible.Button
                 Accessible.name: qsTr("Dismiss setup checklist")

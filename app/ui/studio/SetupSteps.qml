@@ -31,7 +31,7 @@ ColumnLayout {
                 Layout.preferredWidth: size
                 Layout.preferredHeight: size
                 symbol: "chevron.right"
-                size: 8
+                size: Theme.symbol8
                 color: Theme.brandSky
                 rotation: steps.expanded ? 90 : 0
                 Behavior on rotation { NumberAnimation { duration: 160; easing.type: Easing.InOutQuad } }

@@ -24,7 +24,7 @@ CompanionPanel {
             Layout.topMargin: Theme.space1
             Layout.preferredWidth: 14
             symbol: row.symbol
-            size: 9.5
+            size: Theme.symbol9_5
             color: row.tone
         }
         ColumnLayout {

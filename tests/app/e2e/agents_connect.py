@@ -28,8 +28,24 @@ write(os.path.join(data, "Vivad Ozuv", "preferences.json"),
 try:
     s.start_bus()
     s.launch()
-    if wait_for("the studio", lambda: find("Agents") or find("Claude Code: Not connected")).name == "Agents":
-        press("Agents")
+    wait_for("the studio", lambda: find("Agents") or find("Claude Code: Not connected"))
+
+    # Where assistive technologies say a control is, it is drawn: a click at the reported centre of the rail's
+    # "Events" lands on it (reported extents once sat a menu bar's height above the drawing).
+    def click_at_reported_centre(name):
+        extents = wait_for(name + " extents", lambda: find(name).queryComponent().getExtents(
+            s.pyatspi.DESKTOP_COORDS))
+        x, y = extents.x + extents.width // 2, extents.y + extents.height // 2
+        subprocess.run(["xdotool", "mousemove", "--sync", str(x), str(y), "click", "1"], env=s.env,
+                       timeout=TIMEOUT, check=True)
+        return extents
+
+    extents = click_at_reported_centre("Events")
+    if not wait_for("the events room after a click at the reported centre of Events (%d,%d %dx%d)" % (
+            extents.x, extents.y, extents.width, extents.height),
+            lambda: find("Done duration"), timeout=60, fail_on_timeout=False):
+        fail("a click where Events is reported did not open the events room")
+    press("Agents")
     wait_for("the Claude Code card", lambda: find("Claude Code: Not connected"))
     screenshot("agents-room-detected")
 

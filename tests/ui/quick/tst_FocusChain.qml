@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtTest
 import VivadOzuv.Store
+import VivadOzuv.Agents
 
 // Every control that Tab reaches in the onboarding's steps and in each room of the studio shows where the focus
 // is: the kit's focus ring around it, drawn and inside the window.
@@ -90,6 +91,8 @@ Item {
 
         function test_roomsShowTheFocus() {
             Store.finishOnboarding(true)
+            // A harness of the user's own, so that its card's controls are walked too.
+            AgentActions.addCustomAgent("My Bot", "bolt", "hermes", ["#FFFFFF", "#BAE6FD"], false)
             const loader = createTemporaryObject(rootComponent, scene)
             tryVerify(() => loader.status === Loader.Ready)
             const window = loader.Window.window
@@ -102,6 +105,7 @@ Item {
                 waitForRendering(loader.item)
                 missing = missing.concat(ringlessControls(window).map(d => room + ": " + d))
             }
+            verify(findChild(loader.item, "customCard_my-bot") !== null)
             compare(missing, [])
         }
     }
