@@ -67,8 +67,7 @@ TEST(FocusRing, StandsOutFromEverySurfaceItIsDrawnOn) {
         {"menu", theme.menuFill},
         {"selected tile", over(theme.withOpacity(theme.brandSky, 0.12), backdrop)},
     };
-    for (const auto& [name, surface] : surfaces)
-        EXPECT_GE(Theme::contrastRatio(theme.focusRing, surface), 3.0) << name;
+    for (const auto& [name, surface] : surfaces) EXPECT_GE(Theme::contrastRatio(theme.focusRing, surface), 3.0) << name;
     // At least two pixels thick, so the ring's area is at least that of a 2 px perimeter.
     EXPECT_GE(theme.focusRingWidth, 2.0);
 }
