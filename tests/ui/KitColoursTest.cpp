@@ -1,5 +1,4 @@
-// Palette bars, the canvas's accent colours and the agents' tile accents.
-#include "app/core/PaletteCatalog.h"
+// Palette bars and the canvas's accent colours.
 #include "app/ui/kit/ColorText.h"
 #include "app/ui/kit/Palettes.h"
 #include "app/ui/kit/Theme.h"
@@ -40,18 +39,6 @@ TEST(CanvasAccent, PaletteColoursOrTheAgentDefaultsAndAGradientOfAtLeastTwoStops
     // An unreadable colour is a white stop.
     EXPECT_EQ(readable(accentGradientStops({"#FF0000", "xyz"})), (Stops{{0, "#FF0000"}, {1, "#FFFFFF"}}));
     EXPECT_EQ(hexString(firstAccent({"zzz", "#00FF00"})), "#FFFFFF");
-}
-
-TEST(AgentGlyphs, SymbolsAndAccentsFromTheirPalettes) {
-    EXPECT_STREQ(agentGlyphLook(StudioAgent::cursor).symbol, "cursorarrow.rays");
-    EXPECT_STREQ(agentGlyphLook(StudioAgent::opencode).symbol, "terminal");
-    // Both take the accent of the "grok" palette.
-    EXPECT_EQ(agentAccentColor(StudioAgent::cursor), agentAccentColor(StudioAgent::opencode));
-    for (StudioAgent agent : kAllStudioAgents) {
-        const auto colours = paletteColors(agentGlyphLook(agent).paletteKey, {});
-        const std::string expected = colours.empty() ? "#38BDF8" : hexString(colorFromHex(colours.front()));
-        EXPECT_EQ(hexString(agentAccentColor(agent)), expected) << agentGlyphLook(agent).paletteKey;
-    }
 }
 
 } // namespace

@@ -141,16 +141,6 @@ QVariantList Kit::accentStops(const QStringList& hexes) const { return stopList(
 
 QColor Kit::firstAccent(const QStringList& hexes) const { return vo::firstAccent(strings(hexes)); }
 
-QString Kit::agentSymbol(const QString& agent) const {
-    auto a = studioAgentFromRaw(agent.toStdString());
-    return a ? q(agentGlyphLook(*a).symbol) : QString();
-}
-
-QColor Kit::agentAccent(const QString& agent) const {
-    auto a = studioAgentFromRaw(agent.toStdString());
-    return a ? agentAccentColor(*a) : QColor(Qt::white);
-}
-
 QUrl Kit::symbolSource(const QString& name) const {
     const QString path = symbolIconPath(name);
     return path.isEmpty() ? QUrl() : QUrl(QStringLiteral("qrc") + path);

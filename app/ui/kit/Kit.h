@@ -12,7 +12,7 @@
 namespace vo {
 
 // The kit's decisions as QML reads them: surface words and chip texts, the canvas's status line and notes, palette
-// stops, agent glyphs, the symbol icons and the device picture's geometry and outlines. Surfaces travel by their
+// stops, the symbol icons and the device picture's geometry and outlines. Surfaces travel by their
 // raw names ("bezel", "notch", "pointer", "window"); an unknown name gives empty answers.
 class Kit : public QObject {
     Q_OBJECT
@@ -54,9 +54,6 @@ public:
     Q_INVOKABLE QVariantList paletteStops(const QStringList& colors) const;
     Q_INVOKABLE QVariantList accentStops(const QStringList& hexes) const;
     Q_INVOKABLE QColor firstAccent(const QStringList& hexes) const;
-
-    Q_INVOKABLE QString agentSymbol(const QString& agent) const;
-    Q_INVOKABLE QColor agentAccent(const QString& agent) const;
 
     // The icon standing for a symbol name; an empty URL when the table has none.
     Q_INVOKABLE QUrl symbolSource(const QString& name) const;

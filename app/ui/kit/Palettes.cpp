@@ -1,10 +1,7 @@
 #include "app/ui/kit/Palettes.h"
 
-#include "app/core/PaletteCatalog.h"
 #include "app/ui/kit/ColorText.h"
 #include "engine/Preset.h"
-
-#include <array>
 
 namespace vo {
 
@@ -48,26 +45,6 @@ std::vector<GradientStop> accentGradientStops(const std::vector<std::string>& he
     std::vector<QColor> colors = accentColors(hexes);
     if (colors.size() < 2) colors = {firstAccent(hexes), colorFromHex("#0A84FF")};
     return evenStops(colors);
-}
-
-const AgentGlyphLook& agentGlyphLook(StudioAgent agent) {
-    static const std::array<AgentGlyphLook, 7> table{{
-        {StudioAgent::antigravity, "circle.hexagongrid", "antigravity"},
-        {StudioAgent::hermes, "bolt", "hermes"},
-        {StudioAgent::claude, "asterisk", "claude"},
-        {StudioAgent::codex, "chevron.left.forwardslash.chevron.right", "codex"},
-        {StudioAgent::cursor, "cursorarrow.rays", "grok"},
-        {StudioAgent::gemini, "sparkle", "gemini"},
-        {StudioAgent::opencode, "terminal", "grok"},
-    }};
-    for (const AgentGlyphLook& look : table)
-        if (look.agent == agent) return look;
-    return table[0];
-}
-
-QColor agentAccentColor(StudioAgent agent) {
-    const std::vector<std::string> colors = paletteColors(agentGlyphLook(agent).paletteKey, {});
-    return colorFromHex(colors.empty() ? std::string("#38BDF8") : colors.front());
 }
 
 } // namespace vo

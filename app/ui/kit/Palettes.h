@@ -1,6 +1,4 @@
 #pragma once
-#include "app/core/Model.h"
-
 #include <QColor>
 #include <string>
 #include <vector>
@@ -23,15 +21,5 @@ std::vector<QColor> accentColors(const std::vector<std::string>& hexes);
 QColor firstAccent(const std::vector<std::string>& hexes);
 // The accent gradient: the accent colours evenly spaced; with fewer than two, the first accent to the brand blue.
 std::vector<GradientStop> accentGradientStops(const std::vector<std::string>& hexes);
-
-// An agent tool's tile: its symbol and the palette its accent colour comes from.
-struct AgentGlyphLook {
-    StudioAgent agent;
-    const char* symbol;
-    const char* paletteKey;
-};
-const AgentGlyphLook& agentGlyphLook(StudioAgent agent);
-// The first colour of the agent's palette (brand sky when the palette has none; white when it does not parse).
-QColor agentAccentColor(StudioAgent agent);
 
 } // namespace vo

@@ -1,5 +1,6 @@
 import QtQuick
 import VivadOzuv.Kit
+import VivadOzuv.Agents
 
 // The tile of one built-in tool: its glyph and short name; named for screen readers by its display name.
 OnboardingTileFace {

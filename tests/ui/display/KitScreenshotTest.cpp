@@ -11,6 +11,7 @@ TEST(KitScreenshot, ControlsSheet) {
     ASSERT_TRUE(scene.load(QByteArray(R"(
 import QtQuick
 import VivadOzuv.Kit
+import VivadOzuv.Agents
 Item {
     StudioBackdrop { anchors.fill: parent }
     GlassCard {
@@ -45,7 +46,7 @@ Item {
                 StatusDot { objectName: "greenDot"; color: Theme.brandGreen; size: 12 }
                 StatusDot { color: Theme.brandAmber; size: 12; glowing: true }
                 AgentGlyph { agent: "claude"; size: 40 }
-                AgentGlyph { agent: "codex"; size: 40 }
+                AgentGlyph { objectName: "codexGlyph"; agent: "codex"; size: 40 }
                 AgentGlyph { agent: "cursor"; size: 40 }
                 IconFinishGlyph { source: ""; size: 40 }
             }
@@ -61,6 +62,15 @@ Item {
     const QPointF centre = dot->mapToScene(QPointF(dot->width() / 2, dot->height() / 2));
     EXPECT_TRUE(sameColour(image.pixelColor(centre.toPoint()), QColor(0x34, 0xD3, 0x99), 2))
         << image.pixelColor(centre.toPoint()).name().toStdString();
+
+    // An agent's tile shows its symbol: light strokes on the dark tile (a tile whose looks are missing is blank).
+    QQuickItem* glyph = scene.find(QStringLiteral("codexGlyph"));
+    ASSERT_TRUE(glyph);
+    const QRect tile = glyph->mapRectToScene(QRectF(0, 0, glyph->width(), glyph->height())).toAlignedRect();
+    int light = 0;
+    for (int y = tile.top(); y <= tile.bottom(); ++y)
+        for (int x = tile.left(); x <= tile.right(); ++x) light += image.pixelColor(x, y).lightness() > 170;
+    EXPECT_GT(light, 20) << "no symbol drawn on the codex tile";
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Shapes
 import VivadOzuv.Kit
+import VivadOzuv.Agents
 
 // The tile of a built-in agent tool (its raw name, e.g. "claude"): the tool's symbol on a wash of its palette's
 // first colour.
@@ -8,7 +9,7 @@ Item {
     id: glyph
     required property string agent
     property real size: 32
-    readonly property color accent: Kit.agentAccent(agent)
+    readonly property color accent: AgentLooks.accent(agent)
     implicitWidth: size
     implicitHeight: size
     Accessible.ignored: true
@@ -28,7 +29,7 @@ Item {
     }
     Symbol {
         anchors.centerIn: parent
-        symbol: Kit.agentSymbol(glyph.agent)
+        symbol: AgentLooks.symbol(glyph.agent)
         size: 0.44 * glyph.size
         color: Theme.whiteAt(0.9)
     }

@@ -1,0 +1,40 @@
+#include "app/ui/agents/AgentLooks.h"
+
+#include "app/core/PaletteCatalog.h"
+#include "app/ui/kit/ColorText.h"
+
+#include <array>
+
+namespace vo {
+
+const AgentGlyphLook& agentGlyphLook(StudioAgent agent) {
+    static const std::array<AgentGlyphLook, 7> table{{
+        {StudioAgent::antigravity, "circle.hexagongrid", "antigravity"},
+        {StudioAgent::hermes, "bolt", "hermes"},
+        {StudioAgent::claude, "asterisk", "claude"},
+        {StudioAgent::codex, "chevron.left.forwardslash.chevron.right", "codex"},
+        {StudioAgent::cursor, "cursorarrow.rays", "grok"},
+        {StudioAgent::gemini, "sparkle", "gemini"},
+        {StudioAgent::opencode, "terminal", "grok"},
+    }};
+    for (const AgentGlyphLook& look : table)
+        if (look.agent == agent) return look;
+    return table[0];
+}
+
+QColor agentAccentColor(StudioAgent agent) {
+    const std::vector<std::string> colors = paletteColors(agentGlyphLook(agent).paletteKey, {});
+    return colorFromHex(colors.empty() ? std::string("#38BDF8") : colors.front());
+}
+
+QString AgentLooks::symbol(const QString& agent) const {
+    const auto a = studioAgentFromRaw(agent.toStdString());
+    return a ? QString::fromUtf8(agentGlyphLook(*a).symbol) : QString();
+}
+
+QColor AgentLooks::accent(const QString& agent) const {
+    const auto a = studioAgentFromRaw(agent.toStdString());
+    return a ? agentAccentColor(*a) : QColor(Qt::white);
+}
+
+} // namespace vo

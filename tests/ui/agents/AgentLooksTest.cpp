@@ -1,0 +1,32 @@
+// The agents' tiles: each tool's symbol and the accent of its palette.
+#include "app/core/PaletteCatalog.h"
+#include "app/ui/agents/AgentLooks.h"
+#include "app/ui/kit/ColorText.h"
+
+#include <gtest/gtest.h>
+
+namespace vo {
+namespace {
+
+TEST(AgentGlyphs, SymbolsAndAccentsFromTheirPalettes) {
+    EXPECT_STREQ(agentGlyphLook(StudioAgent::cursor).symbol, "cursorarrow.rays");
+    EXPECT_STREQ(agentGlyphLook(StudioAgent::opencode).symbol, "terminal");
+    // Both take the accent of the "grok" palette.
+    EXPECT_EQ(agentAccentColor(StudioAgent::cursor), agentAccentColor(StudioAgent::opencode));
+    for (StudioAgent agent : kAllStudioAgents) {
+        const auto colours = paletteColors(agentGlyphLook(agent).paletteKey, {});
+        const std::string expected = colours.empty() ? "#38BDF8" : hexString(colorFromHex(colours.front()));
+        EXPECT_EQ(hexString(agentAccentColor(agent)), expected) << agentGlyphLook(agent).paletteKey;
+    }
+}
+
+TEST(AgentGlyphs, QmlReadsThemByRawName) {
+    const AgentLooks looks;
+    EXPECT_EQ(looks.symbol(QStringLiteral("claude")), QStringLiteral("asterisk"));
+    EXPECT_EQ(looks.accent(QStringLiteral("codex")), agentAccentColor(StudioAgent::codex));
+    EXPECT_EQ(looks.symbol(QStringLiteral("nobody")), QString());
+    EXPECT_EQ(looks.accent(QStringLiteral("nobody")), QColor(Qt::white));
+}
+
+} // namespace
+} // namespace vo
