@@ -138,7 +138,8 @@ int main(int argc, char** argv) {
     };
     QGuiApplication app(argc, argv);
     const Memory beforeFirst = memory();
-    AuraGlowRenderer renderer;
+    // The renderer as the application makes it: it lets go of its GPU set-up when glows stop.
+    AuraGlowRenderer renderer(&RenderServices::system, &TimerFactory::system());
     VeskPlaybackController controller(systemPlaybackPlatform(renderer));
     const Cpu cpu;
     if (!cpu.xserver || !cpu.compositor)
@@ -166,6 +167,7 @@ int main(int argc, char** argv) {
     const auto framesHeld = session->presentedFrames() - framesBefore;
     const double heldFor = clock.now() - heldFrom;
     const Memory during = memory();
+    session.reset(); // the glow's end lets go of what it holds
     controller.dismissActive(true);
     spin(0.5);
 

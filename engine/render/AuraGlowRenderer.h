@@ -11,12 +11,15 @@ namespace vo {
 // The playback session's renderer: the GPU glow in click-through overlay windows, with the pointer and window
 // trackers moving the ribbon and the halo every frame.
 //
-// Between glows it keeps the GPU set-up (the context with its compiled program) so that the next glow starts at
-// once; when no glow has been drawn for `releaseAfterSeconds` after the last one ended, it lets go of all of it
+// It keeps the GPU set-up (the context with its compiled program, the overlay windows) while glows follow one
+// another; once no glow has been drawn for `releaseAfterSeconds` after the last one ended, it lets go of all of it
 // (the program cache and the device, through the services' `releaseDevice`), and the next glow builds it again.
+// The application lets go almost at once: kept, the software renderer's context, programs and window buffers cost
+// tens of megabytes for as long as nothing glows, while building them again costs the next glow less than the
+// wait for its windows' first frame on a loaded desktop.
 class AuraGlowRenderer final : public GlowRenderer {
 public:
-    static constexpr double defaultReleaseAfterSeconds = 30;
+    static constexpr double defaultReleaseAfterSeconds = 0.25;
 
     // `services` is asked when each glow starts (tests hand in fakes; the default is the real desktop). Without
     // `timers` nothing is released while the renderer lives.
