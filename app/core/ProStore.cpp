@@ -60,11 +60,10 @@ ProStore::ProStore(ProStoreDeps deps, std::filesystem::path prefsURL, std::optio
     connect(hold_.get(), &GlowHold::holdingChanged, this, &ProStore::isHoldingSignalChanged);
     connect(hold_.get(), &GlowHold::acknowledged, this, &ProStore::heldGlowAcknowledged);
     connect(previews_.get(), &PreviewPlayer::demoHoldingChanged, this, &ProStore::isDemoHoldingChanged);
-    lastSignalURL_ = prefsURL.parent_path() / "last-signal.json";
-    lastSignalWriter_ = std::make_unique<CoalescingFileWriter>(lastSignalURL_);
-
     // Last signal: an unreadable file means none; one that does not decode is moved aside.
-    lastSignal_ = loadLastSignal(lastSignalURL_, wallNow() - kReferenceDateOffset);
+    lastSignalRecord_ = std::make_unique<LastSignalRecord>(prefsURL.parent_path() / "last-signal.json",
+                                                           wallNow() - kReferenceDateOffset);
+    connect(lastSignalRecord_.get(), &LastSignalRecord::changed, this, &ProStore::lastSignalChanged);
 
     if (!deps_.loginItem) {
         ownLoginItem_ = std::make_unique<XdgAutostartLoginItem>(std::filesystem::path(),
@@ -78,7 +77,7 @@ ProStore::ProStore(ProStoreDeps deps, std::filesystem::path prefsURL, std::optio
     launchAtLoginEnabled_ = loginItemEnabledNow();
 
     agents_ = std::make_unique<AgentRegistry>(*prefsKeeper_, *deps_.hooks, *deps_.scheduler,
-                                              [this]() -> const std::optional<LastSignal>& { return lastSignal_; });
+                                              [this]() -> const std::optional<LastSignal>& { return lastSignal(); });
     connect(agents_.get(), &AgentRegistry::connectedPathsChanged, this, &ProStore::connectedPathsChanged);
     connect(agents_.get(), &AgentRegistry::detectedAgentsChanged, this, &ProStore::detectedAgentsChanged);
     connect(agents_.get(), &AgentRegistry::pulsingAgentsChanged, this, &ProStore::pulsingAgentsChanged);
@@ -175,6 +174,13 @@ void ProStore::displayParametersChanged() {
     }
 }
 
+LastSignal ProStore::makeRecord(std::optional<StudioAgent> agent, const std::string& label, VeskEventKind event,
+                                const std::string& paletteName, std::vector<AuraSurface> surfaces,
+                                DeliveryOutcome outcome, const std::optional<std::string>& session,
+                                const std::optional<std::string>& note) const {
+    return lastSignalRecord(agent, label, event, paletteName, std::move(surfaces), outcome, session, note, wallNow());
+}
+
 void ProStore::checkForUpdates() { updater_->checkForUpdates(); }
 
 void ProStore::openPage(const QUrl& url) {
@@ -216,8 +222,8 @@ QVariant jsonToVariant(const nlohmann::json& j) {
 QVariantMap ProStore::prefsMap() const { return jsonToVariant(nlohmann::json(prefs())).toMap(); }
 
 QVariant ProStore::lastSignalValue() const {
-    if (!lastSignal_) return {};
-    return jsonToVariant(nlohmann::json(*lastSignal_));
+    if (!lastSignal()) return {};
+    return jsonToVariant(nlohmann::json(*lastSignal()));
 }
 
 QVariant ProStore::roomRequestValue() const {

@@ -4,6 +4,7 @@
 #include "app/core/CompanionPort.h"
 #include "app/core/GlowHold.h"
 #include "app/core/HeldSignals.h"
+#include "app/core/LastSignalRecord.h"
 #include "app/core/SignalIntake.h"
 #include "app/core/SignalRoad.h"
 #include "app/core/StoreModel.h"
@@ -116,7 +117,7 @@ public:
 
     // Published state.
     const ProPreferences& prefs() const { return prefsKeeper_->value(); }
-    const std::optional<LastSignal>& lastSignal() const { return lastSignal_; }
+    const std::optional<LastSignal>& lastSignal() const { return lastSignalRecord_->value(); }
     const std::set<std::string>& pulsingAgents() const { return agents_->pulsingAgents(); }
     QStringList pulsingAgentList() const;
     // The same published values as the studio's views read them: the JSON forms of the records as maps.
@@ -159,11 +160,11 @@ public:
 
     // State the lifecycle and the tests read.
     const std::filesystem::path& prefsURL() const { return prefsKeeper_->file(); }
-    const std::filesystem::path& lastSignalURL() const { return lastSignalURL_; }
+    const std::filesystem::path& lastSignalURL() const { return lastSignalRecord_->file(); }
     // Waits until the record of the last signal and the preferences handed to the disk are written (both are
     // written off the event loop).
     void settleFileWrites() {
-        lastSignalWriter_->flush();
+        lastSignalRecord_->settle();
         prefsKeeper_->settle();
     }
     const std::optional<PendingSignal>& pendingSignal() const { return road_->pending(); }
@@ -414,7 +415,7 @@ signals:
     void sendTestToPhoneFinished(const QString& wifiStatus, const QString& iCloudStatus);
 
 private:
-    void recordLastSignal(LastSignal record);
+    void recordLastSignal(LastSignal record) { lastSignalRecord_->record(std::move(record)); }
     LastSignal makeRecord(std::optional<StudioAgent> agent, const std::string& label, VeskEventKind event,
                           const std::string& paletteName, std::vector<AuraSurface> surfaces, DeliveryOutcome outcome,
                           const std::optional<std::string>& session, const std::optional<std::string>& note) const;
@@ -450,7 +451,7 @@ private:
     std::unique_ptr<GlowHold> hold_;
     std::unique_ptr<AgentRegistry> agents_;
     std::unique_ptr<SignalRoad> road_;
-    std::optional<LastSignal> lastSignal_;
+    std::unique_ptr<LastSignalRecord> lastSignalRecord_;
     bool launchAtLoginEnabled_ = false;
     std::optional<std::string> toast_;
     bool launchedByURL_ = false;
@@ -462,8 +463,6 @@ private:
     int screenObserver_ = 0;
 
     // Private.
-    std::filesystem::path lastSignalURL_;
-    std::unique_ptr<CoalescingFileWriter> lastSignalWriter_;
     std::string toastToken_;
     std::optional<double> lastPresenceRefreshAt_; // monotonic seconds
     std::function<std::optional<std::uint32_t>()> studioWindowNumber_;

@@ -50,7 +50,7 @@ int ProStore::setupProgress() const {
     if (!prefs().activeSurfaces.empty()) ++done;
     if (connectedAgentCount() > 0) ++done;
     if (prefs().hasConfiguredCadence) ++done;
-    if (prefs().hasTestedGlow || (lastSignal_ && lastSignal_->outcome == DeliveryOutcome::delivered)) ++done;
+    if (prefs().hasTestedGlow || (lastSignal() && lastSignal()->outcome == DeliveryOutcome::delivered)) ++done;
     return done;
 }
 

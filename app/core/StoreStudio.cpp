@@ -68,9 +68,7 @@ void ProStore::resetToFirstRun() {
     setViewingCompanionRoom(false);
     for (StudioAgent agent : kAllStudioAgents) deps_.hooks->forgetAgentAccess(agent);
     agents_->forgetConnectedPaths();
-    lastSignal_.reset();
-    emit lastSignalChanged();
-    lastSignalWriter_->remove();
+    lastSignalRecord_->forget();
     agents_->stopPulses();
     if (showLoginVictoryNudge_) {
         showLoginVictoryNudge_ = false;
