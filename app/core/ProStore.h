@@ -71,7 +71,10 @@ struct ProStoreDeps {
 };
 
 // The application's single observable store: it turns signal URLs into delivered, deferred, muted or refused
-// glows, records each outcome, and publishes the state the studio shows. Lives on the main thread.
+// glows, records each outcome, and publishes the state the studio shows. Lives on the main thread. It is the façade
+// the views and the delegate see: the preferences (PreferencesKeeper), the previews (PreviewPlayer), the held glow
+// (GlowHold), the agents (AgentRegistry), the signal road (SignalRoad) and the last signal's record
+// (LastSignalRecord) own their state; the store forwards to them and keeps the few small states of its own below.
 class ProStore : public QObject {
     Q_OBJECT
     Q_PROPERTY(QVariantMap prefs READ prefsMap NOTIFY prefsChanged)
@@ -445,13 +448,15 @@ private:
     // The playback the store plays through (`deps_.playback` points at it): a burst of signals lights once.
     std::unique_ptr<BatchedPlayback> batchedPlayback_;
 
-    // Published.
+    // The parts the store is made of.
     std::unique_ptr<PreferencesKeeper> prefsKeeper_;
     std::unique_ptr<PreviewPlayer> previews_;
     std::unique_ptr<GlowHold> hold_;
     std::unique_ptr<AgentRegistry> agents_;
     std::unique_ptr<SignalRoad> road_;
     std::unique_ptr<LastSignalRecord> lastSignalRecord_;
+
+    // Published.
     bool launchAtLoginEnabled_ = false;
     std::optional<std::string> toast_;
     bool launchedByURL_ = false;

@@ -7,8 +7,8 @@ AbstractButton {
     id: dot
     required property color dotColor
 
-    implicitWidth: 20
-    implicitHeight: 20
+    implicitWidth: Theme.swatchFrame
+    implicitHeight: Theme.swatchFrame
     hoverEnabled: true
     Accessible.role: Accessible.Button
     Accessible.name: qsTr("Customize glow color")
@@ -28,8 +28,8 @@ AbstractButton {
         }
         Rectangle {
             anchors.centerIn: parent
-            width: 12
-            height: 12
+            width: Theme.swatchDot
+            height: Theme.swatchDot
             radius: Theme.radius6
             color: dot.dotColor
             border.width: 0.6

@@ -8,9 +8,9 @@ Menu {
     id: menu
     padding: Theme.space4
     font: Theme.body12
-    implicitWidth: Math.max(160, contentItem.implicitWidth + leftPadding + rightPadding)
+    implicitWidth: Math.max(Theme.menuWidth, contentItem.implicitWidth + leftPadding + rightPadding)
     background: Rectangle {
-        implicitWidth: 160
+        implicitWidth: Theme.menuWidth
         radius: Theme.menuRadius
         color: Theme.menuFill
         border.color: Theme.cardStroke

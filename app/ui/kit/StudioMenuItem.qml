@@ -40,8 +40,8 @@ MenuItem {
         }
     }
     background: Rectangle {
-        implicitWidth: 150
-        implicitHeight: 24
+        implicitWidth: Theme.menuWidth - 2 * Theme.space4
+        implicitHeight: Theme.menuItemHeight
         radius: Theme.menuRadius - Theme.space4
         color: item.highlighted ? Theme.menuHighlight : "transparent"
     }

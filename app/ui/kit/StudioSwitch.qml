@@ -9,8 +9,8 @@ AbstractButton {
     signal flipped(bool on)
 
     checkable: false
-    implicitWidth: 32
-    implicitHeight: 18
+    implicitWidth: Theme.switchWidth
+    implicitHeight: Theme.switchHeight
     Accessible.role: Accessible.CheckBox
     Accessible.checkable: true
     Accessible.checked: checked

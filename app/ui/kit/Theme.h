@@ -137,6 +137,16 @@ class Theme : public QObject {
     Q_PROPERTY(qreal sliderHandle MEMBER sliderHandle CONSTANT)
     Q_PROPERTY(qreal sliderTrack MEMBER sliderTrack CONSTANT)
     Q_PROPERTY(qreal tileBarHeight MEMBER tileBarHeight CONSTANT)
+    // The studio's frame (the rail's width, the header's height) and the kit's controls: the agent swatch (its
+    // hit frame and dot), the mini switch, and the menus (least width, item height).
+    Q_PROPERTY(qreal railWidth MEMBER railWidth CONSTANT)
+    Q_PROPERTY(qreal headerHeight MEMBER headerHeight CONSTANT)
+    Q_PROPERTY(qreal swatchFrame MEMBER swatchFrame CONSTANT)
+    Q_PROPERTY(qreal swatchDot MEMBER swatchDot CONSTANT)
+    Q_PROPERTY(qreal switchWidth MEMBER switchWidth CONSTANT)
+    Q_PROPERTY(qreal switchHeight MEMBER switchHeight CONSTANT)
+    Q_PROPERTY(qreal menuWidth MEMBER menuWidth CONSTANT)
+    Q_PROPERTY(qreal menuItemHeight MEMBER menuItemHeight CONSTANT)
     // Outline widths: the faint border of a card or tile, and the border of a selected one. Lines stay this
     // wide at every scale.
     Q_PROPERTY(qreal borderWidth MEMBER borderWidth CONSTANT)
@@ -198,6 +208,9 @@ public:
     qreal popoverWidth = 300 * sizeScale, widePopoverWidth = 320 * sizeScale, sheetWidth = 440 * sizeScale,
           dotSize = 6 * sizeScale, smallButtonSize = 18 * sizeScale, sliderWidth = 104 * sizeScale,
           sliderHandle = 12 * sizeScale, sliderTrack = 3 * sizeScale, tileBarHeight = 6 * sizeScale;
+    qreal railWidth = 198 * sizeScale, headerHeight = 58 * sizeScale, swatchFrame = 20 * sizeScale,
+          swatchDot = 12 * sizeScale, switchWidth = 32 * sizeScale, switchHeight = 18 * sizeScale,
+          menuWidth = 160 * sizeScale, menuItemHeight = 24 * sizeScale;
     qreal borderWidth = 0.8, selectedBorderWidth = 1.2;
 
     // WCAG contrast ratio of two opaque colours (1 to 21).

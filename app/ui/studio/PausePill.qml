@@ -32,8 +32,8 @@ Item {
         anchors.rightMargin: Theme.space10
         spacing: Theme.space7
         Rectangle {
-            implicitWidth: 6
-            implicitHeight: 6
+            implicitWidth: Theme.dotSize
+            implicitHeight: Theme.dotSize
             radius: Theme.radius3
             color: pill.glowsEnabled ? Theme.brandSky : Theme.brandAmber
         }

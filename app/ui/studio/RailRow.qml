@@ -92,8 +92,8 @@ Item {
         Rectangle {
             objectName: "hintDot"
             visible: row.hintDot !== ""
-            implicitWidth: 6
-            implicitHeight: 6
+            implicitWidth: Theme.dotSize
+            implicitHeight: Theme.dotSize
             radius: Theme.radius3
             color: row.hintDot === "agents" ? Theme.brandAmber : Theme.withOpacity(Theme.brandSky, 0.65)
             Accessible.ignored: true

@@ -41,8 +41,8 @@ Item {
         enabled: !covered
 
         StudioRail {
-            Layout.preferredWidth: 198
-            Layout.maximumWidth: 198
+            Layout.preferredWidth: Theme.railWidth
+            Layout.maximumWidth: Theme.railWidth
             Layout.fillWidth: false
             Layout.fillHeight: true
             frame: studioFrame
@@ -55,7 +55,7 @@ Item {
             spacing: 0
             StudioHeader {
                 Layout.fillWidth: true
-                Layout.preferredHeight: 58
+                Layout.preferredHeight: Theme.headerHeight
                 Layout.leftMargin: 26
                 Layout.rightMargin: 26
                 frame: studioFrame
