@@ -10,7 +10,7 @@ CardPopover {
     required property string agent
     required property string agentName
     property var wells: ["#38BDF8", "#A5E1FC"]
-    readonly property var paletteState: AgentActions.revision >= 0 ? AgentActions.agentPaletteState(agent) : ({})
+    readonly property var paletteState: AgentActions.agentPaletteStates[agent] ?? ({})
 
     width: Theme.popoverWidth
     onAboutToShow: wells = AgentActions.agentColorSeed(agent)
