@@ -71,25 +71,26 @@ TEST_F(OnboardingAgentActionsTest, EachAnswerAnnouncesOnlyItsOwnChanges) {
     detect({A::claude, A::opencode});
     struct Spies {
         QSignalSpy pending, banner, count, badges, panels, custom;
-        std::vector<int> counts() const {
-            return {int(pending.count()), int(banner.count()), int(count.count()),
-                    int(badges.count()),  int(panels.count()), int(custom.count())};
+        // Whether each was announced (a connect publishes the tool, then its path: the panel may change twice).
+        std::vector<bool> announced() const {
+            return {!pending.isEmpty(), !banner.isEmpty(), !count.isEmpty(),
+                    !badges.isEmpty(),  !panels.isEmpty(), !custom.isEmpty()};
         }
     };
     using O = OnboardingAgentActions;
     struct Case {
         const char* name;
         std::function<void()> change;
-        std::vector<int> announced; // pending, banner, count, badges, panels, custom
+        std::vector<bool> announced; // pending, banner, count, badges, panels, custom
     };
     const std::vector<Case> cases{
-        {"a palette chosen", [&] { store->selectPalette("claude"); }, {0, 0, 0, 0, 0, 0}},
+        {"a palette chosen", [&] { store->selectPalette("claude"); }, {false, false, false, false, false, false}},
         {"a tool connected",
          [&] { store->markAgentConnected(A::claude, "/h/.claude/settings.json", false); },
-         {1, 1, 1, 1, 1, 0}},
+         {true, true, true, true, true, false}},
         {"the same tool connected again",
          [&] { store->markAgentConnected(A::claude, "/h/.claude/settings.json", false); },
-         {0, 0, 0, 0, 0, 0}},
+         {false, false, false, false, false, false}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -97,7 +98,7 @@ TEST_F(OnboardingAgentActionsTest, EachAnswerAnnouncesOnlyItsOwnChanges) {
                     {actions.get(), &O::connectedCountChanged}, {actions.get(), &O::tileBadgesChanged},
                     {actions.get(), &O::setupPanelsChanged},    {actions.get(), &O::customPanelChanged}};
         c.change();
-        EXPECT_EQ(spies.counts(), c.announced);
+        EXPECT_EQ(spies.announced(), c.announced);
     }
 }
 
