@@ -12,8 +12,7 @@ namespace vo {
 
 CompanionLink::CompanionLink(PreferencesKeeper& prefs, CompanionBroadcasterPort& companion,
                              CloudMirrorPort& cloudMirror, const DesktopPort& desktop, AppInfo info,
-                             TaskScheduler& scheduler, const MediaClock& clock, CompanionLinkHost host,
-                             QObject* parent)
+                             TaskScheduler& scheduler, const MediaClock& clock, CompanionLinkHost host, QObject* parent)
     : QObject(parent), prefs_(prefs), companion_(companion), cloudMirror_(cloudMirror), desktop_(desktop),
       info_(std::move(info)), clock_(clock), host_(std::move(host)), tasks_(scheduler) {
     wireCallbacks();
