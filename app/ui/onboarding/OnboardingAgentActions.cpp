@@ -39,7 +39,10 @@ std::vector<StudioAgent> pendingNow(const ProStore& store) {
 
 OnboardingAgentActions::OnboardingAgentActions(AgentActions& actions, QObject* parent)
     : QObject(parent), actions_(actions) {
-    connect(&actions_, &AgentActions::revisionChanged, this, &OnboardingAgentActions::revisionChanged);
+    refreshAnswers();
+    for (auto signal : {&ProStore::prefsChanged, &ProStore::pulsingAgentsChanged, &ProStore::lastSignalChanged,
+                        &ProStore::connectedPathsChanged, &ProStore::detectedAgentsChanged})
+        connect(&actions_.store(), signal, this, &OnboardingAgentActions::refreshAnswers);
     connect(&actions_, &AgentActions::onboardingConnectFinished, this,
             [this](const QString& raw, const QVariantMap& result) {
                 if (const auto agent = agentOf(raw)) handleConnectResult(*agent, AgentActions::resultFromMap(result));
@@ -53,7 +56,18 @@ OnboardingAgentActions* OnboardingAgentActions::create(QQmlEngine* engine, QJSEn
     return actions;
 }
 
-int OnboardingAgentActions::revision() const { return actions_.revision(); }
+void OnboardingAgentActions::refreshAnswers() {
+    // Announced after all are stored, so that a binding reading several sees them all new.
+    Answers now{pendingTools(), detectedBanner(), connectedCount(), tileBadges(), setupPanels(), customPanel()};
+    std::swap(now, answers_);
+    const Answers& before = now;
+    if (answers_.pendingTools != before.pendingTools) emit pendingToolsChanged();
+    if (answers_.detectedBanner != before.detectedBanner) emit detectedBannerChanged();
+    if (answers_.connectedCount != before.connectedCount) emit connectedCountChanged();
+    if (answers_.tileBadges != before.tileBadges) emit tileBadgesChanged();
+    if (answers_.setupPanels != before.setupPanels) emit setupPanelsChanged();
+    if (answers_.customPanel != before.customPanel) emit customPanelChanged();
+}
 
 QVariantList OnboardingAgentActions::tools() const {
     QVariantList out;

@@ -26,14 +26,13 @@ class OnboardingAgentActions final : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
-    // Bumped on every published change of the store, which every answer below follows.
-    Q_PROPERTY(int revision READ revision NOTIFY revisionChanged)
-    Q_PROPERTY(QStringList pendingTools READ pendingTools NOTIFY revisionChanged)
-    Q_PROPERTY(QVariantMap detectedBanner READ detectedBanner NOTIFY revisionChanged)
-    Q_PROPERTY(int connectedCount READ connectedCount NOTIFY revisionChanged)
-    Q_PROPERTY(QVariantMap tileBadges READ tileBadges NOTIFY revisionChanged)
-    Q_PROPERTY(QVariantMap setupPanels READ setupPanels NOTIFY revisionChanged)
-    Q_PROPERTY(QVariantMap customPanel READ customPanel NOTIFY revisionChanged)
+    // The answers below follow the store; each announces a change only when its own value changed.
+    Q_PROPERTY(QStringList pendingTools READ pendingTools NOTIFY pendingToolsChanged)
+    Q_PROPERTY(QVariantMap detectedBanner READ detectedBanner NOTIFY detectedBannerChanged)
+    Q_PROPERTY(int connectedCount READ connectedCount NOTIFY connectedCountChanged)
+    Q_PROPERTY(QVariantMap tileBadges READ tileBadges NOTIFY tileBadgesChanged)
+    Q_PROPERTY(QVariantMap setupPanels READ setupPanels NOTIFY setupPanelsChanged)
+    Q_PROPERTY(QVariantMap customPanel READ customPanel NOTIFY customPanelChanged)
     // The built-in tools in their fixed order: {agent, displayName, shortName}.
     Q_PROPERTY(QVariantList tools READ tools CONSTANT)
     // The custom panel's swatches in order: {paletteID, name, colors}.
@@ -44,7 +43,6 @@ public:
 
     static OnboardingAgentActions* create(QQmlEngine* engine, QJSEngine* scriptEngine);
 
-    int revision() const;
     QVariantList tools() const;
     QVariantList swatches() const;
 
@@ -77,7 +75,12 @@ public:
     void handleConnectResult(StudioAgent agent, const HookBridgeResult& result);
 
 signals:
-    void revisionChanged();
+    void pendingToolsChanged();
+    void detectedBannerChanged();
+    void connectedCountChanged();
+    void tileBadgesChanged();
+    void setupPanelsChanged();
+    void customPanelChanged();
     // A flow moved the selection: to the first tool connect-all connected, or to the built-in tool a harness name
     // turned out to be.
     void toolSelected(const QString& selection);
@@ -85,7 +88,19 @@ signals:
     void promptCopied(const QString& selection);
 
 private:
+    // Reads every answer again and announces those that changed.
+    void refreshAnswers();
+
     AgentActions& actions_;
+    // The answers as last announced.
+    struct Answers {
+        QStringList pendingTools;
+        QVariantMap detectedBanner;
+        int connectedCount = 0;
+        QVariantMap tileBadges;
+        QVariantMap setupPanels;
+        QVariantMap customPanel;
+    } answers_;
 };
 
 } // namespace vo
