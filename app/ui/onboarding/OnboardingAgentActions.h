@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <QVariantList>
 #include <QVariantMap>
+
+#include <optional>
 #include <QtQml/qqmlregistration.h>
 
 class QJSEngine;
@@ -87,19 +89,22 @@ signals:
     // A prompt reached the clipboard for this selection: the step shows its confirmation.
     void promptCopied(const QString& selection);
 
+protected:
+    void connectNotify(const QMetaMethod& signal) override;
+
 private:
-    // Reads every answer again and announces those that changed.
+    // Reads again the answers something listens to and announces those that changed.
     void refreshAnswers();
 
     AgentActions& actions_;
-    // The answers as last announced.
+    // The answers as last announced; none for an answer nobody listens to (it is announced once someone does).
     struct Answers {
-        QStringList pendingTools;
-        QVariantMap detectedBanner;
-        int connectedCount = 0;
-        QVariantMap tileBadges;
-        QVariantMap setupPanels;
-        QVariantMap customPanel;
+        std::optional<QStringList> pendingTools;
+        std::optional<QVariantMap> detectedBanner;
+        std::optional<int> connectedCount;
+        std::optional<QVariantMap> tileBadges;
+        std::optional<QVariantMap> setupPanels;
+        std::optional<QVariantMap> customPanel;
     } answers_;
 };
 
