@@ -29,7 +29,8 @@ ProStore::ProStore(ProStoreDeps deps, std::filesystem::path prefsURL, std::optio
     // Published initial values.
     screenCount_ = deps_.desktop->screenCount();
     hasNotchedDisplay_ = deps_.desktop->anyScreenHasNotch();
-    toastToken_ = newUUID();
+    toast_ = std::make_unique<ToastNotice>(*deps_.scheduler);
+    connect(toast_.get(), &ToastNotice::changed, this, &ProStore::toastChanged);
 
     // Preferences: the current file, else the legacy copy, else the first-run values. Nothing is written here.
     prefsKeeper_ =
@@ -59,7 +60,7 @@ ProStore::ProStore(ProStoreDeps deps, std::filesystem::path prefsURL, std::optio
         *prefsKeeper_, *deps_.companion, *deps_.cloudMirror, *deps_.desktop, deps_.info, *deps_.scheduler, *deps_.clock,
         CompanionLinkHost{
             .toast = [this](const std::string& text) { showToast(text); },
-            .withdrawToast = [this](const std::string& text) { withdrawToastContaining(text); },
+            .withdrawToast = [this](const std::string& text) { toast_->withdrawContaining(text); },
             .testGlow = [this](bool awaitDiscovery) { iPhoneLinkTestGlow(awaitDiscovery); },
             .wallNow = [this] { return wallNow(); },
         });
@@ -235,26 +236,5 @@ void ProStore::setLaunchedByURL(bool value) {
     launchedByURL_ = value;
     emit launchedByURLChanged();
 }
-
-void ProStore::setToast(std::optional<std::string> value) {
-    toast_ = std::move(value);
-    emit toastChanged();
-}
-
-void ProStore::withdrawToastContaining(const std::string& text) {
-    if (!toast_ || toast_->find(text) == std::string::npos) return;
-    toastToken_ = newUUID();
-    setToast(std::nullopt);
-}
-
-void ProStore::showToast(const std::string& text) {
-    const std::string token = newUUID();
-    toastToken_ = token;
-    setToast(text);
-    tasks_.after(kToastSeconds, [this, token]() {
-        if (toastToken_ == token) setToast(std::nullopt);
-    });
-}
-
 
 } // namespace vo

@@ -12,6 +12,7 @@
 #include "app/core/StoreModel.h"
 #include "app/core/StorePorts.h"
 #include "app/core/StudioRoom.h"
+#include "app/core/ToastNotice.h"
 #include "app/core/PreferencesKeeper.h"
 #include "app/core/PreferencesObject.h"
 #include "app/core/PreviewPlayer.h"
@@ -76,7 +77,8 @@ struct ProStoreDeps {
 // glows, records each outcome, and publishes the state the studio shows. Lives on the main thread. It is the façade
 // the views and the delegate see: the preferences (PreferencesKeeper), the previews (PreviewPlayer), the held glow
 // (GlowHold), the agents (AgentRegistry), the signal road (SignalRoad), the last signal's record
-// (LastSignalRecord), the phone link (CompanionLink) and Open at Login (OpenAtLogin) own their state; the store
+// (LastSignalRecord), the phone link (CompanionLink), Open at Login (OpenAtLogin) and the notice on screen
+// (ToastNotice) own their state; the store
 // forwards to them and keeps the few small states of its own below.
 class ProStore : public QObject {
     Q_OBJECT
@@ -134,8 +136,8 @@ public:
     QStringList detectedAgentList() const;
     bool launchAtLoginEnabled() const { return login_->isEnabled(); }
     void setLaunchAtLoginEnabled(bool enabled) { login_->setEnabled(enabled); }
-    const std::optional<std::string>& toast() const { return toast_; }
-    QString toastText() const { return toast_ ? QString::fromStdString(*toast_) : QString(); }
+    const std::optional<std::string>& toast() const { return toast_->text(); }
+    QString toastText() const { return toast() ? QString::fromStdString(*toast()) : QString(); }
     bool isHoldingSignal() const { return hold_->isHolding(); }
     bool launchedByURL() const { return launchedByURL_; }
     void setLaunchedByURL(bool value);
@@ -369,7 +371,7 @@ public:
     Q_INVOKABLE bool isCompanionEnabled() const { return link_->isEnabled(); }
 
     // Helpers the studio shares.
-    void showToast(const std::string& text);
+    void showToast(const std::string& text) { toast_->show(text); }
     void showToast(const char* text) { showToast(std::string(text)); }
     Q_INVOKABLE void showToast(const QString& text) { showToast(text.toStdString()); }
     std::string agentLabel(const std::string& key, std::optional<StudioAgent> agent) const;
@@ -425,8 +427,6 @@ private:
     LastSignal makeRecord(std::optional<StudioAgent> agent, const std::string& label, VeskEventKind event,
                           const std::string& paletteName, std::vector<AuraSurface> surfaces, DeliveryOutcome outcome,
                           const std::optional<std::string>& session, const std::optional<std::string>& note) const;
-    void setToast(std::optional<std::string> value);
-    void withdrawToastContaining(const std::string& text);
     void makeSignalRoad();
     void markAgentHeard(StudioAgent agent);
     void markCustomAgentHeard(const std::string& key);
@@ -445,7 +445,8 @@ private:
     // The playback the store plays through (`deps_.playback` points at it): a burst of signals lights once.
     std::unique_ptr<BatchedPlayback> batchedPlayback_;
 
-    // The parts the store is made of.
+    // The parts the store is made of (the notice first: the others' failures end in one).
+    std::unique_ptr<ToastNotice> toast_;
     std::unique_ptr<PreferencesKeeper> prefsKeeper_;
     std::unique_ptr<PreviewPlayer> previews_;
     std::unique_ptr<GlowHold> hold_;
@@ -456,7 +457,6 @@ private:
     std::unique_ptr<OpenAtLogin> login_;
 
     // Published.
-    std::optional<std::string> toast_;
     bool launchedByURL_ = false;
     std::optional<StudioRoomRequest> roomRequest_;
     int screenCount_ = 0;
@@ -464,7 +464,6 @@ private:
     int screenObserver_ = 0;
 
     // Private.
-    std::string toastToken_;
     std::function<std::optional<std::uint32_t>()> studioWindowNumber_;
     std::unique_ptr<LoginItemService> ownLoginItem_;
     std::unique_ptr<DesktopOpener> ownOpener_;

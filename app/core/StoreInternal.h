@@ -8,7 +8,6 @@
 
 namespace vo::store {
 
-inline constexpr double kToastSeconds = 3.2;
 inline constexpr double kConfirmDelaySeconds = 0.85;
 inline constexpr double kFocusIntervalSeconds = 8.0;
 inline constexpr double kFocusToleranceSeconds = 2.0;
