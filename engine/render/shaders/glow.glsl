@@ -8,11 +8,12 @@
 // that never draw either.
 #ifdef VO_VERTEX_STAGE
 
-out vec2 uv;
+// Every vertex has w = 1, so the varyings are interpolated without the per-pixel perspective division.
+noperspective out vec2 uv;
 #if defined(VO_BEZEL_SCALE_UP)
 // Where the soft layer's texture is read: an affine map of uv (scale in xy, offset in zw).
 uniform vec4 softMap;
-out vec2 softCoord;
+noperspective out vec2 softCoord;
 #endif
 
 // One full-screen triangle, no vertex buffer: (-1,-1), (3,-1), (-1,3).
@@ -27,7 +28,7 @@ void causticVertex() {
 
 #else
 
-in vec2 uv;
+noperspective in vec2 uv;
 layout(location = 0) out vec4 fragColor;
 #if defined(VO_BEZEL_SOFT_LAYER)
 // The soft layer's envelope, and the soft layer as finished pixels for the part of the edge's band that the rim
@@ -37,7 +38,7 @@ layout(location = 2) out vec4 finishedColor;
 uniform float finishedAlpha;
 #endif
 #if defined(VO_BEZEL_SCALE_UP)
-in vec2 softCoord;
+noperspective in vec2 softCoord;
 uniform sampler2D finishedLayer;
 #endif
 
