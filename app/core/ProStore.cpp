@@ -29,7 +29,8 @@ ProStore::ProStore(ProStoreDeps deps, std::filesystem::path prefsURL, std::optio
     // Published initial values.
     screenCount_ = deps_.desktop->screenCount();
     hasNotchedDisplay_ = deps_.desktop->anyScreenHasNotch();
-    toastToken_ = newUUID();
+    toast_ = std::make_unique<ToastNotice>(*deps_.scheduler);
+    connect(toast_.get(), &ToastNotice::changed, this, &ProStore::toastChanged);
 
     // Preferences: the current file, else the legacy copy, else the first-run values. Nothing is written here.
     prefsKeeper_ =
@@ -55,10 +56,21 @@ ProStore::ProStore(ProStoreDeps deps, std::filesystem::path prefsURL, std::optio
             .toast = [this](const std::string& text) { showToast(text); },
             .anyScreenHasNotch = [this] { return deps_.desktop->anyScreenHasNotch(); },
         });
+    link_ = std::make_unique<CompanionLink>(
+        *prefsKeeper_, *deps_.companion, *deps_.cloudMirror, *deps_.desktop, deps_.info, *deps_.scheduler, *deps_.clock,
+        CompanionLinkHost{
+            .toast = [this](const std::string& text) { showToast(text); },
+            .withdrawToast = [this](const std::string& text) { toast_->withdrawContaining(text); },
+            .testGlow = [this](bool awaitDiscovery) { iPhoneLinkTestGlow(awaitDiscovery); },
+            .wallNow = [this] { return wallNow(); },
+        });
+    connect(link_.get(), &CompanionLink::stateChanged, this, &ProStore::companionStateChanged);
+    connect(link_.get(), &CompanionLink::viewingRoomChanged, this, &ProStore::isViewingCompanionRoomChanged);
     hold_ = std::make_unique<GlowHold>(*deps_.scheduler, *deps_.clock, *deps_.cloudMirror,
                                        [this] { return isCompanionEnabled() && deps_.info.cloudEntitled; });
     connect(hold_.get(), &GlowHold::holdingChanged, this, &ProStore::isHoldingSignalChanged);
     connect(hold_.get(), &GlowHold::acknowledged, this, &ProStore::heldGlowAcknowledged);
+    connect(link_.get(), &CompanionLink::acknowledged, this, &ProStore::acknowledgedOnPhone);
     connect(previews_.get(), &PreviewPlayer::demoHoldingChanged, this, &ProStore::isDemoHoldingChanged);
     // Last signal: an unreadable file means none; one that does not decode is moved aside.
     lastSignalRecord_ = std::make_unique<LastSignalRecord>(prefsURL.parent_path() / "last-signal.json",
@@ -74,7 +86,10 @@ ProStore::ProStore(ProStoreDeps deps, std::filesystem::path prefsURL, std::optio
         ownOpener_ = makeDesktopOpener();
         deps_.opener = ownOpener_.get();
     }
-    launchAtLoginEnabled_ = loginItemEnabledNow();
+    login_ = std::make_unique<OpenAtLogin>(*deps_.loginItem, *prefsKeeper_, *deps_.scheduler,
+                                           [this](const std::string& text) { showToast(text); });
+    connect(login_.get(), &OpenAtLogin::enabledChanged, this, &ProStore::launchAtLoginEnabledChanged);
+    connect(login_.get(), &OpenAtLogin::nudgeChanged, this, &ProStore::showLoginVictoryNudgeChanged);
 
     agents_ = std::make_unique<AgentRegistry>(*prefsKeeper_, *deps_.hooks, *deps_.scheduler,
                                               [this]() -> const std::optional<LastSignal>& { return lastSignal(); });
@@ -83,7 +98,6 @@ ProStore::ProStore(ProStoreDeps deps, std::filesystem::path prefsURL, std::optio
     connect(agents_.get(), &AgentRegistry::pulsingAgentsChanged, this, &ProStore::pulsingAgentsChanged);
     makeSignalRoad();
     ensureMacID();
-    wireCompanionCallbacks();
 
     // The typed views of the state; every published change refreshes them.
     preferencesObject_ = new PreferencesObject(this);
@@ -104,23 +118,13 @@ ProStore::ProStore(ProStoreDeps deps, std::filesystem::path prefsURL, std::optio
     if (!deps_.screenEvents) deps_.screenEvents = &ScreenEvents::system();
     screenObserver_ = deps_.screenEvents->addObserver([this] { displayParametersChanged(); });
 
-    if (prefs().pairingIntent == PairingIntent::granted && prefs().mirrorToPhone && isCompanionEnabled()) {
-        deps_.companion->startBrowsing();
-        deps_.cloudMirror->start();
-        publishPresence();
-    }
+    link_->startIfWanted();
 }
 
 ProStore::~ProStore() {
     deps_.screenEvents->removeObserver(screenObserver_);
     prefsKeeper_->flushPendingSave();
     tasks_.cancelAll();
-    if (deps_.companion) {
-        deps_.companion->helloProvider = nullptr;
-        deps_.companion->onPhonePaired = nullptr;
-        deps_.companion->onAcknowledged = nullptr;
-        deps_.companion->onChanged = nullptr;
-    }
 }
 
 double ProStore::wallNow() const {
@@ -135,31 +139,6 @@ void ProStore::ensureMacID() {
     withID.macID = newUUID();
     prefsKeeper_->publish(std::move(withID));
     prefsKeeper_->saveAsIs();
-}
-
-void ProStore::wireCompanionCallbacks() {
-    // The link may call back after the store is gone: each callback checks a guarded pointer first.
-    QPointer<ProStore> self(this);
-    deps_.companion->helloProvider = [self]() {
-        if (!self) {
-            CompanionControlFrame frame;
-            frame.v = 1;
-            frame.kind = CompanionControlKind::hello;
-            using namespace std::chrono;
-            frame.sentAtEpoch = duration<double>(system_clock::now().time_since_epoch()).count();
-            return frame;
-        }
-        return self->helloFrame();
-    };
-    deps_.companion->onPhonePaired = [self](const PairedPhone& phone) {
-        if (self) self->handlePhonePaired(phone);
-    };
-    deps_.companion->onAcknowledged = [self](const std::string& id) {
-        if (self) self->acknowledgedOnPhone(id);
-    };
-    deps_.companion->onChanged = [self]() {
-        if (self) emit self->companionStateChanged();
-    };
 }
 
 void ProStore::displayParametersChanged() {
@@ -191,6 +170,12 @@ void ProStore::openPage(const QUrl& url) {
         self->showToast("Could not open " + url.toString().toStdString() + " \u2014 no browser answered.");
         // Asked from the desktop entry or the status icon with the studio closed, the toast needs the studio.
         emit self->openStudioRequested();
+    });
+}
+
+void ProStore::sendTestToPhone() {
+    companionRoomClosure([this](std::string wifi, std::string iCloud) {
+        emit sendTestToPhoneFinished(QString::fromStdString(wifi), QString::fromStdString(iCloud));
     });
 }
 
@@ -251,26 +236,5 @@ void ProStore::setLaunchedByURL(bool value) {
     launchedByURL_ = value;
     emit launchedByURLChanged();
 }
-
-void ProStore::setViewingCompanionRoom(bool value) {
-    if (isViewingCompanionRoom_ == value) return;
-    isViewingCompanionRoom_ = value;
-    emit isViewingCompanionRoomChanged();
-}
-
-void ProStore::setToast(std::optional<std::string> value) {
-    toast_ = std::move(value);
-    emit toastChanged();
-}
-
-void ProStore::showToast(const std::string& text) {
-    const std::string token = newUUID();
-    toastToken_ = token;
-    setToast(text);
-    tasks_.after(kToastSeconds, [this, token]() {
-        if (toastToken_ == token) setToast(std::nullopt);
-    });
-}
-
 
 } // namespace vo

@@ -1,15 +1,18 @@
 #pragma once
 #include "app/core/AgentRegistry.h"
 #include "app/core/CoalescingFileWriter.h"
+#include "app/core/CompanionLink.h"
 #include "app/core/CompanionPort.h"
 #include "app/core/GlowHold.h"
 #include "app/core/HeldSignals.h"
 #include "app/core/LastSignalRecord.h"
+#include "app/core/OpenAtLogin.h"
 #include "app/core/SignalIntake.h"
 #include "app/core/SignalRoad.h"
 #include "app/core/StoreModel.h"
 #include "app/core/StorePorts.h"
 #include "app/core/StudioRoom.h"
+#include "app/core/ToastNotice.h"
 #include "app/core/PreferencesKeeper.h"
 #include "app/core/PreferencesObject.h"
 #include "app/core/PreviewPlayer.h"
@@ -73,8 +76,10 @@ struct ProStoreDeps {
 // The application's single observable store: it turns signal URLs into delivered, deferred, muted or refused
 // glows, records each outcome, and publishes the state the studio shows. Lives on the main thread. It is the façade
 // the views and the delegate see: the preferences (PreferencesKeeper), the previews (PreviewPlayer), the held glow
-// (GlowHold), the agents (AgentRegistry), the signal road (SignalRoad) and the last signal's record
-// (LastSignalRecord) own their state; the store forwards to them and keeps the few small states of its own below.
+// (GlowHold), the agents (AgentRegistry), the signal road (SignalRoad), the last signal's record
+// (LastSignalRecord), the phone link (CompanionLink), Open at Login (OpenAtLogin) and the notice on screen
+// (ToastNotice) own their state; the store
+// forwards to them and keeps the few small states of its own below.
 class ProStore : public QObject {
     Q_OBJECT
     Q_PROPERTY(QVariantMap prefs READ prefsMap NOTIFY prefsChanged)
@@ -129,14 +134,14 @@ public:
     QVariant roomRequestValue() const;
     QVariantMap connectedPathsMap() const;
     QStringList detectedAgentList() const;
-    bool launchAtLoginEnabled() const { return launchAtLoginEnabled_; }
-    void setLaunchAtLoginEnabled(bool enabled);
-    const std::optional<std::string>& toast() const { return toast_; }
-    QString toastText() const { return toast_ ? QString::fromStdString(*toast_) : QString(); }
+    bool launchAtLoginEnabled() const { return login_->isEnabled(); }
+    void setLaunchAtLoginEnabled(bool enabled) { login_->setEnabled(enabled); }
+    const std::optional<std::string>& toast() const { return toast_->text(); }
+    QString toastText() const { return toast() ? QString::fromStdString(*toast()) : QString(); }
     bool isHoldingSignal() const { return hold_->isHolding(); }
     bool launchedByURL() const { return launchedByURL_; }
     void setLaunchedByURL(bool value);
-    bool showLoginVictoryNudge() const { return showLoginVictoryNudge_; }
+    bool showLoginVictoryNudge() const { return login_->showsNudge(); }
     const std::optional<StudioRoomRequest>& roomRequest() const { return roomRequest_; }
     // The studio window took the request.
     void clearRoomRequest() {
@@ -147,8 +152,8 @@ public:
     CompanionBroadcasterPort* companion() const { return deps_.companion; }
     CloudMirrorPort* cloudMirror() const { return deps_.cloudMirror; }
     bool isDemoHolding() const { return previews_->isDemoHolding(); }
-    bool isViewingCompanionRoom() const { return isViewingCompanionRoom_; }
-    void setViewingCompanionRoom(bool value);
+    bool isViewingCompanionRoom() const { return link_->isViewingRoom(); }
+    void setViewingCompanionRoom(bool value) { link_->setViewingRoom(value); }
     const std::map<std::string, std::string>& connectedPaths() const { return agents_->connectedPaths(); }
     const std::vector<StudioAgent>& detectedAgents() const { return agents_->detectedAgents(); }
     int screenCount() const { return screenCount_; }
@@ -199,7 +204,7 @@ public:
     void screenDidLock() { road_->screenDidLock(); }
     void screenDidUnlock() { road_->screenDidUnlock(); }
     Q_INVOKABLE void dismissHold() { road_->dismissHold(); }
-    void shutdownCompanion();
+    void shutdownCompanion() { link_->shutdown(); }
     void stopOnTerminate() { road_->stopOnTerminate(); }
 
     // Deferral.
@@ -213,11 +218,11 @@ public:
     Q_INVOKABLE void resetToFirstRun();
     void openStudioRoom(StudioRoom room);
     Q_INVOKABLE void applyIconFinish();
-    Q_INVOKABLE void grantPairing();
-    Q_INVOKABLE void setMirrorToPhone(bool on);
-    Q_INVOKABLE int sendLinkTest();
+    Q_INVOKABLE void grantPairing() { link_->grantPairing(); }
+    Q_INVOKABLE void setMirrorToPhone(bool on) { link_->setMirrorToPhone(on); }
+    Q_INVOKABLE int sendLinkTest() { return link_->sendLinkTest(); }
     // The iPhone room's phone test; `done` receives the Wi-Fi and iCloud status lines.
-    void companionRoomClosure(std::function<void(std::string, std::string)> done);
+    void companionRoomClosure(std::function<void(std::string, std::string)> done) { link_->phoneTest(std::move(done)); }
     Q_INVOKABLE void iPhoneLinkTestGlow(bool awaitDiscovery);
     // Test glows of the studio: the policy with fixed inputs, played at once, never held.
     Q_INVOKABLE void hookTestGlow(vo::StudioAgent agent);
@@ -332,11 +337,11 @@ public:
     // Onboarding and Open at Login.
     Q_INVOKABLE void finishOnboarding(bool cadenceConfigured);
     Q_INVOKABLE void setOnboardingStep(int step);
-    Q_INVOKABLE void applyOpenAtLogin(bool enable);
-    Q_INVOKABLE void setOpenAtLogin(bool enable);
+    Q_INVOKABLE void applyOpenAtLogin(bool enable) { login_->apply(enable); }
+    Q_INVOKABLE void setOpenAtLogin(bool enable) { login_->choose(enable); }
     void displayParametersChanged();
     // Reads the login-item status again (the user may have changed it elsewhere).
-    Q_INVOKABLE void refreshLaunchAtLogin();
+    Q_INVOKABLE void refreshLaunchAtLogin() { login_->refresh(); }
     // Saves the preferences as they are (termination); a failure shows "Could not save settings.".
     bool savePreferences() { return prefsKeeper_->saveAsIs(); }
     // Writes a change still waiting for its burst to settle; true when nothing waited or the write succeeded.
@@ -350,23 +355,23 @@ public:
     void startUpdaterIfPresent();
 
     // Companion.
-    Q_INVOKABLE void restartCompanion();
-    void publishPresence();
-    CompanionControlFrame helloFrame() const;
-    void handlePhonePaired(const PairedPhone& phone);
+    Q_INVOKABLE void restartCompanion() { link_->restart(); }
+    void publishPresence() { link_->publishPresence(); }
+    CompanionControlFrame helloFrame() const { return link_->helloFrame(); }
+    void handlePhonePaired(const PairedPhone& phone) { link_->phonePaired(phone); }
     void acknowledgedOnPhone(const std::string& packetID) { hold_->acknowledge(packetID); }
     void startAckPoll(const std::string& packetID) { hold_->startAckPoll(packetID); }
-    Q_INVOKABLE QString wifiStatusText() const;
-    Q_INVOKABLE QString iCloudStatusText() const;
-    std::string wifiStatus() const;
-    std::string iCloudStatus() const;
+    Q_INVOKABLE QString wifiStatusText() const { return QString::fromStdString(wifiStatus()); }
+    Q_INVOKABLE QString iCloudStatusText() const { return QString::fromStdString(iCloudStatus()); }
+    std::string wifiStatus() const { return link_->wifiStatus(); }
+    std::string iCloudStatus() const { return link_->cloudStatus(); }
     // The iPhone room's link check; answers with sendTestToPhoneFinished.
     Q_INVOKABLE void sendTestToPhone();
-    std::string macDisplayName() const;
-    Q_INVOKABLE bool isCompanionEnabled() const { return deps_.info.companionEnabled; }
+    std::string macDisplayName() const { return link_->displayName(); }
+    Q_INVOKABLE bool isCompanionEnabled() const { return link_->isEnabled(); }
 
     // Helpers the studio shares.
-    void showToast(const std::string& text);
+    void showToast(const std::string& text) { toast_->show(text); }
     void showToast(const char* text) { showToast(std::string(text)); }
     Q_INVOKABLE void showToast(const QString& text) { showToast(text.toStdString()); }
     std::string agentLabel(const std::string& key, std::optional<StudioAgent> agent) const;
@@ -422,25 +427,17 @@ private:
     LastSignal makeRecord(std::optional<StudioAgent> agent, const std::string& label, VeskEventKind event,
                           const std::string& paletteName, std::vector<AuraSurface> surfaces, DeliveryOutcome outcome,
                           const std::optional<std::string>& session, const std::optional<std::string>& note) const;
-    void setToast(std::optional<std::string> value);
     void makeSignalRoad();
-    // Awake and unlocked again: the phone link picks up where it was.
-    void companionAwake();
     void markAgentHeard(StudioAgent agent);
     void markCustomAgentHeard(const std::string& key);
-    void considerLoginNudge();
-    bool loginItemEnabledNow() const;
     bool updateEventRule(VeskEventKind event, const std::function<void(EventRule&)>& change);
     void updateEventRuleFlag(VeskEventKind event, bool value, bool EventRule::*flag);
     std::optional<SurfaceList> activeSurfacesOrNone() const;
     void refreshViews();
     // The phone acknowledged the held glow: it goes, with a word on screen.
     void heldGlowAcknowledged(const std::string& packetID);
-    void startCompanionLink();
-    void wireCompanionCallbacks();
     double now() const { return deps_.clock->now(); }
     double wallNow() const;
-    std::vector<std::string> activeSurfaceNames() const;
 
     ProStoreDeps deps_;
     // Every delayed step of the store; what is still pending is cancelled with the store.
@@ -448,28 +445,25 @@ private:
     // The playback the store plays through (`deps_.playback` points at it): a burst of signals lights once.
     std::unique_ptr<BatchedPlayback> batchedPlayback_;
 
-    // The parts the store is made of.
+    // The parts the store is made of (the notice first: the others' failures end in one).
+    std::unique_ptr<ToastNotice> toast_;
     std::unique_ptr<PreferencesKeeper> prefsKeeper_;
     std::unique_ptr<PreviewPlayer> previews_;
     std::unique_ptr<GlowHold> hold_;
     std::unique_ptr<AgentRegistry> agents_;
     std::unique_ptr<SignalRoad> road_;
     std::unique_ptr<LastSignalRecord> lastSignalRecord_;
+    std::unique_ptr<CompanionLink> link_;
+    std::unique_ptr<OpenAtLogin> login_;
 
     // Published.
-    bool launchAtLoginEnabled_ = false;
-    std::optional<std::string> toast_;
     bool launchedByURL_ = false;
-    bool showLoginVictoryNudge_ = false;
     std::optional<StudioRoomRequest> roomRequest_;
-    bool isViewingCompanionRoom_ = false;
     int screenCount_ = 0;
     bool hasNotchedDisplay_ = false;
     int screenObserver_ = 0;
 
     // Private.
-    std::string toastToken_;
-    std::optional<double> lastPresenceRefreshAt_; // monotonic seconds
     std::function<std::optional<std::uint32_t>()> studioWindowNumber_;
     std::unique_ptr<LoginItemService> ownLoginItem_;
     std::unique_ptr<DesktopOpener> ownOpener_;

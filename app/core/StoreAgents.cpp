@@ -32,7 +32,7 @@ void ProStore::markGlowTested() {
 void ProStore::markAgentHeard(StudioAgent agent) {
     const bool firstVerified = prefs().verifiedAgentIDs.empty();
     markAgentVerified(agent);
-    if (firstVerified && !prefs().hasShownLoginNudge && !launchAtLoginEnabled_) considerLoginNudge();
+    if (firstVerified && !prefs().hasShownLoginNudge && !launchAtLoginEnabled()) login_->considerNudge();
 }
 
 void ProStore::markCustomAgentHeard(const std::string& key) {
@@ -40,7 +40,7 @@ void ProStore::markCustomAgentHeard(const std::string& key) {
     if (!becameLive) return;
     // A failed save keeps its error message on screen.
     if (becameLive->saved) showToast(isolated(becameLive->agent.displayName) + " connected and live.");
-    considerLoginNudge();
+    login_->considerNudge();
 }
 
 // ---- The setup checklist ----

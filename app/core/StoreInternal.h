@@ -8,16 +8,12 @@
 
 namespace vo::store {
 
-inline constexpr double kToastSeconds = 3.2;
 inline constexpr double kConfirmDelaySeconds = 0.85;
 inline constexpr double kFocusIntervalSeconds = 8.0;
 inline constexpr double kFocusToleranceSeconds = 2.0;
 inline constexpr double kFocusHoldLimitSeconds = 120.0;
 inline constexpr double kInteractionHoldLimitSeconds = 900.0;
 inline constexpr double kDiscoveryWaitSeconds = 2.2;
-inline constexpr double kPresenceRefreshSeconds = 300.0;
-inline constexpr double kLoginNudgeDelaySeconds = 0.9;
-inline constexpr double kPhoneTestWaitSeconds = 1.5;
 inline constexpr const char* kFallbackColor = "#0A84FF";
 inline constexpr const char* kSaveFailed = "Could not save settings.";
 inline constexpr const char* kNoSurfaceToast = "Turn on at least one surface for this glow.";

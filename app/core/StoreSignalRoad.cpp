@@ -37,12 +37,12 @@ void ProStore::makeSignalRoad() {
             .agentHeard = [this](StudioAgent agent) { markAgentHeard(agent); },
             .customAgentHeard = [this](const std::string& key) { markCustomAgentHeard(key); },
             .glowTested = [this] { markGlowTested(); },
-            .senderName = [this] { return macDisplayName(); },
+            .senderName = [this] { return link_->displayName(); },
             .wallNow = [this] { return wallNow(); },
             .studioWindowNumber =
                 [this] { return studioWindowNumber_ ? studioWindowNumber_() : std::optional<std::uint32_t>(); },
             .companionEnabled = [this] { return isCompanionEnabled(); },
-            .companionAwake = [this] { companionAwake(); },
+            .companionAwake = [this] { link_->awake(); },
             .environment = deps_.environment,
         });
 }
@@ -51,14 +51,6 @@ void ProStore::heldGlowAcknowledged(const std::string& packetID) {
     PulseLog::debug("hold: " + packetID + " acknowledged on the phone; the glow is dismissed");
     dismissHold();
     showToast("Acknowledged on iPhone");
-}
-
-void ProStore::companionAwake() {
-    if (prefs().pairingIntent == PairingIntent::granted && (prefs().mirrorToPhone || isViewingCompanionRoom_)) {
-        deps_.companion->stop();
-        deps_.companion->startBrowsing();
-    }
-    deps_.cloudMirror->publishPresence();
 }
 
 } // namespace vo

@@ -63,17 +63,12 @@ void ProStore::openSetupGuide() {
 void ProStore::resetToFirstRun() {
     stopDemo();
     dismissHold();
-    deps_.companion->stop();
-    deps_.cloudMirror->cancelPresenceHeartbeat();
-    setViewingCompanionRoom(false);
+    link_->reset();
     for (StudioAgent agent : kAllStudioAgents) deps_.hooks->forgetAgentAccess(agent);
     agents_->forgetConnectedPaths();
     lastSignalRecord_->forget();
     agents_->stopPulses();
-    if (showLoginVictoryNudge_) {
-        showLoginVictoryNudge_ = false;
-        emit showLoginVictoryNudgeChanged();
-    }
+    login_->withdrawNudge();
     road_->reset();
     setLaunchedByURL(false);
     prefsKeeper_->publish(ProPreferences::initialValue());

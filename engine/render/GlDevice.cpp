@@ -36,18 +36,25 @@ constexpr const char* kVersionLine = "#version 330 core\n";
 
 // The programs: one per kind of surface, in the order of AuraLayout::UniformMode, then the screen edge's
 // passes at a reduced resolution: its soft layer, the composite near the edge that scales it up and adds the
-// rim, and the plain scaling up of the finished soft layer farther in.
+// rim, and the plain scaling up of the finished soft layer farther in. This device draws standard range only
+// (`linkProgram` refuses the extended-range format), so the looks that take it from the uniform block are
+// compiled without it; the window halo keeps it, as its block also codes the halo's visibility there. The
+// reduced-resolution passes serve notchless screens only (see `drawBezelScaled`).
 constexpr std::size_t kBezelSoftLayer = 4;
 constexpr std::size_t kBezelComposite = 5;
 constexpr std::size_t kBezelScaleUp = 6;
 constexpr std::size_t kProgramCount = 7;
-constexpr const char* kProgramDefines[kProgramCount] = {"#define VO_KIND_NOTCH 1\n",
-                                                        "#define VO_KIND_BEZEL 1\n",
-                                                        "#define VO_KIND_POINTER 1\n",
+#define VO_SDR "#define VO_STANDARD_RANGE 1\n"
+#define VO_PLAIN_EDGE "#define VO_KIND_BEZEL 1\n" VO_SDR "#define VO_NOTCHLESS 1\n"
+constexpr const char* kProgramDefines[kProgramCount] = {"#define VO_KIND_NOTCH 1\n" VO_SDR,
+                                                        "#define VO_KIND_BEZEL 1\n" VO_SDR,
+                                                        "#define VO_KIND_POINTER 1\n" VO_SDR,
                                                         "#define VO_KIND_WINDOW 1\n",
-                                                        "#define VO_KIND_BEZEL 1\n#define VO_BEZEL_SOFT_LAYER 1\n",
-                                                        "#define VO_KIND_BEZEL 1\n#define VO_BEZEL_COMPOSITE 1\n",
+                                                        VO_PLAIN_EDGE "#define VO_BEZEL_SOFT_LAYER 1\n",
+                                                        VO_PLAIN_EDGE "#define VO_BEZEL_COMPOSITE 1\n",
                                                         "#define VO_KIND_BEZEL 1\n#define VO_BEZEL_SCALE_UP 1\n"};
+#undef VO_PLAIN_EDGE
+#undef VO_SDR
 
 // The screen edge's soft layer is drawn at this fraction of the window's resolution in each direction. Its
 // finest detail (the filaments) spans some 25 pixels, which bilinear scaling from every fourth pixel keeps.

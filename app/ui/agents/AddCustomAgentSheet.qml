@@ -106,17 +106,21 @@ Popup {
         RowLayout {
             spacing: Theme.space8
             ColorWell {
-                hex: sheet.wells[0]
+                implicitWidth: 30
+                stroke: Theme.whiteAt(0.3)
+                color: sheet.wells[0]
                 help: qsTr("First glow color")
-                onPicked: hex => { sheet.wells = [hex, sheet.wells[1]]; sheet.paletteID = "custom"; sheet.paletteTouched = true }
+                onPicked: picked => { const hex = Theme.hexString(picked); sheet.wells = [hex, sheet.wells[1]]; sheet.paletteID = "custom"; sheet.paletteTouched = true }
             }
             ColorWell {
-                hex: sheet.wells[1]
+                implicitWidth: 30
+                stroke: Theme.whiteAt(0.3)
+                color: sheet.wells[1]
                 help: qsTr("Second glow color")
-                onPicked: hex => { sheet.wells = [sheet.wells[0], hex]; sheet.paletteID = "custom"; sheet.paletteTouched = true }
+                onPicked: picked => { const hex = Theme.hexString(picked); sheet.wells = [sheet.wells[0], hex]; sheet.paletteID = "custom"; sheet.paletteTouched = true }
             }
             PaletteBar { Layout.fillWidth: true; barHeight: 8; colors: sheet.wells }
-            AgentButton {
+            StudioButton {
                 text: qsTr("Preview")
                 variant: "ghost"
                 compact: true
@@ -126,12 +130,12 @@ Popup {
         RowLayout {
             spacing: Theme.space8
             Item { Layout.fillWidth: true }
-            AgentButton {
+            StudioButton {
                 text: qsTr("Cancel")
                 variant: "quiet"
                 onClicked: sheet.close()
             }
-            AgentButton {
+            StudioButton {
                 objectName: "copySetupPrompt"
                 text: qsTr("Copy Setup Prompt")
                 variant: "primary"

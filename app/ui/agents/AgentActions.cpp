@@ -70,13 +70,9 @@ AgentActions::AgentActions(ProStore& store, AgentBridge& bridge, QuickFolderPane
     : QObject(parent), store_(store), bridge_(bridge), folderPanel_(folderPanel),
       cards_(new AgentCardsModel(store, bridge, this)), customCards_(new CustomAgentCardsModel(store, this)),
       room_(new AgentsRoomState(store, this)) {
-    for (auto signal : {&ProStore::prefsChanged, &ProStore::pulsingAgentsChanged, &ProStore::lastSignalChanged,
-                        &ProStore::connectedPathsChanged, &ProStore::detectedAgentsChanged}) {
-        connect(&store_, signal, this, [this] {
-            ++revision_;
-            emit revisionChanged();
-        });
-    }
+    // The palette states follow the preferences alone.
+    refreshPaletteStates();
+    connect(&store_, &ProStore::prefsChanged, this, &AgentActions::refreshPaletteStates);
     connect(this, &AgentActions::agentFilesChanged, cards_, &AgentCardsModel::refresh);
 }
 
@@ -126,6 +122,17 @@ QVariantMap AgentActions::agentPaletteState(const QString& raw) const {
     const std::string override = s(store_.agentPaletteOverride(*agent));
     const std::string own = defaultAgentPalette(*agent);
     return {{"override", q(override)}, {"isDefault", override == own}, {"ownName", q(paletteDisplayName(own))}};
+}
+
+void AgentActions::refreshPaletteStates() {
+    QVariantMap states;
+    for (StudioAgent agent : kAllStudioAgents) {
+        const QString raw = q(std::string(rawValue(agent)));
+        states.insert(raw, agentPaletteState(raw));
+    }
+    if (states == paletteStates_) return;
+    paletteStates_ = std::move(states);
+    emit agentPaletteStatesChanged();
 }
 
 bool AgentActions::sandboxed() const { return bridge_.isSandboxed(); }

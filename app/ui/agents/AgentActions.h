@@ -38,8 +38,8 @@ class AgentActions final : public QObject {
     Q_PROPERTY(QObject* cards READ cardsObject CONSTANT)
     Q_PROPERTY(QObject* customCards READ customCardsObject CONSTANT)
     Q_PROPERTY(QObject* room READ roomObject CONSTANT)
-    // Bumped on every published change of the store: bindings that call the queries below depend on it.
-    Q_PROPERTY(int revision READ revision NOTIFY revisionChanged)
+    // Every built-in tool's colour popover state by raw value (see agentPaletteState); changes only when one does.
+    Q_PROPERTY(QVariantMap agentPaletteStates READ agentPaletteStates NOTIFY agentPaletteStatesChanged)
     // The palette catalogue: {id, name, blurb, colors} in catalogue order; the harness symbols.
     Q_PROPERTY(QVariantList palettes READ palettes CONSTANT)
     Q_PROPERTY(QStringList symbolChoices READ symbolChoices CONSTANT)
@@ -58,7 +58,7 @@ public:
     QObject* cardsObject() const;
     QObject* customCardsObject() const;
     QObject* roomObject() const;
-    int revision() const { return revision_; }
+    QVariantMap agentPaletteStates() const { return paletteStates_; }
     QVariantList palettes() const;
     QStringList symbolChoices() const;
 
@@ -143,7 +143,7 @@ signals:
     void onboardingConnectFinished(const QString& agent, const QVariantMap& result);
     // A tool's files changed (connect, disconnect, sync): cards read their backup and profiles again.
     void agentFilesChanged();
-    void revisionChanged();
+    void agentPaletteStatesChanged();
 
 private:
     std::optional<StudioAgent> agentOf(const QString& raw) const;
@@ -155,7 +155,9 @@ private:
     AgentCardsModel* cards_ = nullptr;
     CustomAgentCardsModel* customCards_ = nullptr;
     AgentsRoomState* room_ = nullptr;
-    int revision_ = 0;
+    void refreshPaletteStates();
+
+    QVariantMap paletteStates_;
 };
 
 } // namespace vo

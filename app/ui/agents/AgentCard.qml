@@ -131,7 +131,7 @@ GlassCard {
                     wrapMode: Text.Wrap
                     maximumLineCount: 2
                 }
-                AgentButton {
+                StudioButton {
                     text: qsTr("Sync")
                     variant: "ghost"
                     compact: true
@@ -161,7 +161,7 @@ GlassCard {
         RowLayout {
             Layout.fillWidth: true
             spacing: Theme.space6
-            AgentButton {
+            StudioButton {
                 objectName: "primary"
                 text: card.primaryTitle
                 variant: card.primaryGhost ? "ghost" : "primary"

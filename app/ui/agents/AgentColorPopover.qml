@@ -10,7 +10,7 @@ CardPopover {
     required property string agent
     required property string agentName
     property var wells: ["#38BDF8", "#A5E1FC"]
-    readonly property var paletteState: AgentActions.revision >= 0 ? AgentActions.agentPaletteState(agent) : ({})
+    readonly property var paletteState: AgentActions.agentPaletteStates[agent] ?? ({})
 
     width: Theme.popoverWidth
     onAboutToShow: wells = AgentActions.agentColorSeed(agent)
@@ -85,20 +85,24 @@ CardPopover {
             }
             Item { Layout.fillWidth: true; Layout.minimumWidth: 4 }
             ColorWell {
-                hex: popover.wells[0]
+                implicitWidth: 30
+                stroke: Theme.whiteAt(0.3)
+                color: popover.wells[0]
                 help: qsTr("First glow color")
-                onPicked: hex => { popover.wells = [hex, popover.wells[1]]; AgentActions.setAgentColors(popover.agent, popover.wells) }
+                onPicked: picked => { const hex = Theme.hexString(picked); popover.wells = [hex, popover.wells[1]]; AgentActions.setAgentColors(popover.agent, popover.wells) }
             }
             ColorWell {
-                hex: popover.wells[1]
+                implicitWidth: 30
+                stroke: Theme.whiteAt(0.3)
+                color: popover.wells[1]
                 help: qsTr("Second glow color")
-                onPicked: hex => { popover.wells = [popover.wells[0], hex]; AgentActions.setAgentColors(popover.agent, popover.wells) }
+                onPicked: picked => { const hex = Theme.hexString(picked); popover.wells = [popover.wells[0], hex]; AgentActions.setAgentColors(popover.agent, popover.wells) }
             }
         }
         PaletteBar { Layout.fillWidth: true; barHeight: 8; colors: popover.wells }
         RowLayout {
             spacing: Theme.space6
-            AgentButton {
+            StudioButton {
                 text: qsTr("Preview")
                 variant: "ghost"
                 compact: true

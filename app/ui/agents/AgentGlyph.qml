@@ -14,17 +14,18 @@ Item {
     implicitHeight: size
     Accessible.ignored: true
 
-    Shape {
-        anchors.fill: parent
-        ShapePath {
-            strokeWidth: -1
-            fillGradient: LinearGradient {
-                x1: 0; y1: 0; x2: glyph.size; y2: glyph.size
-                GradientStop { position: 0; color: Theme.withOpacity(glyph.accent, 0.16) }
-                GradientStop { position: 1; color: Theme.whiteAt(0.035) }
+    ShapeHolder {
+        sourceComponent: Shape {
+            ShapePath {
+                strokeWidth: -1
+                fillGradient: LinearGradient {
+                    x1: 0; y1: 0; x2: glyph.size; y2: glyph.size
+                    GradientStop { position: 0; color: Theme.withOpacity(glyph.accent, 0.16) }
+                    GradientStop { position: 1; color: Theme.whiteAt(0.035) }
+                }
+                // The tile's own corner (0.3 of the side) lies within the clip's (0.28), so no clip is needed.
+                PathSvg { path: Kit.roundedRectPathData(glyph.size, glyph.size, 0.3 * glyph.size) }
             }
-            // The tile's own corner (0.3 of the side) lies within the clip's (0.28), so no clip is needed.
-            PathSvg { path: Kit.roundedRectPathData(glyph.size, glyph.size, 0.3 * glyph.size) }
         }
     }
     Symbol {

@@ -30,7 +30,7 @@ ColumnLayout {
             font: Theme.caption9
             color: Theme.textTertiary
         }
-        AgentButton {
+        StudioButton {
             objectName: "connectAll"
             visible: AgentActions.room.connectAllCount > 0
             text: AgentActions.room.connectAllTitle
@@ -40,7 +40,7 @@ ColumnLayout {
             Accessible.name: qsTr("Connect all detected agents")
             onClicked: AgentActions.connectAllDetected()
         }
-        AgentButton {
+        StudioButton {
             objectName: "addAgent"
             text: qsTr("+ Add Zovaz")
             variant: "ghost"

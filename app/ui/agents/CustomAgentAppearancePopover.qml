@@ -87,17 +87,21 @@ CardPopover {
         RowLayout {
             spacing: Theme.space8
             ColorWell {
-                hex: popover.wells[0]
+                implicitWidth: 30
+                stroke: Theme.whiteAt(0.3)
+                color: popover.wells[0]
                 help: qsTr("First glow color")
-                onPicked: hex => { popover.wells = [hex, popover.wells[1]]; popover.paletteID = "custom"; popover.save() }
+                onPicked: picked => { const hex = Theme.hexString(picked); popover.wells = [hex, popover.wells[1]]; popover.paletteID = "custom"; popover.save() }
             }
             ColorWell {
-                hex: popover.wells[1]
+                implicitWidth: 30
+                stroke: Theme.whiteAt(0.3)
+                color: popover.wells[1]
                 help: qsTr("Second glow color")
-                onPicked: hex => { popover.wells = [popover.wells[0], hex]; popover.paletteID = "custom"; popover.save() }
+                onPicked: picked => { const hex = Theme.hexString(picked); popover.wells = [popover.wells[0], hex]; popover.paletteID = "custom"; popover.save() }
             }
             PaletteBar { Layout.fillWidth: true; barHeight: 8; colors: popover.wells }
-            AgentButton {
+            StudioButton {
                 text: qsTr("Preview")
                 variant: "ghost"
                 compact: true

@@ -96,7 +96,7 @@ GlassCard {
         RowLayout {
             Layout.fillWidth: true
             spacing: Theme.space6
-            AgentButton {
+            StudioButton {
                 objectName: "copyPrompt"
                 text: qsTr("Copy Prompt")
                 variant: card.copyPromptGhost ? "ghost" : "primary"
@@ -155,12 +155,12 @@ GlassCard {
         }
         footer: DialogButtonBox {
             background: Item {}
-            AgentButton {
+            StudioButton {
                 text: qsTr("Cancel")
                 variant: "quiet"
                 DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
             }
-            AgentButton {
+            StudioButton {
                 text: qsTr("Remove")
                 variant: "primary"
                 DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole

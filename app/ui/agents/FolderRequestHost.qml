@@ -113,7 +113,7 @@ Item {
                 Layout.fillWidth: true
                 Layout.topMargin: Theme.space4
                 spacing: Theme.space8
-                AgentButton {
+                StudioButton {
                     objectName: "folderUp"
                     text: qsTr("Parent Folder")
                     compact: true
@@ -184,13 +184,13 @@ Item {
                 Layout.topMargin: Theme.space4
                 spacing: Theme.space8
                 Item { Layout.fillWidth: true }
-                AgentButton {
+                StudioButton {
                     objectName: "folderCancel"
                     text: qsTr("Cancel")
                     variant: "quiet"
                     onClicked: picker.reject()
                 }
-                AgentButton {
+                StudioButton {
                     objectName: "folderAccept"
                     text: picker.acceptLabel
                     variant: "primary"

@@ -51,7 +51,7 @@ GlassCard {
         RowLayout {
             Layout.fillWidth: true
             spacing: Theme.space6
-            AgentButton {
+            StudioButton {
                 objectName: "copyURL"
                 text: qsTr("Copy URL")
                 variant: "ghost"

@@ -4,18 +4,24 @@ import QtQuick.Dialogs
 import VivadOzuv.Kit
 
 // A colour swatch that opens a colour dialog without opacity. It shows `color` and reports the colour the user
-// accepts through `picked`; the owner stores it and `color` follows the store again.
+// accepts through `picked`; the owner stores it and `color` follows the store again. `help` names the well and
+// shows as a tool tip; `stroke` is the swatch's edge.
 AbstractButton {
     id: well
     required property color color
+    property string help: ""
+    property color stroke: Theme.cardStroke
     signal picked(color color)
 
     implicitWidth: 34
     implicitHeight: 20
+    hoverEnabled: true
     Accessible.role: Accessible.Button
-    Accessible.name: qsTr("Color")
+    Accessible.name: well.help !== "" ? well.help : qsTr("Color")
     Accessible.description: Theme.hexString(well.color)
     Accessible.onPressAction: well.clicked()
+    ToolTip.visible: hovered && well.help !== ""
+    ToolTip.text: well.help
     HoverHandler { cursorShape: Qt.PointingHandCursor }
     onClicked: {
         dialog.selectedColor = well.color
@@ -26,7 +32,7 @@ AbstractButton {
         radius: Theme.radius5
         color: well.color
         border.width: Theme.borderWidth
-        border.color: Theme.cardStroke
+        border.color: well.stroke
     }
 
     ColorDialog {

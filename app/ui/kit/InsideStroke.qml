@@ -4,7 +4,7 @@ import VivadOzuv.Kit
 
 // A rounded rectangle's outline drawn inside its edge (the shape keeps its size), in a colour or a vertical
 // gradient from `topColor` to `bottomColor`.
-Shape {
+Item {
     id: stroke
     property real radius: 0
     property real lineWidth: 1
@@ -12,14 +12,18 @@ Shape {
     property color bottomColor: topColor
     Accessible.ignored: true
 
-    ShapePath {
-        strokeWidth: -1
-        fillRule: ShapePath.OddEvenFill
-        fillGradient: LinearGradient {
-            x1: 0; y1: 0; x2: 0; y2: stroke.height
-            GradientStop { position: 0; color: stroke.topColor }
-            GradientStop { position: 1; color: stroke.bottomColor }
+    ShapeHolder {
+        sourceComponent: Shape {
+            ShapePath {
+                strokeWidth: -1
+                fillRule: ShapePath.OddEvenFill
+                fillGradient: LinearGradient {
+                    x1: 0; y1: 0; x2: 0; y2: stroke.height
+                    GradientStop { position: 0; color: stroke.topColor }
+                    GradientStop { position: 1; color: stroke.bottomColor }
+                }
+                PathSvg { path: Kit.insideStrokePathData(stroke.width, stroke.height, stroke.radius, stroke.lineWidth) }
+            }
         }
-        PathSvg { path: Kit.insideStrokePathData(stroke.width, stroke.height, stroke.radius, stroke.lineWidth) }
     }
 }

@@ -1,13 +1,21 @@
 import QtQuick
 import QtQuick.Controls.Basic
+import QtQuick.Layouts
 import VivadOzuv.Kit
 
 // The studio's button: a capsule in one of four looks ("primary", "ghost", "quiet", "gold"), regular or compact.
-// Pressed, it dims and shrinks a little.
+// Pressed, it dims and shrinks a little. Before its text it may show a symbol, a busy indicator or an item of the
+// owner's (`decoration`, for instance a status dot); `minimumLabelWidth` keeps its size while its text changes, and
+// `help` shows as a tool tip.
 Button {
     id: button
     property string variant: "ghost"
     property bool compact: false
+    property string symbol: ""
+    property bool busy: false
+    property Component decoration: null
+    property real minimumLabelWidth: 0
+    property string help: ""
 
     readonly property color ink: variant === "primary" ? Theme.primaryText
                                : variant === "gold" ? Theme.goldText
@@ -29,14 +37,59 @@ Button {
     Accessible.name: text
     Accessible.onPressAction: button.clicked()
 
-    contentItem: Text {
-        textFormat: Text.PlainText
-        text: button.text
-        font: button.font
-        color: button.ink
-        horizontalAlignment: Text.AlignHCenter
-        verticalAlignment: Text.AlignVCenter
-        elide: Text.ElideRight
+    // A symbol, a busy indicator or a decoration before the text.
+    readonly property bool decorated: busy || symbol !== "" || decoration !== null
+
+    contentItem: Item {
+        implicitWidth: Math.max(button.minimumLabelWidth, button.decorated ? row.implicitWidth : plain.implicitWidth)
+        implicitHeight: button.decorated ? row.implicitHeight : plain.implicitHeight
+        Text {
+            id: plain
+            anchors.fill: parent
+            visible: !button.decorated
+            textFormat: Text.PlainText
+            text: button.text
+            font: button.font
+            color: button.ink
+            horizontalAlignment: Text.AlignHCenter
+            verticalAlignment: Text.AlignVCenter
+            elide: Text.ElideRight
+        }
+        Loader {
+            id: row
+            anchors.centerIn: parent
+            active: button.decorated
+            sourceComponent: RowLayout {
+                spacing: button.decoration ? 7 : 6
+                Loader {
+                    visible: active
+                    active: button.busy
+                    sourceComponent: BusyIndicator {
+                        implicitWidth: 12
+                        implicitHeight: 12
+                        padding: 0
+                        running: true
+                    }
+                }
+                Loader {
+                    visible: active
+                    active: button.decoration !== null
+                    sourceComponent: button.decoration
+                }
+                Symbol {
+                    visible: button.symbol !== "" && !button.busy
+                    symbol: button.symbol !== "" ? button.symbol : "sparkle"
+                    size: Theme.symbol9_5
+                    color: button.ink
+                }
+                Text {
+                    textFormat: Text.PlainText
+                    text: button.text
+                    font: button.font
+                    color: button.ink
+                }
+            }
+        }
     }
     background: Item {
         implicitHeight: 1
@@ -61,6 +114,9 @@ Button {
         }
     }
     PointingCursor { anchors.fill: parent }
+    ToolTip.visible: hovered && help !== ""
+    ToolTip.delay: 600
+    ToolTip.text: help
     FocusRing {}
     Keys.onReturnPressed: button.clicked()
     Keys.onEnterPressed: button.clicked()

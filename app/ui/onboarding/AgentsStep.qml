@@ -119,7 +119,7 @@ Item {
                     }
                 }
                 Item { Layout.fillWidth: true; Layout.minimumWidth: 8 }
-                AgentButton {
+                StudioButton {
                     objectName: "connectAll"
                     text: step.banner.button || ""
                     variant: "primary"

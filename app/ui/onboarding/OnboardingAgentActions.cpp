@@ -13,6 +13,7 @@
 #include "app/ui/onboarding/OnboardingPanelLooks.h"
 
 #include <QJSEngine>
+#include <QMetaMethod>
 
 namespace vo {
 
@@ -39,7 +40,9 @@ std::vector<StudioAgent> pendingNow(const ProStore& store) {
 
 OnboardingAgentActions::OnboardingAgentActions(AgentActions& actions, QObject* parent)
     : QObject(parent), actions_(actions) {
-    connect(&actions_, &AgentActions::revisionChanged, this, &OnboardingAgentActions::revisionChanged);
+    for (auto signal : {&ProStore::prefsChanged, &ProStore::pulsingAgentsChanged, &ProStore::lastSignalChanged,
+                        &ProStore::connectedPathsChanged, &ProStore::detectedAgentsChanged})
+        connect(&actions_.store(), signal, this, &OnboardingAgentActions::refreshAnswers);
     connect(&actions_, &AgentActions::onboardingConnectFinished, this,
             [this](const QString& raw, const QVariantMap& result) {
                 if (const auto agent = agentOf(raw)) handleConnectResult(*agent, AgentActions::resultFromMap(result));
@@ -53,7 +56,40 @@ OnboardingAgentActions* OnboardingAgentActions::create(QQmlEngine* engine, QJSEn
     return actions;
 }
 
-int OnboardingAgentActions::revision() const { return actions_.revision(); }
+void OnboardingAgentActions::connectNotify(const QMetaMethod& signal) {
+    // A new listener: the answer it read is the one later changes are measured against.
+    using O = OnboardingAgentActions;
+    if (signal == QMetaMethod::fromSignal(&O::pendingToolsChanged)) answers_.pendingTools = pendingTools();
+    if (signal == QMetaMethod::fromSignal(&O::detectedBannerChanged)) answers_.detectedBanner = detectedBanner();
+    if (signal == QMetaMethod::fromSignal(&O::connectedCountChanged)) answers_.connectedCount = connectedCount();
+    if (signal == QMetaMethod::fromSignal(&O::tileBadgesChanged)) answers_.tileBadges = tileBadges();
+    if (signal == QMetaMethod::fromSignal(&O::setupPanelsChanged)) answers_.setupPanels = setupPanels();
+    if (signal == QMetaMethod::fromSignal(&O::customPanelChanged)) answers_.customPanel = customPanel();
+}
+
+void OnboardingAgentActions::refreshAnswers() {
+    // An answer nobody listens to is not read (a slider drag changes the store on every step); each announcement
+    // waits until all are stored, so that a binding reading several sees them all new.
+    std::vector<void (OnboardingAgentActions::*)()> changed;
+    const auto refresh = [&](auto& cached, auto read, void (OnboardingAgentActions::*signal)()) {
+        if (!isSignalConnected(QMetaMethod::fromSignal(signal))) {
+            cached.reset();
+            return;
+        }
+        auto now = (this->*read)();
+        if (cached && *cached == now) return;
+        cached = std::move(now);
+        changed.push_back(signal);
+    };
+    using O = OnboardingAgentActions;
+    refresh(answers_.pendingTools, &O::pendingTools, &O::pendingToolsChanged);
+    refresh(answers_.detectedBanner, &O::detectedBanner, &O::detectedBannerChanged);
+    refresh(answers_.connectedCount, &O::connectedCount, &O::connectedCountChanged);
+    refresh(answers_.tileBadges, &O::tileBadges, &O::tileBadgesChanged);
+    refresh(answers_.setupPanels, &O::setupPanels, &O::setupPanelsChanged);
+    refresh(answers_.customPanel, &O::customPanel, &O::customPanelChanged);
+    for (auto signal : changed) emit(this->*signal)();
+}
 
 QVariantList OnboardingAgentActions::tools() const {
     QVariantList out;

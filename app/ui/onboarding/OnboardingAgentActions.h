@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <QVariantList>
 #include <QVariantMap>
+
+#include <optional>
 #include <QtQml/qqmlregistration.h>
 
 class QJSEngine;
@@ -26,14 +28,13 @@ class OnboardingAgentActions final : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
-    // Bumped on every published change of the store, which every answer below follows.
-    Q_PROPERTY(int revision READ revision NOTIFY revisionChanged)
-    Q_PROPERTY(QStringList pendingTools READ pendingTools NOTIFY revisionChanged)
-    Q_PROPERTY(QVariantMap detectedBanner READ detectedBanner NOTIFY revisionChanged)
-    Q_PROPERTY(int connectedCount READ connectedCount NOTIFY revisionChanged)
-    Q_PROPERTY(QVariantMap tileBadges READ tileBadges NOTIFY revisionChanged)
-    Q_PROPERTY(QVariantMap setupPanels READ setupPanels NOTIFY revisionChanged)
-    Q_PROPERTY(QVariantMap customPanel READ customPanel NOTIFY revisionChanged)
+    // The answers below follow the store; each announces a change only when its own value changed.
+    Q_PROPERTY(QStringList pendingTools READ pendingTools NOTIFY pendingToolsChanged)
+    Q_PROPERTY(QVariantMap detectedBanner READ detectedBanner NOTIFY detectedBannerChanged)
+    Q_PROPERTY(int connectedCount READ connectedCount NOTIFY connectedCountChanged)
+    Q_PROPERTY(QVariantMap tileBadges READ tileBadges NOTIFY tileBadgesChanged)
+    Q_PROPERTY(QVariantMap setupPanels READ setupPanels NOTIFY setupPanelsChanged)
+    Q_PROPERTY(QVariantMap customPanel READ customPanel NOTIFY customPanelChanged)
     // The built-in tools in their fixed order: {agent, displayName, shortName}.
     Q_PROPERTY(QVariantList tools READ tools CONSTANT)
     // The custom panel's swatches in order: {paletteID, name, colors}.
@@ -44,7 +45,6 @@ public:
 
     static OnboardingAgentActions* create(QQmlEngine* engine, QJSEngine* scriptEngine);
 
-    int revision() const;
     QVariantList tools() const;
     QVariantList swatches() const;
 
@@ -77,15 +77,35 @@ public:
     void handleConnectResult(StudioAgent agent, const HookBridgeResult& result);
 
 signals:
-    void revisionChanged();
+    void pendingToolsChanged();
+    void detectedBannerChanged();
+    void connectedCountChanged();
+    void tileBadgesChanged();
+    void setupPanelsChanged();
+    void customPanelChanged();
     // A flow moved the selection: to the first tool connect-all connected, or to the built-in tool a harness name
     // turned out to be.
     void toolSelected(const QString& selection);
     // A prompt reached the clipboard for this selection: the step shows its confirmation.
     void promptCopied(const QString& selection);
 
+protected:
+    void connectNotify(const QMetaMethod& signal) override;
+
 private:
+    // Reads again the answers something listens to and announces those that changed.
+    void refreshAnswers();
+
     AgentActions& actions_;
+    // The answers as last announced; none for an answer nobody listens to (it is announced once someone does).
+    struct Answers {
+        std::optional<QStringList> pendingTools;
+        std::optional<QVariantMap> detectedBanner;
+        std::optional<int> connectedCount;
+        std::optional<QVariantMap> tileBadges;
+        std::optional<QVariantMap> setupPanels;
+        std::optional<QVariantMap> customPanel;
+    } answers_;
 };
 
 } // namespace vo

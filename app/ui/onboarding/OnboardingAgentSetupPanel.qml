@@ -72,7 +72,7 @@ OnboardingPanelCard {
             }
         }
         Item { Layout.minimumWidth: 8 }
-        AgentButton {
+        StudioButton {
             objectName: "liveTestGlow"
             text: qsTr("Test Glow")
             variant: "ghost"
@@ -110,7 +110,7 @@ OnboardingPanelCard {
             }
         }
         Item { Layout.minimumWidth: 8 }
-        AgentButton {
+        StudioButton {
             objectName: "connect"
             text: panel.view.connectButtonTitle
             variant: panel.view.connectButtonPrimary ? "primary" : "ghost"
@@ -144,7 +144,7 @@ OnboardingPanelCard {
             }
         }
         Item { Layout.minimumWidth: 8 }
-        AgentButton {
+        StudioButton {
             objectName: "copyPrompt"
             text: panel.justCopied ? qsTr("Copied ✓") : qsTr("Copy Prompt")
             variant: "ghost"

@@ -105,18 +105,20 @@ OnboardingPanelCard {
         }
         Item { Layout.fillWidth: true; Layout.minimumWidth: 4 }
         ColorWell {
+            stroke: Theme.whiteAt(0.3)
             objectName: "firstWell"
             implicitWidth: 26
-            hex: panel.color1
+            color: panel.color1
             help: qsTr("Pick any first glow color")
-            onPicked: hex => panel.colorPicked(0, hex)
+            onPicked: picked => panel.colorPicked(0, Theme.hexString(picked))
         }
         ColorWell {
+            stroke: Theme.whiteAt(0.3)
             objectName: "secondWell"
             implicitWidth: 26
-            hex: panel.color2
+            color: panel.color2
             help: qsTr("Pick any second glow color")
-            onPicked: hex => panel.colorPicked(1, hex)
+            onPicked: picked => panel.colorPicked(1, Theme.hexString(picked))
         }
     }
 
@@ -148,7 +150,7 @@ OnboardingPanelCard {
             }
         }
         Item { Layout.minimumWidth: 6 }
-        AgentButton {
+        StudioButton {
             objectName: "copyCustomPrompt"
             text: panel.justCopied ? qsTr("Copied ✓") : qsTr("Copy Prompt")
             variant: "primary"

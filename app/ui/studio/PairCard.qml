@@ -26,7 +26,7 @@ CompanionPanel {
             color: Theme.textSecondary
             wrapMode: Text.Wrap
         }
-        LabeledButton {
+        StudioButton {
             objectName: "pairButton"
             text: qsTr("Pair iPhone")
             symbol: "iphone"

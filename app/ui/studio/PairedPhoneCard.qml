@@ -45,7 +45,7 @@ CompanionPanel {
                 maximumLineCount: 1
             }
         }
-        LabeledButton {
+        StudioButton {
             Layout.leftMargin: Theme.space4
             objectName: "testLinkButton"
             text: qsTr("Test Link")

@@ -18,7 +18,7 @@ ColumnLayout {
     RowLayout {
         Layout.fillWidth: true
         spacing: Theme.space9
-        LabeledButton {
+        StudioButton {
             id: sendButton
             objectName: "sendTestButton"
             text: qsTr("Send Test to iPhone")

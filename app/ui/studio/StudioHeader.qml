@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
 import VivadOzuv.Kit
+import VivadOzuv.Onboarding
 import VivadOzuv.Studio
 
 // The room's title and subtitle, and the two preview buttons.
@@ -34,7 +35,7 @@ RowLayout {
 
     RowLayout {
         spacing: Theme.space8
-        LabeledButton {
+        StudioButton {
             objectName: "testOnceButton"
             text: header.frame.isGlowing ? qsTr("Glowing…") : qsTr("Test Once")
             symbol: "sparkles"
@@ -47,11 +48,15 @@ RowLayout {
             Accessible.name: qsTr("Test Once")
             onClicked: header.frame.testOnce()
         }
-        LabeledButton {
+        StudioButton {
             objectName: "holdPreviewButton"
             text: header.isDemoHolding ? qsTr("Stop Preview") : qsTr("Hold Preview")
-            dot: true
-            dotActive: header.isDemoHolding
+            decoration: Component {
+                DemoPulseDot {
+                    objectName: "demoPulseDot"
+                    active: header.isDemoHolding
+                }
+            }
             variant: header.isDemoHolding ? "gold" : "primary"
             compact: true
             minimumLabelWidth: 118

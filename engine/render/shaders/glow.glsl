@@ -3,7 +3,9 @@
 // Output is premultiplied RGBA. Pixels that no glow can reach are discarded (they keep the cleared transparent
 // value), which lets a software rasteriser skip the rest of the shader for them. Defining one of VO_KIND_BEZEL,
 // VO_KIND_NOTCH, VO_KIND_POINTER or VO_KIND_WINDOW fixes the look at compile time (a software rasteriser
-// evaluates every branch of a run-time choice); without one, `notchScale` picks the look per draw.
+// evaluates every branch of a run-time choice); without one, `notchScale` picks the look per draw. For the same
+// reason VO_STANDARD_RANGE leaves out the extended-range output and VO_NOTCHLESS the camera housing, for programs
+// that never draw either.
 #ifdef VO_VERTEX_STAGE
 
 out vec2 uv;
@@ -114,6 +116,7 @@ vec3 lightContrast(vec3 c) {
 
 // Standard or extended-range output of the edge-hugging looks.
 vec4 edgeOutput(vec3 colour, float alpha, bool linearOut, float headroom, float rim, float filament) {
+#if !defined(VO_STANDARD_RANGE)
     if (linearOut) {
         vec3 o = srgbToLinear(clamp(colour, 0.0, 1.0));
         float lift = clamp(headroom, 1.0, 1.75);
@@ -121,6 +124,7 @@ vec4 edgeOutput(vec3 colour, float alpha, bool linearOut, float headroom, float 
         o *= 1.0 + (lift - 1.0) * specular;
         return vec4(o * alpha, alpha);
     }
+#endif
     return vec4(colour * alpha, alpha);
 }
 
@@ -201,6 +205,9 @@ bool bezelPlace(vec2 px, out BezelPlace g) {
     g.dScreen = g.dOuter;
     g.notchProximity = 0.0;
     g.dNotch = 0.0;
+#if defined(VO_NOTCHLESS)
+    g.notched = false;
+#else
     g.notched = u.notchRect.y > 0.0 && u.notchRect.z > 0.0;
     if (g.notched) {
         vec2 centre = vec2(u.notchRect.x, halfRes.y);
@@ -212,6 +219,7 @@ bool bezelPlace(vec2 px, out BezelPlace g) {
         if (-g.dNotch > g.dOuter && g.dScreen > 1.5) return false;
         g.notchProximity = 1.0 - smoothstep(0.0, 2.2 * u.notchRect.z, max(g.dNotch, 0.0));
     }
+#endif
     g.normDist = max(0.0, -g.dScreen) / g.minDim;
     return g.normDist <= 0.22;
 }
@@ -296,7 +304,9 @@ vec4 bezelCompose(BezelPlace g, float rimGain, BezelSoft s, float rim, float env
     float alpha = clamp(s.alpha + 0.52 * rim * envelope, 0.0, 0.90);
     alpha = clamp(alpha + 0.22 * crest * clamp(s.aura + rim, 0.0, 1.0), 0.0, 0.90);
 
+#if !defined(VO_NOTCHLESS)
     if (g.notched && g.dScreen > 0.0 && -g.dNotch > g.dOuter) alpha *= 1.0 - smoothstep(0.0, 1.5, g.dScreen);
+#endif
 
     return edgeOutput(colour, alpha, u.edrHeadroom > 1.0, u.edrHeadroom, rim, s.filament);
 }
@@ -792,6 +802,7 @@ vec4 pointerFragment(vec2 px) {
     float maxAlpha = timed ? (light ? 0.68 : 0.82) : (light ? 0.56 : 0.70);
     float alpha = clamp((silkAlpha + pearlAlpha) * envIn * envOut * breathe * styleGain, 0.0, maxAlpha);
 
+#if !defined(VO_STANDARD_RANGE)
     if (u.edrHeadroom > 1.0) {
         vec3 o = srgbToLinear(clamp(mixed, 0.0, 1.0));
         float lift = clamp(u.edrHeadroom, 1.0, 1.65);
@@ -799,6 +810,7 @@ vec4 pointerFragment(vec2 px) {
         o *= 1.0 + (lift - 1.0) * specular;
         return vec4(o * alpha, alpha);
     }
+#endif
     return vec4(mixed * alpha, alpha);
 }
 

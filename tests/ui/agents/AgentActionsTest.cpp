@@ -174,6 +174,20 @@ TEST_F(AgentActionsTest, PalettePicksKeepTheSavedCustomColours) {
     EXPECT_EQ(actions->agentPaletteState("codex")["isDefault"].toBool(), true);
 }
 
+TEST_F(AgentActionsTest, PaletteStatesAreAnnouncedOnlyWhenAToolsPaletteChanges) {
+    QSignalSpy changed(actions.get(), &AgentActions::agentPaletteStatesChanged);
+    store->setEnabled(false); // a preference that is no tool's palette
+    EXPECT_EQ(changed.count(), 0);
+    actions->setAgentColors("codex", {"#112233", "#445566"});
+    EXPECT_EQ(changed.count(), 1);
+    const QVariantMap codex = actions->agentPaletteStates().value("codex").toMap();
+    EXPECT_EQ(codex, actions->agentPaletteState("codex"));
+    EXPECT_EQ(codex["override"].toString(), "custom");
+    EXPECT_FALSE(codex["isDefault"].toBool());
+    actions->setAgentColors("codex", {"#778899", "#445566"}); // other colours, the same palette state
+    EXPECT_EQ(changed.count(), 1);
+}
+
 TEST_F(AgentActionsTest, AddSheetStoresHarnessesAndTreatsBuiltInNamesAsTheTool) {
     actions->addCustomAgent("  My Bot  ", "cpu", "custom", {"#112233", "#445566"}, true);
     ASSERT_EQ(prefs().customAgents.size(), 1u);

@@ -65,6 +65,43 @@ TEST_F(OnboardingAgentActionsTest, TileBadgesFollowTheStoreForEveryTool) {
     EXPECT_EQ(actions->tileBadge("hermes"), "connected");
 }
 
+// Each answer announces only its own changes: a binding on one is not re-read for a change of another, nor for a
+// store change that moves no answer.
+TEST_F(OnboardingAgentActionsTest, EachAnswerAnnouncesOnlyItsOwnChanges) {
+    detect({A::claude, A::opencode});
+    struct Spies {
+        QSignalSpy pending, banner, count, badges, panels, custom;
+        // Whether each was announced (a connect publishes the tool, then its path: the panel may change twice).
+        std::vector<bool> announced() const {
+            return {!pending.isEmpty(), !banner.isEmpty(), !count.isEmpty(),
+                    !badges.isEmpty(),  !panels.isEmpty(), !custom.isEmpty()};
+        }
+    };
+    using O = OnboardingAgentActions;
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        std::vector<bool> announced; // pending, banner, count, badges, panels, custom
+    };
+    const std::vector<Case> cases{
+        {"a palette chosen", [&] { store->selectPalette("claude"); }, {false, false, false, false, false, false}},
+        {"a tool connected",
+         [&] { store->markAgentConnected(A::claude, "/h/.claude/settings.json", false); },
+         {true, true, true, true, true, false}},
+        {"the same tool connected again",
+         [&] { store->markAgentConnected(A::claude, "/h/.claude/settings.json", false); },
+         {false, false, false, false, false, false}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Spies spies{{actions.get(), &O::pendingToolsChanged},   {actions.get(), &O::detectedBannerChanged},
+                    {actions.get(), &O::connectedCountChanged}, {actions.get(), &O::tileBadgesChanged},
+                    {actions.get(), &O::setupPanelsChanged},    {actions.get(), &O::customPanelChanged}};
+        c.change();
+        EXPECT_EQ(spies.announced(), c.announced);
+    }
+}
+
 TEST_F(OnboardingAgentActionsTest, ConnectAllSkipsToolsAlreadyWiredInAnyWay) {
     detect({A::hermes, A::claude, A::codex, A::gemini, A::opencode});
     R claude = R::connected("/h/.claude/settings.json", true, false, false, false, 0);
