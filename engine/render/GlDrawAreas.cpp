@@ -53,10 +53,18 @@ QRect pointerArea(QSize sizePx, const AuraLayout::Uniforms& uniforms, const Poin
     const float scale = std::max(-uniforms.notchScale, 1.0f);
     const float rx = uniforms.resolution[0], ry = uniforms.resolution[1];
     const float sx = rx > 0 ? float(sizePx.width()) / rx : 1.0f, sy = ry > 0 ? float(sizePx.height()) / ry : 1.0f;
-    const int x0 = std::max(int(std::floor((trail.boundsMin[0] * scale + rx * 0.5f) * sx)) - 2, 0);
-    const int y0 = std::max(int(std::floor((trail.boundsMin[1] * scale + ry * 0.5f) * sy)) - 2, 0);
-    const int x1 = std::min(int(std::ceil((trail.boundsMax[0] * scale + rx * 0.5f) * sx)) + 2, sizePx.width());
-    const int y1 = std::min(int(std::ceil((trail.boundsMax[1] * scale + ry * 0.5f) * sy)) + 2, sizePx.height());
+    float low[2] = {trail.boundsMin[0], trail.boundsMin[1]}, high[2] = {trail.boundsMax[0], trail.boundsMax[1]};
+    if (trail.count == 1) {
+        const Float4 tip = trail.pointAt(0);
+        for (int k = 0; k < 2; ++k) {
+            low[k] = std::max(low[k], tip[size_t(k)] - kEmberReach);
+            high[k] = std::min(high[k], tip[size_t(k)] + kEmberReach);
+        }
+    }
+    const int x0 = std::max(int(std::floor((low[0] * scale + rx * 0.5f) * sx)) - 2, 0);
+    const int y0 = std::max(int(std::floor((low[1] * scale + ry * 0.5f) * sy)) - 2, 0);
+    const int x1 = std::min(int(std::ceil((high[0] * scale + rx * 0.5f) * sx)) + 2, sizePx.width());
+    const int y1 = std::min(int(std::ceil((high[1] * scale + ry * 0.5f) * sy)) + 2, sizePx.height());
     if (x1 <= x0 || y1 <= y0) return {};
     return QRect(x0, y0, x1 - x0, y1 - y0);
 }

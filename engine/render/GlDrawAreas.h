@@ -34,8 +34,12 @@ std::vector<QRect> ring(QSize sizePx, int outer, int inner, int topExtra);
 // texel for the bilinear filter's reach.
 std::vector<QRect> scaledBand(const std::vector<QRect>& band, QVector2D step, QSize bounds);
 
-// The pixels the pointer ribbon's program can light (within the drawable): the trail's bounds and a margin. Empty
-// without a trail.
+// How far from its one node a trail without a path lights: the ribbon has no length, so only the ember around
+// the tip shows, and the program cuts the ember off at this distance (points).
+inline constexpr float kEmberReach = 34.0f;
+
+// The pixels the pointer ribbon's program can light (within the drawable): the trail's bounds and a margin, or for
+// a pointer at rest (a single node) the ember's reach around it. Empty without a trail.
 QRect pointerArea(QSize sizePx, const AuraLayout::Uniforms& uniforms, const PointerTrailBuffer& trail);
 
 } // namespace vo::gldraw

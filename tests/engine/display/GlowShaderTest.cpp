@@ -1,5 +1,6 @@
 // The glow program on real OpenGL (Mesa llvmpipe under Xvfb): it compiles, its blocks have exactly the CPU
 // layout, and each kind of surface lights the pixels it must and leaves the others clear, for every motion style.
+#include "engine/render/GlDrawAreas.h"
 #include "ReadyGlDevice.h"
 #include "../RenderFakes.h"
 
@@ -248,6 +249,38 @@ TEST(GlowShader, PointerAtRestShowsOnlyTheEmberAndAnEmptyTrailNothing) {
     empty.boundsMin[0] = empty.boundsMin[1] = -500;
     empty.boundsMax[0] = empty.boundsMax[1] = 500;
     EXPECT_EQ(maxAlphaIn(device->renderImage(QSize(W, H), u, empty), QRect(0, 0, W, H)), 0);
+}
+
+TEST(GlowShader, PointerAtRestIsDrawnWholeInItsSmallerArea) {
+    // A single node is drawn only within the ember's reach; the same resting pointer given as two nodes at one
+    // place (no ribbon either, but drawn over the trail's whole box) must look exactly the same, at every scale.
+    auto device = readyDevice();
+    ASSERT_TRUE(device);
+    const int W = 300, H = 240;
+    for (float scale : {1.0f, 2.0f}) {
+        for (int style = 0; style < 4; ++style) {
+            SCOPED_TRACE(std::string(styleName(style)) + " at scale " + std::to_string(scale));
+            Uniforms u = baseUniforms(W, H, style, 1.3f, -1.0f);
+            u.notchScale = -scale;
+            PointerTrailBuffer one = restingTrail();
+            one.setPoint(0, {10, -8, 0, 1});
+            for (int a = 0; a < 2; ++a) {
+                one.boundsMin[a] += a == 0 ? 10.0f : -8.0f;
+                one.boundsMax[a] += a == 0 ? 10.0f : -8.0f;
+            }
+            PointerTrailBuffer two = one;
+            two.count = 2;
+            two.setPoint(1, {10, -8, 0.2f, 1});
+            const QRect small = gldraw::pointerArea(QSize(W, H), u, one),
+                        whole = gldraw::pointerArea(QSize(W, H), u, two);
+            EXPECT_LT(small.width() * small.height(), whole.width() * whole.height() / 2);
+            const QImage a = device->renderImage(QSize(W, H), u, one), b = device->renderImage(QSize(W, H), u, two);
+            ASSERT_FALSE(a.isNull());
+            dump(a, std::string("pointer-rest-") + styleName(style) + "-" + std::to_string(int(scale)));
+            EXPECT_GT(maxAlphaIn(a, QRect(0, 0, W, H)), 60);
+            EXPECT_TRUE(a == b) << "the ember is cut off by its area";
+        }
+    }
 }
 
 TEST(GlowShader, WindowHaloLiesInsideTheWindowEdge) {
