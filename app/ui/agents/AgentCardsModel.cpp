@@ -25,7 +25,7 @@ void AgentCardsModel::storeChanged() {
     const std::vector<std::string> connected(store_.prefs().connectedAgentIDs.begin(),
                                              store_.prefs().connectedAgentIDs.end());
     if (connected != lastConnected_) return refresh();
-    emit dataChanged(index(0), index(rowCount() - 1));
+    announceChanges();
 }
 
 void AgentCardsModel::refresh() {
@@ -37,16 +37,34 @@ void AgentCardsModel::refresh() {
     if (store_.isAgentConnected(StudioAgent::hermes) || store_.isAgentLive(StudioAgent::hermes)) {
         for (const auto& name : bridge_.unsyncedHermesProfiles()) hermesProfiles_ << QString::fromStdString(name);
     }
-    emit dataChanged(index(0), index(rowCount() - 1));
+    announceChanges();
+}
+
+void AgentCardsModel::announceChanges() {
+    // A store change (a slider step among them) re-reads no card whose roles stayed the same.
+    const QList<int> roles = roleNames().keys();
+    shown_.resize(static_cast<std::size_t>(rowCount()));
+    for (int row = 0; row < rowCount(); ++row) {
+        auto& shown = shown_[static_cast<std::size_t>(row)];
+        QList<int> changed;
+        for (int role : roles) {
+            QVariant now = data(index(row), role);
+            auto it = shown.find(role);
+            if (it != shown.end() && it->second == now) continue;
+            shown[role] = std::move(now);
+            changed << role;
+        }
+        if (!changed.isEmpty()) emit dataChanged(index(row), index(row), changed);
+    }
 }
 
 void AgentCardsModel::setKeptNotes(const std::map<std::string, std::string>& notes) {
     keptNotes_ = notes;
-    emit dataChanged(index(0), index(rowCount() - 1));
+    announceChanges();
 }
 
 void AgentCardsModel::clearKeptNote(const std::string& raw) {
-    if (keptNotes_.erase(raw)) emit dataChanged(index(0), index(rowCount() - 1));
+    if (keptNotes_.erase(raw)) announceChanges();
 }
 
 QVariant AgentCardsModel::data(const QModelIndex& index, int role) const {

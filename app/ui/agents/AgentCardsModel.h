@@ -61,6 +61,8 @@ public:
 
 private:
     void storeChanged();
+    // Reads every card again and announces, card by card, only the roles whose value changed.
+    void announceChanges();
 
     ProStore& store_;
     AgentBridge& bridge_;
@@ -68,6 +70,8 @@ private:
     std::map<std::string, std::string> keptNotes_;
     QStringList hermesProfiles_;
     std::vector<std::string> lastConnected_;
+    // Every card's roles as last announced.
+    std::vector<std::map<int, QVariant>> shown_;
 };
 
 } // namespace vo
