@@ -6,6 +6,8 @@
 #include "app/ui/agents/AgentNames.h"
 #include "app/ui/agents/AgentToneNames.h"
 
+#include <QMetaMethod>
+
 namespace vo {
 
 AgentCardsModel::AgentCardsModel(ProStore& store, AgentBridge& bridge, QObject* parent)
@@ -40,21 +42,34 @@ void AgentCardsModel::refresh() {
     announceChanges();
 }
 
-void AgentCardsModel::announceChanges() {
-    // A store change (a slider step among them) re-reads no card whose roles stayed the same.
+std::vector<std::map<int, QVariant>> AgentCardsModel::currentRows() const {
     const QList<int> roles = roleNames().keys();
-    shown_.resize(static_cast<std::size_t>(rowCount()));
+    std::vector<std::map<int, QVariant>> rows(static_cast<std::size_t>(rowCount()));
     for (int row = 0; row < rowCount(); ++row) {
-        auto& shown = shown_[static_cast<std::size_t>(row)];
+        for (int role : roles) rows[static_cast<std::size_t>(row)][role] = data(index(row), role);
+    }
+    return rows;
+}
+
+void AgentCardsModel::connectNotify(const QMetaMethod& signal) {
+    if (signal == QMetaMethod::fromSignal(&AgentCardsModel::dataChanged)) shown_ = currentRows();
+}
+
+void AgentCardsModel::announceChanges() {
+    if (!isSignalConnected(QMetaMethod::fromSignal(&AgentCardsModel::dataChanged))) {
+        shown_.clear();
+        return;
+    }
+    std::vector<std::map<int, QVariant>> now = currentRows();
+    std::swap(now, shown_);
+    const auto& before = now;
+    for (std::size_t row = 0; row < shown_.size(); ++row) {
         QList<int> changed;
-        for (int role : roles) {
-            QVariant now = data(index(row), role);
-            auto it = shown.find(role);
-            if (it != shown.end() && it->second == now) continue;
-            shown[role] = std::move(now);
-            changed << role;
+        for (const auto& [role, value] : shown_[row]) {
+            if (row >= before.size() || before[row].count(role) == 0 || before[row].at(role) != value) changed << role;
         }
-        if (!changed.isEmpty()) emit dataChanged(index(row), index(row), changed);
+        const int r = static_cast<int>(row);
+        if (!changed.isEmpty()) emit dataChanged(index(r), index(r), changed);
     }
 }
 
