@@ -113,6 +113,7 @@ ProStore::ProStore(ProStoreDeps deps, std::filesystem::path prefsURL, std::optio
     for (auto changed : {&ProStore::prefsChanged, &ProStore::lastSignalChanged, &ProStore::connectedPathsChanged,
                          &ProStore::detectedAgentsChanged, &ProStore::pulsingAgentsChanged})
         connect(this, changed, this, &ProStore::refreshViews);
+    agentAnswers_ = {connectedAgentCount(), setupProgress(), showsSetupChecklist(), liveCustomAgents()};
 
     // Screens attached, detached, rearranged, resized or rescaled: the studio's picture of the machine follows.
     if (!deps_.screenEvents) deps_.screenEvents = &ScreenEvents::system();
@@ -187,6 +188,13 @@ void ProStore::refreshViews() {
     customAgentModel_->refresh();
     paletteModel_->refresh();
     emit agentStateChanged();
+    // Announced after all are stored, so that a binding reading several sees them all new.
+    AgentAnswers now{connectedAgentCount(), setupProgress(), showsSetupChecklist(), liveCustomAgents()};
+    std::swap(now, agentAnswers_);
+    if (agentAnswers_.connectedCount != now.connectedCount) emit connectedAgentCountChanged();
+    if (agentAnswers_.setupProgress != now.setupProgress) emit setupProgressChanged();
+    if (agentAnswers_.showsChecklist != now.showsChecklist) emit showsSetupChecklistChanged();
+    if (agentAnswers_.liveCustomAgents != now.liveCustomAgents) emit liveCustomAgentsChanged();
 }
 
 EventRule ProStore::eventRule(VeskEventKind event) const { return eventRuleOf(prefs(), event); }

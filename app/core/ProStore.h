@@ -108,12 +108,13 @@ class ProStore : public QObject {
     Q_PROPERTY(vo::PaletteListModel* palettes READ palettes CONSTANT)
     Q_PROPERTY(vo::UpdaterManager* updater READ updater CONSTANT)
     Q_PROPERTY(QString surfaceSummary READ surfaceSummary NOTIFY prefsChanged)
-    Q_PROPERTY(int connectedAgentCount READ connectedAgentCount NOTIFY agentStateChanged)
-    Q_PROPERTY(int setupProgress READ setupProgress NOTIFY agentStateChanged)
-    Q_PROPERTY(int setupStepsDone READ setupProgress NOTIFY agentStateChanged)
-    Q_PROPERTY(bool showsSetupChecklist READ showsSetupChecklist NOTIFY agentStateChanged)
-    Q_PROPERTY(bool shouldShowSetupChecklist READ showsSetupChecklist NOTIFY agentStateChanged)
-    Q_PROPERTY(QVariantList liveCustomAgents READ liveCustomAgents NOTIFY agentStateChanged)
+    // Each announced only when its own value changed.
+    Q_PROPERTY(int connectedAgentCount READ connectedAgentCount NOTIFY connectedAgentCountChanged)
+    Q_PROPERTY(int setupProgress READ setupProgress NOTIFY setupProgressChanged)
+    Q_PROPERTY(int setupStepsDone READ setupProgress NOTIFY setupProgressChanged)
+    Q_PROPERTY(bool showsSetupChecklist READ showsSetupChecklist NOTIFY showsSetupChecklistChanged)
+    Q_PROPERTY(bool shouldShowSetupChecklist READ showsSetupChecklist NOTIFY showsSetupChecklistChanged)
+    Q_PROPERTY(QVariantList liveCustomAgents READ liveCustomAgents NOTIFY liveCustomAgentsChanged)
 
 public:
     // Reads the preferences file (else the legacy copy, else first-run values) and "last-signal.json" beside it.
@@ -420,6 +421,10 @@ signals:
     void openStudioRequested();
     // Any of what the agent questions read changed (preferences, last signal, paths, detection, pulses).
     void agentStateChanged();
+    void connectedAgentCountChanged();
+    void setupProgressChanged();
+    void showsSetupChecklistChanged();
+    void liveCustomAgentsChanged();
     void sendTestToPhoneFinished(const QString& wifiStatus, const QString& iCloudStatus);
 
 private:
@@ -467,6 +472,13 @@ private:
     std::function<std::optional<std::uint32_t>()> studioWindowNumber_;
     std::unique_ptr<LoginItemService> ownLoginItem_;
     std::unique_ptr<DesktopOpener> ownOpener_;
+    // The agent answers as last announced.
+    struct AgentAnswers {
+        int connectedCount = 0;
+        int setupProgress = 0;
+        bool showsChecklist = false;
+        QVariantList liveCustomAgents;
+    } agentAnswers_;
     PreferencesObject* preferencesObject_ = nullptr;
     AgentListModel* agentModel_ = nullptr;
     CustomAgentListModel* customAgentModel_ = nullptr;

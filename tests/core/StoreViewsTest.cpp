@@ -34,6 +34,33 @@ TEST_F(StoreViews, PreferencesSignalOnlyTheFieldsThatChanged) {
     EXPECT_EQ(prefs->property("selectedPaletteID").toString(), QStringLiteral("hermes"));
 }
 
+// The setup checklist's answers are announced one by one and only when they move: a slider drag announces none.
+TEST_F(StoreViews, AgentAnswersAnnounceOnlyTheirOwnChanges) {
+    makeStore();
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        std::vector<bool> announced; // connected count, setup progress, checklist shown, live harnesses
+    };
+    const std::vector<Case> cases{
+        {"a slider step", [&] { store->setEventRuleDuration(VeskEventKind::done, 3); }, {false, false, false, false}},
+        {"a tool connected",
+         [&] { store->markAgentConnected(StudioAgent::claude, "/h/.claude/settings.json", false); },
+         {true, true, false, false}},
+        {"the checklist dismissed", [&] { store->dismissSetupChecklist(); }, {false, false, true, false}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QSignalSpy count(store.get(), &ProStore::connectedAgentCountChanged);
+        QSignalSpy progress(store.get(), &ProStore::setupProgressChanged);
+        QSignalSpy checklist(store.get(), &ProStore::showsSetupChecklistChanged);
+        QSignalSpy live(store.get(), &ProStore::liveCustomAgentsChanged);
+        c.change();
+        EXPECT_EQ((std::vector<bool>{!count.isEmpty(), !progress.isEmpty(), !checklist.isEmpty(), !live.isEmpty()}),
+                  c.announced);
+    }
+}
+
 // The views compare these properties with plain strings ("calm", "cursor"), so enumerations must travel by their
 // raw names, and a list of surfaces always in the same order whatever order they were switched on in.
 TEST_F(StoreViews, PreferencesReadAsTheViewsCompareThem) {

@@ -6,6 +6,8 @@
 #include "app/ui/agents/AgentNames.h"
 #include "app/ui/agents/AgentToneNames.h"
 
+#include <QMetaMethod>
+
 namespace vo {
 
 AgentCardsModel::AgentCardsModel(ProStore& store, AgentBridge& bridge, QObject* parent)
@@ -25,7 +27,7 @@ void AgentCardsModel::storeChanged() {
     const std::vector<std::string> connected(store_.prefs().connectedAgentIDs.begin(),
                                              store_.prefs().connectedAgentIDs.end());
     if (connected != lastConnected_) return refresh();
-    emit dataChanged(index(0), index(rowCount() - 1));
+    announceChanges();
 }
 
 void AgentCardsModel::refresh() {
@@ -37,16 +39,47 @@ void AgentCardsModel::refresh() {
     if (store_.isAgentConnected(StudioAgent::hermes) || store_.isAgentLive(StudioAgent::hermes)) {
         for (const auto& name : bridge_.unsyncedHermesProfiles()) hermesProfiles_ << QString::fromStdString(name);
     }
-    emit dataChanged(index(0), index(rowCount() - 1));
+    announceChanges();
+}
+
+std::vector<std::map<int, QVariant>> AgentCardsModel::currentRows() const {
+    const QList<int> roles = roleNames().keys();
+    std::vector<std::map<int, QVariant>> rows(static_cast<std::size_t>(rowCount()));
+    for (int row = 0; row < rowCount(); ++row) {
+        for (int role : roles) rows[static_cast<std::size_t>(row)][role] = data(index(row), role);
+    }
+    return rows;
+}
+
+void AgentCardsModel::connectNotify(const QMetaMethod& signal) {
+    if (signal == QMetaMethod::fromSignal(&AgentCardsModel::dataChanged)) shown_ = currentRows();
+}
+
+void AgentCardsModel::announceChanges() {
+    if (!isSignalConnected(QMetaMethod::fromSignal(&AgentCardsModel::dataChanged))) {
+        shown_.clear();
+        return;
+    }
+    std::vector<std::map<int, QVariant>> now = currentRows();
+    std::swap(now, shown_);
+    const auto& before = now;
+    for (std::size_t row = 0; row < shown_.size(); ++row) {
+        QList<int> changed;
+        for (const auto& [role, value] : shown_[row]) {
+            if (row >= before.size() || before[row].count(role) == 0 || before[row].at(role) != value) changed << role;
+        }
+        const int r = static_cast<int>(row);
+        if (!changed.isEmpty()) emit dataChanged(index(r), index(r), changed);
+    }
 }
 
 void AgentCardsModel::setKeptNotes(const std::map<std::string, std::string>& notes) {
     keptNotes_ = notes;
-    emit dataChanged(index(0), index(rowCount() - 1));
+    announceChanges();
 }
 
 void AgentCardsModel::clearKeptNote(const std::string& raw) {
-    if (keptNotes_.erase(raw)) emit dataChanged(index(0), index(rowCount() - 1));
+    if (keptNotes_.erase(raw)) announceChanges();
 }
 
 QVariant AgentCardsModel::data(const QModelIndex& index, int role) const {

@@ -59,8 +59,16 @@ public:
     void setKeptNotes(const std::map<std::string, std::string>& notes);
     void clearKeptNote(const std::string& raw);
 
+protected:
+    void connectNotify(const QMetaMethod& signal) override;
+
 private:
     void storeChanged();
+    // Reads every card again and announces, card by card, only the roles whose value changed. Without a view
+    // nothing is read (the store changes on every step of a slider drag).
+    void announceChanges();
+    // Every card's roles as they are now.
+    std::vector<std::map<int, QVariant>> currentRows() const;
 
     ProStore& store_;
     AgentBridge& bridge_;
@@ -68,6 +76,8 @@ private:
     std::map<std::string, std::string> keptNotes_;
     QStringList hermesProfiles_;
     std::vector<std::string> lastConnected_;
+    // Every card's roles as last announced (or as a view that just attached read them).
+    std::vector<std::map<int, QVariant>> shown_;
 };
 
 } // namespace vo

@@ -41,7 +41,10 @@ Item {
         tip.bottomPadding = Theme.space4
         tip.leftPadding = Theme.space8
         tip.rightPadding = Theme.space8
-        tip.contentItem = textComponent.createObject(tip, { tip: tip })
-        tip.background = backgroundComponent.createObject(tip)
+        // Made under the popup's own item (where its style's parts sit), so that they are in the scene from the
+        // start and go with the popup; the popup itself is no item to hold them.
+        const holder = (tip.contentItem && tip.contentItem.parent) || (tip.background && tip.background.parent) || tip
+        tip.contentItem = textComponent.createObject(holder, { tip: tip })
+        tip.background = backgroundComponent.createObject(holder)
     }
 }

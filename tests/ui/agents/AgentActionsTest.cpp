@@ -247,6 +247,25 @@ TEST_F(AgentActionsTest, CardRowsFollowTheStore) {
     EXPECT_EQ(bridge.revealed.size(), 1u);
 }
 
+// A card is announced only with the roles that changed: a slider step re-reads no card, a connect only the tool's.
+TEST_F(AgentActionsTest, CardsAnnounceOnlyTheRolesThatChanged) {
+    auto* cards = qobject_cast<AgentCardsModel*>(actions->cardsObject());
+    QSignalSpy changed(cards, &AgentCardsModel::dataChanged);
+    store->setEventRuleDuration(VeskEventKind::done, 3);
+    EXPECT_EQ(changed.count(), 0);
+
+    bridge.connectResults[StudioAgent::claude] = R::connected("/h/.claude/settings.json", true, false, false, false, 0);
+    actions->connectAgent("claude");
+    ASSERT_FALSE(changed.isEmpty());
+    QList<int> roles;
+    for (const auto& announced : changed) {
+        EXPECT_EQ(announced.at(0).toModelIndex().row(), 2); // claude's card only
+        roles << announced.at(2).value<QList<int>>();
+    }
+    EXPECT_TRUE(roles.contains(AgentCardsModel::StatusTitleRole));
+    EXPECT_FALSE(roles.contains(AgentCardsModel::NameRole)); // its name never changes
+}
+
 TEST_F(AgentActionsTest, RevealBackupSaysWhenNothingShowsTheFile) {
     bridge.backups[StudioAgent::claude] = "/h/.claude/settings.json.vivad-ozuv.bak";
     actions->revealBackup("claude");
