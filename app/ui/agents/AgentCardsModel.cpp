@@ -42,35 +42,13 @@ void AgentCardsModel::refresh() {
     announceChanges();
 }
 
-std::vector<std::map<int, QVariant>> AgentCardsModel::currentRows() const {
-    const QList<int> roles = roleNames().keys();
-    std::vector<std::map<int, QVariant>> rows(static_cast<std::size_t>(rowCount()));
-    for (int row = 0; row < rowCount(); ++row) {
-        for (int role : roles) rows[static_cast<std::size_t>(row)][role] = data(index(row), role);
-    }
-    return rows;
-}
-
 void AgentCardsModel::connectNotify(const QMetaMethod& signal) {
-    if (signal == QMetaMethod::fromSignal(&AgentCardsModel::dataChanged)) shown_ = currentRows();
+    if (signal == QMetaMethod::fromSignal(&AgentCardsModel::dataChanged)) shown_.take(*this);
 }
 
 void AgentCardsModel::announceChanges() {
-    if (!isSignalConnected(QMetaMethod::fromSignal(&AgentCardsModel::dataChanged))) {
-        shown_.clear();
-        return;
-    }
-    std::vector<std::map<int, QVariant>> now = currentRows();
-    std::swap(now, shown_);
-    const auto& before = now;
-    for (std::size_t row = 0; row < shown_.size(); ++row) {
-        QList<int> changed;
-        for (const auto& [role, value] : shown_[row]) {
-            if (row >= before.size() || before[row].count(role) == 0 || before[row].at(role) != value) changed << role;
-        }
-        const int r = static_cast<int>(row);
-        if (!changed.isEmpty()) emit dataChanged(index(r), index(r), changed);
-    }
+    if (!isSignalConnected(QMetaMethod::fromSignal(&AgentCardsModel::dataChanged))) return shown_.forget();
+    shown_.update(*this, [this](int row, const QList<int>& roles) { emit dataChanged(index(row), index(row), roles); });
 }
 
 void AgentCardsModel::setKeptNotes(const std::map<std::string, std::string>& notes) {

@@ -1,4 +1,6 @@
 #pragma once
+#include "app/ui/agents/RoleSnapshots.h"
+
 #include <QAbstractListModel>
 #include <QStringList>
 
@@ -67,8 +69,6 @@ private:
     // Reads every card again and announces, card by card, only the roles whose value changed. Without a view
     // nothing is read (the store changes on every step of a slider drag).
     void announceChanges();
-    // Every card's roles as they are now.
-    std::vector<std::map<int, QVariant>> currentRows() const;
 
     ProStore& store_;
     AgentBridge& bridge_;
@@ -77,7 +77,7 @@ private:
     QStringList hermesProfiles_;
     std::vector<std::string> lastConnected_;
     // Every card's roles as last announced (or as a view that just attached read them).
-    std::vector<std::map<int, QVariant>> shown_;
+    RoleSnapshots shown_;
 };
 
 } // namespace vo

@@ -4,6 +4,8 @@
 #include "app/ui/agents/AgentCardStatus.h"
 #include "app/ui/agents/AgentToneNames.h"
 
+#include <QMetaMethod>
+
 namespace vo {
 
 namespace {
@@ -30,9 +32,16 @@ void CustomAgentCardsModel::storeChanged() {
         beginResetModel();
         keys_ = std::move(keys);
         endResetModel();
+        if (isSignalConnected(QMetaMethod::fromSignal(&CustomAgentCardsModel::dataChanged))) shown_.take(*this);
         return;
     }
-    if (!keys_.empty()) emit dataChanged(index(0), index(rowCount() - 1));
+    // A store change (a slider step among them) re-reads no card whose roles stayed the same, and none without a view.
+    if (!isSignalConnected(QMetaMethod::fromSignal(&CustomAgentCardsModel::dataChanged))) return shown_.forget();
+    shown_.update(*this, [this](int row, const QList<int>& roles) { emit dataChanged(index(row), index(row), roles); });
+}
+
+void CustomAgentCardsModel::connectNotify(const QMetaMethod& signal) {
+    if (signal == QMetaMethod::fromSignal(&CustomAgentCardsModel::dataChanged)) shown_.take(*this);
 }
 
 int CustomAgentCardsModel::rowCount(const QModelIndex& parent) const {

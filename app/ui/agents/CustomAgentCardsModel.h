@@ -1,4 +1,6 @@
 #pragma once
+#include "app/ui/agents/RoleSnapshots.h"
+
 #include <QAbstractListModel>
 
 #include <string>
@@ -41,11 +43,16 @@ public:
     QVariant data(const QModelIndex& index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
+protected:
+    void connectNotify(const QMetaMethod& signal) override;
+
 private:
     void storeChanged();
 
     ProStore& store_;
     std::vector<std::string> keys_;
+    // Every card's roles as last announced; read only while a view shows the cards.
+    RoleSnapshots shown_;
 };
 
 } // namespace vo

@@ -2,6 +2,7 @@
 
 #include "app/ui/agents/AgentCardsModel.h"
 #include "app/ui/agents/AgentToasts.h"
+#include "app/ui/agents/CustomAgentCardsModel.h"
 #include "app/ui/agents/AgentsRoomState.h"
 #include "tests/core/StoreTestSupport.h"
 #include "tests/ui/support/FakeAgentBridge.h"
@@ -264,6 +265,20 @@ TEST_F(AgentActionsTest, CardsAnnounceOnlyTheRolesThatChanged) {
     }
     EXPECT_TRUE(roles.contains(AgentCardsModel::StatusTitleRole));
     EXPECT_FALSE(roles.contains(AgentCardsModel::NameRole)); // its name never changes
+}
+
+TEST_F(AgentActionsTest, HarnessCardsAnnounceOnlyTheCardThatChanged) {
+    actions->addCustomAgent("First Bot", "cpu", "custom", {"#112233", "#445566"}, true);
+    actions->addCustomAgent("Second Bot", "cpu", "custom", {"#112233", "#445566"}, false);
+    auto* cards = qobject_cast<CustomAgentCardsModel*>(actions->customCardsObject());
+    ASSERT_EQ(cards->rowCount(), 2);
+    QSignalSpy changed(cards, &CustomAgentCardsModel::dataChanged);
+    store->setEventRuleDuration(VeskEventKind::done, 3);
+    EXPECT_EQ(changed.count(), 0);
+    store->updateCustomAgent("second-bot", "Second Bot Renamed", "cpu", "custom", {"#112233", "#445566"});
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_EQ(changed.at(0).at(0).toModelIndex().row(), 1);
+    EXPECT_TRUE(changed.at(0).at(2).value<QList<int>>().contains(CustomAgentCardsModel::NameRole));
 }
 
 TEST_F(AgentActionsTest, RevealBackupSaysWhenNothingShowsTheFile) {
