@@ -28,7 +28,7 @@ OnboardingPanelCard {
     RowLayout {
         Layout.fillWidth: true
         spacing: Theme.space8
-        AgentGlyph { agent: panel.agent; size: 22 }
+        AgentGlyph { agent: panel.agent }
         Text {
             textFormat: Text.PlainText
             text: panel.displayName
@@ -71,7 +71,7 @@ OnboardingPanelCard {
                 wrapMode: Text.Wrap
             }
         }
-        Item { Layout.minimumWidth: 8 }
+        Item { Layout.minimumWidth: Theme.space8 }
         StudioButton {
             objectName: "liveTestGlow"
             text: qsTr("Test Glow")
@@ -109,7 +109,7 @@ OnboardingPanelCard {
                 wrapMode: Text.Wrap
             }
         }
-        Item { Layout.minimumWidth: 8 }
+        Item { Layout.minimumWidth: Theme.space8 }
         StudioButton {
             objectName: "connect"
             text: panel.view.connectButtonTitle
@@ -143,13 +143,13 @@ OnboardingPanelCard {
                 wrapMode: Text.Wrap
             }
         }
-        Item { Layout.minimumWidth: 8 }
+        Item { Layout.minimumWidth: Theme.space8 }
         StudioButton {
             objectName: "copyPrompt"
             text: panel.justCopied ? qsTr("Copied ✓") : qsTr("Copy Prompt")
             variant: "ghost"
             compact: true
-            Layout.minimumWidth: 82
+            Layout.minimumWidth: Theme.promptButtonWidth
             Accessible.name: panel.view.promptAccessibleName
             onClicked: panel.copyPrompt()
         }
