@@ -46,7 +46,7 @@ GlassCard {
     padding: Theme.space12
     radius: Theme.radius12
     Layout.fillWidth: true
-    Layout.minimumHeight: 112
+    Layout.minimumHeight: Theme.agentCardHeight
     Accessible.name: name
 
     ColumnLayout {
@@ -59,7 +59,7 @@ GlassCard {
             HoverHandler { id: headerHover }
             ToolTip.visible: headerHover.hovered && !swatch.hovered
             ToolTip.text: card.headerHelp
-            AgentGlyph { agent: card.agent; size: 22 }
+            AgentGlyph { agent: card.agent }
             Text {
                 Layout.fillWidth: true
                 textFormat: Text.PlainText

@@ -24,7 +24,7 @@ CardPopover {
                 font: Theme.weighted(Theme.title13, Font.DemiBold)
                 color: Theme.textPrimary
             }
-            Item { Layout.fillWidth: true; Layout.minimumWidth: 4 }
+            Item { Layout.fillWidth: true; Layout.minimumWidth: Theme.space4 }
             Text {
                 textFormat: Text.PlainText
                 text: popover.agentName
@@ -83,16 +83,16 @@ CardPopover {
                 font: Theme.weighted(Theme.caption9, Font.Medium)
                 color: Theme.textSecondary
             }
-            Item { Layout.fillWidth: true; Layout.minimumWidth: 4 }
+            Item { Layout.fillWidth: true; Layout.minimumWidth: Theme.space4 }
             ColorWell {
-                implicitWidth: 30
+                implicitWidth: Theme.narrowWellWidth
                 stroke: Theme.whiteAt(0.3)
                 color: popover.wells[0]
                 help: qsTr("First glow color")
                 onPicked: picked => { const hex = Theme.hexString(picked); popover.wells = [hex, popover.wells[1]]; AgentActions.setAgentColors(popover.agent, popover.wells) }
             }
             ColorWell {
-                implicitWidth: 30
+                implicitWidth: Theme.narrowWellWidth
                 stroke: Theme.whiteAt(0.3)
                 color: popover.wells[1]
                 help: qsTr("Second glow color")

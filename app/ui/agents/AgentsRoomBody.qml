@@ -20,7 +20,7 @@ ColumnLayout {
         Layout.fillWidth: true
         spacing: Theme.space8
         SectionLabel { label: qsTr("Connected Tools") }
-        Item { Layout.fillWidth: true; Layout.minimumWidth: 6 }
+        Item { Layout.fillWidth: true; Layout.minimumWidth: Theme.space6 }
         Text {
             objectName: "summary"
             textFormat: Text.PlainText

@@ -36,8 +36,8 @@ Item {
         objectName: "folderPicker"
         parent: Overlay.overlay
         anchors.centerIn: parent
-        width: 520
-        height: Math.min(480, parent ? parent.height - 2 * Theme.space20 : 480)
+        width: Theme.folderDialogWidth
+        height: Math.min(Theme.folderDialogHeight, parent ? parent.height - 2 * Theme.space20 : Theme.folderDialogHeight)
         padding: Theme.space16
         modal: true
         focus: true

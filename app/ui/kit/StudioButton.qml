@@ -61,13 +61,13 @@ Button {
             anchors.centerIn: parent
             active: button.decorated
             sourceComponent: RowLayout {
-                spacing: button.decoration ? 7 : 6
+                spacing: button.decoration ? Theme.space7 : Theme.space6
                 Loader {
                     visible: active
                     active: button.busy
                     sourceComponent: BusyIndicator {
-                        implicitWidth: 12
-                        implicitHeight: 12
+                        implicitWidth: Theme.spinnerSize
+                        implicitHeight: Theme.spinnerSize
                         padding: 0
                         running: true
                     }

@@ -56,7 +56,7 @@ Item {
             spacing: Theme.space5
             Accessible.role: Accessible.StaticText
             Accessible.name: summaryText.text
-            Symbol { symbol: "checkmark.circle.fill"; size: 10; color: Theme.brandGreen }
+            Symbol { symbol: "checkmark.circle.fill"; size: Theme.symbol10; color: Theme.brandGreen }
             Text {
                 id: summaryText
                 textFormat: Text.PlainText
@@ -98,7 +98,7 @@ Item {
                         delegate: AgentGlyph {
                             required property string modelData
                             agent: modelData
-                            size: 20
+                            size: Theme.smallGlyphSize
                         }
                     }
                 }
@@ -118,7 +118,7 @@ Item {
                         color: Theme.textTertiary
                     }
                 }
-                Item { Layout.fillWidth: true; Layout.minimumWidth: 8 }
+                Item { Layout.fillWidth: true; Layout.minimumWidth: Theme.space8 }
                 StudioButton {
                     objectName: "connectAll"
                     text: step.banner.button

@@ -29,7 +29,7 @@ OnboardingPanelCard {
     RowLayout {
         Layout.fillWidth: true
         spacing: Theme.space8
-        AgentGlyph { agent: panel.agent; size: 22 }
+        AgentGlyph { agent: panel.agent }
         Text {
             textFormat: Text.PlainText
             text: panel.displayName
@@ -72,7 +72,7 @@ OnboardingPanelCard {
                 wrapMode: Text.Wrap
             }
         }
-        Item { Layout.minimumWidth: 8 }
+        Item { Layout.minimumWidth: Theme.space8 }
         StudioButton {
             objectName: "liveTestGlow"
             text: qsTr("Test Glow")
@@ -110,7 +110,7 @@ OnboardingPanelCard {
                 wrapMode: Text.Wrap
             }
         }
-        Item { Layout.minimumWidth: 8 }
+        Item { Layout.minimumWidth: Theme.space8 }
         StudioButton {
             objectName: "connect"
             text: panel.view.connectButtonTitle
@@ -144,13 +144,13 @@ OnboardingPanelCard {
                 wrapMode: Text.Wrap
             }
         }
-        Item { Layout.minimumWidth: 8 }
+        Item { Layout.minimumWidth: Theme.space8 }
         StudioButton {
             objectName: "copyPrompt"
             text: panel.justCopied ? qsTr("Copied ✓") : qsTr("Copy Prompt")
             variant: ButtonVariant.Ghost
             compact: true
-            Layout.minimumWidth: 82
+            Layout.minimumWidth: Theme.promptButtonWidth
             Accessible.name: panel.view.promptAccessibleName
             onClicked: panel.copyPrompt()
         }

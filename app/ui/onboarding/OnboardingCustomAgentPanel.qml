@@ -33,14 +33,14 @@ OnboardingPanelCard {
     RowLayout {
         Layout.fillWidth: true
         spacing: Theme.space7
-        Symbol { symbol: "plus.circle"; size: 11; color: Theme.brandSky }
+        Symbol { symbol: "plus.circle"; size: Theme.symbol11; color: Theme.brandSky }
         Text {
             text: qsTr("Add your own harness")
             font: Theme.weighted(Theme.caption10, Font.DemiBold)
             color: Theme.textPrimary
             maximumLineCount: 1
         }
-        Item { Layout.fillWidth: true; Layout.minimumWidth: 6 }
+        Item { Layout.fillWidth: true; Layout.minimumWidth: Theme.space6 }
         OnboardingStatusChip {
             objectName: "status"
             word: panel.view.chipWord
@@ -104,11 +104,11 @@ OnboardingPanelCard {
                 }
             }
         }
-        Item { Layout.fillWidth: true; Layout.minimumWidth: 4 }
+        Item { Layout.fillWidth: true; Layout.minimumWidth: Theme.space4 }
         ColorWell {
             stroke: Theme.whiteAt(0.3)
             objectName: "firstWell"
-            implicitWidth: 26
+            implicitWidth: Theme.compactWellWidth
             color: panel.color1
             help: qsTr("Pick any first glow color")
             onPicked: picked => panel.colorPicked(0, Theme.hexString(picked))
@@ -116,7 +116,7 @@ OnboardingPanelCard {
         ColorWell {
             stroke: Theme.whiteAt(0.3)
             objectName: "secondWell"
-            implicitWidth: 26
+            implicitWidth: Theme.compactWellWidth
             color: panel.color2
             help: qsTr("Pick any second glow color")
             onPicked: picked => panel.colorPicked(1, Theme.hexString(picked))
@@ -150,13 +150,13 @@ OnboardingPanelCard {
                 elide: Text.ElideRight
             }
         }
-        Item { Layout.minimumWidth: 6 }
+        Item { Layout.minimumWidth: Theme.space6 }
         StudioButton {
             objectName: "copyCustomPrompt"
             text: panel.justCopied ? qsTr("Copied ✓") : qsTr("Copy Prompt")
             variant: ButtonVariant.Primary
             compact: true
-            Layout.minimumWidth: 82
+            Layout.minimumWidth: Theme.promptButtonWidth
             Accessible.name: qsTr("Copy the self-setup prompt for your harness")
             onClicked: panel.copyPrompt()
         }

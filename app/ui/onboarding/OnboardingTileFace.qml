@@ -15,7 +15,7 @@ AbstractButton {
 
     Layout.fillWidth: true
     Layout.preferredWidth: 10
-    implicitHeight: 54
+    implicitHeight: Theme.toolTileHeight
     hoverEnabled: true
     Accessible.role: Accessible.Button
     Accessible.selectable: true
@@ -40,8 +40,8 @@ AbstractButton {
         spacing: Theme.space5
         Item {
             Layout.alignment: Qt.AlignHCenter
-            implicitWidth: 22
-            implicitHeight: 22
+            implicitWidth: Theme.glyphSize
+            implicitHeight: Theme.glyphSize
             Item { id: iconHolder; anchors.fill: parent }
             OnboardingTileBadge {
                 visible: tile.badge !== TileBadge.None

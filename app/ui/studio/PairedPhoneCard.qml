@@ -18,7 +18,7 @@ CompanionPanel {
         spacing: Theme.space8
         Symbol {
             Layout.preferredHeight: size
-            Layout.preferredWidth: 14
+            Layout.preferredWidth: Theme.symbolColumn
             symbol: "wifi"
             size: Theme.symbol9_5
             color: Theme.brandGreen

@@ -69,7 +69,7 @@ GlassCard {
                 Accessible.role: Accessible.StaticText
                 Accessible.name: checklist.countAccessibleName
             }
-            Item { Layout.fillWidth: true; Layout.minimumWidth: 8 }
+            Item { Layout.fillWidth: true; Layout.minimumWidth: Theme.space8 }
             StudioButton {
                 objectName: "setupGuideButton"
                 text: qsTr("Setup Guide")
@@ -96,7 +96,7 @@ GlassCard {
                 background: Item {}
                 contentItem: Symbol {
                     symbol: "xmark"
-                    size: 9
+                    size: Theme.symbol9
                     color: Theme.textTertiary
                 }
                 onClicked: card.dismissRequested()

@@ -31,7 +31,7 @@ RowLayout {
         }
     }
 
-    Item { Layout.fillWidth: true; Layout.minimumWidth: 8 }
+    Item { Layout.fillWidth: true; Layout.minimumWidth: Theme.space8 }
 
     RowLayout {
         spacing: Theme.space8
