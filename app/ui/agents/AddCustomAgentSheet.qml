@@ -122,7 +122,7 @@ Popup {
             PaletteBar { Layout.fillWidth: true; barHeight: 8; colors: sheet.wells }
             StudioButton {
                 text: qsTr("Preview")
-                variant: "ghost"
+                variant: ButtonVariant.Ghost
                 compact: true
                 onClicked: AgentActions.previewColors(sheet.wells)
             }
@@ -132,13 +132,13 @@ Popup {
             Item { Layout.fillWidth: true }
             StudioButton {
                 text: qsTr("Cancel")
-                variant: "quiet"
+                variant: ButtonVariant.Quiet
                 onClicked: sheet.close()
             }
             StudioButton {
                 objectName: "copySetupPrompt"
                 text: qsTr("Copy Setup Prompt")
-                variant: "primary"
+                variant: ButtonVariant.Primary
                 help: qsTr("Copy the prompt that lets ") + (sheet.trimmedName !== "" ? sheet.trimmedName : qsTr("your harness"))
                       + qsTr(" connect itself")
                 onClicked: sheet.add()

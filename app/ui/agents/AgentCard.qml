@@ -133,7 +133,7 @@ GlassCard {
                 }
                 StudioButton {
                     text: qsTr("Sync")
-                    variant: "ghost"
+                    variant: ButtonVariant.Ghost
                     compact: true
                     help: qsTr("Wire Vivad Ozuv hooks and gateway allowlist into every Hermes profile")
                     onClicked: card.syncClicked()
@@ -164,7 +164,7 @@ GlassCard {
             StudioButton {
                 objectName: "primary"
                 text: card.primaryTitle
-                variant: card.primaryGhost ? "ghost" : "primary"
+                variant: card.primaryGhost ? ButtonVariant.Ghost : ButtonVariant.Primary
                 compact: true
                 help: card.connectHelp
                 Accessible.name: card.primaryAccessibleName

@@ -10,7 +10,7 @@ CardPopover {
     required property string agent
     required property string agentName
     property var wells: ["#38BDF8", "#A5E1FC"]
-    readonly property var paletteState: AgentActions.agentPaletteStates[agent] ?? ({})
+    readonly property agentPaletteState paletteState: AgentActions.agentPaletteStates[agent]
 
     width: Theme.popoverWidth
     onAboutToShow: wells = AgentActions.agentColorSeed(agent)
@@ -38,7 +38,7 @@ CardPopover {
             hoverEnabled: true
             Accessible.role: Accessible.Button
             Accessible.name: qsTr("Default palette")
-            Accessible.checked: popover.paletteState.isDefault === true
+            Accessible.checked: popover.paletteState.isDefault
             Accessible.onPressAction: defaultRow.clicked()
             ToolTip.visible: hovered
             ToolTip.text: qsTr("Reset ") + popover.agentName + qsTr(" to its own palette")
@@ -59,7 +59,7 @@ CardPopover {
                 }
                 Text {
                     textFormat: Text.PlainText
-                    text: qsTr("Default · ") + (popover.paletteState.ownName || "")
+                    text: qsTr("Default · ") + popover.paletteState.ownName
                     font: Theme.weighted(Theme.caption9, Font.Medium)
                     color: Theme.textSecondary
                 }
@@ -70,7 +70,7 @@ CardPopover {
         }
         PaletteChoiceGrid {
             Layout.fillWidth: true
-            selectedID: popover.paletteState.override || ""
+            selectedID: popover.paletteState.override
             customColors: popover.wells
             wantedColumns: 2
             onPicked: id => popover.wells = AgentActions.pickAgentPalette(popover.agent, id, popover.wells)
@@ -104,7 +104,7 @@ CardPopover {
             spacing: Theme.space6
             StudioButton {
                 text: qsTr("Preview")
-                variant: "ghost"
+                variant: ButtonVariant.Ghost
                 compact: true
                 help: qsTr("Glow once in these colors")
                 onClicked: AgentActions.previewColors(popover.wells)

@@ -103,7 +103,7 @@ CardPopover {
             PaletteBar { Layout.fillWidth: true; barHeight: 8; colors: popover.wells }
             StudioButton {
                 text: qsTr("Preview")
-                variant: "ghost"
+                variant: ButtonVariant.Ghost
                 compact: true
                 onClicked: AgentActions.previewColors(popover.wells)
             }

@@ -99,7 +99,7 @@ GlassCard {
             StudioButton {
                 objectName: "copyPrompt"
                 text: qsTr("Copy Prompt")
-                variant: card.copyPromptGhost ? "ghost" : "primary"
+                variant: card.copyPromptGhost ? ButtonVariant.Ghost : ButtonVariant.Primary
                 compact: true
                 help: card.copyPromptHelp
                 Accessible.name: card.copyPromptAccessibleName
@@ -157,12 +157,12 @@ GlassCard {
             background: Item {}
             StudioButton {
                 text: qsTr("Cancel")
-                variant: "quiet"
+                variant: ButtonVariant.Quiet
                 DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
             }
             StudioButton {
                 text: qsTr("Remove")
-                variant: "primary"
+                variant: ButtonVariant.Primary
                 DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
             }
         }

@@ -54,7 +54,7 @@ GlassCard {
             StudioButton {
                 objectName: "copyURL"
                 text: qsTr("Copy URL")
-                variant: "ghost"
+                variant: ButtonVariant.Ghost
                 compact: true
                 help: qsTr("Copy an vivadozuv:// signal URL")
                 Accessible.name: qsTr("Copy signal URL")

@@ -64,13 +64,13 @@ Item {
                 StudioButton {
                     objectName: "openAtLoginButton"
                     text: qsTr("Open at Login")
-                    variant: "primary"
+                    variant: ButtonVariant.Primary
                     onClicked: offer.answer(true)
                 }
                 StudioButton {
                     objectName: "notNowButton"
                     text: qsTr("Not now")
-                    variant: "quiet"
+                    variant: ButtonVariant.Quiet
                     onClicked: offer.answer(false)
                 }
             }

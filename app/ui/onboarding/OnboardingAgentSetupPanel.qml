@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
 import VivadOzuv.Kit
+import VivadOzuv.Onboarding
 import VivadOzuv.Agents
 
 // The setup card of the selected built-in tool: where it stands, and either a test once it is live, or the two
@@ -10,7 +11,7 @@ OnboardingPanelCard {
     id: panel
     required property string agent
     required property string displayName
-    required property var view   // OnboardingAgentActions.setupPanel(agent)
+    required property setupPanel view
     required property bool justCopied
 
     signal copyPrompt()
@@ -21,7 +22,7 @@ OnboardingPanelCard {
                                 : view.tint === "sky" ? Theme.brandSky
                                 : view.tint === "amber" ? Theme.brandAmber : Theme.textTertiary
     objectName: "agentSetupPanel"
-    live: view.live === true
+    live: view.live
     Accessible.role: Accessible.Grouping
     Accessible.name: displayName
 
@@ -75,7 +76,7 @@ OnboardingPanelCard {
         StudioButton {
             objectName: "liveTestGlow"
             text: qsTr("Test Glow")
-            variant: "ghost"
+            variant: ButtonVariant.Ghost
             compact: true
             onClicked: panel.testGlow()
         }
@@ -113,7 +114,7 @@ OnboardingPanelCard {
         StudioButton {
             objectName: "connect"
             text: panel.view.connectButtonTitle
-            variant: panel.view.connectButtonPrimary ? "primary" : "ghost"
+            variant: panel.view.connectButtonPrimary ? ButtonVariant.Primary : ButtonVariant.Ghost
             compact: true
             Accessible.name: panel.view.connectAccessibleName
             onClicked: panel.view.connectButtonTests ? panel.testGlow() : panel.chooseFolder()
@@ -147,7 +148,7 @@ OnboardingPanelCard {
         StudioButton {
             objectName: "copyPrompt"
             text: panel.justCopied ? qsTr("Copied ✓") : qsTr("Copy Prompt")
-            variant: "ghost"
+            variant: ButtonVariant.Ghost
             compact: true
             Layout.minimumWidth: Theme.promptButtonWidth
             Accessible.name: panel.view.promptAccessibleName

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import VivadOzuv.Kit
+import VivadOzuv.Onboarding
 import VivadOzuv.Agents
 
 // The card for any other harness: an optional name, a pair of glow colours (a palette swatch or two colour wells)
@@ -14,7 +15,7 @@ OnboardingPanelCard {
     required property string color1   // "#RRGGBB"
     required property string color2
     required property bool justCopied
-    required property var view
+    required property customPanel view
     required property var swatches     // [{paletteID, name, colors}] in order
 
     signal nameEdited(string name)
@@ -25,7 +26,7 @@ OnboardingPanelCard {
     objectName: "customAgentPanel"
     inset: 13
     spacing: Theme.space8
-    live: view.anyLive === true
+    live: view.anyLive
     Accessible.role: Accessible.Grouping
     Accessible.name: qsTr("Add your own harness")
 
@@ -153,7 +154,7 @@ OnboardingPanelCard {
         StudioButton {
             objectName: "copyCustomPrompt"
             text: panel.justCopied ? qsTr("Copied ✓") : qsTr("Copy Prompt")
-            variant: "primary"
+            variant: ButtonVariant.Primary
             compact: true
             Layout.minimumWidth: Theme.promptButtonWidth
             Accessible.name: qsTr("Copy the self-setup prompt for your harness")
@@ -164,9 +165,9 @@ OnboardingPanelCard {
     Text {
         objectName: "liveLine"
         Layout.fillWidth: true
-        visible: panel.view.liveLine !== undefined && panel.view.liveLine !== ""
+        visible: panel.view.liveLine !== ""
         textFormat: Text.PlainText
-        text: panel.view.liveLine || ""
+        text: panel.view.liveLine
         Accessible.name: text
         font: Theme.caption9
         color: Theme.brandGreen

@@ -193,7 +193,7 @@ Item {
                     objectName: "backButton"
                     visible: overlayState.showsBack
                     text: qsTr("Back")
-                    variant: "ghost"
+                    variant: ButtonVariant.Ghost
                     onClicked: overlayState.goBack()
                 }
                 Item { Layout.fillWidth: true }
@@ -201,13 +201,13 @@ Item {
                     objectName: "skipButton"
                     visible: overlayState.showsSkip
                     text: qsTr("Skip Setup")
-                    variant: "quiet"
+                    variant: ButtonVariant.Quiet
                     onClicked: overlayState.skipSetup()
                 }
                 StudioButton {
                     objectName: "mainButton"
                     text: overlayState.mainTitle
-                    variant: "primary"
+                    variant: ButtonVariant.Primary
                     onClicked: overlayState.advance()
                 }
             }

@@ -49,7 +49,7 @@ GlassCard {
                         color: addButton.ink
                     }
                 }
-                variant: "ghost"
+                variant: ButtonVariant.Ghost
                 compact: true
                 enabled: look.canAdd
                 opacity: look.canAdd ? 1 : 0.4

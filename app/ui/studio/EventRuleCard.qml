@@ -108,7 +108,7 @@ GlassCard {
             StudioButton {
                 objectName: "ruleTestButton"
                 text: qsTr("Test")
-                variant: "ghost"
+                variant: ButtonVariant.Ghost
                 compact: true
                 enabled: rule.testEnabled
                 opacity: rule.testEnabled ? 1 : 0.4

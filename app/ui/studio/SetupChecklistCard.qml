@@ -73,7 +73,7 @@ GlassCard {
             StudioButton {
                 objectName: "setupGuideButton"
                 text: qsTr("Setup Guide")
-                variant: "quiet"
+                variant: ButtonVariant.Quiet
                 compact: true
                 ToolTip.visible: hovered
                 ToolTip.text: qsTr("Walk through setup again on top of your current settings")
