@@ -231,6 +231,15 @@ struct ProPreferences {
 
 // The most recent signal and its outcome.
 struct LastSignal {
+    Q_GADGET
+    // The fields as the views read them.
+    Q_PROPERTY(QString agentLabel READ qmlAgentLabel)
+    Q_PROPERTY(vo::ModelEnums::VeskEventKind event MEMBER event)
+    Q_PROPERTY(QString paletteName READ qmlPaletteName)
+    Q_PROPERTY(vo::ModelEnums::DeliveryOutcome outcome MEMBER outcome)
+    Q_PROPERTY(QString warningNote READ qmlWarningNote)
+
+public:
     QUuid id;
     std::optional<StudioAgent> agent; // none for a custom harness
     std::string agentLabel;
@@ -241,6 +250,10 @@ struct LastSignal {
     DeliveryOutcome outcome = DeliveryOutcome::unavailable;
     std::optional<std::string> session;
     std::optional<std::string> warningNote;
+
+    QString qmlAgentLabel() const { return QString::fromStdString(agentLabel); }
+    QString qmlPaletteName() const { return QString::fromStdString(paletteName); }
+    QString qmlWarningNote() const { return QString::fromStdString(warningNote.value_or("")); }
 
     friend bool operator==(const LastSignal&, const LastSignal&) = default;
 };

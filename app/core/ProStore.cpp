@@ -6,7 +6,6 @@
 #include "app/core/ModelNames.h"
 
 #include <QCoreApplication>
-#include <QJsonDocument>
 #include <QPointer>
 
 #include <chrono>
@@ -207,24 +206,9 @@ QStringList ProStore::pulsingAgentList() const {
     return out;
 }
 
-namespace {
-QVariant jsonToVariant(const nlohmann::json& j) {
-    return QJsonDocument::fromJson(QByteArray::fromStdString(j.dump())).toVariant();
-}
-} // namespace
+QVariant ProStore::lastSignalValue() const { return lastSignal() ? QVariant::fromValue(*lastSignal()) : QVariant(); }
 
-QVariantMap ProStore::prefsMap() const { return jsonToVariant(nlohmann::json(prefs())).toMap(); }
-
-QVariant ProStore::lastSignalValue() const {
-    if (!lastSignal()) return {};
-    return jsonToVariant(nlohmann::json(*lastSignal()));
-}
-
-QVariant ProStore::roomRequestValue() const {
-    if (!roomRequest_) return {};
-    return QVariantMap{{QStringLiteral("id"), QString::fromStdString(roomRequest_->id)},
-                       {QStringLiteral("raw"), QString::fromStdString(roomRequest_->raw)}};
-}
+QVariant ProStore::roomRequestValue() const { return roomRequest_ ? QVariant::fromValue(*roomRequest_) : QVariant(); }
 
 QVariantMap ProStore::connectedPathsMap() const {
     QVariantMap out;

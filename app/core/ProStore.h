@@ -48,8 +48,15 @@
 namespace vo {
 
 struct StudioRoomRequest {
+    Q_GADGET
+    Q_PROPERTY(QString id READ qmlID)
+    Q_PROPERTY(QString raw READ qmlRaw)
+
+public:
     std::string id;  // a new UUID per request
     std::string raw; // the room's raw value
+    QString qmlID() const { return QString::fromStdString(id); }
+    QString qmlRaw() const { return QString::fromStdString(raw); }
     bool operator==(const StudioRoomRequest&) const = default;
 };
 
@@ -82,8 +89,11 @@ struct ProStoreDeps {
 // forwards to them and keeps the few small states of its own below.
 class ProStore : public QObject {
     Q_OBJECT
-    Q_PROPERTY(QVariantMap prefs READ prefsMap NOTIFY prefsChanged)
+    // The preferences, one property per field (the same object as `preferences`).
+    Q_PROPERTY(vo::PreferencesObject* prefs READ preferences CONSTANT)
+    // A LastSignal, or nothing before the first signal.
     Q_PROPERTY(QVariant lastSignal READ lastSignalValue NOTIFY lastSignalChanged)
+    // A StudioRoomRequest, or nothing while no room is asked for.
     Q_PROPERTY(QVariant roomRequest READ roomRequestValue NOTIFY roomRequestChanged)
     Q_PROPERTY(QVariantMap connectedPaths READ connectedPathsMap NOTIFY connectedPathsChanged)
     Q_PROPERTY(QStringList detectedAgents READ detectedAgentList NOTIFY detectedAgentsChanged)
@@ -129,8 +139,7 @@ public:
     const std::optional<LastSignal>& lastSignal() const { return lastSignalRecord_->value(); }
     const std::set<std::string>& pulsingAgents() const { return agents_->pulsingAgents(); }
     QStringList pulsingAgentList() const;
-    // The same published values as the studio's views read them: the JSON forms of the records as maps.
-    QVariantMap prefsMap() const;
+    // The same published values as the studio's views read them.
     QVariant lastSignalValue() const;
     QVariant roomRequestValue() const;
     QVariantMap connectedPathsMap() const;

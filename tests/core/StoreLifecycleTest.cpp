@@ -428,21 +428,22 @@ TEST_F(StoreLifecycle, PublishedStateIsReadableAsProperties) {
     QObject::connect(store.get(), &ProStore::prefsChanged, [&] { ++prefsChanges; });
     QObject::connect(store.get(), &ProStore::lastSignalChanged, [&] { ++lastChanges; });
 
-    const QVariantMap prefs = store->property("prefs").toMap();
-    EXPECT_EQ(prefs.value("selectedPaletteID").toString(), QString::fromStdString(initialPrefs->selectedPaletteID));
-    EXPECT_EQ(prefs.value("macID").toString(), QString::fromStdString(initialPrefs->macID));
+    const auto* prefs = store->property("prefs").value<PreferencesObject*>();
+    ASSERT_NE(prefs, nullptr);
+    EXPECT_EQ(prefs->selectedPaletteID(), QString::fromStdString(initialPrefs->selectedPaletteID));
+    EXPECT_EQ(prefs->macID(), QString::fromStdString(initialPrefs->macID));
     EXPECT_FALSE(store->property("lastSignal").isValid());
     EXPECT_EQ(store->property("connectedPaths").toMap().value("claude").toString(), "/home/u/.claude/settings.json");
     EXPECT_EQ(store->property("detectedAgents").toStringList(), (QStringList{"claude", "codex"}));
 
     store->handleSignalURL(std::string("vivadozuv://signal?agent=codex&event=error"));
     EXPECT_EQ(lastChanges, 1);
-    EXPECT_EQ(store->property("lastSignal").toMap().value("outcome").toString(), "delivered");
+    EXPECT_EQ(store->property("lastSignal").value<LastSignal>().outcome, DeliveryOutcome::delivered);
     store->setEnabled(false);
     EXPECT_EQ(prefsChanges, 1);
-    EXPECT_FALSE(store->property("prefs").toMap().value("isEnabled").toBool());
+    EXPECT_FALSE(prefs->isEnabled());
     store->openStudioRoom(StudioRoom::agents);
-    EXPECT_EQ(store->property("roomRequest").toMap().value("raw").toString(), "agents");
+    EXPECT_EQ(store->property("roomRequest").value<StudioRoomRequest>().raw, "agents");
     EXPECT_EQ(store->property("isHoldingSignal").toBool(), false);
 }
 

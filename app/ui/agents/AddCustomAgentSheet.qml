@@ -46,14 +46,14 @@ Popup {
         Accessible.name: qsTr("Add a harness")
         RowLayout {
             spacing: Theme.space7
-            Symbol { symbol: "plus.circle"; size: 12; color: Theme.brandSky }
+            Symbol { symbol: "plus.circle"; size: Theme.symbol12; color: Theme.brandSky }
             Text {
                 text: qsTr("Add a harness")
                 font: Theme.weighted(Theme.title13, Font.DemiBold)
                 color: Theme.textPrimary
             }
-            Item { Layout.fillWidth: true; Layout.minimumWidth: 4 }
-            CloseButton { side: 18; glyphSize: 9; onClicked: sheet.close() }
+            Item { Layout.fillWidth: true; Layout.minimumWidth: Theme.space4 }
+            CloseButton { onClicked: sheet.close() }
         }
         TextField {
             id: nameField
@@ -69,7 +69,7 @@ Popup {
             rightPadding: Theme.space9
             topPadding: Theme.space7
             bottomPadding: Theme.space7
-            background: Rectangle { radius: Theme.radius8; color: Theme.withOpacity(Theme.black, 0.28); border.width: 0.8; border.color: Theme.cardFill }
+            background: Rectangle { radius: Theme.radius8; color: Theme.withOpacity(Theme.black, 0.28); border.width: Theme.borderWidth; border.color: Theme.cardFill }
             onTextEdited: sheet.name = text
             onAccepted: sheet.add()
         }
@@ -106,14 +106,14 @@ Popup {
         RowLayout {
             spacing: Theme.space8
             ColorWell {
-                implicitWidth: 30
+                implicitWidth: Theme.narrowWellWidth
                 stroke: Theme.whiteAt(0.3)
                 color: sheet.wells[0]
                 help: qsTr("First glow color")
                 onPicked: picked => { const hex = Theme.hexString(picked); sheet.wells = [hex, sheet.wells[1]]; sheet.paletteID = "custom"; sheet.paletteTouched = true }
             }
             ColorWell {
-                implicitWidth: 30
+                implicitWidth: Theme.narrowWellWidth
                 stroke: Theme.whiteAt(0.3)
                 color: sheet.wells[1]
                 help: qsTr("Second glow color")
@@ -122,7 +122,7 @@ Popup {
             PaletteBar { Layout.fillWidth: true; barHeight: 8; colors: sheet.wells }
             StudioButton {
                 text: qsTr("Preview")
-                variant: "ghost"
+                variant: ButtonVariant.Ghost
                 compact: true
                 onClicked: AgentActions.previewColors(sheet.wells)
             }
@@ -132,13 +132,13 @@ Popup {
             Item { Layout.fillWidth: true }
             StudioButton {
                 text: qsTr("Cancel")
-                variant: "quiet"
+                variant: ButtonVariant.Quiet
                 onClicked: sheet.close()
             }
             StudioButton {
                 objectName: "copySetupPrompt"
                 text: qsTr("Copy Setup Prompt")
-                variant: "primary"
+                variant: ButtonVariant.Primary
                 help: qsTr("Copy the prompt that lets ") + (sheet.trimmedName !== "" ? sheet.trimmedName : qsTr("your harness"))
                       + qsTr(" connect itself")
                 onClicked: sheet.add()

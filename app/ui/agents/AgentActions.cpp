@@ -116,19 +116,19 @@ QStringList AgentActions::symbolChoices() const {
     return out;
 }
 
-QVariantMap AgentActions::agentPaletteState(const QString& raw) const {
+AgentPaletteState AgentActions::agentPaletteState(const QString& raw) const {
     const auto agent = agentOf(raw);
     if (!agent) return {};
     const std::string override = s(store_.agentPaletteOverride(*agent));
     const std::string own = defaultAgentPalette(*agent);
-    return {{"override", q(override)}, {"isDefault", override == own}, {"ownName", q(paletteDisplayName(own))}};
+    return {q(override), override == own, q(paletteDisplayName(own))};
 }
 
 void AgentActions::refreshPaletteStates() {
     QVariantMap states;
     for (StudioAgent agent : kAllStudioAgents) {
         const QString raw = q(std::string(rawValue(agent)));
-        states.insert(raw, agentPaletteState(raw));
+        states.insert(raw, QVariant::fromValue(agentPaletteState(raw)));
     }
     if (states == paletteStates_) return;
     paletteStates_ = std::move(states);

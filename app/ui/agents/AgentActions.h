@@ -1,5 +1,6 @@
 #pragma once
 #include "app/hooks/HookBridgeFlows.h"
+#include "app/ui/agents/AgentPaletteState.h"
 
 #include <QColor>
 #include <QObject>
@@ -38,7 +39,7 @@ class AgentActions final : public QObject {
     Q_PROPERTY(QObject* cards READ cardsObject CONSTANT)
     Q_PROPERTY(QObject* customCards READ customCardsObject CONSTANT)
     Q_PROPERTY(QObject* room READ roomObject CONSTANT)
-    // Every built-in tool's colour popover state by raw value (see agentPaletteState); changes only when one does.
+    // Every built-in tool's colour popover state (an agentPaletteState) by raw value; changes only when one does.
     Q_PROPERTY(QVariantMap agentPaletteStates READ agentPaletteStates NOTIFY agentPaletteStatesChanged)
     // The palette catalogue: {id, name, blurb, colors} in catalogue order; the harness symbols.
     Q_PROPERTY(QVariantList palettes READ palettes CONSTANT)
@@ -66,8 +67,8 @@ public:
     Q_INVOKABLE int gridColumns(int wanted) const;
     Q_INVOKABLE QString hexOf(const QColor& color) const;
 
-    // {override, isDefault, ownName} of a tool's colour popover.
-    Q_INVOKABLE QVariantMap agentPaletteState(const QString& agent) const;
+    // A tool's colour popover state; the empty one for a value that names no tool.
+    Q_INVOKABLE vo::AgentPaletteState agentPaletteState(const QString& agent) const;
 
     // The agent card.
     Q_INVOKABLE void primaryAction(const QString& agent); // a live tool tests its link, any other connects

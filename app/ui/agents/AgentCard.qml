@@ -46,7 +46,7 @@ GlassCard {
     padding: Theme.space12
     radius: Theme.radius12
     Layout.fillWidth: true
-    Layout.minimumHeight: 112
+    Layout.minimumHeight: Theme.agentCardHeight
     Accessible.name: name
 
     ColumnLayout {
@@ -59,7 +59,7 @@ GlassCard {
             HoverHandler { id: headerHover }
             ToolTip.visible: headerHover.hovered && !swatch.hovered
             ToolTip.text: card.headerHelp
-            AgentGlyph { agent: card.agent; size: 22 }
+            AgentGlyph { agent: card.agent }
             Text {
                 Layout.fillWidth: true
                 textFormat: Text.PlainText
@@ -133,7 +133,7 @@ GlassCard {
                 }
                 StudioButton {
                     text: qsTr("Sync")
-                    variant: "ghost"
+                    variant: ButtonVariant.Ghost
                     compact: true
                     help: qsTr("Wire Vivad Ozuv hooks and gateway allowlist into every Hermes profile")
                     onClicked: card.syncClicked()
@@ -164,7 +164,7 @@ GlassCard {
             StudioButton {
                 objectName: "primary"
                 text: card.primaryTitle
-                variant: card.primaryGhost ? "ghost" : "primary"
+                variant: card.primaryGhost ? ButtonVariant.Ghost : ButtonVariant.Primary
                 compact: true
                 help: card.connectHelp
                 Accessible.name: card.primaryAccessibleName

@@ -10,7 +10,7 @@ CardPopover {
     required property string agent
     required property string agentName
     property var wells: ["#38BDF8", "#A5E1FC"]
-    readonly property var paletteState: AgentActions.agentPaletteStates[agent] ?? ({})
+    readonly property agentPaletteState paletteState: AgentActions.agentPaletteStates[agent]
 
     width: Theme.popoverWidth
     onAboutToShow: wells = AgentActions.agentColorSeed(agent)
@@ -24,7 +24,7 @@ CardPopover {
                 font: Theme.weighted(Theme.title13, Font.DemiBold)
                 color: Theme.textPrimary
             }
-            Item { Layout.fillWidth: true; Layout.minimumWidth: 4 }
+            Item { Layout.fillWidth: true; Layout.minimumWidth: Theme.space4 }
             Text {
                 textFormat: Text.PlainText
                 text: popover.agentName
@@ -38,7 +38,7 @@ CardPopover {
             hoverEnabled: true
             Accessible.role: Accessible.Button
             Accessible.name: qsTr("Default palette")
-            Accessible.checked: popover.paletteState.isDefault === true
+            Accessible.checked: popover.paletteState.isDefault
             Accessible.onPressAction: defaultRow.clicked()
             ToolTip.visible: hovered
             ToolTip.text: qsTr("Reset ") + popover.agentName + qsTr(" to its own palette")
@@ -59,7 +59,7 @@ CardPopover {
                 }
                 Text {
                     textFormat: Text.PlainText
-                    text: qsTr("Default · ") + (popover.paletteState.ownName || "")
+                    text: qsTr("Default · ") + popover.paletteState.ownName
                     font: Theme.weighted(Theme.caption9, Font.Medium)
                     color: Theme.textSecondary
                 }
@@ -70,7 +70,7 @@ CardPopover {
         }
         PaletteChoiceGrid {
             Layout.fillWidth: true
-            selectedID: popover.paletteState.override || ""
+            selectedID: popover.paletteState.override
             customColors: popover.wells
             wantedColumns: 2
             onPicked: id => popover.wells = AgentActions.pickAgentPalette(popover.agent, id, popover.wells)
@@ -83,16 +83,16 @@ CardPopover {
                 font: Theme.weighted(Theme.caption9, Font.Medium)
                 color: Theme.textSecondary
             }
-            Item { Layout.fillWidth: true; Layout.minimumWidth: 4 }
+            Item { Layout.fillWidth: true; Layout.minimumWidth: Theme.space4 }
             ColorWell {
-                implicitWidth: 30
+                implicitWidth: Theme.narrowWellWidth
                 stroke: Theme.whiteAt(0.3)
                 color: popover.wells[0]
                 help: qsTr("First glow color")
                 onPicked: picked => { const hex = Theme.hexString(picked); popover.wells = [hex, popover.wells[1]]; AgentActions.setAgentColors(popover.agent, popover.wells) }
             }
             ColorWell {
-                implicitWidth: 30
+                implicitWidth: Theme.narrowWellWidth
                 stroke: Theme.whiteAt(0.3)
                 color: popover.wells[1]
                 help: qsTr("Second glow color")
@@ -104,7 +104,7 @@ CardPopover {
             spacing: Theme.space6
             StudioButton {
                 text: qsTr("Preview")
-                variant: "ghost"
+                variant: ButtonVariant.Ghost
                 compact: true
                 help: qsTr("Glow once in these colors")
                 onClicked: AgentActions.previewColors(popover.wells)

@@ -8,7 +8,7 @@ import VivadOzuv.Agents
 Item {
     id: glyph
     required property string agent
-    property real size: 32
+    property real size: Theme.glyphSize
     readonly property color accent: AgentLooks.accent(agent)
     implicitWidth: size
     implicitHeight: size
@@ -37,7 +37,7 @@ Item {
     InsideStroke {
         anchors.fill: parent
         radius: 0.28 * glyph.size
-        lineWidth: 0.7
+        lineWidth: Theme.glyphBorderWidth
         topColor: Theme.withOpacity(glyph.accent, 0.28)
     }
 }

@@ -20,8 +20,8 @@ AbstractButton {
         Rectangle {
             // The shadow in the dot's own colour.
             anchors.centerIn: parent
-            width: 18
-            height: 18
+            width: Theme.swatchGlowSize
+            height: Theme.swatchGlowSize
             radius: Theme.radius9
             color: dot.dotColor
             opacity: 0.25
@@ -32,7 +32,7 @@ AbstractButton {
             height: Theme.swatchDot
             radius: Theme.radius6
             color: dot.dotColor
-            border.width: 0.6
+            border.width: Theme.dotBorderWidth
             border.color: Theme.whiteAt(0.42)
         }
     }

@@ -20,7 +20,7 @@ ColumnLayout {
         Layout.fillWidth: true
         spacing: Theme.space8
         SectionLabel { label: qsTr("Connected Tools") }
-        Item { Layout.fillWidth: true; Layout.minimumWidth: 6 }
+        Item { Layout.fillWidth: true; Layout.minimumWidth: Theme.space6 }
         Text {
             objectName: "summary"
             textFormat: Text.PlainText
@@ -34,7 +34,7 @@ ColumnLayout {
             objectName: "connectAll"
             visible: AgentActions.room.connectAllCount > 0
             text: AgentActions.room.connectAllTitle
-            variant: "primary"
+            variant: ButtonVariant.Primary
             compact: true
             help: qsTr("Connect every detected AI tool in one click (backups saved first)")
             Accessible.name: qsTr("Connect all detected agents")
@@ -43,7 +43,7 @@ ColumnLayout {
         StudioButton {
             objectName: "addAgent"
             text: qsTr("+ Add Zovaz")
-            variant: "ghost"
+            variant: ButtonVariant.Ghost
             compact: true
             help: qsTr("Add a harness that is not on this list")
             Accessible.name: qsTr("Add a custom agent")

@@ -28,9 +28,9 @@ Rectangle {
         Rectangle {
             Layout.alignment: Qt.AlignTop
             Layout.topMargin: Theme.space1
-            implicitWidth: 9
-            implicitHeight: 9
-            radius: 4.5
+            implicitWidth: Theme.warningRingSize
+            implicitHeight: Theme.warningRingSize
+            radius: width / 2
             color: "transparent"
             border.width: 1
             border.color: Theme.withOpacity(Theme.brandAmber, 0.9)
@@ -52,8 +52,8 @@ Rectangle {
         CloseButton {
             Layout.alignment: Qt.AlignTop
             visible: banner.dismissible
-            side: 13
-            glyphSize: 7.5
+            side: Theme.checkSize
+            glyphSize: Theme.symbol7_5
             help: qsTr("Dismiss this note")
             onClicked: banner.dismissed()
         }

@@ -19,8 +19,8 @@ AbstractButton {
         if (id !== "") chosen(id)
     }
 
-    implicitWidth: 24
-    implicitHeight: 22
+    implicitWidth: Theme.moreButtonWidth
+    implicitHeight: Theme.moreButtonHeight
     hoverEnabled: true
     Accessible.role: Accessible.ButtonMenu
     Accessible.name: label
@@ -34,7 +34,7 @@ AbstractButton {
 
     contentItem: Symbol {
         symbol: "ellipsis"
-        size: 10
+        size: Theme.symbol10
         color: Theme.textSecondary
     }
     background: Rectangle {

@@ -5,8 +5,8 @@ import VivadOzuv.Kit
 // The small "xmark" close glyph in a square, as a plain button.
 AbstractButton {
     id: close
-    property real side: 18
-    property real glyphSize: 9
+    property real side: Theme.smallButtonSize
+    property real glyphSize: Theme.symbol9
     property int weight: Font.Bold
     property string help: qsTr("Close")
 

@@ -36,7 +36,7 @@ CardPopover {
                 font: Theme.weighted(Theme.title13, Font.DemiBold)
                 color: Theme.textPrimary
             }
-            Item { Layout.fillWidth: true; Layout.minimumWidth: 4 }
+            Item { Layout.fillWidth: true; Layout.minimumWidth: Theme.space4 }
             Text {
                 textFormat: Text.PlainText
                 text: popover.key
@@ -55,7 +55,7 @@ CardPopover {
             rightPadding: Theme.space8
             topPadding: Theme.space6
             bottomPadding: Theme.space6
-            background: Rectangle { radius: Theme.radius7; color: Theme.withOpacity(Theme.black, 0.25); border.width: 0.8; border.color: Theme.cardFill }
+            background: Rectangle { radius: Theme.radius7; color: Theme.withOpacity(Theme.black, 0.25); border.width: Theme.borderWidth; border.color: Theme.cardFill }
             onTextEdited: popover.name = text
             onAccepted: popover.save()
         }
@@ -87,14 +87,14 @@ CardPopover {
         RowLayout {
             spacing: Theme.space8
             ColorWell {
-                implicitWidth: 30
+                implicitWidth: Theme.narrowWellWidth
                 stroke: Theme.whiteAt(0.3)
                 color: popover.wells[0]
                 help: qsTr("First glow color")
                 onPicked: picked => { const hex = Theme.hexString(picked); popover.wells = [hex, popover.wells[1]]; popover.paletteID = "custom"; popover.save() }
             }
             ColorWell {
-                implicitWidth: 30
+                implicitWidth: Theme.narrowWellWidth
                 stroke: Theme.whiteAt(0.3)
                 color: popover.wells[1]
                 help: qsTr("Second glow color")
@@ -103,7 +103,7 @@ CardPopover {
             PaletteBar { Layout.fillWidth: true; barHeight: 8; colors: popover.wells }
             StudioButton {
                 text: qsTr("Preview")
-                variant: "ghost"
+                variant: ButtonVariant.Ghost
                 compact: true
                 onClicked: AgentActions.previewColors(popover.wells)
             }

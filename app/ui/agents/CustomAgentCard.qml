@@ -36,7 +36,7 @@ GlassCard {
     padding: Theme.space12
     radius: Theme.radius12
     Layout.fillWidth: true
-    Layout.minimumHeight: 112
+    Layout.minimumHeight: Theme.agentCardHeight
     Accessible.name: name
 
     function openCustomize() { appearance.open() }
@@ -50,7 +50,7 @@ GlassCard {
             HoverHandler { id: headerHover }
             ToolTip.visible: headerHover.hovered && !swatch.hovered
             ToolTip.text: card.headerHelp
-            CustomAgentGlyph { symbolName: card.symbol; accent: card.accent; size: 22 }
+            CustomAgentGlyph { symbolName: card.symbol; accent: card.accent }
             Text {
                 Layout.fillWidth: true
                 textFormat: Text.PlainText
@@ -99,7 +99,7 @@ GlassCard {
             StudioButton {
                 objectName: "copyPrompt"
                 text: qsTr("Copy Prompt")
-                variant: card.copyPromptGhost ? "ghost" : "primary"
+                variant: card.copyPromptGhost ? ButtonVariant.Ghost : ButtonVariant.Primary
                 compact: true
                 help: card.copyPromptHelp
                 Accessible.name: card.copyPromptAccessibleName
@@ -157,12 +157,12 @@ GlassCard {
             background: Item {}
             StudioButton {
                 text: qsTr("Cancel")
-                variant: "quiet"
+                variant: ButtonVariant.Quiet
                 DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
             }
             StudioButton {
                 text: qsTr("Remove")
-                variant: "primary"
+                variant: ButtonVariant.Primary
                 DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
             }
         }

@@ -6,7 +6,7 @@ Item {
     id: glyph
     required property string symbolName
     required property color accent
-    property real size: 22
+    property real size: Theme.glyphSize
 
     implicitWidth: size
     implicitHeight: size
@@ -18,7 +18,7 @@ Item {
             GradientStop { position: 0; color: Theme.withOpacity(glyph.accent, 0.2) }
             GradientStop { position: 1; color: Theme.whiteAt(0.035) }
         }
-        border.width: 0.7
+        border.width: Theme.glyphBorderWidth
         border.color: Theme.withOpacity(glyph.accent, 0.3)
     }
     Symbol {

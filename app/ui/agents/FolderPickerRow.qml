@@ -14,7 +14,7 @@ AbstractButton {
     signal opened()
 
     objectName: "folderRow_" + fileName
-    implicitHeight: 26
+    implicitHeight: Theme.rowHeight
     hoverEnabled: true
     focusPolicy: Qt.NoFocus
     Accessible.role: Accessible.ListItem

@@ -36,8 +36,8 @@ Item {
         objectName: "folderPicker"
         parent: Overlay.overlay
         anchors.centerIn: parent
-        width: 520
-        height: Math.min(480, parent ? parent.height - 2 * Theme.space20 : 480)
+        width: Theme.folderDialogWidth
+        height: Math.min(Theme.folderDialogHeight, parent ? parent.height - 2 * Theme.space20 : Theme.folderDialogHeight)
         padding: Theme.space16
         modal: true
         focus: true
@@ -117,7 +117,7 @@ Item {
                     objectName: "folderUp"
                     text: qsTr("Parent Folder")
                     compact: true
-                    variant: "ghost"
+                    variant: ButtonVariant.Ghost
                     enabled: AgentActions.folderPanel.parentFolder(picker.currentFolder).toString() !== ""
                     onClicked: picker.openFolder(AgentActions.folderPanel.parentFolder(picker.currentFolder))
                 }
@@ -187,13 +187,13 @@ Item {
                 StudioButton {
                     objectName: "folderCancel"
                     text: qsTr("Cancel")
-                    variant: "quiet"
+                    variant: ButtonVariant.Quiet
                     onClicked: picker.reject()
                 }
                 StudioButton {
                     objectName: "folderAccept"
                     text: picker.acceptLabel
-                    variant: "primary"
+                    variant: ButtonVariant.Primary
                     onClicked: picker.accept()
                 }
             }

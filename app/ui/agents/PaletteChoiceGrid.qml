@@ -26,7 +26,7 @@ GridLayout {
             readonly property bool selected: modelData.id === grid.selectedID
 
             Layout.fillWidth: true
-            Layout.minimumWidth: 10
+            Layout.minimumWidth: Theme.space10
             hoverEnabled: true
             padding: 0
             Accessible.role: Accessible.Button

@@ -12,7 +12,7 @@ GlassCard {
     padding: Theme.space10
     radius: Theme.radius12
     Layout.fillWidth: true
-    Layout.minimumHeight: 116
+    Layout.minimumHeight: Theme.shortcutCardHeight
 
     ColumnLayout {
         width: parent.width
@@ -22,16 +22,16 @@ GlassCard {
             Accessible.role: Accessible.StaticText
             Accessible.name: qsTr("Other Tools and Shortcuts")
             Rectangle {
-                implicitWidth: 22
-                implicitHeight: 22
+                implicitWidth: Theme.glyphSize
+                implicitHeight: Theme.glyphSize
                 radius: Theme.radius8
                 gradient: Gradient {
                     GradientStop { position: 0; color: Theme.whiteAt(0.1) }
                     GradientStop { position: 1; color: Theme.whiteAt(0.035) }
                 }
-                border.width: 0.7
+                border.width: Theme.glyphBorderWidth
                 border.color: Theme.whiteAt(0.12)
-                Symbol { anchors.centerIn: parent; symbol: "link"; size: 10.5; color: Theme.brandSky }
+                Symbol { anchors.centerIn: parent; symbol: "link"; size: Theme.symbol10_5; color: Theme.brandSky }
             }
             Text {
                 Layout.fillWidth: true
@@ -54,7 +54,7 @@ GlassCard {
             StudioButton {
                 objectName: "copyURL"
                 text: qsTr("Copy URL")
-                variant: "ghost"
+                variant: ButtonVariant.Ghost
                 compact: true
                 help: qsTr("Copy an vivadozuv:// signal URL")
                 Accessible.name: qsTr("Copy signal URL")

@@ -29,14 +29,14 @@ RowLayout {
     StatusDot {
         color: row.toneColor
         glowing: row.glowing
-        size: 5.5
+        size: Theme.badgeDotSize
     }
     Rectangle {
         implicitWidth: word.implicitWidth + 10
         implicitHeight: word.implicitHeight + 3
         radius: height / 2
         color: Theme.withOpacity(row.toneColor, row.toneColor.a * row.fill)
-        border.width: 0.6
+        border.width: Theme.dotBorderWidth
         border.color: Theme.withOpacity(row.toneColor, row.toneColor.a * 0.35)
         Text {
             id: word

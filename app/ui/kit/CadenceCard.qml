@@ -21,7 +21,7 @@ AbstractButton {
     // The design's height, or taller when the blurb needs more lines at the card's width: a row of cards shares
     // the tallest one's height (its owner fills the row's height with each card).
     implicitHeight: Math.max(look.cardHeight, topPadding + bottomPadding + contentItem.implicitHeight)
-    implicitWidth: 180
+    implicitWidth: Theme.cadenceCardWidth
     padding: look.padding
     hoverEnabled: true
 

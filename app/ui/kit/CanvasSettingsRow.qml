@@ -43,7 +43,7 @@ RowLayout {
             ToolTip.text: text
         }
     }
-    Item { Layout.minimumWidth: 8; Layout.preferredWidth: 8 }
+    Item { Layout.minimumWidth: Theme.space8; Layout.preferredWidth: Theme.space8 }
     RowLayout {
         objectName: "monitorsRow"
         visible: Kit.showsMonitorPicker(row.screenCount, row.activeSurfaces)
@@ -62,7 +62,7 @@ RowLayout {
             options: Kit.monitorOptions
             selection: row.displayTarget
             compact: true
-            Layout.preferredWidth: 158
+            Layout.preferredWidth: Theme.monitorPickerWidth
             Accessible.name: qsTr("Monitors")
             onSelected: (value) => row.displayTargetSelected(value)
         }
@@ -77,18 +77,20 @@ RowLayout {
             opacity: enabled ? 1 : 0.45
             checked: row.hapticsAvailable && row.hapticsEnabled
             padding: 0
-            implicitHeight: 16
+            implicitHeight: Theme.smallSwitchHeight + Theme.space1
             indicator: Rectangle {
-                implicitWidth: 26
-                implicitHeight: 15
+                implicitWidth: Theme.smallSwitchWidth
+                implicitHeight: Theme.smallSwitchHeight
                 radius: height / 2
                 color: tapSwitch.checked ? Theme.brandSky : Theme.whiteAt(0.14)
                 Rectangle {
-                    x: tapSwitch.checked ? parent.width - width - 2 : 2
+                    // Inset as far from the ends as from the top and bottom.
+                    readonly property real inset: (parent.height - height) / 2
+                    x: tapSwitch.checked ? parent.width - width - inset : inset
                     anchors.verticalCenter: parent.verticalCenter
-                    width: 11
-                    height: 11
-                    radius: 5.5
+                    width: Theme.smallSwitchKnob
+                    height: Theme.smallSwitchKnob
+                    radius: width / 2
                     color: Theme.white
                     Behavior on x { NumberAnimation { duration: Theme.pressDuration } }
                 }

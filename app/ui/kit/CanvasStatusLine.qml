@@ -14,7 +14,7 @@ Item {
     // The whole line as one text, for assistive technologies and tests.
     readonly property string spoken: idle ? status.idleText
         : [status.name, status.state, status.description, status.action].join(" · ")
-    implicitHeight: 26
+    implicitHeight: Theme.rowHeight
 
     Accessible.role: Accessible.StaticText
     Accessible.name: spoken
@@ -50,9 +50,9 @@ Item {
         spacing: Theme.space6
         visible: !line.idle
         Rectangle {
-            width: 5
-            height: 5
-            radius: 2.5
+            width: Theme.smallDotSize
+            height: Theme.smallDotSize
+            radius: width / 2
             color: line.status.on ? line.firstAccent : Theme.textTertiary
         }
         Text {

@@ -13,8 +13,8 @@ AbstractButton {
     property color stroke: Theme.cardStroke
     signal picked(color color)
 
-    implicitWidth: 34
-    implicitHeight: 20
+    implicitWidth: Theme.wellWidth
+    implicitHeight: Theme.wellHeight
     hoverEnabled: true
     Accessible.role: Accessible.Button
     Accessible.name: well.help !== "" ? well.help : qsTr("Color")

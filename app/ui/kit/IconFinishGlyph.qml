@@ -7,7 +7,7 @@ Item {
     id: glyph
     // The finish's image; empty when there is none.
     required property url source
-    property real size: 48
+    property real size: Theme.finishGlyphSize
     implicitWidth: size
     implicitHeight: size
     Accessible.ignored: true

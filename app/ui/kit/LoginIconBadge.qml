@@ -3,8 +3,8 @@ import VivadOzuv.Kit
 
 // The small power badge beside the Open at Login choices: a sky-tinted rounded square with the power symbol.
 Rectangle {
-    property real side: 28
-    property real symbolSize: 11
+    property real side: Theme.badgeTileSize
+    property real symbolSize: Theme.symbol11
     implicitWidth: side
     implicitHeight: side
     radius: Theme.radius8

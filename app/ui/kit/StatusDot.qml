@@ -6,7 +6,7 @@ Item {
     id: dot
     required property color color
     property bool glowing: false
-    property real size: 8
+    property real size: Theme.statusDotSize
     implicitWidth: size
     implicitHeight: size
     scale: glowing ? 1.18 : 1

@@ -3,13 +3,14 @@ import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import VivadOzuv.Kit
 
-// The studio's button: a capsule in one of four looks ("primary", "ghost", "quiet", "gold"), regular or compact.
+// The studio's button: a capsule in one of four looks (ButtonVariant.Primary, Ghost, Quiet, Gold), regular or
+// compact.
 // Pressed, it dims and shrinks a little. Before its text it may show a symbol, a busy indicator or an item of the
 // owner's (`decoration`, for instance a status dot); `minimumLabelWidth` keeps its size while its text changes, and
 // `help` shows as a tool tip.
 Button {
     id: button
-    property string variant: "ghost"
+    property int variant: ButtonVariant.Ghost
     property bool compact: false
     property string symbol: ""
     property bool busy: false
@@ -17,9 +18,9 @@ Button {
     property real minimumLabelWidth: 0
     property string help: ""
 
-    readonly property color ink: variant === "primary" ? Theme.primaryText
-                               : variant === "gold" ? Theme.goldText
-                               : variant === "quiet" ? Theme.textSecondary : Theme.textPrimary
+    readonly property color ink: variant === ButtonVariant.Primary ? Theme.primaryText
+                               : variant === ButtonVariant.Gold ? Theme.goldText
+                               : variant === ButtonVariant.Quiet ? Theme.textSecondary : Theme.textPrimary
 
     font: Theme.weighted(compact ? Theme.caption10 : Theme.body12, Font.DemiBold)
     leftPadding: compact ? 10 : 14
@@ -60,13 +61,13 @@ Button {
             anchors.centerIn: parent
             active: button.decorated
             sourceComponent: RowLayout {
-                spacing: button.decoration ? 7 : 6
+                spacing: button.decoration ? Theme.space7 : Theme.space6
                 Loader {
                     visible: active
                     active: button.busy
                     sourceComponent: BusyIndicator {
-                        implicitWidth: 12
-                        implicitHeight: 12
+                        implicitWidth: Theme.spinnerSize
+                        implicitHeight: Theme.spinnerSize
                         padding: 0
                         running: true
                     }
@@ -96,15 +97,15 @@ Button {
         implicitWidth: 1
         Capsule {
             anchors.fill: parent
-            visible: button.variant === "ghost" || button.variant === "quiet"
-            fill: button.variant === "ghost" ? Theme.whiteAt(0.055) : "transparent"
-            stroke: button.variant === "ghost" ? Theme.cardStroke : "transparent"
-            lineWidth: button.variant === "ghost" ? 0.8 : 0
+            visible: button.variant === ButtonVariant.Ghost || button.variant === ButtonVariant.Quiet
+            fill: button.variant === ButtonVariant.Ghost ? Theme.whiteAt(0.055) : "transparent"
+            stroke: button.variant === ButtonVariant.Ghost ? Theme.cardStroke : "transparent"
+            lineWidth: button.variant === ButtonVariant.Ghost ? 0.8 : 0
         }
         GradientCapsule {
             anchors.fill: parent
-            visible: button.variant === "primary" || button.variant === "gold"
-            stops: button.variant === "gold"
+            visible: button.variant === ButtonVariant.Primary || button.variant === ButtonVariant.Gold
+            stops: button.variant === ButtonVariant.Gold
                    ? [{ position: 0, color: Theme.goldLight }, { position: 0.55, color: Theme.goldMiddle },
                       { position: 1, color: Theme.goldDark }]
                    : [{ position: 0, color: Theme.brandIce }, { position: 0.5, color: Theme.brandSky },

@@ -14,11 +14,11 @@ CheckBox {
     Accessible.onPressAction: control.toggle()
 
     indicator: Rectangle {
-        implicitWidth: 15
-        implicitHeight: 15
+        implicitWidth: Theme.checkBoxSize
+        implicitHeight: Theme.checkBoxSize
         x: control.leftPadding
         y: control.topPadding + (control.availableHeight - height) / 2
-        radius: 4
+        radius: Theme.radius4
         color: control.checked ? Theme.brandSky : Theme.whiteAt(control.hovered ? 0.12 : 0.08)
         border.width: control.checked ? 0 : Theme.hairline
         border.color: Theme.cardStroke

@@ -10,7 +10,7 @@ MenuSeparator {
     rightPadding: Theme.space6
     contentItem: Rectangle {
         objectName: "divider"
-        implicitWidth: 140
+        implicitWidth: Theme.menuWidth - 2 * Theme.space10
         implicitHeight: Theme.hairline
         color: Theme.cardStroke
     }

@@ -106,6 +106,7 @@ class Theme : public QObject {
     Q_PROPERTY(qreal space18 MEMBER space18 CONSTANT)
     Q_PROPERTY(qreal space20 MEMBER space20 CONSTANT)
     Q_PROPERTY(qreal radius3 MEMBER radius3 CONSTANT)
+    Q_PROPERTY(qreal radius4 MEMBER radius4 CONSTANT)
     Q_PROPERTY(qreal radius5 MEMBER radius5 CONSTANT)
     Q_PROPERTY(qreal radius6 MEMBER radius6 CONSTANT)
     Q_PROPERTY(qreal radius7 MEMBER radius7 CONSTANT)
@@ -151,6 +152,79 @@ class Theme : public QObject {
     // wide at every scale.
     Q_PROPERTY(qreal borderWidth MEMBER borderWidth CONSTANT)
     Q_PROPERTY(qreal selectedBorderWidth MEMBER selectedBorderWidth CONSTANT)
+    // Glyphs and icon tiles: a tool's glyph tile, the smaller ones in the detected-tools banner, the rail's mark,
+    // the welcome hero, the login offer's icon, an icon finish, the square icon tiles beside a section's title.
+    Q_PROPERTY(qreal glyphSize MEMBER glyphSize CONSTANT)
+    Q_PROPERTY(qreal smallGlyphSize MEMBER smallGlyphSize CONSTANT)
+    Q_PROPERTY(qreal appMarkSize MEMBER appMarkSize CONSTANT)
+    Q_PROPERTY(qreal heroIconSize MEMBER heroIconSize CONSTANT)
+    Q_PROPERTY(qreal offerIconSize MEMBER offerIconSize CONSTANT)
+    Q_PROPERTY(qreal finishGlyphSize MEMBER finishGlyphSize CONSTANT)
+    Q_PROPERTY(qreal iconTileSize MEMBER iconTileSize CONSTANT)
+    Q_PROPERTY(qreal badgeTileSize MEMBER badgeTileSize CONSTANT)
+    Q_PROPERTY(qreal ruleIconSize MEMBER ruleIconSize CONSTANT)
+    // Marks and dots: a check or step mark, a status dot and its smaller kinds, a badge on a tile, the amber
+    // warning ring, a palette's dot and the ring round a chosen one, the glow behind a swatch's dot.
+    Q_PROPERTY(qreal checkSize MEMBER checkSize CONSTANT)
+    Q_PROPERTY(qreal statusDotSize MEMBER statusDotSize CONSTANT)
+    Q_PROPERTY(qreal pulseDotSize MEMBER pulseDotSize CONSTANT)
+    Q_PROPERTY(qreal badgeDotSize MEMBER badgeDotSize CONSTANT)
+    Q_PROPERTY(qreal smallDotSize MEMBER smallDotSize CONSTANT)
+    Q_PROPERTY(qreal stepDotWidth MEMBER stepDotWidth CONSTANT)
+    Q_PROPERTY(qreal tileBadgeSize MEMBER tileBadgeSize CONSTANT)
+    Q_PROPERTY(qreal warningRingSize MEMBER warningRingSize CONSTANT)
+    Q_PROPERTY(qreal paletteDotSize MEMBER paletteDotSize CONSTANT)
+    Q_PROPERTY(qreal paletteRingSize MEMBER paletteRingSize CONSTANT)
+    Q_PROPERTY(qreal swatchGlowSize MEMBER swatchGlowSize CONSTANT)
+    // Controls: colour wells (standard, in popovers, in the onboarding's panel), the check box, the busy spinner,
+    // the card's ⋮ button, the small switch, the monitors picker, the prompt buttons' least width, one-line rows,
+    // the rail footer's and pause pill's height.
+    Q_PROPERTY(qreal wellWidth MEMBER wellWidth CONSTANT)
+    Q_PROPERTY(qreal wellHeight MEMBER wellHeight CONSTANT)
+    Q_PROPERTY(qreal narrowWellWidth MEMBER narrowWellWidth CONSTANT)
+    Q_PROPERTY(qreal compactWellWidth MEMBER compactWellWidth CONSTANT)
+    Q_PROPERTY(qreal checkBoxSize MEMBER checkBoxSize CONSTANT)
+    Q_PROPERTY(qreal spinnerSize MEMBER spinnerSize CONSTANT)
+    Q_PROPERTY(qreal moreButtonWidth MEMBER moreButtonWidth CONSTANT)
+    Q_PROPERTY(qreal moreButtonHeight MEMBER moreButtonHeight CONSTANT)
+    Q_PROPERTY(qreal smallSwitchWidth MEMBER smallSwitchWidth CONSTANT)
+    Q_PROPERTY(qreal smallSwitchHeight MEMBER smallSwitchHeight CONSTANT)
+    Q_PROPERTY(qreal smallSwitchKnob MEMBER smallSwitchKnob CONSTANT)
+    Q_PROPERTY(qreal monitorPickerWidth MEMBER monitorPickerWidth CONSTANT)
+    Q_PROPERTY(qreal promptButtonWidth MEMBER promptButtonWidth CONSTANT)
+    Q_PROPERTY(qreal rowHeight MEMBER rowHeight CONSTANT)
+    Q_PROPERTY(qreal pillHeight MEMBER pillHeight CONSTANT)
+    // Columns: a leading symbol's column, the rail's symbol column, an event rule's label and duration columns.
+    Q_PROPERTY(qreal symbolColumn MEMBER symbolColumn CONSTANT)
+    Q_PROPERTY(qreal railSymbolColumn MEMBER railSymbolColumn CONSTANT)
+    Q_PROPERTY(qreal ruleLabelWidth MEMBER ruleLabelWidth CONSTANT)
+    Q_PROPERTY(qreal durationWidth MEMBER durationWidth CONSTANT)
+    // Cards and windows: the agent cards' and the shortcut card's least heights, a cadence card, a palette
+    // card's bar, the onboarding's tool tile, the onboarding card and its text, the login offer card and its
+    // text, the folder dialog, a modal card's padding and corners, the studio window's first size.
+    Q_PROPERTY(qreal agentCardHeight MEMBER agentCardHeight CONSTANT)
+    Q_PROPERTY(qreal shortcutCardHeight MEMBER shortcutCardHeight CONSTANT)
+    Q_PROPERTY(qreal cadenceCardWidth MEMBER cadenceCardWidth CONSTANT)
+    Q_PROPERTY(qreal paletteBarMinWidth MEMBER paletteBarMinWidth CONSTANT)
+    Q_PROPERTY(qreal paletteBarMaxWidth MEMBER paletteBarMaxWidth CONSTANT)
+    Q_PROPERTY(qreal toolTileHeight MEMBER toolTileHeight CONSTANT)
+    Q_PROPERTY(qreal onboardingWidth MEMBER onboardingWidth CONSTANT)
+    Q_PROPERTY(qreal onboardingHeight MEMBER onboardingHeight CONSTANT)
+    Q_PROPERTY(qreal onboardingTextWidth MEMBER onboardingTextWidth CONSTANT)
+    Q_PROPERTY(qreal offerCardWidth MEMBER offerCardWidth CONSTANT)
+    Q_PROPERTY(qreal offerTextWidth MEMBER offerTextWidth CONSTANT)
+    Q_PROPERTY(qreal folderDialogWidth MEMBER folderDialogWidth CONSTANT)
+    Q_PROPERTY(qreal folderDialogHeight MEMBER folderDialogHeight CONSTANT)
+    Q_PROPERTY(qreal modalPadding MEMBER modalPadding CONSTANT)
+    Q_PROPERTY(qreal modalRadius MEMBER modalRadius CONSTANT)
+    Q_PROPERTY(qreal windowWidth MEMBER windowWidth CONSTANT)
+    Q_PROPERTY(qreal windowHeight MEMBER windowHeight CONSTANT)
+    // The rooms' page: its side margins and the room's distance below the header.
+    Q_PROPERTY(qreal pageMargin MEMBER pageMargin CONSTANT)
+    Q_PROPERTY(qreal pageTop MEMBER pageTop CONSTANT)
+    // Outline widths of a glyph tile and of a small dot.
+    Q_PROPERTY(qreal glyphBorderWidth MEMBER glyphBorderWidth CONSTANT)
+    Q_PROPERTY(qreal dotBorderWidth MEMBER dotBorderWidth CONSTANT)
 public:
     explicit Theme(QObject* parent = nullptr);
 
@@ -192,15 +266,15 @@ public:
     QColor menuFill, menuHighlight, destructive;
     qreal menuRadius = 8 * sizeScale;
     qreal symbolScale = 1.3;
-    // One edit here scales every spacing and radius token.
+    // One edit here scales every spacing, radius, symbol and part size token.
     static constexpr qreal sizeScale = 1;
     qreal space1 = 1 * sizeScale, space2 = 2 * sizeScale, space3 = 3 * sizeScale, space4 = 4 * sizeScale,
           space5 = 5 * sizeScale, space6 = 6 * sizeScale, space7 = 7 * sizeScale, space8 = 8 * sizeScale,
           space9 = 9 * sizeScale, space10 = 10 * sizeScale, space11 = 11 * sizeScale, space12 = 12 * sizeScale,
           space14 = 14 * sizeScale, space16 = 16 * sizeScale, space18 = 18 * sizeScale, space20 = 20 * sizeScale;
-    qreal radius3 = 3 * sizeScale, radius5 = 5 * sizeScale, radius6 = 6 * sizeScale, radius7 = 7 * sizeScale,
-          radius8 = 8 * sizeScale, radius9 = 9 * sizeScale, radius10 = 10 * sizeScale, radius12 = 12 * sizeScale,
-          radius14 = 14 * sizeScale;
+    qreal radius3 = 3 * sizeScale, radius4 = 4 * sizeScale, radius5 = 5 * sizeScale, radius6 = 6 * sizeScale,
+          radius7 = 7 * sizeScale, radius8 = 8 * sizeScale, radius9 = 9 * sizeScale, radius10 = 10 * sizeScale,
+          radius12 = 12 * sizeScale, radius14 = 14 * sizeScale;
     qreal symbol7 = 7 * sizeScale, symbol7_5 = 7.5 * sizeScale, symbol8 = 8 * sizeScale, symbol9 = 9 * sizeScale,
           symbol9_5 = 9.5 * sizeScale, symbol10 = 10 * sizeScale, symbol10_5 = 10.5 * sizeScale,
           symbol11 = 11 * sizeScale, symbol11_5 = 11.5 * sizeScale, symbol12 = 12 * sizeScale,
@@ -212,6 +286,28 @@ public:
           swatchDot = 12 * sizeScale, switchWidth = 32 * sizeScale, switchHeight = 18 * sizeScale,
           menuWidth = 160 * sizeScale, menuItemHeight = 24 * sizeScale;
     qreal borderWidth = 0.8, selectedBorderWidth = 1.2;
+    qreal glyphSize = 22 * sizeScale, smallGlyphSize = 20 * sizeScale, appMarkSize = 24 * sizeScale,
+          heroIconSize = 60 * sizeScale, offerIconSize = 52 * sizeScale, finishGlyphSize = 50 * sizeScale,
+          iconTileSize = 30 * sizeScale, badgeTileSize = 28 * sizeScale, ruleIconSize = 27 * sizeScale;
+    qreal checkSize = 13 * sizeScale, statusDotSize = 8 * sizeScale, pulseDotSize = 7 * sizeScale,
+          badgeDotSize = 5.5 * sizeScale, smallDotSize = 5 * sizeScale, stepDotWidth = 16 * sizeScale,
+          tileBadgeSize = 9.5 * sizeScale, warningRingSize = 9 * sizeScale, paletteDotSize = 11 * sizeScale,
+          paletteRingSize = 16 * sizeScale, swatchGlowSize = 18 * sizeScale;
+    qreal wellWidth = 34 * sizeScale, wellHeight = 20 * sizeScale, narrowWellWidth = 30 * sizeScale,
+          compactWellWidth = 26 * sizeScale, checkBoxSize = 15 * sizeScale, spinnerSize = 12 * sizeScale,
+          moreButtonWidth = 24 * sizeScale, moreButtonHeight = 22 * sizeScale, smallSwitchWidth = 26 * sizeScale,
+          smallSwitchHeight = 15 * sizeScale, smallSwitchKnob = 11 * sizeScale, monitorPickerWidth = 158 * sizeScale,
+          promptButtonWidth = 82 * sizeScale, rowHeight = 26 * sizeScale, pillHeight = 28 * sizeScale;
+    qreal symbolColumn = 14 * sizeScale, railSymbolColumn = 16 * sizeScale, ruleLabelWidth = 50 * sizeScale,
+          durationWidth = 36 * sizeScale;
+    qreal agentCardHeight = 112 * sizeScale, shortcutCardHeight = 116 * sizeScale, cadenceCardWidth = 180 * sizeScale,
+          paletteBarMinWidth = 110 * sizeScale, paletteBarMaxWidth = 230 * sizeScale, toolTileHeight = 54 * sizeScale,
+          onboardingWidth = 620 * sizeScale, onboardingHeight = 540 * sizeScale, onboardingTextWidth = 520 * sizeScale,
+          offerCardWidth = 408 * sizeScale, offerTextWidth = 330 * sizeScale, folderDialogWidth = 520 * sizeScale,
+          folderDialogHeight = 480 * sizeScale, modalPadding = 22 * sizeScale, modalRadius = 18 * sizeScale,
+          windowWidth = 880 * sizeScale, windowHeight = 620 * sizeScale;
+    qreal pageMargin = 26 * sizeScale, pageTop = 22 * sizeScale;
+    qreal glyphBorderWidth = 0.7, dotBorderWidth = 0.6;
 
     // WCAG contrast ratio of two opaque colours (1 to 21).
     static qreal contrastRatio(const QColor& a, const QColor& b);

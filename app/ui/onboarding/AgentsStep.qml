@@ -18,9 +18,9 @@ Item {
     readonly property string copiedTool: overlay.copiedTool
     // Each answer follows the store's published changes.
     readonly property var pending: OnboardingAgentActions.pendingTools
-    readonly property var banner: OnboardingAgentActions.detectedBanner
+    readonly property detectedBanner banner: OnboardingAgentActions.detectedBanner
     readonly property int connectedCount: OnboardingAgentActions.connectedCount
-    readonly property var customView: OnboardingAgentActions.customPanel
+    readonly property customPanel customView: OnboardingAgentActions.customPanel
     readonly property bool isCustom: selectedTool === "custom"
     readonly property var selectedInfo: {
         for (const tool of OnboardingAgentActions.tools)
@@ -56,7 +56,7 @@ Item {
             spacing: Theme.space5
             Accessible.role: Accessible.StaticText
             Accessible.name: summaryText.text
-            Symbol { symbol: "checkmark.circle.fill"; size: 10; color: Theme.brandGreen }
+            Symbol { symbol: "checkmark.circle.fill"; size: Theme.symbol10; color: Theme.brandGreen }
             Text {
                 id: summaryText
                 textFormat: Text.PlainText
@@ -94,11 +94,11 @@ Item {
                 Row {
                     spacing: -4
                     Repeater {
-                        model: step.banner.glyphs || []
+                        model: step.banner.glyphs
                         delegate: AgentGlyph {
                             required property string modelData
                             agent: modelData
-                            size: 20
+                            size: Theme.smallGlyphSize
                         }
                     }
                 }
@@ -107,7 +107,7 @@ Item {
                     Text {
                         objectName: "bannerTitle"
                         textFormat: Text.PlainText
-                        text: step.banner.title || ""
+                        text: step.banner.title
                         Accessible.name: text
                         font: Theme.weighted(Theme.caption10, Font.DemiBold)
                         color: Theme.textPrimary
@@ -118,11 +118,11 @@ Item {
                         color: Theme.textTertiary
                     }
                 }
-                Item { Layout.fillWidth: true; Layout.minimumWidth: 8 }
+                Item { Layout.fillWidth: true; Layout.minimumWidth: Theme.space8 }
                 StudioButton {
                     objectName: "connectAll"
-                    text: step.banner.button || ""
-                    variant: "primary"
+                    text: step.banner.button
+                    variant: ButtonVariant.Primary
                     compact: true
                     onClicked: OnboardingAgentActions.connectAllDetected()
                 }
@@ -141,13 +141,13 @@ Item {
                     displayName: modelData.displayName
                     title: modelData.shortName
                     isSelected: step.selectedTool === modelData.agent
-                    badge: OnboardingAgentActions.tileBadges[modelData.agent] || ""
+                    badge: OnboardingAgentActions.tileBadges[modelData.agent] ?? TileBadge.None
                     onClicked: step.selectBuiltInTool(modelData.agent)
                 }
             }
             OnboardingCustomTile {
                 isSelected: step.isCustom
-                hasLiveCustomAgent: step.customView.anyLive === true
+                hasLiveCustomAgent: step.customView.anyLive
                 onClicked: step.selectCustomTool()
             }
         }

@@ -46,8 +46,6 @@ ColumnLayout {
             spacing: Theme.space12
             LoginIconBadge {
                 Layout.alignment: Qt.AlignVCenter
-                side: 28
-                symbolSize: 11
             }
             ColumnLayout {
                 spacing: Theme.space1
@@ -70,7 +68,7 @@ ColumnLayout {
                     Accessible.name: text
                 }
             }
-            Item { Layout.minimumWidth: 8 }
+            Item { Layout.minimumWidth: Theme.space8 }
             StudioSwitch {
                 objectName: "openAtLoginSwitch"
                 checked: step.launchAtLogin

@@ -14,8 +14,8 @@ Item {
     readonly property bool breathing: active && !reduceMotion && visible
     readonly property color tint: active ? Theme.brandAmber : Theme.brandSky
 
-    implicitWidth: 7
-    implicitHeight: 7
+    implicitWidth: Theme.pulseDotSize
+    implicitHeight: Theme.pulseDotSize
     Accessible.ignored: true
 
     onBreathingChanged: restart()
@@ -42,8 +42,8 @@ Item {
 
     Item {
         anchors.centerIn: parent
-        width: 7
-        height: 7
+        width: Theme.pulseDotSize
+        height: Theme.pulseDotSize
         scale: 1 + 0.3 * dot.phase
 
         Glow {

@@ -7,7 +7,7 @@ import VivadOzuv.Onboarding
 // with the same edge.
 Item {
     id: icon
-    property real side: 60
+    property real side: Theme.heroIconSize
     property real radius: 14
     property real lineWidth: 0.9
     property real edgeOpacity: 0.32

@@ -20,7 +20,7 @@ Item {
     ModalCard {
         id: card
         objectName: "loginOfferCard"
-        width: 408
+        width: Theme.offerCardWidth
 
         ColumnLayout {
             id: column
@@ -29,7 +29,7 @@ Item {
 
             GlassIcon {
                 Layout.alignment: Qt.AlignHCenter
-                side: 52
+                side: Theme.offerIconSize
                 radius: Theme.radius12
                 lineWidth: Theme.borderWidth
                 edgeOpacity: 0.3
@@ -46,7 +46,7 @@ Item {
             }
             Text {
                 Layout.alignment: Qt.AlignHCenter
-                Layout.preferredWidth: 330
+                Layout.preferredWidth: Theme.offerTextWidth
                 text: qsTr("Your first live signal just came through. Keep Vivad Ozuv running quietly when you sign in?")
                 font: Theme.body12
                 color: Theme.textSecondary
@@ -64,13 +64,13 @@ Item {
                 StudioButton {
                     objectName: "openAtLoginButton"
                     text: qsTr("Open at Login")
-                    variant: "primary"
+                    variant: ButtonVariant.Primary
                     onClicked: offer.answer(true)
                 }
                 StudioButton {
                     objectName: "notNowButton"
                     text: qsTr("Not now")
-                    variant: "quiet"
+                    variant: ButtonVariant.Quiet
                     onClicked: offer.answer(false)
                 }
             }

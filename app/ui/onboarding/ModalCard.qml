@@ -11,7 +11,7 @@ Item {
 
     x: Math.round((parent.width - width) / 2)
     y: Math.round((parent.height - height) / 2)
-    height: Math.round((contentChild ? contentChild.implicitHeight : 0) + 44)
+    height: Math.round((contentChild ? contentChild.implicitHeight : 0) + 2 * holder.anchors.margins)
 
     DropShadow {
         anchors.fill: plate
@@ -25,13 +25,13 @@ Item {
     Rectangle {
         id: plate
         anchors.fill: parent
-        radius: 18
+        radius: Theme.modalRadius
         // Opaque: the studio's own texts beneath must not show through the card.
         color: Theme.materialOpaque
     }
     InsideStroke {
         anchors.fill: parent
-        radius: 18
+        radius: Theme.modalRadius
         lineWidth: Theme.borderWidth
         topColor: Theme.whiteAt(0.12)
     }
@@ -39,6 +39,6 @@ Item {
     Item {
         id: holder
         anchors.fill: parent
-        anchors.margins: 22
+        anchors.margins: Theme.modalPadding
     }
 }

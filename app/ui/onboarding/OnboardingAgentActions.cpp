@@ -120,35 +120,28 @@ QStringList OnboardingAgentActions::pendingTools() const {
     return out;
 }
 
-QVariantMap OnboardingAgentActions::detectedBanner() const {
+DetectedBanner OnboardingAgentActions::detectedBanner() const {
     const std::vector<StudioAgent> pending = pendingNow(actions_.store());
     if (pending.empty()) return {};
     QStringList glyphs;
     for (StudioAgent agent : detectedToolsBannerGlyphs(pending)) glyphs << q(rawValue(agent));
-    return {{"title", q(detectedToolsBannerTitle(pending))},
-            {"button", q(detectedToolsBannerButton(pending.size()))},
-            {"glyphs", glyphs}};
+    return {q(detectedToolsBannerTitle(pending)), q(detectedToolsBannerButton(pending.size())), glyphs};
 }
 
 int OnboardingAgentActions::connectedCount() const { return actions_.store().connectedAgentCount(); }
 
-QString OnboardingAgentActions::tileBadge(const QString& raw) const {
+TileBadge::Kind OnboardingAgentActions::tileBadge(const QString& raw) const {
     const auto agent = agentOf(raw);
-    if (!agent) return {};
+    if (!agent) return TileBadge::None;
     const ProStore& store = actions_.store();
-    switch (toolTileBadge(store.isAgentLive(*agent), store.isAgentConnected(*agent))) {
-    case ToolTileBadge::live: return QStringLiteral("live");
-    case ToolTileBadge::connected: return QStringLiteral("connected");
-    case ToolTileBadge::none: break;
-    }
-    return {};
+    return toolTileBadge(store.isAgentLive(*agent), store.isAgentConnected(*agent));
 }
 
 QVariantMap OnboardingAgentActions::tileBadges() const {
     QVariantMap out;
     for (StudioAgent agent : kAllStudioAgents) {
         const QString raw = q(rawValue(agent));
-        out.insert(raw, tileBadge(raw));
+        out.insert(raw, QVariant::fromValue(tileBadge(raw)));
     }
     return out;
 }
@@ -157,12 +150,12 @@ QVariantMap OnboardingAgentActions::setupPanels() const {
     QVariantMap out;
     for (StudioAgent agent : kAllStudioAgents) {
         const QString raw = q(rawValue(agent));
-        out.insert(raw, setupPanel(raw));
+        out.insert(raw, QVariant::fromValue(setupPanel(raw)));
     }
     return out;
 }
 
-QVariantMap OnboardingAgentActions::setupPanel(const QString& raw) const {
+SetupPanel OnboardingAgentActions::setupPanel(const QString& raw) const {
     const auto agent = agentOf(raw);
     if (!agent) return {};
     const ProStore& store = actions_.store();
@@ -176,34 +169,16 @@ QVariantMap OnboardingAgentActions::setupPanel(const QString& raw) const {
         if (!path.isEmpty()) facts.connectedPath = path.toStdString();
     }
     facts.sandboxed = actions_.bridge().isSandboxed();
-    const SetupPanelView v = setupPanelView(*agent, facts);
-    return {{"statusWord", q(v.statusWord)},
-            {"tint", q(v.tint)},
-            {"wordTone", q(v.wordTone)},
-            {"chipFillOpacity", v.chipFillOpacity},
-            {"live", v.live},
-            {"liveTitle", q(v.liveTitle)},
-            {"connectFirstLine", q(v.connectFirstLine)},
-            {"connectFirstLineIsPath", v.connectFirstLineIsPath},
-            {"connectSecondLine", q(v.connectSecondLine)},
-            {"connectButtonTitle", q(v.connectButtonTitle)},
-            {"connectButtonPrimary", v.connectButtonPrimary},
-            {"connectButtonTests", v.connectButtonTests},
-            {"connectAccessibleName", q(v.connectAccessibleName)},
-            {"promptTitle", q(v.promptTitle)},
-            {"promptLine", q(v.promptLine)},
-            {"promptLineStrong", v.promptLineStrong},
-            {"promptAccessibleName", q(v.promptAccessibleName)}};
+    return SetupPanel(setupPanelView(*agent, facts));
 }
 
-QVariantMap OnboardingAgentActions::customPanel() const {
+CustomPanel OnboardingAgentActions::customPanel() const {
     const ProStore& store = actions_.store();
     std::vector<std::string> names;
     for (const auto& custom : store.prefs().customAgents) {
         if (store.isCustomAgentLive(custom)) names.push_back(isolated(custom.displayName));
     }
-    const CustomPanelView v = customPanelView(names);
-    return {{"anyLive", v.anyLive}, {"chipWord", q(v.chipWord)}, {"liveLine", q(v.liveLine)}};
+    return CustomPanel(customPanelView(names));
 }
 
 

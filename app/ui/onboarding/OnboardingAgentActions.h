@@ -1,6 +1,7 @@
 #pragma once
 #include "app/core/Model.h"
 #include "app/hooks/HookBridgeFlows.h"
+#include "app/ui/onboarding/OnboardingAnswers.h"
 
 #include <QObject>
 #include <QPointer>
@@ -30,11 +31,12 @@ class OnboardingAgentActions final : public QObject {
     QML_SINGLETON
     // The answers below follow the store; each announces a change only when its own value changed.
     Q_PROPERTY(QStringList pendingTools READ pendingTools NOTIFY pendingToolsChanged)
-    Q_PROPERTY(QVariantMap detectedBanner READ detectedBanner NOTIFY detectedBannerChanged)
+    Q_PROPERTY(vo::DetectedBanner detectedBanner READ detectedBanner NOTIFY detectedBannerChanged)
     Q_PROPERTY(int connectedCount READ connectedCount NOTIFY connectedCountChanged)
+    // By raw value: each tool's TileBadge and setupPanel.
     Q_PROPERTY(QVariantMap tileBadges READ tileBadges NOTIFY tileBadgesChanged)
     Q_PROPERTY(QVariantMap setupPanels READ setupPanels NOTIFY setupPanelsChanged)
-    Q_PROPERTY(QVariantMap customPanel READ customPanel NOTIFY customPanelChanged)
+    Q_PROPERTY(vo::CustomPanel customPanel READ customPanel NOTIFY customPanelChanged)
     // The built-in tools in their fixed order: {agent, displayName, shortName}.
     Q_PROPERTY(QVariantList tools READ tools CONSTANT)
     // The custom panel's swatches in order: {paletteID, name, colors}.
@@ -52,18 +54,17 @@ public:
     Q_INVOKABLE void detectAgents();
     // The installed tools connect-all will try, in detection order: not connected, not live, not wired by prompt.
     QStringList pendingTools() const;
-    // {title, button, glyphs} of the detected-tools banner; empty while nothing is pending.
-    QVariantMap detectedBanner() const;
+    // The detected-tools banner; the empty one while nothing is pending.
+    DetectedBanner detectedBanner() const;
     // The tools that count as connected or live, custom harnesses included (the step's summary).
     int connectedCount() const;
-    // "live", "connected" or "" for a tool tile's badge; by raw value in tileBadges.
-    QString tileBadge(const QString& agent) const;
+    // A tool tile's badge (none for a value that names no tool); by raw value in tileBadges.
+    TileBadge::Kind tileBadge(const QString& agent) const;
     QVariantMap tileBadges() const;
     // What the setup panel of a built-in tool shows (see OnboardingPanelLooks); by raw value in setupPanels.
-    QVariantMap setupPanel(const QString& agent) const;
+    SetupPanel setupPanel(const QString& agent) const;
     QVariantMap setupPanels() const;
-    // {anyLive, chipWord, liveLine} of the custom agent panel.
-    QVariantMap customPanel() const;
+    CustomPanel customPanel() const;
 
     Q_INVOKABLE void connectAllDetected();
     Q_INVOKABLE void chooseFolder(const QString& agent);
@@ -100,11 +101,11 @@ private:
     // The answers as last announced; none for an answer nobody listens to (it is announced once someone does).
     struct Answers {
         std::optional<QStringList> pendingTools;
-        std::optional<QVariantMap> detectedBanner;
+        std::optional<DetectedBanner> detectedBanner;
         std::optional<int> connectedCount;
         std::optional<QVariantMap> tileBadges;
         std::optional<QVariantMap> setupPanels;
-        std::optional<QVariantMap> customPanel;
+        std::optional<CustomPanel> customPanel;
     } answers_;
 };
 

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
 import VivadOzuv.Kit
+import VivadOzuv.Onboarding
 import VivadOzuv.Agents
 
 // The setup card of the selected built-in tool: where it stands, and either a test once it is live, or the two
@@ -10,7 +11,7 @@ OnboardingPanelCard {
     id: panel
     required property string agent
     required property string displayName
-    required property var view   // OnboardingAgentActions.setupPanel(agent)
+    required property setupPanel view
     required property bool justCopied
 
     signal copyPrompt()
@@ -21,14 +22,14 @@ OnboardingPanelCard {
                                 : view.tint === "sky" ? Theme.brandSky
                                 : view.tint === "amber" ? Theme.brandAmber : Theme.textTertiary
     objectName: "agentSetupPanel"
-    live: view.live === true
+    live: view.live
     Accessible.role: Accessible.Grouping
     Accessible.name: displayName
 
     RowLayout {
         Layout.fillWidth: true
         spacing: Theme.space8
-        AgentGlyph { agent: panel.agent; size: 22 }
+        AgentGlyph { agent: panel.agent }
         Text {
             textFormat: Text.PlainText
             text: panel.displayName
@@ -71,11 +72,11 @@ OnboardingPanelCard {
                 wrapMode: Text.Wrap
             }
         }
-        Item { Layout.minimumWidth: 8 }
+        Item { Layout.minimumWidth: Theme.space8 }
         StudioButton {
             objectName: "liveTestGlow"
             text: qsTr("Test Glow")
-            variant: "ghost"
+            variant: ButtonVariant.Ghost
             compact: true
             onClicked: panel.testGlow()
         }
@@ -109,11 +110,11 @@ OnboardingPanelCard {
                 wrapMode: Text.Wrap
             }
         }
-        Item { Layout.minimumWidth: 8 }
+        Item { Layout.minimumWidth: Theme.space8 }
         StudioButton {
             objectName: "connect"
             text: panel.view.connectButtonTitle
-            variant: panel.view.connectButtonPrimary ? "primary" : "ghost"
+            variant: panel.view.connectButtonPrimary ? ButtonVariant.Primary : ButtonVariant.Ghost
             compact: true
             Accessible.name: panel.view.connectAccessibleName
             onClicked: panel.view.connectButtonTests ? panel.testGlow() : panel.chooseFolder()
@@ -143,13 +144,13 @@ OnboardingPanelCard {
                 wrapMode: Text.Wrap
             }
         }
-        Item { Layout.minimumWidth: 8 }
+        Item { Layout.minimumWidth: Theme.space8 }
         StudioButton {
             objectName: "copyPrompt"
             text: panel.justCopied ? qsTr("Copied ✓") : qsTr("Copy Prompt")
-            variant: "ghost"
+            variant: ButtonVariant.Ghost
             compact: true
-            Layout.minimumWidth: 82
+            Layout.minimumWidth: Theme.promptButtonWidth
             Accessible.name: panel.view.promptAccessibleName
             onClicked: panel.copyPrompt()
         }

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import VivadOzuv.Kit
+import VivadOzuv.Onboarding
 import VivadOzuv.Agents
 
 // The card for any other harness: an optional name, a pair of glow colours (a palette swatch or two colour wells)
@@ -14,7 +15,7 @@ OnboardingPanelCard {
     required property string color1   // "#RRGGBB"
     required property string color2
     required property bool justCopied
-    required property var view
+    required property customPanel view
     required property var swatches     // [{paletteID, name, colors}] in order
 
     signal nameEdited(string name)
@@ -25,21 +26,21 @@ OnboardingPanelCard {
     objectName: "customAgentPanel"
     inset: 13
     spacing: Theme.space8
-    live: view.anyLive === true
+    live: view.anyLive
     Accessible.role: Accessible.Grouping
     Accessible.name: qsTr("Add your own harness")
 
     RowLayout {
         Layout.fillWidth: true
         spacing: Theme.space7
-        Symbol { symbol: "plus.circle"; size: 11; color: Theme.brandSky }
+        Symbol { symbol: "plus.circle"; size: Theme.symbol11; color: Theme.brandSky }
         Text {
             text: qsTr("Add your own harness")
             font: Theme.weighted(Theme.caption10, Font.DemiBold)
             color: Theme.textPrimary
             maximumLineCount: 1
         }
-        Item { Layout.fillWidth: true; Layout.minimumWidth: 6 }
+        Item { Layout.fillWidth: true; Layout.minimumWidth: Theme.space6 }
         OnboardingStatusChip {
             objectName: "status"
             word: panel.view.chipWord
@@ -103,11 +104,11 @@ OnboardingPanelCard {
                 }
             }
         }
-        Item { Layout.fillWidth: true; Layout.minimumWidth: 4 }
+        Item { Layout.fillWidth: true; Layout.minimumWidth: Theme.space4 }
         ColorWell {
             stroke: Theme.whiteAt(0.3)
             objectName: "firstWell"
-            implicitWidth: 26
+            implicitWidth: Theme.compactWellWidth
             color: panel.color1
             help: qsTr("Pick any first glow color")
             onPicked: picked => panel.colorPicked(0, Theme.hexString(picked))
@@ -115,7 +116,7 @@ OnboardingPanelCard {
         ColorWell {
             stroke: Theme.whiteAt(0.3)
             objectName: "secondWell"
-            implicitWidth: 26
+            implicitWidth: Theme.compactWellWidth
             color: panel.color2
             help: qsTr("Pick any second glow color")
             onPicked: picked => panel.colorPicked(1, Theme.hexString(picked))
@@ -149,13 +150,13 @@ OnboardingPanelCard {
                 elide: Text.ElideRight
             }
         }
-        Item { Layout.minimumWidth: 6 }
+        Item { Layout.minimumWidth: Theme.space6 }
         StudioButton {
             objectName: "copyCustomPrompt"
             text: panel.justCopied ? qsTr("Copied ✓") : qsTr("Copy Prompt")
-            variant: "primary"
+            variant: ButtonVariant.Primary
             compact: true
-            Layout.minimumWidth: 82
+            Layout.minimumWidth: Theme.promptButtonWidth
             Accessible.name: qsTr("Copy the self-setup prompt for your harness")
             onClicked: panel.copyPrompt()
         }
@@ -164,9 +165,9 @@ OnboardingPanelCard {
     Text {
         objectName: "liveLine"
         Layout.fillWidth: true
-        visible: panel.view.liveLine !== undefined && panel.view.liveLine !== ""
+        visible: panel.view.liveLine !== ""
         textFormat: Text.PlainText
-        text: panel.view.liveLine || ""
+        text: panel.view.liveLine
         Accessible.name: text
         font: Theme.caption9
         color: Theme.brandGreen

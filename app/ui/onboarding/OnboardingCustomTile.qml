@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Shapes
 import VivadOzuv.Kit
+import VivadOzuv.Onboarding
 
 // The tile for any other harness: a plus on a sky wash, green-checked while some harness of the user's is live.
 OnboardingTileFace {
@@ -9,7 +10,7 @@ OnboardingTileFace {
     required property bool hasLiveCustomAgent
     objectName: "customTile"
     title: qsTr("+ Custom")
-    badge: hasLiveCustomAgent ? "live" : ""
+    badge: hasLiveCustomAgent ? TileBadge.Live : TileBadge.None
     Accessible.name: qsTr("Add your own harness")
     ToolTip.visible: hovered
     ToolTip.delay: 600

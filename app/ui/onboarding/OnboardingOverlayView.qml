@@ -45,11 +45,11 @@ Item {
     ModalCard {
         id: card
         objectName: "onboardingCard"
-        width: 620
+        width: Theme.onboardingWidth
         // One height for every step, that of the tallest (the surfaces step's picture), so that the card, its step
         // dots and its buttons stay put from step to step; the step's content sits in the middle. Only content
         // taller than that (an agent's panel) makes the card grow, and a smaller window lowers it.
-        readonly property real steadyHeight: Math.min(540, view.height - 20)
+        readonly property real steadyHeight: Math.min(Theme.onboardingHeight, view.height - Theme.space20)
         height: Math.max(steadyHeight, Math.round(column.implicitHeight + 44))
         // On a change of step the card grows or shrinks to the new content; otherwise it simply takes its size.
         property bool stepChanging: false
@@ -140,11 +140,11 @@ Item {
                     Text {
                         objectName: "stepSubtitle"
                         Layout.alignment: Qt.AlignHCenter
-                        Layout.preferredWidth: 520
+                        Layout.preferredWidth: Theme.onboardingTextWidth
                         // Wrapped at its width from the start: a height that changed when the column first laid it
                         // out would come in the middle of that layout and leave the card's height behind for good
                         // (then the agents step's panels no longer resize the card).
-                        width: 520
+                        width: Theme.onboardingTextWidth
                         textFormat: Text.PlainText
                         text: overlayState.subtitle
                         font: Theme.body12
@@ -193,7 +193,7 @@ Item {
                     objectName: "backButton"
                     visible: overlayState.showsBack
                     text: qsTr("Back")
-                    variant: "ghost"
+                    variant: ButtonVariant.Ghost
                     onClicked: overlayState.goBack()
                 }
                 Item { Layout.fillWidth: true }
@@ -201,13 +201,13 @@ Item {
                     objectName: "skipButton"
                     visible: overlayState.showsSkip
                     text: qsTr("Skip Setup")
-                    variant: "quiet"
+                    variant: ButtonVariant.Quiet
                     onClicked: overlayState.skipSetup()
                 }
                 StudioButton {
                     objectName: "mainButton"
                     text: overlayState.mainTitle
-                    variant: "primary"
+                    variant: ButtonVariant.Primary
                     onClicked: overlayState.advance()
                 }
             }

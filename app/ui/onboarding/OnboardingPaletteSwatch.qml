@@ -10,8 +10,8 @@ AbstractButton {
     required property var colors
     required property bool isSelected
 
-    implicitWidth: 20
-    implicitHeight: 20
+    implicitWidth: Theme.swatchFrame
+    implicitHeight: Theme.swatchFrame
     hoverEnabled: true
     Accessible.role: Accessible.Button
     Accessible.name: name
@@ -26,24 +26,24 @@ AbstractButton {
     contentItem: Item {
         Rectangle {
             anchors.centerIn: parent
-            width: 11
-            height: 11
-            radius: 5.5
+            width: Theme.paletteDotSize
+            height: Theme.paletteDotSize
+            radius: width / 2
             color: Theme.color(swatch.colors.length > 0 ? swatch.colors[0] : "#38BDF8")
         }
         InsideStroke {
             anchors.centerIn: parent
-            width: 11
-            height: 11
-            radius: 5.5
+            width: Theme.paletteDotSize
+            height: Theme.paletteDotSize
+            radius: width / 2
             lineWidth: 0.5
             topColor: Theme.whiteAt(0.4)
         }
         InsideStroke {
             objectName: "ring"
             anchors.centerIn: parent
-            width: 16
-            height: 16
+            width: Theme.paletteRingSize
+            height: Theme.paletteRingSize
             radius: Theme.radius8
             lineWidth: 1.4
             visible: swatch.isSelected

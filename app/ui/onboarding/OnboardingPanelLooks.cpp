@@ -5,10 +5,10 @@
 
 namespace vo {
 
-ToolTileBadge toolTileBadge(bool live, bool connected) {
-    if (live) return ToolTileBadge::live;
-    if (connected) return ToolTileBadge::connected;
-    return ToolTileBadge::none;
+TileBadge::Kind toolTileBadge(bool live, bool connected) {
+    if (live) return TileBadge::Live;
+    if (connected) return TileBadge::Connected;
+    return TileBadge::None;
 }
 
 SetupPanelView setupPanelView(StudioAgent agent, const SetupPanelFacts& f) {

@@ -1,6 +1,9 @@
 #pragma once
 #include "app/core/Model.h"
 
+#include <QObject>
+#include <QtQml/qqmlregistration.h>
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -10,9 +13,14 @@
 namespace vo {
 
 // The badge on a tool tile: green once the tool is live, sky while it is only connected, none otherwise (a copied
-// prompt alone earns no badge).
-enum class ToolTileBadge { none, connected, live };
-ToolTileBadge toolTileBadge(bool live, bool connected);
+// prompt alone earns no badge). QML names the values TileBadge.None, TileBadge.Connected, TileBadge.Live.
+namespace TileBadge {
+Q_NAMESPACE
+QML_ELEMENT
+enum Kind { None, Connected, Live };
+Q_ENUM_NS(Kind)
+} // namespace TileBadge
+TileBadge::Kind toolTileBadge(bool live, bool connected);
 
 // The store's answers for the selected built-in tool.
 struct SetupPanelFacts {

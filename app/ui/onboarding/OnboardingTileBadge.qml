@@ -5,8 +5,8 @@ import VivadOzuv.Kit
 Item {
     id: badge
     required property color color
-    implicitWidth: 9.5
-    implicitHeight: 9.5
+    implicitWidth: Theme.tileBadgeSize
+    implicitHeight: Theme.tileBadgeSize
     Accessible.ignored: true
     Rectangle {
         anchors.fill: parent

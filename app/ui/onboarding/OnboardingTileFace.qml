@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import VivadOzuv.Kit
+import VivadOzuv.Onboarding
 
 // A tile of the agents step's tool row: an icon over a one-line name on a rounded plate, sky while selected. The
 // whole plate takes the click. Holds no state: the step says whether it is selected and what the badge is.
@@ -9,12 +10,12 @@ AbstractButton {
     id: tile
     required property string title
     required property bool isSelected
-    property string badge: ""   // "live", "connected" or "" for none
+    property int badge: TileBadge.None
     default property alias glyph: iconHolder.data
 
     Layout.fillWidth: true
     Layout.preferredWidth: 10
-    implicitHeight: 54
+    implicitHeight: Theme.toolTileHeight
     hoverEnabled: true
     Accessible.role: Accessible.Button
     Accessible.selectable: true
@@ -39,12 +40,12 @@ AbstractButton {
         spacing: Theme.space5
         Item {
             Layout.alignment: Qt.AlignHCenter
-            implicitWidth: 22
-            implicitHeight: 22
+            implicitWidth: Theme.glyphSize
+            implicitHeight: Theme.glyphSize
             Item { id: iconHolder; anchors.fill: parent }
             OnboardingTileBadge {
-                visible: tile.badge !== ""
-                color: tile.badge === "live" ? Theme.brandGreen : Theme.brandSky
+                visible: tile.badge !== TileBadge.None
+                color: tile.badge === TileBadge.Live ? Theme.brandGreen : Theme.brandSky
                 // Its top trailing corner on the icon's, shifted 4 pt right and 4 pt up.
                 x: parent.width - width + 4
                 y: -4

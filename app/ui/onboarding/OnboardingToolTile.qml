@@ -9,5 +9,5 @@ OnboardingTileFace {
     required property string displayName
     objectName: "toolTile_" + agent
     Accessible.name: displayName
-    AgentGlyph { agent: tile.agent; size: 22 }
+    AgentGlyph { agent: tile.agent }
 }

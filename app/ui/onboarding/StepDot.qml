@@ -11,7 +11,7 @@ AbstractButton {
     required property string label
 
     implicitWidth: pill.width
-    implicitHeight: 12
+    implicitHeight: Theme.space12
     hoverEnabled: true
 
     Accessible.role: Accessible.Button
@@ -28,9 +28,9 @@ AbstractButton {
         Rectangle {
             id: pill
             y: Math.round((parent.height - height) / 2)
-            width: dot.current ? 16 : 5
-            height: 5
-            radius: 2.5
+            width: dot.current ? Theme.stepDotWidth : Theme.smallDotSize
+            height: Theme.smallDotSize
+            radius: height / 2
             color: dot.current ? Theme.brandSky : Theme.whiteAt(0.14)
         }
     }

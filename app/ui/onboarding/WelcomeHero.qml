@@ -9,8 +9,8 @@ AbstractButton {
     id: hero
     // The artwork; the application's glass icon unless told otherwise.
     property alias iconSource: glass.source
-    implicitWidth: 60
-    implicitHeight: 60
+    implicitWidth: Theme.heroIconSize
+    implicitHeight: Theme.heroIconSize
     hoverEnabled: true
 
     Accessible.role: Accessible.Button
@@ -23,7 +23,7 @@ AbstractButton {
     contentItem: Item {}
     background: GlassIcon {
         id: glass
-        side: 60
+        side: Theme.heroIconSize
         radius: Theme.radius14
         lineWidth: 0.9
         edgeOpacity: 0.32

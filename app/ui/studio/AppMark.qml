@@ -6,7 +6,7 @@ import VivadOzuv.Onboarding
 // with the hexagon-grid symbol when the artwork is missing.
 Item {
     id: mark
-    property real size: 24
+    property real size: Theme.appMarkSize
     // The artwork; the application's glass icon unless told otherwise.
     property url source: OnboardingLook.heroImage
     readonly property bool hasImage: art.status === Image.Ready

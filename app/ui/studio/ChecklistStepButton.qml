@@ -36,8 +36,8 @@ AbstractButton {
     contentItem: RowLayout {
         spacing: Theme.space7
         Item {
-            Layout.preferredWidth: 13
-            Layout.preferredHeight: 13
+            Layout.preferredWidth: Theme.checkSize
+            Layout.preferredHeight: Theme.checkSize
             Symbol {
                 anchors.centerIn: parent
                 symbol: row.step.done ? "checkmark.circle.fill" : row.step.symbol

@@ -23,8 +23,8 @@ GlassCard {
             Layout.fillWidth: true
             spacing: Theme.space10
             Rectangle {
-                implicitWidth: 30
-                implicitHeight: 30
+                implicitWidth: Theme.iconTileSize
+                implicitHeight: Theme.iconTileSize
                 radius: Theme.radius8
                 color: Theme.withOpacity(Theme.brandSky, 0.1)
                 Symbol {
@@ -57,7 +57,7 @@ GlassCard {
                 Layout.leftMargin: Theme.space8
                 color: Theme[card.model.linkColor]
                 glowing: card.model.headerDotGlowing
-                size: 6
+                size: Theme.dotSize
             }
         }
 

@@ -49,7 +49,7 @@ GlassCard {
                         color: addButton.ink
                     }
                 }
-                variant: "ghost"
+                variant: ButtonVariant.Ghost
                 compact: true
                 enabled: look.canAdd
                 opacity: look.canAdd ? 1 : 0.4
@@ -79,7 +79,7 @@ GlassCard {
                     spacing: Theme.space10
                     ColorWell {
                         objectName: "colorWell"
-                        Layout.preferredWidth: 34
+                        Layout.preferredWidth: Theme.wellWidth
                         color: row.entry.color
                         onPicked: (picked) => editor.colorPicked(row.index, picked)
                     }
@@ -96,8 +96,8 @@ GlassCard {
                         objectName: "removeColorButton"
                         enabled: look.canRemove
                         opacity: look.canRemove ? 1 : 0.3
-                        implicitWidth: 18
-                        implicitHeight: 18
+                        implicitWidth: Theme.smallButtonSize
+                        implicitHeight: Theme.smallButtonSize
                         Accessible.role: Accessible.Button
                         Accessible.name: qsTr("Remove color")
                         Accessible.onPressAction: if (enabled) clicked()
@@ -105,7 +105,7 @@ GlassCard {
                         onClicked: editor.removeRequested(row.index)
                         contentItem: Symbol {
                             symbol: "minus.circle"
-                            size: 11
+                            size: Theme.symbol11
                             color: Theme.textTertiary
                         }
                         background: Item {}

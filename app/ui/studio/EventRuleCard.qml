@@ -53,8 +53,8 @@ GlassCard {
             spacing: Theme.space10
 
             Rectangle {
-                Layout.preferredWidth: 27
-                Layout.preferredHeight: 27
+                Layout.preferredWidth: Theme.ruleIconSize
+                Layout.preferredHeight: Theme.ruleIconSize
                 radius: Theme.radius8
                 color: Theme.withOpacity(rule.iconColor, 0.13)
                 Symbol {
@@ -82,7 +82,7 @@ GlassCard {
                     elide: Text.ElideRight
                 }
             }
-            Item { Layout.fillWidth: true; Layout.minimumWidth: 6 }
+            Item { Layout.fillWidth: true; Layout.minimumWidth: Theme.space6 }
             Text {
                 id: statusWord
                 objectName: "ruleStatus"
@@ -108,7 +108,7 @@ GlassCard {
             StudioButton {
                 objectName: "ruleTestButton"
                 text: qsTr("Test")
-                variant: "ghost"
+                variant: ButtonVariant.Ghost
                 compact: true
                 enabled: rule.testEnabled
                 opacity: rule.testEnabled ? 1 : 0.4
@@ -125,7 +125,7 @@ GlassCard {
             Layout.fillWidth: true
             spacing: Theme.space6
             Text {
-                Layout.preferredWidth: 50
+                Layout.preferredWidth: Theme.ruleLabelWidth
                 text: qsTr("Surfaces")
                 font: Theme.caption9
                 color: Theme.textTertiary
@@ -172,7 +172,7 @@ GlassCard {
                 customColors: card.customColors
                 onSelected: (id) => card.paletteChosen(id)
             }
-            Item { Layout.fillWidth: true; Layout.minimumWidth: 4 }
+            Item { Layout.fillWidth: true; Layout.minimumWidth: Theme.space4 }
             Text {
                 text: qsTr("Duration")
                 font: Theme.caption9
@@ -215,7 +215,7 @@ GlassCard {
             }
             Text {
                 objectName: "ruleDurationText"
-                Layout.preferredWidth: 36
+                Layout.preferredWidth: Theme.durationWidth
                 horizontalAlignment: Text.AlignRight
                 textFormat: Text.PlainText
                 text: rule.durationText
@@ -264,7 +264,7 @@ GlassCard {
                     font: Theme.weighted(Theme.caption9, Font.Medium)
                     color: Theme.textSecondary
                 }
-                Item { Layout.fillWidth: true; Layout.minimumWidth: 6 }
+                Item { Layout.fillWidth: true; Layout.minimumWidth: Theme.space6 }
                 StudioSwitch {
                     objectName: "ruleHoldSwitch"
                     checked: card.holdUntilFocused

@@ -39,15 +39,14 @@ AbstractButton {
         IconFinishGlyph {
             Layout.alignment: Qt.AlignHCenter
             source: IconFinishes.imageSource(card.finish)
-            size: 50
             Item {
                 visible: card.isSelected
                 objectName: "iconFinishCheck"
                 // Over the glyph's top-trailing corner, 3 pt out on each side.
                 x: parent.width - width / 2 + 3 - width / 2
                 y: -3
-                width: 13
-                height: 13
+                width: Theme.checkSize
+                height: Theme.checkSize
                 Rectangle {
                     anchors.fill: parent
                     anchors.margins: Theme.space1

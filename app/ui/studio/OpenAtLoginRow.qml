@@ -20,8 +20,8 @@ GlassCard {
 
         LoginIconBadge {
             Layout.alignment: Qt.AlignVCenter
-            side: 30
-            symbolSize: 12
+            side: Theme.iconTileSize
+            symbolSize: Theme.symbol12
         }
         ColumnLayout {
             spacing: Theme.space2

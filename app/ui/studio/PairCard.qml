@@ -30,7 +30,7 @@ CompanionPanel {
             objectName: "pairButton"
             text: qsTr("Pair iPhone")
             symbol: "iphone"
-            variant: "primary"
+            variant: ButtonVariant.Primary
             compact: true
             help: qsTr("Connects to Vivad Ozuv on your iPhone over this Wi-Fi, and keeps the link across launches.")
             Accessible.name: qsTr("Pair iPhone")

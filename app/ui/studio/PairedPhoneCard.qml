@@ -18,7 +18,7 @@ CompanionPanel {
         spacing: Theme.space8
         Symbol {
             Layout.preferredHeight: size
-            Layout.preferredWidth: 14
+            Layout.preferredWidth: Theme.symbolColumn
             symbol: "wifi"
             size: Theme.symbol9_5
             color: Theme.brandGreen
@@ -49,7 +49,7 @@ CompanionPanel {
             Layout.leftMargin: Theme.space4
             objectName: "testLinkButton"
             text: qsTr("Test Link")
-            variant: "ghost"
+            variant: ButtonVariant.Ghost
             compact: true
             help: qsTr("Sends a ping over the live Wi-Fi link and measures the round trip.")
             Accessible.name: qsTr("Test Link")

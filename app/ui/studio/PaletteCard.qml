@@ -121,11 +121,11 @@ AbstractButton {
                     elide: Text.ElideRight
                 }
             }
-            Item { Layout.minimumWidth: 8 }
+            Item { Layout.minimumWidth: Theme.space8 }
             PaletteBar {
                 Layout.fillWidth: true
-                Layout.minimumWidth: 110
-                Layout.maximumWidth: 230
+                Layout.minimumWidth: Theme.paletteBarMinWidth
+                Layout.maximumWidth: Theme.paletteBarMaxWidth
                 colors: look.stripColors
                 barHeight: 12
             }

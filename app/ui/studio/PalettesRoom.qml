@@ -32,7 +32,7 @@ ColumnLayout {
                     required property var modelData
                     Layout.fillWidth: true
                     Layout.preferredWidth: 1
-                    Layout.minimumWidth: 10
+                    Layout.minimumWidth: Theme.space10
                     paletteID: modelData.id
                     name: modelData.name
                     blurb: modelData.blurb

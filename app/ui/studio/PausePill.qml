@@ -12,7 +12,7 @@ Item {
     signal toggle()
 
     objectName: "pausePill"
-    implicitHeight: 28
+    implicitHeight: Theme.pillHeight
     implicitWidth: row.implicitWidth + 20
     Accessible.role: Accessible.Button
     Accessible.name: texts.accessibleLabel
@@ -44,7 +44,7 @@ Item {
             color: pill.glowsEnabled ? Theme.textSecondary : Theme.brandAmber
             maximumLineCount: 1
         }
-        Item { Layout.fillWidth: true; Layout.minimumWidth: 2 }
+        Item { Layout.fillWidth: true; Layout.minimumWidth: Theme.space2 }
         Text {
             textFormat: Text.PlainText
             text: pill.texts.actionWord

@@ -24,7 +24,7 @@ ColumnLayout {
             text: qsTr("Send Test to iPhone")
             symbol: row.testing ? "" : "paperplane.fill"
             busy: row.testing
-            variant: "primary"
+            variant: ButtonVariant.Primary
             compact: true
             enabled: !row.testing
             help: qsTr("Sends a real signal to your iPhone — pairing first if needed — and reports Wi-Fi and cloud sync separately.")

@@ -9,7 +9,7 @@ Item {
     required property string versionText
     signal checkForUpdates()
 
-    implicitHeight: 28
+    implicitHeight: Theme.pillHeight
     implicitWidth: row.implicitWidth + 20
     Accessible.role: Accessible.Button
     Accessible.name: qsTr("Check for updates")
@@ -36,7 +36,7 @@ Item {
             color: Theme.textTertiary
             maximumLineCount: 1
         }
-        Item { Layout.fillWidth: true; Layout.minimumWidth: 2 }
+        Item { Layout.fillWidth: true; Layout.minimumWidth: Theme.space2 }
         Symbol {
             Layout.preferredWidth: size
             Layout.preferredHeight: size

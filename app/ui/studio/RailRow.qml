@@ -63,8 +63,8 @@ Item {
     Rectangle {
         id: marker
         visible: row.selected
-        width: 2
-        height: 13
+        width: Theme.space2
+        height: Theme.checkSize
         radius: 1
         anchors.verticalCenter: parent.verticalCenter
         color: Theme.brandSky
@@ -77,7 +77,7 @@ Item {
         spacing: Theme.space10
         Symbol {
             Layout.preferredHeight: size
-            Layout.preferredWidth: 16
+            Layout.preferredWidth: Theme.railSymbolColumn
             symbol: row.symbol
             size: Theme.symbol11_5
             color: row.selected ? Theme.textPrimary : Theme.textSecondary

@@ -20,15 +20,15 @@ ScrollView {
     Component.onCompleted: heldRoomsBack = !roomsShown
 
     contentWidth: availableWidth
-    contentHeight: stack.implicitHeight + 22 + 26
+    contentHeight: stack.implicitHeight + Theme.pageTop + Theme.pageMargin
     ScrollBar.vertical.policy: ScrollBar.AsNeeded
 
     StackLayout {
         id: stack
         objectName: "roomStack"
-        x: 26
-        y: 22
-        width: area.availableWidth - 52
+        x: Theme.pageMargin
+        y: Theme.pageTop
+        width: area.availableWidth - 2 * Theme.pageMargin
         currentIndex: area.frame.roomIndex
         // Sized by the room on screen, not by the tallest room.
         implicitHeight: children[currentIndex] ? children[currentIndex].implicitHeight : 0

@@ -42,9 +42,9 @@ AbstractButton {
         spacing: Theme.space6
         Rectangle {
             objectName: "paletteDot"
-            Layout.preferredWidth: 7
-            Layout.preferredHeight: 7
-            radius: 3.5
+            Layout.preferredWidth: Theme.pulseDotSize
+            Layout.preferredHeight: Theme.pulseDotSize
+            radius: width / 2
             color: choice.dotColor
         }
         Text {

@@ -69,11 +69,11 @@ GlassCard {
                 Accessible.role: Accessible.StaticText
                 Accessible.name: checklist.countAccessibleName
             }
-            Item { Layout.fillWidth: true; Layout.minimumWidth: 8 }
+            Item { Layout.fillWidth: true; Layout.minimumWidth: Theme.space8 }
             StudioButton {
                 objectName: "setupGuideButton"
                 text: qsTr("Setup Guide")
-                variant: "quiet"
+                variant: ButtonVariant.Quiet
                 compact: true
                 ToolTip.visible: hovered
                 ToolTip.text: qsTr("Walk through setup again on top of your current settings")
@@ -96,7 +96,7 @@ GlassCard {
                 background: Item {}
                 contentItem: Symbol {
                     symbol: "xmark"
-                    size: 9
+                    size: Theme.symbol9
                     color: Theme.textTertiary
                 }
                 onClicked: card.dismissRequested()

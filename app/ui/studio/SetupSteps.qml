@@ -86,7 +86,7 @@ ColumnLayout {
                 Accessible.role: Accessible.StaticText
                 Accessible.name: (index + 1) + ". " + modelData.replace(/<\/?b>/g, "")
                 Text {
-                    Layout.preferredWidth: 13
+                    Layout.preferredWidth: Theme.checkSize
                     Layout.alignment: Qt.AlignTop
                     horizontalAlignment: Text.AlignRight
                     textFormat: Text.PlainText

@@ -22,7 +22,7 @@ CompanionPanel {
             Layout.preferredHeight: size
             Layout.alignment: Qt.AlignTop
             Layout.topMargin: Theme.space1
-            Layout.preferredWidth: 14
+            Layout.preferredWidth: Theme.symbolColumn
             symbol: row.symbol
             size: Theme.symbol9_5
             color: row.tone
@@ -51,7 +51,7 @@ CompanionPanel {
             Layout.leftMargin: Theme.space4
             color: row.tone
             glowing: row.glows
-            size: 5
+            size: Theme.smallDotSize
         }
     }
 }

@@ -31,7 +31,7 @@ RowLayout {
         }
     }
 
-    Item { Layout.fillWidth: true; Layout.minimumWidth: 8 }
+    Item { Layout.fillWidth: true; Layout.minimumWidth: Theme.space8 }
 
     RowLayout {
         spacing: Theme.space8
@@ -39,7 +39,7 @@ RowLayout {
             objectName: "testOnceButton"
             text: header.frame.isGlowing ? qsTr("Glowing…") : qsTr("Test Once")
             symbol: "sparkles"
-            variant: "ghost"
+            variant: ButtonVariant.Ghost
             compact: true
             minimumLabelWidth: 106
             enabled: header.frame.hasActiveSurface
@@ -57,7 +57,7 @@ RowLayout {
                     active: header.isDemoHolding
                 }
             }
-            variant: header.isDemoHolding ? "gold" : "primary"
+            variant: header.isDemoHolding ? ButtonVariant.Gold : ButtonVariant.Primary
             compact: true
             minimumLabelWidth: 118
             enabled: header.frame.hasActiveSurface

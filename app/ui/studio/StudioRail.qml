@@ -17,7 +17,7 @@ ColumnLayout {
         Layout.leftMargin: Theme.space18
         Layout.rightMargin: Theme.space18
         spacing: Theme.space9
-        AppMark { size: 24 }
+        AppMark {}
         ColumnLayout {
             spacing: Theme.space1
             Text {
@@ -61,7 +61,7 @@ ColumnLayout {
         }
     }
 
-    Item { Layout.fillHeight: true; Layout.minimumHeight: 12 }
+    Item { Layout.fillHeight: true; Layout.minimumHeight: Theme.space12 }
 
     ColumnLayout {
         Layout.leftMargin: Theme.space12

@@ -10,8 +10,8 @@ import VivadOzuv.Studio
 // and the store's toast over everything.
 Item {
     id: root
-    implicitWidth: 880
-    implicitHeight: 620
+    implicitWidth: Theme.windowWidth
+    implicitHeight: Theme.windowHeight
 
     readonly property alias frame: studioFrame
     // A window that wants its first frame soon creates the root with the rooms held back and lets them come after
@@ -56,8 +56,8 @@ Item {
             StudioHeader {
                 Layout.fillWidth: true
                 Layout.preferredHeight: Theme.headerHeight
-                Layout.leftMargin: 26
-                Layout.rightMargin: 26
+                Layout.leftMargin: Theme.pageMargin
+                Layout.rightMargin: Theme.pageMargin
                 frame: studioFrame
                 isDemoHolding: Store.isDemoHolding
             }

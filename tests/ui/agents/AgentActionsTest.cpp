@@ -172,7 +172,7 @@ TEST_F(AgentActionsTest, PalettePicksKeepTheSavedCustomColours) {
     actions->resetAgentPalette("codex");
     EXPECT_FALSE(prefs().agentPaletteOverrides.count("codex"));
     EXPECT_FALSE(prefs().agentCustomColors.count("codex"));
-    EXPECT_EQ(actions->agentPaletteState("codex")["isDefault"].toBool(), true);
+    EXPECT_EQ(actions->agentPaletteState("codex").isDefault, true);
 }
 
 TEST_F(AgentActionsTest, PaletteStatesAreAnnouncedOnlyWhenAToolsPaletteChanges) {
@@ -181,10 +181,10 @@ TEST_F(AgentActionsTest, PaletteStatesAreAnnouncedOnlyWhenAToolsPaletteChanges) 
     EXPECT_EQ(changed.count(), 0);
     actions->setAgentColors("codex", {"#112233", "#445566"});
     EXPECT_EQ(changed.count(), 1);
-    const QVariantMap codex = actions->agentPaletteStates().value("codex").toMap();
+    const auto codex = actions->agentPaletteStates().value("codex").value<AgentPaletteState>();
     EXPECT_EQ(codex, actions->agentPaletteState("codex"));
-    EXPECT_EQ(codex["override"].toString(), "custom");
-    EXPECT_FALSE(codex["isDefault"].toBool());
+    EXPECT_EQ(codex.paletteOverride, "custom");
+    EXPECT_FALSE(codex.isDefault);
     actions->setAgentColors("codex", {"#778899", "#445566"}); // other colours, the same palette state
     EXPECT_EQ(changed.count(), 1);
 }

@@ -29,11 +29,11 @@ Item {
             }
             Row {
                 spacing: 8
-                StudioButton { text: "Hold Preview"; variant: "primary" }
-                StudioButton { text: "Test Once"; variant: "ghost" }
-                StudioButton { text: "Skip"; variant: "quiet" }
-                StudioButton { text: "Gold"; variant: "gold" }
-                StudioButton { text: "Small"; variant: "primary"; compact: true }
+                StudioButton { text: "Hold Preview"; variant: ButtonVariant.Primary }
+                StudioButton { text: "Test Once"; variant: ButtonVariant.Ghost }
+                StudioButton { text: "Skip"; variant: ButtonVariant.Quiet }
+                StudioButton { text: "Gold"; variant: ButtonVariant.Gold }
+                StudioButton { text: "Small"; variant: ButtonVariant.Primary; compact: true }
             }
             SegmentedControl {
                 width: 158; compact: true

@@ -42,27 +42,28 @@ protected:
 TEST_F(OnboardingAgentActionsTest, PendingToolsLeaveOutConnectedLiveAndPromptWiredTools) {
     detect({A::hermes, A::claude, A::codex, A::gemini, A::opencode});
     EXPECT_EQ(actions->pendingTools(), (QStringList{"claude", "opencode"}));
-    const QVariantMap banner = actions->detectedBanner();
-    EXPECT_EQ(banner["title"].toString(), "Found 2 tools on this computer");
-    EXPECT_EQ(banner["button"].toString(), "Connect All");
-    EXPECT_EQ(banner["glyphs"].toStringList(), (QStringList{"claude", "opencode"}));
+    const DetectedBanner banner = actions->detectedBanner();
+    EXPECT_EQ(banner.title, "Found 2 tools on this computer");
+    EXPECT_EQ(banner.button, "Connect All");
+    EXPECT_EQ(banner.glyphs, (QStringList{"claude", "opencode"}));
 
     detect({A::hermes, A::codex, A::gemini}); // nothing left to connect: no banner
     EXPECT_TRUE(actions->pendingTools().isEmpty());
-    EXPECT_TRUE(actions->detectedBanner().isEmpty());
+    EXPECT_EQ(actions->detectedBanner(), DetectedBanner{});
 }
 
 TEST_F(OnboardingAgentActionsTest, TileBadgesFollowTheStoreForEveryTool) {
     detect({A::claude});
-    const std::pair<const char*, const char*> rows[] = {
-        {"antigravity", ""}, {"hermes", "connected"}, {"claude", ""},   {"codex", ""},
-        {"cursor", ""},      {"gemini", "live"},      {"opencode", ""},
+    const std::pair<const char*, TileBadge::Kind> rows[] = {
+        {"antigravity", TileBadge::None}, {"hermes", TileBadge::Connected}, {"claude", TileBadge::None},
+        {"codex", TileBadge::None},       {"cursor", TileBadge::None},      {"gemini", TileBadge::Live},
+        {"opencode", TileBadge::None},
     };
     for (const auto& [agent, badge] : rows) EXPECT_EQ(actions->tileBadge(agent), badge) << agent;
 
     store->setEnabled(false); // glows off: nothing is live, a connected tool keeps its sky badge
-    EXPECT_EQ(actions->tileBadge("gemini"), "");
-    EXPECT_EQ(actions->tileBadge("hermes"), "connected");
+    EXPECT_EQ(actions->tileBadge("gemini"), TileBadge::None);
+    EXPECT_EQ(actions->tileBadge("hermes"), TileBadge::Connected);
 }
 
 // Each answer announces only its own changes: a binding on one is not re-read for a change of another, nor for a
@@ -243,16 +244,16 @@ TEST_F(OnboardingAgentActionsTest, TestSignalSaysSentOrGlowsHere) {
 }
 
 TEST_F(OnboardingAgentActionsTest, PanelsReadTheStore) {
-    const QVariantMap hermes = actions->setupPanel("hermes");
-    EXPECT_EQ(hermes["statusWord"].toString(), "Connected");
-    EXPECT_EQ(hermes["connectFirstLine"].toString(), "~/.hermes"); // no stored path yet
-    EXPECT_EQ(actions->setupPanel("codex")["statusWord"].toString(), "Prompt copied");
-    EXPECT_EQ(actions->setupPanel("gemini")["statusWord"].toString(), "Live");
-    EXPECT_EQ(actions->setupPanel("claude")["connectButtonTitle"].toString(), "Connect");
+    const SetupPanel hermes = actions->setupPanel("hermes");
+    EXPECT_EQ(hermes.statusWord, "Connected");
+    EXPECT_EQ(hermes.connectFirstLine, "~/.hermes"); // no stored path yet
+    EXPECT_EQ(actions->setupPanel("codex").statusWord, "Prompt copied");
+    EXPECT_EQ(actions->setupPanel("gemini").statusWord, "Live");
+    EXPECT_EQ(actions->setupPanel("claude").connectButtonTitle, "Connect");
     bridge.sandboxed = true;
-    EXPECT_EQ(actions->setupPanel("claude")["connectButtonTitle"].toString(), "Choose Folder…");
+    EXPECT_EQ(actions->setupPanel("claude").connectButtonTitle, "Choose Folder…");
 
-    EXPECT_EQ(actions->customPanel()["chipWord"].toString(), "Any AI tool");
+    EXPECT_EQ(actions->customPanel().chipWord, "Any AI tool");
     CustomAgent alpha;
     alpha.id = "alpha";
     alpha.displayName = "Alpha";
@@ -262,7 +263,7 @@ TEST_F(OnboardingAgentActionsTest, PanelsReadTheStore) {
     beta.id = "beta";
     beta.displayName = "Beta";
     store->saveCustomAgent(beta);
-    EXPECT_EQ(actions->customPanel()["liveLine"].toString(),
+    EXPECT_EQ(actions->customPanel().liveLine,
               "\u2068Alpha\u2069, \u2068Beta\u2069 is live — customize anytime in Agents.");
 
     const QVariantList swatches = actions->swatches();

@@ -8,10 +8,10 @@ namespace {
 using A = StudioAgent;
 
 TEST(ToolTileBadge, LiveIsGreenConnectedIsSkyAPromptAloneIsNothing) {
-    EXPECT_EQ(toolTileBadge(false, false), ToolTileBadge::none);
-    EXPECT_EQ(toolTileBadge(false, true), ToolTileBadge::connected);
-    EXPECT_EQ(toolTileBadge(true, false), ToolTileBadge::live); // wired by a prompt, then a real signal came
-    EXPECT_EQ(toolTileBadge(true, true), ToolTileBadge::live);
+    EXPECT_EQ(toolTileBadge(false, false), TileBadge::None);
+    EXPECT_EQ(toolTileBadge(false, true), TileBadge::Connected);
+    EXPECT_EQ(toolTileBadge(true, false), TileBadge::Live); // wired by a prompt, then a real signal came
+    EXPECT_EQ(toolTileBadge(true, true), TileBadge::Live);
 }
 
 TEST(SetupPanel, StatusFollowsTheFirstStateThatApplies) {

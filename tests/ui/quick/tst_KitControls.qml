@@ -28,7 +28,7 @@ Item {
         }
         Component {
             id: buttonComponent
-            StudioButton { text: "Test Once"; variant: "primary" }
+            StudioButton { text: "Test Once"; variant: ButtonVariant.Primary }
         }
         Component {
             id: toastComponent

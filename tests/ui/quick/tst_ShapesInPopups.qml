@@ -21,7 +21,7 @@ Item {
         Column {
             spacing: 8
             StudioButton { id: ghost; text: "Ghost" }
-            StudioButton { text: "Primary"; variant: "primary" }
+            StudioButton { text: "Primary"; variant: ButtonVariant.Primary }
             PaletteBar { width: 200; colors: ["#ff0000", "#00ff00", "#0000ff"] }
             GradientRing {
                 width: 40

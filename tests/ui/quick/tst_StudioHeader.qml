@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
 import VivadOzuv.Store
+import VivadOzuv.Kit
 import VivadOzuv.Studio
 import VivadOzuv.Testing
 
@@ -75,7 +76,7 @@ TestCase {
         const studio = createTemporaryObject(headerComponent, this)
         const button = findChild(studio.header, "holdPreviewButton")
         compare(button.text, "Hold Preview")
-        compare(button.variant, "primary")
+        compare(button.variant, ButtonVariant.Primary)
         compare(button.help, "Hold a steady glow for 15 seconds (Ctrl+D · Esc to stop)")
     }
 

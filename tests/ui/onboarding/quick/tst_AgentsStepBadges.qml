@@ -1,5 +1,6 @@
 import QtQuick
 import QtTest
+import VivadOzuv.Onboarding
 
 StepHarness {
     id: harness
@@ -12,18 +13,18 @@ StepHarness {
             verify(!harness.find(this, "connectedSummary").visible)
             rig.connectsTo("codex", "/home/u/.codex/config.toml")
             mouseClick(harness.tile(this, "codex"))
-            compare(harness.tile(this, "codex").badge, "")
+            compare(harness.tile(this, "codex").badge, TileBadge.None)
             mouseClick(harness.find(this, "connect"))
-            compare(harness.tile(this, "codex").badge, "connected")
+            compare(harness.tile(this, "codex").badge, TileBadge.Connected)
             rig.makeLive("codex")
-            compare(harness.tile(this, "codex").badge, "live")
+            compare(harness.tile(this, "codex").badge, TileBadge.Live)
             // A copied prompt alone earns no badge.
             mouseClick(harness.tile(this, "opencode"))
             mouseClick(harness.find(this, "copyPrompt"))
-            compare(harness.tile(this, "opencode").badge, "")
+            compare(harness.tile(this, "opencode").badge, TileBadge.None)
             // Live without our hook still counts.
             rig.makeLive("gemini")
-            compare(harness.tile(this, "gemini").badge, "live")
+            compare(harness.tile(this, "gemini").badge, TileBadge.Live)
             const summary = harness.find(this, "connectedSummary")
             verify(summary.visible)
             compare(summary.Accessible.name, "2 connected")

@@ -1,5 +1,6 @@
 import QtQuick
 import QtTest
+import VivadOzuv.Onboarding
 
 StepHarness {
     id: harness
@@ -93,7 +94,7 @@ StepHarness {
             compare(findChild(p, "status").word, "Live")
             verify(findChild(p, "liveLine").visible)
             compare(findChild(p, "liveLine").text, "\u2068Alpha\u2069, \u2068Beta\u2069 is live — customize anytime in Agents.")
-            compare(harness.find(this, "customTile").badge, "live")
+            compare(harness.find(this, "customTile").badge, TileBadge.Live)
         }
     }
 }

@@ -1,5 +1,6 @@
 import QtQuick
 import QtTest
+import VivadOzuv.Onboarding
 
 StepHarness {
     id: harness
@@ -19,7 +20,7 @@ StepHarness {
                 verify(tile, agent)
                 compare(tile.title, names[agent][0])
                 compare(tile.Accessible.name, names[agent][1])
-                compare(tile.badge, "")
+                compare(tile.badge, TileBadge.None)
             }
             const custom = harness.find(this, "customTile")
             compare(custom.title, "+ Custom")
