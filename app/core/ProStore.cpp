@@ -25,9 +25,14 @@ ProStore::ProStore(ProStoreDeps deps, std::filesystem::path prefsURL, std::optio
     : QObject(parent), deps_(std::move(deps)), tasks_(*deps_.scheduler),
       batchedPlayback_(std::make_unique<BatchedPlayback>(*deps_.playback, *deps_.scheduler)) {
     deps_.playback = batchedPlayback_.get();
-    // Published initial values.
-    screenCount_ = deps_.desktop->screenCount();
-    hasNotchedDisplay_ = deps_.desktop->anyScreenHasNotch();
+    requests_ = std::make_unique<StudioRequests>();
+    connect(requests_.get(), &StudioRequests::roomRequestChanged, this, &ProStore::roomRequestChanged);
+    connect(requests_.get(), &StudioRequests::launchedByURLChanged, this, &ProStore::launchedByURLChanged);
+    // Screens attached, detached, rearranged, resized or rescaled: the studio's picture of the machine follows.
+    if (!deps_.screenEvents) deps_.screenEvents = &ScreenEvents::system();
+    screens_ = std::make_unique<ScreenFacts>(*deps_.desktop, *deps_.screenEvents);
+    connect(screens_.get(), &ScreenFacts::countChanged, this, &ProStore::screenCountChanged);
+    connect(screens_.get(), &ScreenFacts::hasNotchChanged, this, &ProStore::hasNotchedDisplayChanged);
     toast_ = std::make_unique<ToastNotice>(*deps_.scheduler);
     connect(toast_.get(), &ToastNotice::changed, this, &ProStore::toastChanged);
 
@@ -114,15 +119,10 @@ ProStore::ProStore(ProStoreDeps deps, std::filesystem::path prefsURL, std::optio
         connect(this, changed, this, &ProStore::refreshViews);
     agentAnswers_ = {connectedAgentCount(), setupProgress(), showsSetupChecklist(), liveCustomAgents()};
 
-    // Screens attached, detached, rearranged, resized or rescaled: the studio's picture of the machine follows.
-    if (!deps_.screenEvents) deps_.screenEvents = &ScreenEvents::system();
-    screenObserver_ = deps_.screenEvents->addObserver([this] { displayParametersChanged(); });
-
     link_->startIfWanted();
 }
 
 ProStore::~ProStore() {
-    deps_.screenEvents->removeObserver(screenObserver_);
     prefsKeeper_->flushPendingSave();
     tasks_.cancelAll();
 }
@@ -139,19 +139,6 @@ void ProStore::ensureMacID() {
     withID.macID = newUUID();
     prefsKeeper_->publish(std::move(withID));
     prefsKeeper_->saveAsIs();
-}
-
-void ProStore::displayParametersChanged() {
-    const int count = deps_.desktop->screenCount();
-    const bool notch = deps_.desktop->anyScreenHasNotch();
-    if (count != screenCount_) {
-        screenCount_ = count;
-        emit screenCountChanged();
-    }
-    if (notch != hasNotchedDisplay_) {
-        hasNotchedDisplay_ = notch;
-        emit hasNotchedDisplayChanged();
-    }
 }
 
 LastSignal ProStore::makeRecord(std::optional<StudioAgent> agent, const std::string& label, VeskEventKind event,
@@ -208,7 +195,7 @@ QStringList ProStore::pulsingAgentList() const {
 
 QVariant ProStore::lastSignalValue() const { return lastSignal() ? QVariant::fromValue(*lastSignal()) : QVariant(); }
 
-QVariant ProStore::roomRequestValue() const { return roomRequest_ ? QVariant::fromValue(*roomRequest_) : QVariant(); }
+QVariant ProStore::roomRequestValue() const { return roomRequest() ? QVariant::fromValue(*roomRequest()) : QVariant(); }
 
 QVariantMap ProStore::connectedPathsMap() const {
     QVariantMap out;
@@ -221,12 +208,6 @@ QStringList ProStore::detectedAgentList() const {
     QStringList out;
     for (StudioAgent agent : detectedAgents()) out << QString::fromStdString(raw(agent));
     return out;
-}
-
-void ProStore::setLaunchedByURL(bool value) {
-    if (launchedByURL_ == value) return;
-    launchedByURL_ = value;
-    emit launchedByURLChanged();
 }
 
 } // namespace vo

@@ -16,6 +16,8 @@
 #include "app/core/PreferencesKeeper.h"
 #include "app/core/PreferencesObject.h"
 #include "app/core/PreviewPlayer.h"
+#include "app/core/ScreenFacts.h"
+#include "app/core/StudioRequests.h"
 #include "app/core/StoreListModels.h"
 #include "app/core/UpdaterManager.h"
 #include "platform/DesktopOpener.h"
@@ -46,19 +48,6 @@
 #include <vector>
 
 namespace vo {
-
-struct StudioRoomRequest {
-    Q_GADGET
-    Q_PROPERTY(QString id READ qmlID)
-    Q_PROPERTY(QString raw READ qmlRaw)
-
-public:
-    std::string id;  // a new UUID per request
-    std::string raw; // the room's raw value
-    QString qmlID() const { return QString::fromStdString(id); }
-    QString qmlRaw() const { return QString::fromStdString(raw); }
-    bool operator==(const StudioRoomRequest&) const = default;
-};
 
 // Everything the store is wired to. The application passes the real objects; tests pass fakes.
 struct ProStoreDeps {
@@ -149,16 +138,12 @@ public:
     const std::optional<std::string>& toast() const { return toast_->text(); }
     QString toastText() const { return toast() ? QString::fromStdString(*toast()) : QString(); }
     bool isHoldingSignal() const { return hold_->isHolding(); }
-    bool launchedByURL() const { return launchedByURL_; }
-    void setLaunchedByURL(bool value);
+    bool launchedByURL() const { return requests_->launchedByURL(); }
+    void setLaunchedByURL(bool value) { requests_->setLaunchedByURL(value); }
     bool showLoginVictoryNudge() const { return login_->showsNudge(); }
-    const std::optional<StudioRoomRequest>& roomRequest() const { return roomRequest_; }
+    const std::optional<StudioRoomRequest>& roomRequest() const { return requests_->roomRequest(); }
     // The studio window took the request.
-    void clearRoomRequest() {
-        if (!roomRequest_) return;
-        roomRequest_.reset();
-        emit roomRequestChanged();
-    }
+    void clearRoomRequest() { requests_->clearRoomRequest(); }
     CompanionBroadcasterPort* companion() const { return deps_.companion; }
     CloudMirrorPort* cloudMirror() const { return deps_.cloudMirror; }
     bool isDemoHolding() const { return previews_->isDemoHolding(); }
@@ -166,8 +151,8 @@ public:
     void setViewingCompanionRoom(bool value) { link_->setViewingRoom(value); }
     const std::map<std::string, std::string>& connectedPaths() const { return agents_->connectedPaths(); }
     const std::vector<StudioAgent>& detectedAgents() const { return agents_->detectedAgents(); }
-    int screenCount() const { return screenCount_; }
-    bool hasNotchedDisplay() const { return hasNotchedDisplay_; }
+    int screenCount() const { return screens_->count(); }
+    bool hasNotchedDisplay() const { return screens_->hasNotch(); }
     bool hapticsAvailable() const { return deps_.desktop->hasHapticDevice(); }
 
     PreferencesObject* preferences() const { return preferencesObject_; }
@@ -226,7 +211,7 @@ public:
     Q_INVOKABLE void setEnabled(bool enabled);
     Q_INVOKABLE void openSetupGuide();
     Q_INVOKABLE void resetToFirstRun();
-    void openStudioRoom(StudioRoom room);
+    void openStudioRoom(StudioRoom room) { requests_->requestRoom(room); }
     Q_INVOKABLE void applyIconFinish();
     Q_INVOKABLE void grantPairing() { link_->grantPairing(); }
     Q_INVOKABLE void setMirrorToPhone(bool on) { link_->setMirrorToPhone(on); }
@@ -349,7 +334,7 @@ public:
     Q_INVOKABLE void setOnboardingStep(int step);
     Q_INVOKABLE void applyOpenAtLogin(bool enable) { login_->apply(enable); }
     Q_INVOKABLE void setOpenAtLogin(bool enable) { login_->choose(enable); }
-    void displayParametersChanged();
+    void displayParametersChanged() { screens_->refresh(); }
     // Reads the login-item status again (the user may have changed it elsewhere).
     Q_INVOKABLE void refreshLaunchAtLogin() { login_->refresh(); }
     // Saves the preferences as they are (termination); a failure shows "Could not save settings.".
@@ -469,13 +454,8 @@ private:
     std::unique_ptr<LastSignalRecord> lastSignalRecord_;
     std::unique_ptr<CompanionLink> link_;
     std::unique_ptr<OpenAtLogin> login_;
-
-    // Published.
-    bool launchedByURL_ = false;
-    std::optional<StudioRoomRequest> roomRequest_;
-    int screenCount_ = 0;
-    bool hasNotchedDisplay_ = false;
-    int screenObserver_ = 0;
+    std::unique_ptr<StudioRequests> requests_;
+    std::unique_ptr<ScreenFacts> screens_;
 
     // Private.
     std::function<std::optional<std::uint32_t>()> studioWindowNumber_;

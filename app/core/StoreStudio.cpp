@@ -78,11 +78,6 @@ void ProStore::resetToFirstRun() {
     if (prefsKeeper_->saveAsIs()) showToast("Reset to first run.");
 }
 
-void ProStore::openStudioRoom(StudioRoom room) {
-    roomRequest_ = StudioRoomRequest{newUUID(), std::string(rawValue(room))};
-    emit roomRequestChanged();
-}
-
 void ProStore::applyIconFinish() { deps_.desktop->applyIconImage(iconResourceName(prefs().iconFinish)); }
 
 

@@ -1,6 +1,6 @@
 #pragma once
 #include "app/core/Model.h"
-#include "app/core/ProStore.h"
+#include "app/core/StudioRequests.h"
 #include "app/core/StudioRoom.h"
 
 #include <cstdint>

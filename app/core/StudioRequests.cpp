@@ -1,0 +1,25 @@
+#include "app/core/StudioRequests.h"
+
+#include <QUuid>
+
+namespace vo {
+
+void StudioRequests::requestRoom(StudioRoom room) {
+    roomRequest_ = StudioRoomRequest{QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper().toStdString(),
+                                     std::string(rawValue(room))};
+    emit roomRequestChanged();
+}
+
+void StudioRequests::clearRoomRequest() {
+    if (!roomRequest_) return;
+    roomRequest_.reset();
+    emit roomRequestChanged();
+}
+
+void StudioRequests::setLaunchedByURL(bool value) {
+    if (launchedByURL_ == value) return;
+    launchedByURL_ = value;
+    emit launchedByURLChanged();
+}
+
+} // namespace vo
