@@ -61,7 +61,9 @@ void OnboardingOverlay::setStore(ProStore* store) {
     if (store_) {
         if (auto* prefs = store_->preferences()) {
             storeConnections_ << connect(prefs, &PreferencesObject::onboardingStepChanged, this,
-                                         &OnboardingOverlay::stepChanged)
+                                         &OnboardingOverlay::storedStepChanged)
+                              << connect(prefs, &PreferencesObject::hasCompletedOnboardingChanged, this,
+                                         &OnboardingOverlay::completionChanged)
                               << connect(prefs, &PreferencesObject::cadenceChanged, this,
                                          &OnboardingOverlay::cadenceChanged);
         }
@@ -71,7 +73,17 @@ void OnboardingOverlay::setStore(ProStore* store) {
     emit cadenceChanged();
 }
 
-int OnboardingOverlay::step() const { return storedStepOf(store_); }
+void OnboardingOverlay::storedStepChanged() {
+    if (!endedOnStep_) emit stepChanged();
+}
+
+void OnboardingOverlay::completionChanged() {
+    if (!endedOnStep_ || !store_ || store_->prefs().hasCompletedOnboarding) return;
+    endedOnStep_.reset();
+    emit stepChanged();
+}
+
+int OnboardingOverlay::step() const { return endedOnStep_ ? *endedOnStep_ : storedStepOf(store_); }
 int OnboardingOverlay::clampedStep() const { return onboarding::clampedStep(step()); }
 
 QString OnboardingOverlay::content() const {
@@ -161,33 +173,32 @@ void OnboardingOverlay::selectStep(int index) {
     if (store_) store_->setOnboardingStep(index);
 }
 
-namespace {
-
-void apply(ProStore& store, const onboarding::Move& move, OnboardingOverlay& overlay) {
+void OnboardingOverlay::apply(const onboarding::Move& move) {
     // The room is chosen first: finishing removes the overlay's view, and with it whoever listens for the room.
     if (move.route) {
         const auto raw = rawValue(*move.route);
-        emit overlay.route(QString::fromUtf8(raw.data(), static_cast<int>(raw.size())));
+        emit route(QString::fromUtf8(raw.data(), static_cast<int>(raw.size())));
     }
-    if (move.finishes) store.finishOnboarding(move.cadenceConfigured);
-    store.setOnboardingStep(move.nextStep);
+    if (move.finishes) {
+        endedOnStep_ = step();
+        store_->finishOnboarding(move.cadenceConfigured);
+    }
+    store_->setOnboardingStep(move.nextStep);
 }
 
-} // namespace
-
 void OnboardingOverlay::goBack() {
-    if (store_) apply(*store_, onboarding::backFrom(step()), *this);
+    if (store_) apply(onboarding::backFrom(step()));
 }
 
 void OnboardingOverlay::skipSetup() {
-    if (store_) apply(*store_, onboarding::skipFrom(step()), *this);
+    if (store_) apply(onboarding::skipFrom(step()));
 }
 
 void OnboardingOverlay::advance() {
     if (!store_) return;
     // The count is read before finishing, which changes what the store counts.
     const int connected = store_->connectedAgentCount();
-    apply(*store_, onboarding::advanceFrom(step(), connected), *this);
+    apply(onboarding::advanceFrom(step(), connected));
 }
 
 void OnboardingOverlay::previewWelcome() {

@@ -13,9 +13,14 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace vo {
+
+namespace onboarding {
+struct Move;
+}
 
 // The onboarding overlay's state and actions. The step itself lives in the store (so a user who quits mid-way
 // comes back to it); this object derives the header, texts and navigation from it, runs the buttons, and keeps
@@ -125,6 +130,9 @@ signals:
 
 private:
     TaskScheduler& scheduler();
+    void apply(const onboarding::Move& move);
+    void storedStepChanged();
+    void completionChanged();
 
     QPointer<ProStore> store_;
     QList<QMetaObject::Connection> storeConnections_;
@@ -133,6 +141,9 @@ private:
     std::function<bool(const std::string&)> applicationInstalled_;
     bool didGlow_ = false;
     bool didPickInitialAgent_ = false;
+    // The step the walk ended on: the card keeps showing it while it fades out, though the store has gone back
+    // to the first step; cleared when the walk starts again.
+    std::optional<int> endedOnStep_;
     QString selectedTool_ = QStringLiteral("antigravity");
     QString copiedTool_;
     std::uint64_t copiedToken_ = 0;

@@ -42,7 +42,9 @@ ColumnLayout {
         Item { Layout.fillWidth: true }
     }
 
-    ColumnLayout {
+    // A positioner with one line per medium, keyed by position: the texts change under the lines, which stay (a
+    // layout keeps reading a Repeater's items after they are gone, and a list of the texts would rebuild them).
+    Column {
         objectName: "verdict"
         Layout.fillWidth: true
         spacing: Theme.space3
@@ -53,23 +55,27 @@ ColumnLayout {
         Behavior on opacity { NumberAnimation { duration: 160 } }
 
         Repeater {
-            model: [{ symbol: "wifi", text: row.verdictWifi }, { symbol: "icloud", text: row.verdictCloud }]
+            model: ["wifi", "icloud"]
             delegate: RowLayout {
-                required property var modelData
-                Layout.fillWidth: true
+                id: line
+                required property int index
+                required property string modelData
+                objectName: "verdictLine"
+                width: row.width   // the column fills the row
                 spacing: Theme.space4
                 Symbol {
                     Layout.preferredWidth: size
                     Layout.preferredHeight: size
                     Layout.alignment: Qt.AlignTop
-                    symbol: modelData.symbol
+                    symbol: line.modelData
                     size: Theme.symbol9_5
                     color: Theme.textSecondary
                 }
                 Text {
+                    objectName: "verdictText"
                     Layout.fillWidth: true
                     textFormat: Text.PlainText
-                    text: modelData.text
+                    text: line.index === 0 ? row.verdictWifi : row.verdictCloud
                     font: Theme.caption9
                     color: Theme.textSecondary
                     wrapMode: Text.Wrap

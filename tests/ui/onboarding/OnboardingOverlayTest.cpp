@@ -22,6 +22,15 @@ protected:
         overlay->setStore(store.get());
     }
     ProPreferences saved() const { return store->prefs(); }
+    // A fresh store whose walk stands at `step`, and the overlay over it.
+    void openAt(int step) {
+        ProPreferences p = ProPreferences::initialValue();
+        p.onboardingStep = step;
+        initialPrefs = p;
+        store.reset();
+        makeStore();
+        open();
+    }
 };
 
 TEST_F(OnboardingOverlayTest, FirstAppearancePicksAToolAndGlowsOnce) {
@@ -129,6 +138,40 @@ TEST_F(OnboardingOverlayTest, EndingsRouteByWhatIsConnected) {
         EXPECT_EQ(saved().onboardingStep, 0);
         ASSERT_EQ(routes.count(), 1);
         EXPECT_EQ(routes.at(0).at(0).toString().toStdString(), c.room);
+    }
+}
+
+// The card fades out after the walk ends: it keeps the step the walk ended on (the store is back on the first
+// step by then) and announces no change, until the walk starts again.
+TEST_F(OnboardingOverlayTest, AnEndedWalkKeepsItsLastStepUntilItStartsAgain) {
+    struct Case {
+        const char* what;
+        int from;
+        bool skip;
+        const char* counter;
+        const char* content;
+    };
+    const Case cases[] = {
+        {"open studio", 3, false, "STEP 4 OF 4", "cadence"},
+        {"skip setup on the agents step", 2, true, "STEP 3 OF 4", "agents"},
+        {"skip setup on the welcome step", 0, true, "STEP 1 OF 4", "welcome"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        openAt(c.from);
+        QSignalSpy steps(overlay.get(), &OnboardingOverlay::stepChanged);
+        c.skip ? overlay->skipSetup() : overlay->advance();
+        ASSERT_TRUE(saved().hasCompletedOnboarding);
+        EXPECT_EQ(saved().onboardingStep, 0);
+        EXPECT_EQ(overlay->stepCounter().toStdString(), c.counter);
+        EXPECT_EQ(overlay->content().toStdString(), c.content);
+        EXPECT_EQ(steps.count(), 0);
+
+        store->resetToFirstRun();
+        EXPECT_FALSE(saved().hasCompletedOnboarding);
+        EXPECT_EQ(overlay->stepCounter(), "STEP 1 OF 4");
+        EXPECT_EQ(overlay->content(), "welcome");
+        EXPECT_GE(steps.count(), 1);
     }
 }
 

@@ -117,6 +117,55 @@ TestCase {
         verify(verdict.Accessible.name.indexOf("\nCloud sync: ") > 0)
     }
 
+    Component {
+        id: phoneTestRowComponent
+        ColumnLayout {
+            width: 400
+            property alias row: testRow
+            PhoneTestRow {
+                id: testRow
+                Layout.fillWidth: true
+                testing: false
+                phoneCount: ""
+                hasVerdict: true
+                verdictWifi: "Wi-Fi: 1"
+                verdictCloud: "Cloud sync: 1"
+            }
+        }
+    }
+
+    function verdictLines(verdict) {
+        const lines = []
+        for (let i = 0; i < verdict.children.length; ++i) {
+            if (verdict.children[i].objectName === "verdictLine")
+                lines.push(verdict.children[i])
+        }
+        return lines
+    }
+
+    // A new verdict changes the texts under the two lines; the lines are not rebuilt (a rebuilt line inside a
+    // layout was read after it was freed).
+    function test_verdictLinesFollowTheirTextsInPlace() {
+        const holder = createTemporaryObject(phoneTestRowComponent, this)
+        const verdict = findChild(holder, "verdict")
+        const first = verdictLines(verdict)
+        compare(first.length, 2)
+        for (let round = 2; round < 6; ++round) {
+            holder.row.verdictWifi = "Wi-Fi: " + round
+            holder.row.verdictCloud = "Cloud sync: " + round
+            gc()
+            waitForRendering(holder)
+            const now = verdictLines(verdict)
+            compare(now.length, 2)
+            verify(now[0] === first[0] && now[1] === first[1], "round " + round + ": the lines stay")
+            compare(findChild(now[0], "verdictText").text, "Wi-Fi: " + round)
+            compare(findChild(now[1], "verdictText").text, "Cloud sync: " + round)
+        }
+        compare(first[0].width, verdict.width)
+        verify(first[1].y >= first[0].y + first[0].height, "the cloud line sits below the Wi-Fi line")
+        verify(verdict.width > 0)
+    }
+
     function test_phoneCountFollowsTheLinkWhileMirroring() {
         const studio = createTemporaryObject(studioComponent, this)
         studio.frame.switchRoom("iphone")
