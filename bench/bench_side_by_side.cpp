@@ -35,6 +35,9 @@ struct Settings {
 
 const std::string kGlowURL = "vivadozuv://signal?agent=claude&event=done&surfaces=bezel";
 // No surfaces named: the ones the preferences keep on (screen edge and pointer ribbon, as onboarding leaves them).
+// A glow with the pointer ribbon is held until the person is back at the keyboard or pointer, which a benchmark
+// never is: each such trial ends its glow with `vivadozuv://clear` once it has been seen, so that the next trial
+// starts from a still screen (a pixel of a glow still animating would "change" at once).
 const std::string kDefaultGlowURL = "vivadozuv://signal?agent=claude&event=done";
 const std::string kHeldURL = "vivadozuv://signal?agent=codex&event=approval&surfaces=bezel,pointer";
 const std::string kClearURL = "vivadozuv://clear";
@@ -380,6 +383,10 @@ int main(int argc, char** argv) {
         const auto seen = firstChange(screen, glowSpot, idle, t0, s.timeoutSeconds);
         waitProcess(pid);
         if (const auto frame = app.nextFirstFrame(1.0)) frameMs.push_back((*frame - t0) * 1000);
+        if (url == kDefaultGlowURL) {
+            app.idle(1.0); // about as long on screen as a timed glow, then dismissed
+            runTimed(s.binary, {kClearURL}, user);
+        }
         if (!settle(screen, &app, glowSpot, idle, 10)) std::fprintf(stderr, "bench: the glow did not end\n");
         return seen;
     };

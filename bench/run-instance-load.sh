@@ -63,6 +63,28 @@ while seen < want and time.clock_gettime(time.CLOCK_REALTIME) - last_change < 2.
 print(f"{max(seen, 0)} {max(last_change - end, 0):.3f}")
 PY
 }
+watch_taken_in() {  # before, count, file: started before a burst, writes "count time" (wall clock) each time the
+  # number of signals past `before` grows, until `count` are logged or none more for 10 s. Watching from before the
+  # burst, every line is timed when it appears, however long the burst's own bookkeeping takes afterwards.
+  python3 - "$root/app.log" "$1" "$2" "$3" <<'PY'
+import sys, time
+path, before, want, out = sys.argv[1], int(sys.argv[2]), int(sys.argv[3]), sys.argv[4]
+def count():
+    try:
+        return sum(1 for l in open(path, errors="replace") if "vivad-ozuv: signal: " in l) - before
+    except Exception:
+        return 0
+seen, last_change = 0, time.clock_gettime(time.CLOCK_REALTIME)
+with open(out, "w") as f:
+    while seen < want and time.clock_gettime(time.CLOCK_REALTIME) - last_change < 10.0:
+        c = count()
+        if c > seen:
+            seen, last_change = c, time.clock_gettime(time.CLOCK_REALTIME)
+            f.write(f"{seen} {last_change:.6f}\n")
+            f.flush()
+        time.sleep(0.005)
+PY
+}
 wait_recorded() {  # prefix, count: waits up to 30 s for the instance to record them
   for _ in $(seq 1 300); do [ "$(recorded "$1")" -ge "$2" ] && break; sleep 0.1; done
   recorded "$1"
@@ -85,11 +107,17 @@ VIVAD_OZUV_VERBOSE=1 "$bin" >"$root/app.log" 2>&1 & app=$!
 for _ in $(seq 1 300); do [ -S "$(socket)" ] && break; sleep 0.05; done
 # A held approval glow: the instance's GUI thread is busy drawing while the load comes in.
 "$bin" "vivadozuv://signal?agent=codex&event=approval&surfaces=bezel,pointer"
-sleep 1
+# Its first frames reach the screen, and then a while of it animating: the first glow of a new user compiles its
+# programs (Mesa's shader cache is still empty), which is not what this measures.
+for _ in $(seq 1 300); do grep -q 'first frame presented' "$root/app.log" && break; sleep 0.05; done
+sleep 1.5
 
 before="$(log_lines)"
+watch_taken_in "$before" "$n" "$root/taken" & watcher=$!
 read -r ok secs end < <(burst load- "$n")
-read -r taken after < <(taken_in_after "$before" "$n" "$end")
+wait "$watcher"
+read -r taken last < <(tail -n 1 "$root/taken" 2>/dev/null || echo "0 $end")
+after="$(python3 -c "import sys; print(f'{max(float(sys.argv[1]) - float(sys.argv[2]), 0):.3f}')" "$last" "$end")"
 echo "running instance, $n launches at once: $ok exit 0 within ${secs}s; $taken taken in, the last ${after}s after" \
      "the last sender exited (load $(cut -d' ' -f1-3 /proc/loadavg))"
 

@@ -5,20 +5,29 @@
 #include "engine/render/FrameGate.h"
 
 #include <algorithm>
+#include <iterator>
+#include <utility>
 
 namespace vo {
 namespace {
 
 using namespace GlBorderAura;
 
+// Makes the overlays of the surfaces that light after the screen edge (pointer ribbon, window halo).
+using LaterItems = std::function<std::vector<RenderItem>()>;
+
 class AuraGlowOverlays final : public GlowOverlays {
 public:
+    // Once the glow has lasted this long without its screen edge lighting (its window is still not shown), the
+    // other surfaces' overlays are made anyway.
+    static constexpr double laterItemsAtTheLatestSeconds = 0.25;
+
     AuraGlowOverlays(std::shared_ptr<RenderEnvironment> env, std::vector<RenderItem> items, Palette palette,
                      DisplayTarget display, bool tracksPointer, std::shared_ptr<PointerTracker> pointerTracker,
-                     std::shared_ptr<WindowTracker> windowTracker)
+                     std::shared_ptr<WindowTracker> windowTracker, LaterItems laterItems)
         : env_(std::move(env)), items_(std::move(items)), palette_(palette), display_(display),
           tracksPointer_(tracksPointer), pointerTracker_(std::move(pointerTracker)),
-          windowTracker_(std::move(windowTracker)),
+          windowTracker_(std::move(windowTracker)), laterItems_(std::move(laterItems)),
           gate_(AuraLayout::FramePace{refreshRate(items_), PlaybackSession::steadyAfterSeconds,
                                       static_cast<double>(PlaybackSession::steadyFramesPerSecond)}) {}
     ~AuraGlowOverlays() override { close(); }
@@ -32,7 +41,9 @@ public:
     int64_t renderFrame(const GlowFrameValues& frame) override {
         std::vector<RenderItem> removed;
         if (tracksPointer_) {
-            if (!frame.fading && (display_ == DisplayTarget::cursor || display_ == DisplayTarget::window))
+            // Before its overlays exist the ribbon has nothing to move (its path is followed all the same).
+            if (!frame.fading && !laterItems_ &&
+                (display_ == DisplayTarget::cursor || display_ == DisplayTarget::window))
                 removed = retargetPointerItems(*env_, items_);
             AuraLayout::updatePointerItems(items_, frame.reducedMotion, frame.now, *pointerTracker_, env_->services);
         }
@@ -41,6 +52,7 @@ public:
         if (!removed.empty()) gate_.reset(); // the items were rebuilt
         const int64_t count = draw(frame);
         closeItems(removed);
+        if (laterItems_ && (edgeLit_ || frame.now - frame.startTime >= laterItemsAtTheLatestSeconds)) addLaterItems();
         return count;
     }
 
@@ -58,11 +70,22 @@ public:
     }
 
     void close() override {
+        laterItems_ = nullptr;
         closeItems(items_);
         items_.clear();
     }
 
 private:
+    // The surfaces after the edge get their overlays now; they are drawn from the next frame on.
+    void addLaterItems() {
+        auto later = std::exchange(laterItems_, nullptr)();
+        if (later.empty()) return;
+        for (auto& item : later) item.window->setAlpha(0);
+        // Drawn after the edge items either way; the gate counts items by their place in the list.
+        std::move(later.begin(), later.end(), std::back_inserter(items_));
+        gate_.reset();
+    }
+
     int64_t draw(const GlowFrameValues& frame) {
         const Palette colors = palette_;
         FrameContext ctx{env_->device,
@@ -88,6 +111,7 @@ private:
             if (drawItem(item, ctx, frame.now, 0, frame.opacity, -1, onDeferredPresent_)) {
                 gate_.presented(i, uniforms, item.pointerTrail, frame.opacity, frame.now);
                 ++count;
+                if (uniforms.time > 0 && frame.opacity > 0) edgeLit_ = true;
             }
         }
         return count;
@@ -110,6 +134,9 @@ private:
     std::shared_ptr<WindowTracker> windowTracker_;
     std::optional<GlowFrameValues> last_;
     std::function<void()> onDeferredPresent_;
+    // Made once the screen edge has shown its first lit frame (or at the latest after a short while).
+    LaterItems laterItems_;
+    bool edgeLit_ = false;
     FrameGate gate_;
 };
 
@@ -171,7 +198,25 @@ public:
         // search for the agent's window leaves this application's windows out.
         std::optional<WindowLocator::TrackedWindow> target = windowTarget;
         if (has(AuraSurface::window) && !target) target = locateAgentWindow(*env_);
-        auto items = GlBorderAura::makeItems(*env_, display, shape, surfaces, target);
+        // The screen edge lights first: with other surfaces beside it, their overlays (a window each, its own
+        // context, its programs' first compilation for that context) are made only once the edge has shown its
+        // first lit frame, so that none of that set-up stands before the edge's first light.
+        SurfaceList edges, later;
+        for (AuraSurface s : resolved)
+            (s == AuraSurface::bezel || s == AuraSurface::notch ? edges : later).push_back(s);
+        std::vector<RenderItem> items;
+        LaterItems laterItems;
+        if (!edges.empty() && !later.empty()) items = GlBorderAura::makeItems(*env_, display, shape, edges, target);
+        if (items.empty()) {
+            items = GlBorderAura::makeItems(*env_, display, shape, surfaces, target);
+        } else {
+            std::weak_ptr<RenderEnvironment> weakEnv = env_;
+            laterItems = [weakEnv, display, later, target] {
+                auto env = weakEnv.lock();
+                if (!env) return std::vector<RenderItem>{};
+                return GlBorderAura::makeLaterItems(*env, display, later, target);
+            };
+        }
         if (items.empty()) return nullptr;
         std::shared_ptr<WindowTracker> windowTracker;
         if (has(AuraSurface::window) && target && target->windowID != 0) {
@@ -180,7 +225,7 @@ public:
             windowTracker = windowTracker_;
         }
         return std::make_unique<AuraGlowOverlays>(env_, std::move(items), palette_, display, has(AuraSurface::pointer),
-                                                  pointerTracker_, std::move(windowTracker));
+                                                  pointerTracker_, std::move(windowTracker), std::move(laterItems));
     }
 
 private:

@@ -22,6 +22,7 @@
 #include <QWindow>
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace vo {
 
@@ -345,20 +346,45 @@ std::optional<RenderItem> makeBezelNotchItem(RenderEnvironment& env, AuraSurface
     return std::nullopt;
 }
 
+namespace {
+
+std::vector<RenderItem> describedItems(const RenderEnvironment& env, std::vector<RenderItem> items) {
+    if (PulseLog::isVerbose() && !items.empty()) {
+        std::string line = "overlay[" + env.agent + "]: ";
+        for (std::size_t i = 0; i < items.size(); ++i) line += (i ? ", " : "") + items[i].debugDescription();
+        PulseLog::debug(line);
+    }
+    return items;
+}
+
+// The window halo's and the pointer ribbon's items, in that order.
+std::vector<RenderItem> windowAndPointerItems(RenderEnvironment& env, DisplayTarget display,
+                                              const SurfaceList& surfaces,
+                                              const std::optional<WindowLocator::TrackedWindow>& window) {
+    auto contains = [&](AuraSurface s) { return std::find(surfaces.begin(), surfaces.end(), s) != surfaces.end(); };
+    std::vector<RenderItem> items;
+    if (contains(AuraSurface::window)) items = makeWindowItem(env, window);
+    if (contains(AuraSurface::pointer)) {
+        auto p = makePointerItems(env, display);
+        std::move(p.begin(), p.end(), std::back_inserter(items));
+    }
+    return items;
+}
+
+} // namespace
+
+std::vector<RenderItem> makeLaterItems(RenderEnvironment& env, DisplayTarget display, const SurfaceList& surfaces,
+                                       const std::optional<WindowLocator::TrackedWindow>& window) {
+    return describedItems(env, windowAndPointerItems(env, display, surfaces, window));
+}
+
 std::vector<RenderItem> makeItems(RenderEnvironment& env, DisplayTarget display, AuraShape shape,
                                   const std::optional<SurfaceList>& surfaces,
                                   const std::optional<WindowLocator::TrackedWindow>& window) {
     SurfaceList resolved = resolveSurfaces(surfaces, display, shape);
     std::vector<RenderItem> items;
     auto contains = [&](AuraSurface s) { return std::find(resolved.begin(), resolved.end(), s) != resolved.end(); };
-    auto finish = [&]() {
-        if (PulseLog::isVerbose() && !items.empty()) {
-            std::string line = "overlay[" + env.agent + "]: ";
-            for (std::size_t i = 0; i < items.size(); ++i) line += (i ? ", " : "") + items[i].debugDescription();
-            PulseLog::debug(line);
-        }
-        return std::move(items);
-    };
+    auto finish = [&]() { return describedItems(env, std::move(items)); };
 
     if (resolved == SurfaceList{AuraSurface::window}) {
         items = makeWindowItem(env, window);
@@ -378,14 +404,7 @@ std::vector<RenderItem> makeItems(RenderEnvironment& env, DisplayTarget display,
     for (const auto& [screen, profile] : profiles)
         for (AuraSurface surface : shaderSurfaces(resolved, profile.notch.isPresent()))
             if (auto item = makeBezelNotchItem(env, surface, screen, profile)) edges.push_back(std::move(*item));
-    if (contains(AuraSurface::window)) {
-        auto w = makeWindowItem(env, window);
-        std::move(w.begin(), w.end(), std::back_inserter(items));
-    }
-    if (contains(AuraSurface::pointer)) {
-        auto p = makePointerItems(env, display);
-        std::move(p.begin(), p.end(), std::back_inserter(items));
-    }
+    items = windowAndPointerItems(env, display, resolved, window);
     std::move(edges.begin(), edges.end(), std::back_inserter(items));
     return finish();
 }

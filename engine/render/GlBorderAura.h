@@ -135,6 +135,11 @@ void ensureEDRProgram(RenderEnvironment& environment, bool wanted);
 std::vector<RenderItem> makeItems(RenderEnvironment& environment, DisplayTarget display, AuraShape shape,
                                   const std::optional<SurfaceList>& surfaces,
                                   const std::optional<WindowLocator::TrackedWindow>& window);
+// The items of the window halo and the pointer ribbon among `surfaces` (the screen edge's are left out), for a glow
+// that lights its screen edge first.
+std::vector<RenderItem> makeLaterItems(RenderEnvironment& environment, DisplayTarget display,
+                                       const SurfaceList& surfaces,
+                                       const std::optional<WindowLocator::TrackedWindow>& window);
 std::vector<RenderItem> makeWindowItem(RenderEnvironment& environment,
                                        const std::optional<WindowLocator::TrackedWindow>& window);
 std::vector<RenderItem> makePointerItems(RenderEnvironment& environment, DisplayTarget display);

@@ -238,6 +238,8 @@ TEST(AuraGlowRenderer, ASettledHeldGlowDrawsOnlyWhatMoves) {
     auto overlays = env->makeItems(DisplayTarget::all, AuraShape::bezel,
                                    SurfaceList{AuraSurface::bezel, AuraSurface::pointer}, std::nullopt);
     ASSERT_TRUE(overlays);
+    overlays->renderFrame(frameAt(100)); // the edge's first lit frame; the ribbon's overlay follows it
+    overlays->renderFrame(frameAt(100.01));
     ASSERT_EQ(d.windows->made.size(), 2u);
     const auto framesOf = [&](bool pointer) {
         int n = 0;
@@ -254,14 +256,74 @@ TEST(AuraGlowRenderer, ASettledHeldGlowDrawsOnlyWhatMoves) {
         }
         return std::pair{framesOf(false) - edge, framesOf(true) - pointer};
     };
-    const auto [edgeFadingIn, pointerFadingIn] = play(100, 0.5, false);
+    const auto [edgeFadingIn, pointerFadingIn] = play(100.02, 0.5, false);
     EXPECT_EQ(edgeFadingIn, 30) << "every tick while fading in";
     EXPECT_EQ(pointerFadingIn, 30);
-    play(100.5, 1, false); // the ribbon comes to rest
+    play(100.52, 0.98, false); // the ribbon comes to rest
     const auto [edgeAtRest, pointerAtRest] = play(101.5, 1, false);
     EXPECT_EQ(edgeAtRest, 30) << "the steady rate";
     EXPECT_EQ(pointerAtRest, 30) << "a ribbon at rest breathes at the steady rate";
     const auto [edgeMoving, pointerMoving] = play(102.5, 1, true);
     EXPECT_EQ(edgeMoving, 30);
     EXPECT_EQ(pointerMoving, 60) << "a moving pointer is followed at every tick";
+}
+
+// With other surfaces beside it, the screen edge lights first: the pointer ribbon's and the window halo's overlays
+// (a window, a context and its programs' first compilation each) are made only once the edge has shown a lit
+// frame, or after a short while when the edge's window is not shown yet; alone, a surface is made at once.
+TEST(AuraGlowRenderer, TheScreenEdgeLightsBeforeTheOtherSurfacesAreSetUp) {
+    struct Case {
+        const char* name;
+        SurfaceList surfaces;
+        bool edgeShown;
+        double laterAt; // glow time of the frame after which the later overlays exist (0: made with the edge)
+    };
+    const Case cases[] = {
+        {"edge and ribbon", {AuraSurface::bezel, AuraSurface::pointer}, true, 0.01},
+        {"edge not shown yet", {AuraSurface::bezel, AuraSurface::pointer}, false, 0.25},
+        {"ribbon alone", {AuraSurface::pointer}, true, 0},
+        {"edge alone", {AuraSurface::bezel}, true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeDesktop d;
+        AuraGlowRenderer renderer([&] { return d.services(); });
+        auto env = renderer.makeEnvironment({RGB::clamped(1, 0, 0)}, FakeDesktop::options());
+        ASSERT_TRUE(env);
+        auto overlays = env->makeItems(DisplayTarget::all, AuraShape::bezel, c.surfaces, std::nullopt);
+        ASSERT_TRUE(overlays);
+        const std::size_t all = c.surfaces.size();
+        ASSERT_EQ(d.windows->made.size(), c.laterAt > 0 ? 1u : all);
+        EXPECT_EQ(d.windows->made[0]->title().rfind(c.laterAt > 0 ? "vivad-ozuv:bezel" : "vivad-ozuv:", 0), 0u);
+        d.windows->made[0]->exposed = c.edgeShown;
+        // The first frame at the glow's start is transparent: it lights nothing, so nothing more is made.
+        overlays->renderFrame(frameAt(100));
+        for (double t = 0.01; t < 0.3; t += 0.01) {
+            const std::size_t before = d.gpu->drawn.size();
+            overlays->renderFrame(frameAt(100 + t));
+            const bool madeBefore = c.laterAt == 0 || t > c.laterAt + 0.005;
+            const bool madeNow = c.laterAt == 0 || t > c.laterAt - 0.005;
+            if (madeBefore) {
+                // Every surface is drawn, the screen edge first.
+                ASSERT_EQ(d.gpu->drawn.size() - before, c.edgeShown ? all : all - 1) << "at " << t;
+                if (c.edgeShown && c.laterAt > 0) {
+                    EXPECT_EQ(d.gpu->drawn[before].uniforms.notchScale, 0.0f);
+                }
+            }
+            EXPECT_EQ(d.windows->made.size(), madeNow ? all : 1u) << "at " << t;
+        }
+        overlays->close();
+    }
+}
+
+TEST(AuraGlowRenderer, OverlaysClosedBeforeTheEdgeLitMakeNothingMore) {
+    FakeDesktop d;
+    AuraGlowRenderer renderer([&] { return d.services(); });
+    auto env = renderer.makeEnvironment({RGB::clamped(1, 0, 0)}, FakeDesktop::options());
+    auto overlays = env->makeItems(DisplayTarget::all, AuraShape::bezel,
+                                   SurfaceList{AuraSurface::bezel, AuraSurface::pointer}, std::nullopt);
+    ASSERT_TRUE(overlays);
+    overlays->close();
+    overlays->renderFrame(frameAt(101));
+    EXPECT_EQ(d.windows->made.size(), 1u);
 }
