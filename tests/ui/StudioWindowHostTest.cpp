@@ -1,6 +1,7 @@
 // The studio window's host: the menu bar's items following the state, the frame kept across launches (closing,
 // quitting, moving), Escape, the dialogs and the dark appearance.
 #include "app/core/AppDelegate.h"
+#include "app/ui/kit/Theme.h"
 #include "app/ui/studio/DarkAppearance.h"
 #include "app/ui/studio/StudioWindowHost.h"
 #include "platform/fakes/FakeTaskScheduler.h"
@@ -13,9 +14,11 @@
 #include <QApplication>
 #include <QIcon>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPixmap>
+#include <QPushButton>
 #include <QQuickWidget>
 #include <QQuickWindow>
 #include <QSettings>
@@ -199,12 +202,14 @@ TEST(StudioWindowHost, ResetAndAboutDialogsSayTheirTextsAndAnswer) {
     EXPECT_TRUE(about->text().contains(kAboutApplicationName));
     EXPECT_TRUE(about->informativeText().contains("A quiet signal for deep work."));
     EXPECT_FALSE(about->iconPixmap().isNull());
+    EXPECT_TRUE(about->button(QMessageBox::Ok)->icon().isNull()) << "no desktop icon on the studio's button";
     about->close();
     QGuiApplication::setWindowIcon(before);
 }
 
 TEST(StudioWindowHost, TheApplicationsWindowsAndDialogsAreDark) {
     const QPalette before = QApplication::palette();
+    const QFont fontBefore = QApplication::font();
     applyDarkAppearance(*qApp);
     Studio studio;
     auto lightness = [](const QWidget& w, QPalette::ColorRole role) { return w.palette().color(role).lightness(); };
@@ -216,9 +221,28 @@ TEST(StudioWindowHost, TheApplicationsWindowsAndDialogsAreDark) {
     ASSERT_TRUE(box);
     EXPECT_LT(lightness(*box, QPalette::Window), 60);
     EXPECT_GT(lightness(*box, QPalette::WindowText), 200);
+    // Dialogs, the menu bar and its menus speak in the studio's type, and the menus highlight as the studio's own
+    // menus do (a faint veil over their fill), not in the desktop's accent.
+    const Theme theme;
+    EXPECT_EQ(box->font().family(), theme.fontFamily);
     box->close();
+    QMenuBar* bar = studio.host->window()->menuBar();
+    EXPECT_EQ(bar->font().family(), theme.fontFamily);
+    ASSERT_FALSE(bar->actions().isEmpty());
+    QMenu* menu = bar->actions().first()->menu();
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(menu->font().family(), theme.fontFamily);
+    EXPECT_EQ(menu->palette().color(QPalette::Window), theme.menuFill);
+    const QColor highlight = menu->palette().color(QPalette::Highlight);
+    EXPECT_GT(highlight.lightness(), theme.menuFill.lightness());
+    EXPECT_LT(highlight.lightness(), 60);
+    EXPECT_GE(Theme::contrastRatio(menu->palette().color(QPalette::HighlightedText), highlight), 4.5);
     EXPECT_EQ(QApplication::style()->name().toLower(), "fusion");
     QApplication::setPalette(before);
+    for (const char* widgetClass : {"QMenuBar", "QMenu", "QMessageBox"}) {
+        QApplication::setFont(fontBefore, widgetClass);
+        QApplication::setPalette(before, widgetClass);
+    }
 }
 
 } // namespace vo

@@ -1,5 +1,7 @@
 #include "app/ui/studio/DarkAppearance.h"
 
+#include "app/ui/kit/Theme.h"
+
 #include <QApplication>
 #include <QStyle>
 #include <QStyleFactory>
@@ -41,10 +43,32 @@ QPalette darkPalette() {
     return p;
 }
 
+QPalette menuPalette() {
+    const Theme theme;
+    QPalette p = darkPalette();
+    // The studio's own menus: their fill, and a white veil over it for the item under the pointer or the keys.
+    QColor highlight = theme.menuFill;
+    const qreal veil = theme.menuHighlight.alphaF();
+    highlight.setRgbF(highlight.redF() + (1 - highlight.redF()) * veil,
+                      highlight.greenF() + (1 - highlight.greenF()) * veil,
+                      highlight.blueF() + (1 - highlight.blueF()) * veil);
+    p.setColor(QPalette::Window, theme.menuFill);
+    p.setColor(QPalette::Base, theme.menuFill);
+    p.setColor(QPalette::Highlight, highlight);
+    p.setColor(QPalette::HighlightedText, theme.textPrimary);
+    return p;
+}
+
 void applyDarkAppearance(QApplication& app) {
     // Fusion draws everything from the palette; a desktop style (or a light GTK theme) would not.
     if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"))) QApplication::setStyle(fusion);
     app.setPalette(darkPalette());
+    // The menu bar, its menus and the dialogs in the studio's type and its menus' colours, as the studio's own
+    // menus are drawn, rather than in the desktop's font and accent.
+    const Theme theme;
+    for (const char* widgetClass : {"QMenuBar", "QMenu", "QMessageBox"})
+        QApplication::setFont(theme.body12, widgetClass);
+    for (const char* widgetClass : {"QMenuBar", "QMenu"}) QApplication::setPalette(menuPalette(), widgetClass);
 }
 
 } // namespace vo

@@ -247,6 +247,8 @@ void StudioWindowHost::showAbout() {
                                          .toHtmlEscaped()
                                          .replace(QStringLiteral("\n"), QStringLiteral("<br>"))));
     box->setStandardButtons(QMessageBox::Ok);
+    // The studio's buttons carry no icons; the desktop theme would put one on the standard button.
+    box->button(QMessageBox::Ok)->setIcon(QIcon());
     box->open();
 }
 
