@@ -76,9 +76,10 @@ struct ProStoreDeps {
 // glows, records each outcome, and publishes the state the studio shows. Lives on the main thread. It is the façade
 // the views and the delegate see: the preferences (PreferencesKeeper), the previews (PreviewPlayer), the held glow
 // (GlowHold), the agents (AgentRegistry), the signal road (SignalRoad), the last signal's record
-// (LastSignalRecord), the phone link (CompanionLink), Open at Login (OpenAtLogin) and the notice on screen
-// (ToastNotice) own their state; the store
-// forwards to them and keeps the few small states of its own below.
+// (LastSignalRecord), the phone link (CompanionLink), Open at Login (OpenAtLogin), the notice on screen
+// (ToastNotice), the studio's requests (StudioRequests) and the screens (ScreenFacts) own their state; the settings
+// and palette controls (SettingsActions, PaletteActions) and the test glows (StudioTestGlows) act on them. The
+// store forwards to them and turns their values into the forms the views read.
 class ProStore : public QObject {
     Q_OBJECT
     // The preferences, one property per field (the same object as `preferences`).
