@@ -73,7 +73,7 @@ AbstractButton {
             PaletteBar {
                 Layout.fillWidth: true
                 colors: look.stripColors
-                barHeight: 10
+                barHeight: Theme.paletteStripHeight
             }
             Text {
                 Layout.fillWidth: true
@@ -127,7 +127,6 @@ AbstractButton {
                 Layout.minimumWidth: Theme.paletteBarMinWidth
                 Layout.maximumWidth: Theme.paletteBarMaxWidth
                 colors: look.stripColors
-                barHeight: 12
             }
             Text {
                 objectName: "paletteHint"
