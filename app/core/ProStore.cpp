@@ -4,6 +4,7 @@
 #include "app/core/StoreListRoles.h"
 #include "app/core/DeliveryPolicy.h"
 #include "app/core/ModelNames.h"
+#include "app/core/StudioSettings.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -60,6 +61,12 @@ ProStore::ProStore(ProStoreDeps deps, std::filesystem::path prefsURL, std::optio
             .toast = [this](const std::string& text) { showToast(text); },
             .anyScreenHasNotch = [this] { return deps_.desktop->anyScreenHasNotch(); },
         });
+    settings_ = std::make_unique<SettingsActions>(
+        *prefsKeeper_, *previews_, *deps_.desktop,
+        SettingsActionsHost{
+            .toast = [this](const std::string& text) { showToast(text); },
+            .cadenceChanged = [this](SignalCadence cadence) { road_->cadenceChanged(cadence); },
+        });
     link_ = std::make_unique<CompanionLink>(
         *prefsKeeper_, *deps_.companion, *deps_.cloudMirror, *deps_.desktop, deps_.info, *deps_.scheduler, *deps_.clock,
         CompanionLinkHost{
@@ -101,6 +108,19 @@ ProStore::ProStore(ProStoreDeps deps, std::filesystem::path prefsURL, std::optio
     connect(agents_.get(), &AgentRegistry::detectedAgentsChanged, this, &ProStore::detectedAgentsChanged);
     connect(agents_.get(), &AgentRegistry::pulsingAgentsChanged, this, &ProStore::pulsingAgentsChanged);
     makeSignalRoad();
+    testGlows_ = std::make_unique<StudioTestGlows>(
+        *prefsKeeper_,
+        StudioTestGlowsHost{
+            .deliver = [this](const SignalDelivery& delivery) { road_->deliver(delivery); },
+            .play = [this](const PendingSignal& signal) { road_->play(signal); },
+            .record = [this](LastSignal record) { recordLastSignal(std::move(record)); },
+            .toast = [this](const std::string& text) { showToast(text); },
+            .anyScreenHasNotch = [this] { return deps_.desktop->anyScreenHasNotch(); },
+            .demoHolding = [this] { return previews_->isDemoHolding(); },
+            .stopDemo = [this] { previews_->stopDemo(); },
+            .bundleFor = [this](const std::string& key) { return road_->agentForBundle(key, std::nullopt); },
+            .wallNow = [this] { return wallNow(); },
+        });
     ensureMacID();
 
     // The typed views of the state; every published change refreshes them.
@@ -167,6 +187,20 @@ void ProStore::sendTestToPhone() {
 }
 
 void ProStore::startUpdaterIfPresent() { updater_->start(); }
+
+void ProStore::customAgentTestGlow(const QString& customAgentID) {
+    if (const auto agent = customAgent(customAgentID.toStdString())) testGlows_->customAgent(*agent);
+}
+
+void ProStore::studioTestGlow(const QStringList& colors) {
+    std::vector<std::string> given;
+    for (const auto& c : colors) given.push_back(c.toStdString());
+    testGlows_->colors(given);
+}
+
+QString ProStore::surfaceSummary() const { return QString::fromStdString(vo::surfaceSummary(prefs().activeSurfaces)); }
+
+bool ProStore::isAgentCardPulsing(StudioAgent agent) const { return pulsingAgents().count(raw(agent)) != 0; }
 
 void ProStore::refreshViews() {
     preferencesObject_->update(prefs());

@@ -17,7 +17,9 @@
 #include "app/core/PreferencesObject.h"
 #include "app/core/PreviewPlayer.h"
 #include "app/core/ScreenFacts.h"
+#include "app/core/SettingsActions.h"
 #include "app/core/StudioRequests.h"
+#include "app/core/StudioTestGlows.h"
 #include "app/core/StoreListModels.h"
 #include "app/core/UpdaterManager.h"
 #include "platform/DesktopOpener.h"
@@ -207,24 +209,24 @@ public:
     void focusTick() { road_->focusTick(); }
 
     // Menu and studio actions.
-    Q_INVOKABLE void testGlowFromMenu();
+    Q_INVOKABLE void testGlowFromMenu() { testGlows_->fromMenu(); }
     Q_INVOKABLE void setEnabled(bool enabled);
     Q_INVOKABLE void openSetupGuide();
     Q_INVOKABLE void resetToFirstRun();
     void openStudioRoom(StudioRoom room) { requests_->requestRoom(room); }
-    Q_INVOKABLE void applyIconFinish();
+    Q_INVOKABLE void applyIconFinish() { settings_->applyIconFinish(); }
     Q_INVOKABLE void grantPairing() { link_->grantPairing(); }
     Q_INVOKABLE void setMirrorToPhone(bool on) { link_->setMirrorToPhone(on); }
     Q_INVOKABLE int sendLinkTest() { return link_->sendLinkTest(); }
     // The iPhone room's phone test; `done` receives the Wi-Fi and iCloud status lines.
     void companionRoomClosure(std::function<void(std::string, std::string)> done) { link_->phoneTest(std::move(done)); }
-    Q_INVOKABLE void iPhoneLinkTestGlow(bool awaitDiscovery);
+    Q_INVOKABLE void iPhoneLinkTestGlow(bool awaitDiscovery) { testGlows_->phoneLink(awaitDiscovery); }
     // Test glows of the studio: the policy with fixed inputs, played at once, never held.
-    Q_INVOKABLE void hookTestGlow(vo::StudioAgent agent);
-    void customAgentTestGlow(const CustomAgent& agent);
+    Q_INVOKABLE void hookTestGlow(vo::StudioAgent agent) { testGlows_->hook(agent); }
+    void customAgentTestGlow(const CustomAgent& agent) { testGlows_->customAgent(agent); }
     Q_INVOKABLE void customAgentTestGlow(const QString& customAgentID);
     Q_INVOKABLE void studioTestGlow(const QStringList& colors);
-    Q_INVOKABLE void eventRuleTestGlow(vo::VeskEventKind event);
+    Q_INVOKABLE void eventRuleTestGlow(vo::VeskEventKind event) { testGlows_->eventRule(event); }
 
     // Previews and the held preview ("Hold Preview": 15 s after its start or last replay).
     void previewPaletteOnSurfaces(const SurfaceList& surfaces, const std::string& paletteID, std::int64_t durationMs) {
@@ -242,25 +244,35 @@ public:
     // Studio-wide settings.
     QString surfaceSummary() const;
     Q_INVOKABLE bool isAgentCardPulsing(vo::StudioAgent agent) const;
-    Q_INVOKABLE void setCadence(vo::SignalCadence cadence);
-    Q_INVOKABLE void setDisplayTarget(vo::DisplayTarget target);
-    Q_INVOKABLE void setHapticsEnabled(bool enabled);
-    Q_INVOKABLE void setSurfaceOnCanvas(vo::AuraSurface surface);
-    Q_INVOKABLE bool setSurfaceEnabled(vo::AuraSurface surface);
-    Q_INVOKABLE void setIconFinish(vo::IconFinish finish);
-    Q_INVOKABLE void setCadenceConfigured();
-    Q_INVOKABLE void dismissSetupChecklist();
+    Q_INVOKABLE void setCadence(vo::SignalCadence cadence) { settings_->setCadence(cadence); }
+    Q_INVOKABLE void setDisplayTarget(vo::DisplayTarget target) { settings_->setDisplayTarget(target); }
+    Q_INVOKABLE void setHapticsEnabled(bool enabled) { settings_->setHapticsEnabled(enabled); }
+    Q_INVOKABLE void setSurfaceOnCanvas(vo::AuraSurface surface) { settings_->setSurfaceOnCanvas(surface); }
+    Q_INVOKABLE bool setSurfaceEnabled(vo::AuraSurface surface) { return settings_->setSurfaceEnabled(surface); }
+    Q_INVOKABLE void setIconFinish(vo::IconFinish finish) { settings_->setIconFinish(finish); }
+    Q_INVOKABLE void setCadenceConfigured() { settings_->setCadenceConfigured(); }
+    Q_INVOKABLE void dismissSetupChecklist() { settings_->dismissSetupChecklist(); }
 
     // Event rules.
     Q_INVOKABLE vo::EventRule eventRule(vo::VeskEventKind event) const;
-    Q_INVOKABLE void setEventRuleEnabled(vo::VeskEventKind event, bool enabled);
-    Q_INVOKABLE void setEventRuleHaptics(vo::VeskEventKind event, bool enabled);
-    Q_INVOKABLE void setEventRuleHold(vo::VeskEventKind event, bool hold);
+    Q_INVOKABLE void setEventRuleEnabled(vo::VeskEventKind event, bool enabled) {
+        settings_->setEventRuleEnabled(event, enabled);
+    }
+    Q_INVOKABLE void setEventRuleHaptics(vo::VeskEventKind event, bool enabled) {
+        settings_->setEventRuleHaptics(event, enabled);
+    }
+    Q_INVOKABLE void setEventRuleHold(vo::VeskEventKind event, bool hold) { settings_->setEventRuleHold(event, hold); }
     Q_INVOKABLE void setEventRuleHoldUntilFocused(vo::VeskEventKind event, bool hold) { setEventRuleHold(event, hold); }
-    Q_INVOKABLE void setEventRulePalette(vo::VeskEventKind event, const QString& paletteID);
+    Q_INVOKABLE void setEventRulePalette(vo::VeskEventKind event, const QString& paletteID) {
+        settings_->setEventRulePalette(event, paletteID.toStdString());
+    }
     // A slider's value in seconds; published at once, written once the drag settles. Not a number: no change.
-    Q_INVOKABLE void setEventRuleDuration(vo::VeskEventKind event, double seconds);
-    Q_INVOKABLE void toggleEventRuleSurface(vo::VeskEventKind event, vo::AuraSurface surface);
+    Q_INVOKABLE void setEventRuleDuration(vo::VeskEventKind event, double seconds) {
+        settings_->setEventRuleDuration(event, seconds);
+    }
+    Q_INVOKABLE void toggleEventRuleSurface(vo::VeskEventKind event, vo::AuraSurface surface) {
+        settings_->toggleEventRuleSurface(event, surface);
+    }
 
     // Palettes and colours.
     Q_INVOKABLE QString agentPaletteOverride(vo::StudioAgent agent) const;
@@ -330,8 +342,8 @@ public:
     }
 
     // Onboarding and Open at Login.
-    Q_INVOKABLE void finishOnboarding(bool cadenceConfigured);
-    Q_INVOKABLE void setOnboardingStep(int step);
+    Q_INVOKABLE void finishOnboarding(bool cadenceConfigured) { settings_->finishOnboarding(cadenceConfigured); }
+    Q_INVOKABLE void setOnboardingStep(int step) { settings_->setOnboardingStep(step); }
     Q_INVOKABLE void applyOpenAtLogin(bool enable) { login_->apply(enable); }
     Q_INVOKABLE void setOpenAtLogin(bool enable) { login_->choose(enable); }
     void displayParametersChanged() { screens_->refresh(); }
@@ -381,11 +393,10 @@ public:
         return road_->studioWindowTarget(surfaces, origin, bundleIdentifier, termProgram);
     }
     bool isPresentingOrInMeeting() const { return road_->isPresentingOrInMeeting(); }
-    std::set<AuraSurface> defaultActiveSurfaces() const;
     void ensureMacID();
     void loadConnectedPaths() { agents_->loadConnectedPaths(); }
     void pulseAgentCard(const std::string& key) { agents_->pulse(key); }
-    Q_INVOKABLE void markGlowTested();
+    Q_INVOKABLE void markGlowTested() { settings_->markGlowTested(); }
 
     // The studio window's number for window-surface glows of studio origin (0 or none when closed).
     void setStudioWindowNumberProvider(std::function<std::optional<std::uint32_t>()> provider) {
@@ -429,9 +440,6 @@ private:
     void makeSignalRoad();
     void markAgentHeard(StudioAgent agent);
     void markCustomAgentHeard(const std::string& key);
-    bool updateEventRule(VeskEventKind event, const std::function<void(EventRule&)>& change);
-    void updateEventRuleFlag(VeskEventKind event, bool value, bool EventRule::*flag);
-    std::optional<SurfaceList> activeSurfacesOrNone() const;
     void refreshViews();
     // The phone acknowledged the held glow: it goes, with a word on screen.
     void heldGlowAcknowledged(const std::string& packetID);
@@ -448,6 +456,7 @@ private:
     std::unique_ptr<ToastNotice> toast_;
     std::unique_ptr<PreferencesKeeper> prefsKeeper_;
     std::unique_ptr<PreviewPlayer> previews_;
+    std::unique_ptr<SettingsActions> settings_;
     std::unique_ptr<GlowHold> hold_;
     std::unique_ptr<AgentRegistry> agents_;
     std::unique_ptr<SignalRoad> road_;
@@ -456,6 +465,7 @@ private:
     std::unique_ptr<OpenAtLogin> login_;
     std::unique_ptr<StudioRequests> requests_;
     std::unique_ptr<ScreenFacts> screens_;
+    std::unique_ptr<StudioTestGlows> testGlows_;
 
     // Private.
     std::function<std::optional<std::uint32_t>()> studioWindowNumber_;

@@ -22,11 +22,6 @@ std::string ProStore::rulePaletteID(VeskEventKind event, std::optional<StudioAge
     return vo::rulePaletteID(prefs(), event, agent);
 }
 
-void ProStore::markGlowTested() {
-    if (prefs().hasTestedGlow) return;
-    prefsKeeper_->update([](ProPreferences& p) { p.hasTestedGlow = true; });
-}
-
 // ---- A hook's glow was shown ----
 
 void ProStore::markAgentHeard(StudioAgent agent) {
