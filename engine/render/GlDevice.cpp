@@ -83,6 +83,12 @@ std::string trimmedLog(const QString& log) {
     return s.empty() ? std::string("unknown error") : s;
 }
 
+// Overlay windows whose device was let go of: unmapped and without a context, kept for the devices that follow.
+std::vector<std::unique_ptr<QWindow>>& looseWindows() {
+    static auto* windows = new std::vector<std::unique_ptr<QWindow>>();
+    return *windows;
+}
+
 } // namespace
 
 GlDevice::~GlDevice() {
@@ -96,7 +102,19 @@ GlDevice::~GlDevice() {
         (void)fbo_.release();
         return;
     }
-    spareWindows_.clear(); // each window ends its own context first
+    // The spare windows outlive the device. Without their contexts the driver frees their buffers, and unmapped
+    // the X server and the compositor let go of their pictures: kept, they cost next to nothing, and the next
+    // device shows them again instead of making new windows (each a request and an answer, and a visual looked up).
+    for (auto& window : spareWindows_) {
+        auto* overlay = dynamic_cast<OverlayQWindow*>(window.get());
+        if (!overlay) continue;
+        releaseWindowContext(overlay->context);
+        overlay->hide();
+        overlay->setDevice(nullptr);
+        looseWindows().push_back(std::move(window));
+    }
+    spareWindows_.clear();
+    while (looseWindows().size() > kSpareWindows) looseWindows().erase(looseWindows().begin());
     if (ctx_ && surface_ && ctx_->makeCurrent(surface_.get())) {
         auto* f = ctx_->extraFunctions();
         deleteDrawState(*ctx_, own_);
@@ -174,11 +192,15 @@ std::shared_ptr<GlDevice> GlDevice::shared() {
 }
 
 std::unique_ptr<QWindow> GlDevice::takeSpareWindow(const std::function<bool(const QWindow&)>& fits) {
-    for (auto it = spareWindows_.begin(); it != spareWindows_.end(); ++it) {
-        if (!fits(**it)) continue;
-        std::unique_ptr<QWindow> window = std::move(*it);
-        spareWindows_.erase(it);
-        return window;
+    for (auto* list : {&spareWindows_, &looseWindows()}) {
+        for (auto it = list->begin(); it != list->end(); ++it) {
+            if (!fits(**it)) continue;
+            std::unique_ptr<QWindow> window = std::move(*it);
+            list->erase(it);
+            // A window an earlier device left is drawn by this one from now on.
+            if (auto* overlay = dynamic_cast<OverlayQWindow*>(window.get())) overlay->setDevice(this);
+            return window;
+        }
     }
     return nullptr;
 }

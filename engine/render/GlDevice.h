@@ -96,8 +96,9 @@ public:
 
     bool programReady() const { return linked_; }
 
-    // Overlay windows between glows: kept mapped showing nothing (`parkWindow`), ended with the device. A window
-    // that `fits` is handed back for reuse; a kept window beyond the few the device holds is ended at once.
+    // Overlay windows between glows: kept mapped showing nothing (`parkWindow`) while the device lives, then
+    // unmapped and without a context for the devices that follow. A window that `fits` is handed back for reuse
+    // (the device's own first, then those of earlier devices); a kept window beyond the few held is ended at once.
     static constexpr std::size_t kSpareWindows = 6;
     std::unique_ptr<QWindow> takeSpareWindow(const std::function<bool(const QWindow&)>& fits);
     void keepSpareWindow(std::unique_ptr<QWindow> window);

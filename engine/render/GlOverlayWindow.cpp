@@ -56,7 +56,8 @@ GlOverlayWindow::GlOverlayWindow(std::shared_ptr<GlDevice> device, const Overlay
     // for the X server and the driver to set up, and (kept mapped) no wait for the X server to map it.
     std::unique_ptr<QWindow> spare =
         device_->takeSpareWindow([&](const QWindow& w) { return w.flags() == flags && w.geometry() == geometry; });
-    if (spare) {
+    const bool reused = spare != nullptr;
+    if (reused) {
         window_.reset(static_cast<OverlayQWindow*>(spare.release()));
         window_->forgetFrames();
     } else {
@@ -71,12 +72,9 @@ GlOverlayWindow::GlOverlayWindow(std::shared_ptr<GlDevice> device, const Overlay
     }
     window_->setTitle(QString::fromStdString(overlayPlacement.title));
     window_->setObjectName(QString::fromStdString(overlayPlacement.title));
-    if (window_->isVisible()) {
-        // Kept mapped since the last glow: only back on top of what was raised meanwhile.
-        if (overlayPlacement_.level >= 25) window_->raise();
-    } else {
-        window_->show();
-    }
+    if (!window_->isVisible()) window_->show();
+    // A kept window (mapped or not) goes back on top of what was raised since the last glow.
+    if (reused && overlayPlacement_.level >= 25) window_->raise();
     if (overlayPlacement_.level < 25) stackOverlayAbove(number(), overlayPlacement_.stackAbove);
 }
 

@@ -25,11 +25,13 @@ struct DeferredFrame {
 // decides from these fields what a frame must clear, draw and send.
 class OverlayQWindow final : public QWindow {
 public:
-    // The device makes, keeps and ends its windows, so it outlives each.
+    // The device makes and keeps its windows; one it lets go of leaves its windows without a device.
     explicit OverlayQWindow(GlDevice* device) : device_(device) {}
     ~OverlayQWindow() override;
     // What a window reused for another glow must forget: it is shown afresh.
     void forgetFrames();
+    // The device that draws it: a window kept after its device was let go of is taken on by the next device.
+    void setDevice(GlDevice* device) { device_ = device; }
 
     bool drawnOnce = false;
     std::optional<DeferredFrame> deferred;
@@ -68,7 +70,8 @@ private:
 // is taken from the device's spare windows when one fits, and handed back to it when the overlay closes: left
 // mapped, transparent and shaped to a single pixel (unmapped only when it cannot be drawn). Mapping a window waits
 // for the X server's answer, which on a busy desktop was the largest part of the time before a glow first lit;
-// a window that stays mapped lights with its first frame.
+// a window that stays mapped lights with its first frame. When the device is let go of, its spare windows are
+// unmapped and kept for the next device, which shows them again rather than making new ones.
 class GlOverlayWindow final : public OverlayWindow {
 public:
     GlOverlayWindow(std::shared_ptr<GlDevice> device, const OverlayPlacement& overlayPlacement);

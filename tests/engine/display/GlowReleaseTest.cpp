@@ -1,5 +1,6 @@
-// After a spell without glows the renderer lets go of its OpenGL context, and the next glow still reaches the
-// screen (Xvfb, openbox, picom): played through the application's own playback controller.
+// After a spell without glows the renderer lets go of its OpenGL context and unmaps its windows, and the next glow
+// still reaches the screen in the same windows (Xvfb, openbox, picom): played through the application's own
+// playback controller.
 #include "engine/playback/SystemPlayback.h"
 #include "engine/playback/VeskPlaybackController.h"
 #include "engine/render/AuraGlowRenderer.h"
@@ -8,6 +9,9 @@
 
 #include "DesktopShots.h"
 
+#include <QGuiApplication>
+#include <QWindow>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace vo;
@@ -36,6 +40,13 @@ ScreenEdgeGlowActuator::Options edgeGlow(int durationMs, bool hold) {
                                             .targetWindowID = std::nullopt});
 }
 
+// This process's top-level window with that title, or none.
+const QWindow* overlayTitled(const char* title) {
+    for (const QWindow* w : QGuiApplication::topLevelWindows())
+        if (w->title() == QLatin1String(title)) return w;
+    return nullptr;
+}
+
 } // namespace
 
 TEST(GlowRelease, TheContextIsLetGoAfterTheIdleTimeAndTheNextGlowStillShows) {
@@ -47,10 +58,19 @@ TEST(GlowRelease, TheContextIsLetGoAfterTheIdleTimeAndTheNextGlowStillShows) {
     ASSERT_TRUE(controller.play(
         edgeGlow(400, false), false, false, [&] { ended = true; }, nullptr, 120));
     EXPECT_TRUE(GlDevice::sharedExists());
+    const QWindow* edge = overlayTitled("vivad-ozuv:bezel:claude");
+    ASSERT_TRUE(edge);
+    const WId edgeNumber = edge->winId();
     ASSERT_TRUE(waitUntil([&] { return ended; }, kScreenWaitMs)) << "the first glow did not end";
     EXPECT_TRUE(GlDevice::sharedExists()) << "kept for a glow that follows soon";
     ASSERT_TRUE(waitUntil([&] { return renderer.isReleased() && !GlDevice::sharedExists(); }, kScreenWaitMs))
         << "the context was not let go after the idle time";
+    // Its window stays, unmapped, for the next device.
+    EXPECT_FALSE(overlayTitled("vivad-ozuv:bezel:claude"));
+    const auto windows = QGuiApplication::topLevelWindows();
+    EXPECT_TRUE(
+        std::any_of(windows.begin(), windows.end(), [&](const QWindow* w) { return w->winId() == edgeNumber; }));
+    for (const QWindow* w : windows) EXPECT_FALSE(w->isVisible()) << w->title().toStdString() << " still mapped";
 
     // The desktop without a glow, then a held glow built from scratch: its edges light up.
     const QImage before = settledScreenshot();
@@ -65,6 +85,9 @@ TEST(GlowRelease, TheContextIsLetGoAfterTheIdleTimeAndTheNextGlowStillShows) {
     const QRect centre(W / 4, H / 4, W / 2, H / 2);
     EXPECT_EQ(changedPixels(before.copy(centre), shot.copy(centre)), 0);
     EXPECT_FALSE(renderer.isReleased());
+    const QWindow* again = overlayTitled("vivad-ozuv:bezel:claude");
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->winId(), edgeNumber) << "the kept window is shown again, not a new one made";
 
     controller.dismissActive(false);
     const QImage after = screenshotShowing([&](const QImage& s) { return unchanged(before, s, top); });
