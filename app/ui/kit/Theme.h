@@ -233,6 +233,10 @@ class Theme : public QObject {
     Q_PROPERTY(qreal pictureHeight MEMBER pictureHeight CONSTANT)
     Q_PROPERTY(qreal compactPictureHeight MEMBER compactPictureHeight CONSTANT)
     Q_PROPERTY(qreal dialogTextWidth MEMBER dialogTextWidth CONSTANT)
+    // A palette card's least height (in the grid, and the wide custom one) and a toast's greatest width.
+    Q_PROPERTY(qreal paletteCardHeight MEMBER paletteCardHeight CONSTANT)
+    Q_PROPERTY(qreal widePaletteCardHeight MEMBER widePaletteCardHeight CONSTANT)
+    Q_PROPERTY(qreal toastMaxWidth MEMBER toastMaxWidth CONSTANT)
     // The rooms' page: its side margins and the room's distance below the header.
     Q_PROPERTY(qreal pageMargin MEMBER pageMargin CONSTANT)
     Q_PROPERTY(qreal pageTop MEMBER pageTop CONSTANT)
@@ -324,6 +328,7 @@ public:
           symbolTileWidth = 30 * sizeScale, symbolTileHeight = 26 * sizeScale, compactSymbolTileWidth = 26 * sizeScale,
           compactSymbolTileHeight = 24 * sizeScale, chipHeight = 24 * sizeScale, pictureHeight = 276 * sizeScale,
           compactPictureHeight = 210 * sizeScale, dialogTextWidth = 260 * sizeScale;
+    qreal paletteCardHeight = 84 * sizeScale, widePaletteCardHeight = 56 * sizeScale, toastMaxWidth = 470 * sizeScale;
     qreal pageMargin = 26 * sizeScale, pageTop = 22 * sizeScale;
     qreal glyphBorderWidth = 0.7, dotBorderWidth = 0.6;
 
