@@ -321,12 +321,14 @@ void AgentActions::syncProfiles() {
 
 void AgentActions::setKeptEntryNotes(const std::map<std::string, std::string>& notes) { cards_->setKeptNotes(notes); }
 
-void AgentActions::dismissBanner(const QString& raw, const QString& kind) {
+void AgentActions::dismissBanner(const QString& raw, BannerKind::Kind kind) {
     const auto agent = agentOf(raw);
     if (!agent) return;
-    if (kind == QLatin1String("restart")) store_.clearPendingRestart(*agent);
-    if (kind == QLatin1String("legacy")) store_.clearLegacyCLIWarning(*agent);
-    if (kind == QLatin1String("kept")) cards_->clearKeptNote(s(raw));
+    switch (kind) {
+    case BannerKind::Restart: store_.clearPendingRestart(*agent); break;
+    case BannerKind::LegacyHook: store_.clearLegacyCLIWarning(*agent); break;
+    case BannerKind::KeptEntry: cards_->clearKeptNote(s(raw)); break;
+    }
 }
 
 // --- the agents room ---------------------------------------------------------------------------------------------

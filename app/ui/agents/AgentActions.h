@@ -1,5 +1,6 @@
 #pragma once
 #include "app/hooks/HookBridgeFlows.h"
+#include "app/ui/agents/AgentCardStatus.h"
 #include "app/ui/agents/AgentPaletteState.h"
 
 #include <QColor>
@@ -82,8 +83,8 @@ public:
     Q_INVOKABLE void syncProfiles();
     // What the launch resync left as the user wrote it, per tool key: shown on the tool's card until dismissed.
     void setKeptEntryNotes(const std::map<std::string, std::string>& notes);
-    // A card banner's close button: "restart", "legacy" or "kept".
-    Q_INVOKABLE void dismissBanner(const QString& agent, const QString& kind);
+    // A card banner's close button.
+    Q_INVOKABLE void dismissBanner(const QString& agent, vo::BannerKind::Kind kind);
     Q_INVOKABLE bool backupAvailable(const QString& agent) const;
     Q_INVOKABLE QStringList unsyncedProfiles(const QString& agent) const;
 

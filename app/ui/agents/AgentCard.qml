@@ -40,7 +40,7 @@ GlassCard {
     signal menuChosen(string id)
     signal askClicked()
     signal syncClicked()
-    signal bannerDismissed(string kind)
+    signal bannerDismissed(int kind) // a BannerKind
 
     objectName: "agentCard_" + agent
     padding: Theme.space12
@@ -150,7 +150,7 @@ GlassCard {
             Repeater {
                 model: card.banners
                 delegate: CardBanner {
-                    required property var modelData
+                    required property cardBanner modelData
                     width: bannerColumn.width
                     text: modelData.text
                     onDismissed: card.bannerDismissed(modelData.kind)

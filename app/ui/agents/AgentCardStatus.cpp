@@ -53,12 +53,12 @@ AgentCardView agentCardView(StudioAgent agent, const AgentStatusInput& in) {
         v.lineText = "Paste in " + name + " — flips Live on first run.";
     }
 
-    if (in.pendingRestart) v.banners.push_back({CardBannerKind::restart, "Restart " + name + " once to activate."});
+    if (in.pendingRestart) v.banners.push_back({BannerKind::Restart, "Restart " + name + " once to activate."});
     if (in.legacyWarning) {
         v.banners.push_back(
-            {CardBannerKind::legacyHook, "Legacy CLI hook also present — remove it to avoid double glows."});
+            {BannerKind::LegacyHook, "Legacy CLI hook also present — remove it to avoid double glows."});
     }
-    if (in.keptNote) v.banners.push_back({CardBannerKind::keptEntry, *in.keptNote});
+    if (in.keptNote) v.banners.push_back({BannerKind::KeptEntry, *in.keptNote});
 
     v.primaryTitle = in.live ? "Live" : in.wired ? "Connected" : "Connect";
     v.primaryGhost = in.live || in.wired;

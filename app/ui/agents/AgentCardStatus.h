@@ -1,6 +1,10 @@
 #pragma once
 #include "app/core/Model.h"
 
+#include <QObject>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -30,11 +34,27 @@ struct AgentStatusInput {
     std::optional<std::string> keptNote;
 };
 
-enum class CardBannerKind { restart, legacyHook, keptEntry };
+// What a card's banner is about; its close button hands the kind back. QML names the values BannerKind.Restart,
+// BannerKind.LegacyHook and BannerKind.KeptEntry.
+namespace BannerKind {
+Q_NAMESPACE
+QML_ELEMENT
+enum Kind { Restart, LegacyHook, KeptEntry };
+Q_ENUM_NS(Kind)
+} // namespace BannerKind
+using CardBannerKind = BannerKind::Kind;
 
+// A card's banner; QML reads it as the value type `cardBanner`.
 struct CardBannerText {
-    CardBannerKind kind;
+    Q_GADGET
+    QML_VALUE_TYPE(cardBanner)
+    Q_PROPERTY(vo::BannerKind::Kind kind MEMBER kind)
+    Q_PROPERTY(QString text READ qmlText)
+
+public:
+    CardBannerKind kind = BannerKind::Restart;
     std::string text;
+    QString qmlText() const { return QString::fromStdString(text); }
     bool operator==(const CardBannerText&) const = default;
 };
 

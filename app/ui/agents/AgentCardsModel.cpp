@@ -98,12 +98,7 @@ QVariant AgentCardsModel::data(const QModelIndex& index, int role) const {
     case LineTextRole: return q(v.lineText);
     case BannersRole: {
         QVariantList banners;
-        for (const auto& banner : v.banners) {
-            banners << QVariantMap{{"kind", banner.kind == CardBannerKind::restart      ? QStringLiteral("restart")
-                                            : banner.kind == CardBannerKind::legacyHook ? QStringLiteral("legacy")
-                                                                                        : QStringLiteral("kept")},
-                                   {"text", q(banner.text)}};
-        }
+        for (const auto& banner : v.banners) banners << QVariant::fromValue(banner);
         return banners;
     }
     case PrimaryTitleRole: return q(v.primaryTitle);

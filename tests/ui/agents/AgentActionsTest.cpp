@@ -249,6 +249,32 @@ TEST_F(AgentActionsTest, CardRowsFollowTheStore) {
 }
 
 // A card is announced only with the roles that changed: a slider step re-reads no card, a connect only the tool's.
+// Each banner's close button clears what that banner is about, and only that.
+TEST_F(AgentActionsTest, EachBannerKindIsDismissedByItsOwnCloseButton) {
+    auto* cards = qobject_cast<AgentCardsModel*>(actions->cardsObject());
+    const QModelIndex codex = cards->index(3);
+    const auto kinds = [&] {
+        std::vector<BannerKind::Kind> out;
+        for (const QVariant& banner : cards->data(codex, AgentCardsModel::BannersRole).toList())
+            out.push_back(banner.value<CardBannerText>().kind);
+        return out;
+    };
+    // Connected with the old CLI hook still present and an entry of the user's own kept.
+    bridge.connectResults[StudioAgent::codex] = R::connected("/h/.codex/config.toml", true, false, true, false, 0);
+    actions->connectAgent("codex");
+    actions->setKeptEntryNotes({{"codex", "Your own notify line stays."}});
+    ASSERT_EQ(kinds(),
+              (std::vector<BannerKind::Kind>{BannerKind::Restart, BannerKind::LegacyHook, BannerKind::KeptEntry}));
+    actions->dismissBanner("codex", BannerKind::LegacyHook);
+    EXPECT_FALSE(prefs().legacyCLIWarningAgentIDs.count("codex"));
+    EXPECT_EQ(kinds(), (std::vector<BannerKind::Kind>{BannerKind::Restart, BannerKind::KeptEntry}));
+    actions->dismissBanner("codex", BannerKind::KeptEntry);
+    EXPECT_EQ(kinds(), std::vector<BannerKind::Kind>{BannerKind::Restart});
+    actions->dismissBanner("codex", BannerKind::Restart);
+    EXPECT_FALSE(prefs().pendingRestartAgentIDs.count("codex"));
+    EXPECT_TRUE(kinds().empty());
+}
+
 TEST_F(AgentActionsTest, CardsAnnounceOnlyTheRolesThatChanged) {
     auto* cards = qobject_cast<AgentCardsModel*>(actions->cardsObject());
     QSignalSpy changed(cards, &AgentCardsModel::dataChanged);

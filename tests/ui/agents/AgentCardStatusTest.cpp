@@ -122,11 +122,11 @@ TEST(AgentCardStatus, BannersShowRestartFirst) {
     both.legacyWarning = true;
     EXPECT_EQ(agentCardView(StudioAgent::hermes, both).banners,
               (std::vector<CardBannerText>{
-                  {CardBannerKind::restart, "Restart Hermes once to activate."},
-                  {CardBannerKind::legacyHook, "Legacy CLI hook also present — remove it to avoid double glows."}}));
+                  {BannerKind::Restart, "Restart Hermes once to activate."},
+                  {BannerKind::LegacyHook, "Legacy CLI hook also present — remove it to avoid double glows."}}));
     both.pendingRestart = false;
     ASSERT_EQ(agentCardView(StudioAgent::hermes, both).banners.size(), 1u);
-    EXPECT_EQ(agentCardView(StudioAgent::hermes, both).banners[0].kind, CardBannerKind::legacyHook);
+    EXPECT_EQ(agentCardView(StudioAgent::hermes, both).banners[0].kind, BannerKind::LegacyHook);
     EXPECT_TRUE(agentCardView(StudioAgent::hermes, in(false, false, false, true, true, false)).banners.empty());
 
     // What the launch resync left as the user wrote it comes last, in the resync's own words.
@@ -135,7 +135,7 @@ TEST(AgentCardStatus, BannersShowRestartFirst) {
     kept.keptNote = "Your own notify line stays.";
     const auto banners = agentCardView(StudioAgent::codex, kept).banners;
     ASSERT_EQ(banners.size(), 2u);
-    EXPECT_EQ(banners[1], (CardBannerText{CardBannerKind::keptEntry, "Your own notify line stays."}));
+    EXPECT_EQ(banners[1], (CardBannerText{BannerKind::KeptEntry, "Your own notify line stays."}));
 }
 
 TEST(HermesProfilesNotice, SingularPluralAndWhereItShows) {
