@@ -119,7 +119,7 @@ Popup {
                 help: qsTr("Second glow color")
                 onPicked: picked => { const hex = Theme.hexString(picked); sheet.wells = [sheet.wells[0], hex]; sheet.paletteID = "custom"; sheet.paletteTouched = true }
             }
-            PaletteBar { Layout.fillWidth: true; barHeight: 8; colors: sheet.wells }
+            PaletteBar { Layout.fillWidth: true; barHeight: Theme.previewBarHeight; colors: sheet.wells }
             StudioButton {
                 text: qsTr("Preview")
                 variant: ButtonVariant.Ghost

@@ -109,7 +109,7 @@ GlassCard {
         Rectangle {
             Layout.fillWidth: true
             visible: card.hermesNotice !== ""
-            implicitHeight: noticeRow.implicitHeight + 12
+            implicitHeight: noticeRow.implicitHeight + Theme.space12
             radius: Theme.radius7
             color: Theme.withOpacity(Theme.brandAmber, 0.08)
             border.width: Theme.borderWidth

@@ -99,7 +99,7 @@ CardPopover {
                 onPicked: picked => { const hex = Theme.hexString(picked); popover.wells = [popover.wells[0], hex]; AgentActions.setAgentColors(popover.agent, popover.wells) }
             }
         }
-        PaletteBar { Layout.fillWidth: true; barHeight: 8; colors: popover.wells }
+        PaletteBar { Layout.fillWidth: true; barHeight: Theme.previewBarHeight; colors: popover.wells }
         RowLayout {
             spacing: Theme.space6
             StudioButton {

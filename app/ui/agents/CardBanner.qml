@@ -10,7 +10,7 @@ Rectangle {
     property bool dismissible: true
     signal dismissed()
 
-    implicitHeight: row.implicitHeight + 8
+    implicitHeight: row.implicitHeight + Theme.space8
     radius: Theme.radius6
     color: Theme.withOpacity(Theme.brandAmber, 0.07)
     Accessible.role: Accessible.StaticText

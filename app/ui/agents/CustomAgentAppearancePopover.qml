@@ -67,8 +67,8 @@ CardPopover {
                     required property string modelData
                     symbol: modelData
                     selected: modelData === popover.symbolName
-                    tileWidth: 26
-                    tileHeight: 24
+                    tileWidth: Theme.compactSymbolTileWidth
+                    tileHeight: Theme.compactSymbolTileHeight
                     onClicked: { popover.symbolName = modelData; popover.save() }
                 }
             }
@@ -100,7 +100,7 @@ CardPopover {
                 help: qsTr("Second glow color")
                 onPicked: picked => { const hex = Theme.hexString(picked); popover.wells = [popover.wells[0], hex]; popover.paletteID = "custom"; popover.save() }
             }
-            PaletteBar { Layout.fillWidth: true; barHeight: 8; colors: popover.wells }
+            PaletteBar { Layout.fillWidth: true; barHeight: Theme.previewBarHeight; colors: popover.wells }
             StudioButton {
                 text: qsTr("Preview")
                 variant: ButtonVariant.Ghost

@@ -147,7 +147,7 @@ GlassCard {
             topPadding: Theme.space14
         }
         Text {
-            width: 260
+            width: Theme.dialogTextWidth
             text: qsTr("Its card, name and colors are removed. A signal from it later adds it again.")
             font: Theme.caption9
             color: Theme.textSecondary

@@ -32,8 +32,8 @@ RowLayout {
         size: Theme.badgeDotSize
     }
     Rectangle {
-        implicitWidth: word.implicitWidth + 10
-        implicitHeight: word.implicitHeight + 3
+        implicitWidth: word.implicitWidth + Theme.space10
+        implicitHeight: word.implicitHeight + Theme.space3
         radius: height / 2
         color: Theme.withOpacity(row.toneColor, row.toneColor.a * row.fill)
         border.width: Theme.dotBorderWidth

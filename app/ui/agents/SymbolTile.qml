@@ -7,8 +7,8 @@ AbstractButton {
     id: tile
     required property string symbol
     required property bool selected
-    property real tileWidth: 30
-    property real tileHeight: 26
+    property real tileWidth: Theme.symbolTileWidth
+    property real tileHeight: Theme.symbolTileHeight
 
     implicitWidth: tileWidth
     implicitHeight: tileHeight

@@ -33,8 +33,8 @@ ColumnLayout {
     Item {
         objectName: "reducedMotionNote"
         visible: notes.showReducedMotion
-        implicitWidth: pill.implicitWidth + 18
-        implicitHeight: pill.implicitHeight + 8
+        implicitWidth: pill.implicitWidth + Theme.space18
+        implicitHeight: pill.implicitHeight + Theme.space8
         Accessible.role: Accessible.StaticText
         Accessible.name: pillText.text
         Capsule {

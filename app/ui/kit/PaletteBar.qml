@@ -7,7 +7,7 @@ import VivadOzuv.Kit
 Item {
     id: bar
     required property var colors
-    property real barHeight: 12
+    property real barHeight: Theme.paletteBarHeight
     implicitHeight: barHeight
     height: barHeight
     readonly property string outline: Kit.roundedRectPathData(width, height, height / 2)

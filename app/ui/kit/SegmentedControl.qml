@@ -25,7 +25,7 @@ Item {
     RowLayout {
         id: row
         anchors.fill: parent
-        anchors.margins: control.compact ? 3 : 4
+        anchors.margins: control.compact ? Theme.space3 : Theme.space4
         spacing: Theme.space3
         Repeater {
             model: control.options

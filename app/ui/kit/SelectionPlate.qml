@@ -6,7 +6,7 @@ import VivadOzuv.Kit
 Item {
     id: plate
     required property bool selected
-    property real radius: 12
+    property real radius: Theme.radius12
     property real selectedFillOpacity: 0.05
     property real idleFillOpacity: 0.025
     property real selectedEdgeOpacity: 0.45

@@ -23,9 +23,9 @@ Button {
                                : variant === ButtonVariant.Quiet ? Theme.textSecondary : Theme.textPrimary
 
     font: Theme.weighted(compact ? Theme.caption10 : Theme.body12, Font.DemiBold)
-    leftPadding: compact ? 10 : 14
+    leftPadding: compact ? Theme.space10 : Theme.space14
     rightPadding: leftPadding
-    topPadding: compact ? 5 : 7
+    topPadding: compact ? Theme.space5 : Theme.space7
     bottomPadding: topPadding
     opacity: down ? 0.72 : 1
     scale: down ? 0.985 : 1

@@ -40,7 +40,7 @@ CheckBox {
         verticalAlignment: Text.AlignVCenter
     }
     HoverHandler { cursorShape: Qt.PointingHandCursor }
-    FocusRing { controlRadius: 4 }
+    FocusRing { controlRadius: Theme.radius4 }
     Keys.onReturnPressed: control.toggle()
     Keys.onEnterPressed: control.toggle()
 }

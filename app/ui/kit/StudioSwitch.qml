@@ -22,11 +22,13 @@ AbstractButton {
         color: control.checked ? Theme.brandSky : Theme.whiteAt(0.16)
         Behavior on color { ColorAnimation { duration: 160 } }
         Rectangle {
-            width: parent.height - 4
+            // Inset as far from the ends as from the top and bottom.
+            readonly property real inset: Theme.space2
+            width: parent.height - 2 * inset
             height: width
             radius: width / 2
-            y: 2
-            x: control.checked ? parent.width - width - 2 : 2
+            y: inset
+            x: control.checked ? parent.width - width - inset : inset
             color: Theme.white
             Behavior on x { NumberAnimation { duration: 160; easing.type: Easing.InOutQuad } }
         }

@@ -58,7 +58,7 @@ ColumnLayout {
             LaptopPictureView {
                 objectName: "picture"
                 Layout.fillWidth: true
-                Layout.preferredHeight: canvas.compact ? 210 : 276
+                Layout.preferredHeight: canvas.compact ? Theme.compactPictureHeight : Theme.pictureHeight
                 Layout.leftMargin: Theme.space18
                 Layout.rightMargin: Theme.space18
                 Layout.topMargin: Theme.space12

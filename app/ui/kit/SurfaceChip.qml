@@ -21,8 +21,8 @@ AbstractButton {
     readonly property color ink: look === "on" ? Theme.textPrimary : Theme.textTertiary
     readonly property font chipFont: compact ? Theme.caption9 : Theme.caption10
 
-    implicitHeight: Math.max(24, content.implicitHeight)
-    implicitWidth: content.implicitWidth + 2 * (compact ? 7 : 9)
+    implicitHeight: Math.max(Theme.chipHeight, content.implicitHeight)
+    implicitWidth: content.implicitWidth + 2 * (compact ? Theme.space7 : Theme.space9)
     hoverEnabled: true
 
     ToolTip.visible: hovered && help.length > 0

@@ -219,6 +219,24 @@ class Theme : public QObject {
     Q_PROPERTY(qreal modalRadius MEMBER modalRadius CONSTANT)
     Q_PROPERTY(qreal windowWidth MEMBER windowWidth CONSTANT)
     Q_PROPERTY(qreal windowHeight MEMBER windowHeight CONSTANT)
+    // Palette bars (a palette card's, its strip, a preview under colour wells), the symbol tiles (in the add sheet
+    // and, smaller, in the appearance popover), a surface chip's least height, the surfaces picture (full and
+    // compact), the text of a small confirmation dialog.
+    Q_PROPERTY(qreal paletteBarHeight MEMBER paletteBarHeight CONSTANT)
+    Q_PROPERTY(qreal paletteStripHeight MEMBER paletteStripHeight CONSTANT)
+    Q_PROPERTY(qreal previewBarHeight MEMBER previewBarHeight CONSTANT)
+    Q_PROPERTY(qreal symbolTileWidth MEMBER symbolTileWidth CONSTANT)
+    Q_PROPERTY(qreal symbolTileHeight MEMBER symbolTileHeight CONSTANT)
+    Q_PROPERTY(qreal compactSymbolTileWidth MEMBER compactSymbolTileWidth CONSTANT)
+    Q_PROPERTY(qreal compactSymbolTileHeight MEMBER compactSymbolTileHeight CONSTANT)
+    Q_PROPERTY(qreal chipHeight MEMBER chipHeight CONSTANT)
+    Q_PROPERTY(qreal pictureHeight MEMBER pictureHeight CONSTANT)
+    Q_PROPERTY(qreal compactPictureHeight MEMBER compactPictureHeight CONSTANT)
+    Q_PROPERTY(qreal dialogTextWidth MEMBER dialogTextWidth CONSTANT)
+    // A palette card's least height (in the grid, and the wide custom one) and a toast's greatest width.
+    Q_PROPERTY(qreal paletteCardHeight MEMBER paletteCardHeight CONSTANT)
+    Q_PROPERTY(qreal widePaletteCardHeight MEMBER widePaletteCardHeight CONSTANT)
+    Q_PROPERTY(qreal toastMaxWidth MEMBER toastMaxWidth CONSTANT)
     // The rooms' page: its side margins and the room's distance below the header.
     Q_PROPERTY(qreal pageMargin MEMBER pageMargin CONSTANT)
     Q_PROPERTY(qreal pageTop MEMBER pageTop CONSTANT)
@@ -306,6 +324,11 @@ public:
           offerCardWidth = 408 * sizeScale, offerTextWidth = 330 * sizeScale, folderDialogWidth = 520 * sizeScale,
           folderDialogHeight = 480 * sizeScale, modalPadding = 22 * sizeScale, modalRadius = 18 * sizeScale,
           windowWidth = 880 * sizeScale, windowHeight = 620 * sizeScale;
+    qreal paletteBarHeight = 12 * sizeScale, paletteStripHeight = 10 * sizeScale, previewBarHeight = 8 * sizeScale,
+          symbolTileWidth = 30 * sizeScale, symbolTileHeight = 26 * sizeScale, compactSymbolTileWidth = 26 * sizeScale,
+          compactSymbolTileHeight = 24 * sizeScale, chipHeight = 24 * sizeScale, pictureHeight = 276 * sizeScale,
+          compactPictureHeight = 210 * sizeScale, dialogTextWidth = 260 * sizeScale;
+    qreal paletteCardHeight = 84 * sizeScale, widePaletteCardHeight = 56 * sizeScale, toastMaxWidth = 470 * sizeScale;
     qreal pageMargin = 26 * sizeScale, pageTop = 22 * sizeScale;
     qreal glyphBorderWidth = 0.7, dotBorderWidth = 0.6;
 

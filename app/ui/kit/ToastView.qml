@@ -6,9 +6,9 @@ import VivadOzuv.Kit
 Item {
     id: toast
     required property string text
-    readonly property real maxWidth: 470
-    implicitWidth: Math.min(maxWidth, row.implicitWidth + 28)
-    implicitHeight: row.implicitHeight + 18
+    readonly property real maxWidth: Theme.toastMaxWidth
+    implicitWidth: Math.min(maxWidth, row.implicitWidth + 2 * Theme.space14)
+    implicitHeight: row.implicitHeight + 2 * Theme.space9
 
     // The shadow; the capsule is drawn twice, as the toast has always been drawn.
     BlurredShape {

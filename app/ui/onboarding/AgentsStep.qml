@@ -30,7 +30,7 @@ Item {
 
     objectName: "agentsStep"
     // 2 pt of extra space above the rows.
-    implicitHeight: rows.implicitHeight + 2
+    implicitHeight: rows.implicitHeight + Theme.space2
 
     function selectBuiltInTool(agent) { overlay.selectedTool = agent }
     function selectCustomTool() { overlay.selectedTool = "custom" }
@@ -70,7 +70,7 @@ Item {
             objectName: "detectedBanner"
             Layout.fillWidth: true
             visible: step.pending.length > 0
-            implicitHeight: bannerRow.implicitHeight + 18
+            implicitHeight: bannerRow.implicitHeight + Theme.space18
             Capsule {
                 anchors.fill: parent
                 radius: Theme.radius10

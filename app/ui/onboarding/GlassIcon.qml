@@ -8,7 +8,7 @@ import VivadOzuv.Onboarding
 Item {
     id: icon
     property real side: Theme.heroIconSize
-    property real radius: 14
+    property real radius: Theme.radius14
     property real lineWidth: 0.9
     property real edgeOpacity: 0.32
     property real fallbackFillOpacity: 0.1

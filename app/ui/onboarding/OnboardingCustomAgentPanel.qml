@@ -49,7 +49,7 @@ OnboardingPanelCard {
             fillColor: panel.live ? Theme.withOpacity(Theme.brandGreen, 0.1) : Theme.whiteAt(0.1)
             outlineColor: panel.live ? Theme.withOpacity(Theme.brandGreen, 0.35) : Theme.whiteAt(0.1)
             glowing: panel.live
-            dotSize: 5
+            dotSize: Theme.smallDotSize
             sidePadding: Theme.space7
             endPadding: Theme.space2
         }

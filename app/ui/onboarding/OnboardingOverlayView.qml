@@ -50,7 +50,7 @@ Item {
         // dots and its buttons stay put from step to step; the step's content sits in the middle. Only content
         // taller than that (an agent's panel) makes the card grow, and a smaller window lowers it.
         readonly property real steadyHeight: Math.min(Theme.onboardingHeight, view.height - Theme.space20)
-        height: Math.max(steadyHeight, Math.round(column.implicitHeight + 44))
+        height: Math.max(steadyHeight, Math.round(column.implicitHeight + 2 * Theme.modalPadding))
         // On a change of step the card grows or shrinks to the new content; otherwise it simply takes its size.
         property bool stepChanging: false
         Behavior on height {

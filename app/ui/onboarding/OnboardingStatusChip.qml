@@ -11,7 +11,7 @@ Item {
     required property color fillColor
     required property color outlineColor
     property bool glowing: false
-    property real dotSize: 5.5
+    property real dotSize: Theme.badgeDotSize
     property real sidePadding: Theme.space8
     property real endPadding: Theme.space3
 

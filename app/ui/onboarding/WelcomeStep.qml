@@ -91,8 +91,8 @@ ColumnLayout {
                 delegate: Item {
                     id: pill
                     required property var modelData
-                    implicitWidth: pillRow.implicitWidth + 18
-                    implicitHeight: pillRow.implicitHeight + 8
+                    implicitWidth: pillRow.implicitWidth + Theme.space18
+                    implicitHeight: pillRow.implicitHeight + Theme.space8
                     Accessible.role: Accessible.StaticText
                     Accessible.name: modelData.title
                     Capsule {

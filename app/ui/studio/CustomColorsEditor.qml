@@ -118,7 +118,7 @@ GlassCard {
             Layout.fillWidth: true
             Layout.topMargin: Theme.space2
             colors: editor.colors
-            barHeight: 10
+            barHeight: Theme.paletteStripHeight
         }
     }
 }

@@ -26,8 +26,8 @@ AbstractButton {
     }
 
     objectName: "paletteCard_" + paletteID
-    padding: wide ? 12 : 10
-    implicitHeight: Math.max(wide ? 56 : 84, implicitContentHeight + topPadding + bottomPadding)
+    padding: wide ? Theme.space12 : Theme.space10
+    implicitHeight: Math.max(wide ? Theme.widePaletteCardHeight : Theme.paletteCardHeight, implicitContentHeight + topPadding + bottomPadding)
     hoverEnabled: true
     Accessible.role: Accessible.Button
     Accessible.name: card.name
@@ -73,7 +73,7 @@ AbstractButton {
             PaletteBar {
                 Layout.fillWidth: true
                 colors: look.stripColors
-                barHeight: 10
+                barHeight: Theme.paletteStripHeight
             }
             Text {
                 Layout.fillWidth: true
@@ -127,7 +127,6 @@ AbstractButton {
                 Layout.minimumWidth: Theme.paletteBarMinWidth
                 Layout.maximumWidth: Theme.paletteBarMaxWidth
                 colors: look.stripColors
-                barHeight: 12
             }
             Text {
                 objectName: "paletteHint"

@@ -13,7 +13,7 @@ Item {
 
     objectName: "pausePill"
     implicitHeight: Theme.pillHeight
-    implicitWidth: row.implicitWidth + 20
+    implicitWidth: row.implicitWidth + 2 * Theme.space10
     Accessible.role: Accessible.Button
     Accessible.name: texts.accessibleLabel
     Accessible.onPressAction: pill.toggle()

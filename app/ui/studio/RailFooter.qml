@@ -10,7 +10,7 @@ Item {
     signal checkForUpdates()
 
     implicitHeight: Theme.pillHeight
-    implicitWidth: row.implicitWidth + 20
+    implicitWidth: row.implicitWidth + 2 * Theme.space10
     Accessible.role: Accessible.Button
     Accessible.name: qsTr("Check for updates")
     Accessible.onPressAction: footer.checkForUpdates()

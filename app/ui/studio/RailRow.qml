@@ -17,7 +17,7 @@ Item {
     signal hoverChanged(bool over)
 
     objectName: "railRow_" + raw
-    implicitHeight: label.implicitHeight + 16
+    implicitHeight: label.implicitHeight + 2 * Theme.space8
     Accessible.role: Accessible.PageTab
     Accessible.name: title
     Accessible.selected: selected
@@ -112,5 +112,5 @@ Item {
     Keys.onSpacePressed: row.picked()
     Keys.onReturnPressed: row.picked()
     Keys.onEnterPressed: row.picked()
-    FocusRing { controlRadius: 9 }
+    FocusRing { controlRadius: Theme.radius9 }
 }

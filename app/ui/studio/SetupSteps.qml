@@ -49,7 +49,7 @@ ColumnLayout {
         Keys.onSpacePressed: steps.toggle()
         Keys.onReturnPressed: steps.toggle()
         Keys.onEnterPressed: steps.toggle()
-        FocusRing { controlRadius: 6 }
+        FocusRing { controlRadius: Theme.radius6 }
     }
 
     ColumnLayout {
