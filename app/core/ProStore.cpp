@@ -67,6 +67,7 @@ ProStore::ProStore(ProStoreDeps deps, std::filesystem::path prefsURL, std::optio
             .toast = [this](const std::string& text) { showToast(text); },
             .cadenceChanged = [this](SignalCadence cadence) { road_->cadenceChanged(cadence); },
         });
+    palettes_ = std::make_unique<PaletteActions>(*prefsKeeper_, *previews_);
     link_ = std::make_unique<CompanionLink>(
         *prefsKeeper_, *deps_.companion, *deps_.cloudMirror, *deps_.desktop, deps_.info, *deps_.scheduler, *deps_.clock,
         CompanionLinkHost{

@@ -7,6 +7,7 @@
 #include "app/core/HeldSignals.h"
 #include "app/core/LastSignalRecord.h"
 #include "app/core/OpenAtLogin.h"
+#include "app/core/PaletteActions.h"
 #include "app/core/SignalIntake.h"
 #include "app/core/SignalRoad.h"
 #include "app/core/StoreModel.h"
@@ -75,9 +76,10 @@ struct ProStoreDeps {
 // glows, records each outcome, and publishes the state the studio shows. Lives on the main thread. It is the façade
 // the views and the delegate see: the preferences (PreferencesKeeper), the previews (PreviewPlayer), the held glow
 // (GlowHold), the agents (AgentRegistry), the signal road (SignalRoad), the last signal's record
-// (LastSignalRecord), the phone link (CompanionLink), Open at Login (OpenAtLogin) and the notice on screen
-// (ToastNotice) own their state; the store
-// forwards to them and keeps the few small states of its own below.
+// (LastSignalRecord), the phone link (CompanionLink), Open at Login (OpenAtLogin), the notice on screen
+// (ToastNotice), the studio's requests (StudioRequests) and the screens (ScreenFacts) own their state; the settings
+// and palette controls (SettingsActions, PaletteActions) and the test glows (StudioTestGlows) act on them. The
+// store forwards to them and turns their values into the forms the views read.
 class ProStore : public QObject {
     Q_OBJECT
     // The preferences, one property per field (the same object as `preferences`).
@@ -283,15 +285,19 @@ public:
     Q_INVOKABLE QColor customAgentAccentColor(const QString& customAgentID) const {
         return paletteAccentColor(customAgentID);
     }
-    Q_INVOKABLE void selectPalette(const QString& paletteID);
-    Q_INVOKABLE void setSelectedPaletteID(const QString& paletteID);
+    Q_INVOKABLE void selectPalette(const QString& paletteID) { palettes_->selectPalette(paletteID.toStdString()); }
+    Q_INVOKABLE void setSelectedPaletteID(const QString& paletteID) {
+        palettes_->setSelectedPaletteID(paletteID.toStdString());
+    }
     // A colour well's value; published at once, written once the drag settles, previews at a steady pace.
-    Q_INVOKABLE void setCustomColors(int index, const QColor& color);
+    Q_INVOKABLE void setCustomColors(int index, const QColor& color) { palettes_->setCustomColor(index, color); }
     Q_INVOKABLE void setCustomColor(int index, const QColor& color) { setCustomColors(index, color); }
-    Q_INVOKABLE void addCustomColor();
-    Q_INVOKABLE void removeCustomColor(int index);
+    Q_INVOKABLE void addCustomColor() { palettes_->addCustomColor(); }
+    Q_INVOKABLE void removeCustomColor(int index) { palettes_->removeCustomColor(index); }
     void setAgentPalette(StudioAgent agent, const std::optional<std::string>& paletteID,
-                         const std::optional<std::vector<std::string>>& colors);
+                         const std::optional<std::vector<std::string>>& colors) {
+        palettes_->setAgentPalette(agent, paletteID, colors);
+    }
     // No palette (null, undefined or empty): back to the agent's own. No colours (null or undefined): keep them.
     Q_INVOKABLE void setAgentPalette(vo::StudioAgent agent, const QVariant& paletteID, const QVariant& colors);
 
@@ -457,6 +463,7 @@ private:
     std::unique_ptr<PreferencesKeeper> prefsKeeper_;
     std::unique_ptr<PreviewPlayer> previews_;
     std::unique_ptr<SettingsActions> settings_;
+    std::unique_ptr<PaletteActions> palettes_;
     std::unique_ptr<GlowHold> hold_;
     std::unique_ptr<AgentRegistry> agents_;
     std::unique_ptr<SignalRoad> road_;
