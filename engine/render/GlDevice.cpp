@@ -285,13 +285,16 @@ std::optional<std::string> GlDevice::compileShaders(std::string_view source) {
     if (!makeCurrentOffscreen()) return std::string("the OpenGL context could not be made current");
     source_.assign(source.data(), source.size());
     compiled_ = linked_ = false;
+    // The stages are compiled when the programs are linked, unless Qt's program cache on disk holds them linked
+    // already for this driver: the renderer lets go of its context a moment after each glow, so a glow after a
+    // quiet spell builds its programs again, and loading them takes about half as long as compiling them.
     for (std::size_t k = 0; k < programs_.size(); ++k) {
         programs_[k] = std::make_unique<QOpenGLShaderProgram>();
         const std::string vs = stageSource(source, true, kProgramDefines[k]);
         const std::string fs = stageSource(source, false, kProgramDefines[k]);
-        if (!programs_[k]->addShaderFromSourceCode(QOpenGLShader::Vertex, vs.c_str()))
+        if (!programs_[k]->addCacheableShaderFromSourceCode(QOpenGLShader::Vertex, vs.c_str()))
             return "vertex stage: " + trimmedLog(programs_[k]->log());
-        if (!programs_[k]->addShaderFromSourceCode(QOpenGLShader::Fragment, fs.c_str()))
+        if (!programs_[k]->addCacheableShaderFromSourceCode(QOpenGLShader::Fragment, fs.c_str()))
             return "fragment stage: " + trimmedLog(programs_[k]->log());
     }
     compiled_ = true;

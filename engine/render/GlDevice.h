@@ -34,8 +34,9 @@ struct GlDrawState {
 // megabytes) and kept until the renderer lets it go after a spell without glows (`releaseShared`), and one
 // context per overlay window in its share group. Each window keeps its own context bound to its own drawable:
 // Mesa's software renderer re-validates a drawable's buffers whenever a context moves to another window, which
-// cost more than drawing. The glow program is compiled from its source text, once per kind of surface, in the
-// device's context; the two blocks are std140 uniform buffers at bindings 0 and 1, shared as well.
+// cost more than drawing. The glow program is built from its source text, once per kind of surface, in the
+// device's context (linked programs are kept in Qt's program cache on disk and loaded from there by later
+// devices); the two blocks are std140 uniform buffers at bindings 0 and 1, shared as well.
 class GlDevice final : public GlBorderAura::GpuDevice {
 public:
     ~GlDevice() override;

@@ -119,6 +119,42 @@ Item {
             row.first.ToolTip.hide()
         }
 
+        // The ⋮ button opens its menu from the keyboard; arrows walk the items over the divider, the item under
+        // the keys wears the menu's highlight, Return picks it, Escape closes without a pick and gives the focus
+        // back to the button.
+        function test_theMenuWorksFromTheKeyboard() {
+            const more = createTemporaryObject(moreComponent, scene)
+            const spy = createTemporaryObject(spyComponent, scene, { target: more, signalName: "chosen" })
+            const menu = findChild(more, "menu")
+            more.forceActiveFocus(Qt.TabFocusReason)
+            tryVerify(() => ringOf(more) !== null && ringOf(more).visible)
+            keyClick(Qt.Key_Space)
+            tryVerify(() => menu.opened)
+            keyClick(Qt.Key_Down)
+            tryCompare(menu, "currentIndex", 0)
+            verify(menu.itemAt(0).highlighted)
+            compare(Qt.colorEqual(menu.itemAt(0).background.color, Theme.menuHighlight), true)
+            keyClick(Qt.Key_Down)
+            tryCompare(menu, "currentIndex", 2)
+            verify(menu.itemAt(2).highlighted)
+            verify(!menu.itemAt(0).highlighted)
+            compare(Qt.colorEqual(menu.itemAt(0).background.color, "transparent"), true)
+            keyClick(Qt.Key_Return)
+            tryVerify(() => !menu.visible)
+            tryCompare(spy, "count", 1)
+            compare(spy.signalArguments[0][0], "disconnect")
+
+            tryVerify(() => more.activeFocus)
+            verify(ringOf(more).visible)
+            keyClick(Qt.Key_Return)
+            tryVerify(() => menu.opened)
+            keyClick(Qt.Key_Escape)
+            tryVerify(() => !menu.visible)
+            tryVerify(() => more.activeFocus)
+            wait(0)
+            compare(spy.count, 1)
+        }
+
         function test_aPickIsReportedOnceAndClosesTheMenu() {
             const more = createTemporaryObject(moreComponent, scene)
             const spy = createTemporaryObject(spyComponent, scene, { target: more, signalName: "chosen" })
