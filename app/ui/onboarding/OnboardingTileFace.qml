@@ -14,7 +14,7 @@ AbstractButton {
     default property alias glyph: iconHolder.data
 
     Layout.fillWidth: true
-    Layout.preferredWidth: 10
+    Layout.preferredWidth: 10 // not a size: the tiles share the row equally
     implicitHeight: Theme.toolTileHeight
     hoverEnabled: true
     Accessible.role: Accessible.Button
