@@ -18,8 +18,10 @@ inline constexpr int kMaxConnections = 32;
 // never finish a line cannot hold places for good.
 inline constexpr int kLineDeadlineMs = 1000;
 // Lines taken in but not yet acted on by the application. Beyond this a flood is refused ("busy") rather than
-// queued without bound.
-inline constexpr int kMaxPendingLines = 64;
+// queued without bound (at most 4 MB of lines). Room for a burst of every hook of a busy day at once: a sender
+// told "busy" waits and asks again, and its line then comes in a turn of its own, after the glow the first turn
+// set up.
+inline constexpr int kMaxPendingLines = 256;
 // How long a sender waits in all (connecting, sending and the answer, busy answers retried) by default.
 inline constexpr int kForwardTimeoutMs = 5000;
 
