@@ -18,9 +18,9 @@ OnboardingPanelCard {
     signal chooseFolder()
     signal testGlow()
 
-    readonly property color tint: view.tint === "green" ? Theme.brandGreen
-                                : view.tint === "sky" ? Theme.brandSky
-                                : view.tint === "amber" ? Theme.brandAmber : Theme.textTertiary
+    readonly property color tint: view.tint === PanelTint.Green ? Theme.brandGreen
+                                : view.tint === PanelTint.Sky ? Theme.brandSky
+                                : view.tint === PanelTint.Amber ? Theme.brandAmber : Theme.textTertiary
     objectName: "agentSetupPanel"
     live: view.live
     Accessible.role: Accessible.Grouping
@@ -41,8 +41,8 @@ OnboardingPanelCard {
             objectName: "status"
             word: panel.view.statusWord
             dotColor: panel.tint
-            wordColor: panel.view.wordTone === "green" ? Theme.brandGreen
-                     : panel.view.wordTone === "ice" ? Theme.brandIce : Theme.textSecondary
+            wordColor: panel.view.wordTone === PanelWordTone.Green ? Theme.brandGreen
+                     : panel.view.wordTone === PanelWordTone.Ice ? Theme.brandIce : Theme.textSecondary
             fillColor: Theme.withOpacity(panel.tint, panel.tint.a * panel.view.chipFillOpacity)
             outlineColor: Theme.withOpacity(panel.tint, panel.tint.a * 0.3)
             glowing: panel.live

@@ -34,8 +34,8 @@ struct SetupPanel {
     Q_GADGET
     QML_VALUE_TYPE(setupPanel)
     Q_PROPERTY(QString statusWord MEMBER statusWord)
-    Q_PROPERTY(QString tint MEMBER tint)
-    Q_PROPERTY(QString wordTone MEMBER wordTone)
+    Q_PROPERTY(vo::PanelTint::Kind tint MEMBER tint)
+    Q_PROPERTY(vo::PanelWordTone::Kind wordTone MEMBER wordTone)
     Q_PROPERTY(double chipFillOpacity MEMBER chipFillOpacity)
     Q_PROPERTY(bool live MEMBER live)
     Q_PROPERTY(QString liveTitle MEMBER liveTitle)
@@ -56,8 +56,8 @@ public:
     explicit SetupPanel(const SetupPanelView& view);
 
     QString statusWord;
-    QString tint;
-    QString wordTone;
+    PanelTint::Kind tint = PanelTint::Tertiary;
+    PanelWordTone::Kind wordTone = PanelWordTone::Secondary;
     double chipFillOpacity = 0;
     bool live = false;
     QString liveTitle;

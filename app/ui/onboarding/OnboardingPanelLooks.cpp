@@ -17,17 +17,17 @@ SetupPanelView setupPanelView(StudioAgent agent, const SetupPanelFacts& f) {
     SetupPanelView v;
     if (f.live) {
         v.statusWord = "Live";
-        v.tint = "green";
-        v.wordTone = "green";
+        v.tint = PanelTint::Green;
+        v.wordTone = PanelWordTone::Green;
         v.chipFillOpacity = 0.16;
     } else if (f.connected) {
         v.statusWord = "Connected";
-        v.tint = "sky";
-        v.wordTone = "ice";
+        v.tint = PanelTint::Sky;
+        v.wordTone = PanelWordTone::Ice;
         v.chipFillOpacity = 0.12;
     } else if (f.promptCopied) {
         v.statusWord = "Prompt copied";
-        v.tint = "amber";
+        v.tint = PanelTint::Amber;
     } else {
         v.statusWord = "Not connected";
     }

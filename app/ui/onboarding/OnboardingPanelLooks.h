@@ -22,6 +22,22 @@ Q_ENUM_NS(Kind)
 } // namespace TileBadge
 TileBadge::Kind toolTileBadge(bool live, bool connected);
 
+// The colour of a setup panel's status dot, chip fill and outline (QML: PanelTint.Tertiary, Green, Sky, Amber).
+namespace PanelTint {
+Q_NAMESPACE
+QML_ELEMENT
+enum Kind { Tertiary, Green, Sky, Amber };
+Q_ENUM_NS(Kind)
+} // namespace PanelTint
+
+// The colour of a setup panel's status word (QML: PanelWordTone.Secondary, Green, Ice).
+namespace PanelWordTone {
+Q_NAMESPACE
+QML_ELEMENT
+enum Kind { Secondary, Green, Ice };
+Q_ENUM_NS(Kind)
+} // namespace PanelWordTone
+
 // The store's answers for the selected built-in tool.
 struct SetupPanelFacts {
     bool live = false;
@@ -34,8 +50,8 @@ struct SetupPanelFacts {
 
 struct SetupPanelView {
     std::string statusWord;
-    std::string tint = "tertiary";      // the dot, the chip's fill and outline: "green", "sky", "amber", "tertiary"
-    std::string wordTone = "secondary"; // the word: "green", "ice", "secondary"
+    PanelTint::Kind tint = PanelTint::Tertiary;
+    PanelWordTone::Kind wordTone = PanelWordTone::Secondary;
     double chipFillOpacity = 0.08;
     bool live = false; // the live row instead of the setup block
 

@@ -18,8 +18,8 @@ TEST(SetupPanel, StatusFollowsTheFirstStateThatApplies) {
     struct Row {
         SetupPanelFacts facts;
         const char* word;
-        const char* tint;
-        const char* wordTone;
+        PanelTint::Kind tint;
+        PanelWordTone::Kind wordTone;
         double fill;
         bool live;
     };
@@ -34,11 +34,11 @@ TEST(SetupPanel, StatusFollowsTheFirstStateThatApplies) {
     SetupPanelFacts prompt;
     prompt.promptCopied = true;
     const Row rows[] = {
-        {live, "Live", "green", "green", 0.16, true},
-        {liveOnly, "Live", "green", "green", 0.16, true},
-        {connected, "Connected", "sky", "ice", 0.12, false},
-        {prompt, "Prompt copied", "amber", "secondary", 0.08, false},
-        {SetupPanelFacts{}, "Not connected", "tertiary", "secondary", 0.08, false},
+        {live, "Live", PanelTint::Green, PanelWordTone::Green, 0.16, true},
+        {liveOnly, "Live", PanelTint::Green, PanelWordTone::Green, 0.16, true},
+        {connected, "Connected", PanelTint::Sky, PanelWordTone::Ice, 0.12, false},
+        {prompt, "Prompt copied", PanelTint::Amber, PanelWordTone::Secondary, 0.08, false},
+        {SetupPanelFacts{}, "Not connected", PanelTint::Tertiary, PanelWordTone::Secondary, 0.08, false},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.word);
