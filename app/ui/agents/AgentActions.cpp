@@ -52,18 +52,6 @@ std::vector<std::string> hexesOf(const QStringList& wells) {
     return {drawnHex(a), drawnHex(b)};
 }
 
-const char* kindWord(HookBridgeResult::Kind kind) {
-    switch (kind) {
-    case HookBridgeResult::Kind::connected: return "connected";
-    case HookBridgeResult::Kind::disconnected: return "disconnected";
-    case HookBridgeResult::Kind::malformedFile: return "malformedFile";
-    case HookBridgeResult::Kind::conflict: return "conflict";
-    case HookBridgeResult::Kind::failed: return "failed";
-    case HookBridgeResult::Kind::cancelled: return "cancelled";
-    }
-    return "cancelled";
-}
-
 } // namespace
 
 AgentActions::AgentActions(ProStore& store, AgentBridge& bridge, QuickFolderPanel* folderPanel, QObject* parent)
@@ -139,37 +127,6 @@ bool AgentActions::sandboxed() const { return bridge_.isSandboxed(); }
 
 std::optional<StudioAgent> AgentActions::agentOf(const QString& raw) const { return studioAgentFromRaw(s(raw)); }
 
-QVariantMap AgentActions::resultMap(const HookBridgeResult& r) {
-    return {{"kind", QString::fromLatin1(kindWord(r.kind))},
-            {"path", q(r.path)},
-            {"changed", r.changed},
-            {"allowlistUpdated", r.allowlistUpdated},
-            {"legacyCLIDetected", r.legacyCLIDetected},
-            {"allowlistFailed", r.allowlistFailed},
-            {"profilesSynced", r.profilesSynced},
-            {"backupSaved", r.backupSaved},
-            {"message", q(r.message)}};
-}
-
-HookBridgeResult AgentActions::resultFromMap(const QVariantMap& map) {
-    HookBridgeResult r;
-    const QString kind = map.value("kind").toString();
-    for (auto k : {HookBridgeResult::Kind::connected, HookBridgeResult::Kind::disconnected,
-                   HookBridgeResult::Kind::malformedFile, HookBridgeResult::Kind::conflict,
-                   HookBridgeResult::Kind::failed, HookBridgeResult::Kind::cancelled}) {
-        if (kind == QLatin1String(kindWord(k))) r.kind = k;
-    }
-    r.path = s(map.value("path").toString());
-    r.changed = map.value("changed").toBool();
-    r.allowlistUpdated = map.value("allowlistUpdated").toBool();
-    r.legacyCLIDetected = map.value("legacyCLIDetected").toBool();
-    r.allowlistFailed = map.value("allowlistFailed").toBool();
-    r.profilesSynced = map.value("profilesSynced").toInt();
-    r.backupSaved = map.value("backupSaved").toBool();
-    r.message = s(map.value("message").toString());
-    return r;
-}
-
 bool AgentActions::copied(const std::string& text) {
     if (bridge_.copyText(text)) return true;
     store_.showToast(kCopyFailedToast);
@@ -198,7 +155,7 @@ void AgentActions::connectWith(StudioAgent agent, bool chooseFolder) {
     bridge_.connect(agent, chooseFolder, [self, agent](const HookBridgeResult& result) {
         if (!self) return;
         self->handleConnectResult(agent, result);
-        emit self->connectFinished(q(std::string(rawValue(agent))), resultMap(result));
+        emit self->connectFinished(q(std::string(rawValue(agent))), result);
     });
 }
 
@@ -236,7 +193,7 @@ void AgentActions::disconnectAgent(const QString& raw) {
     bridge_.disconnect(*agent, [self, agent = *agent](const HookBridgeResult& result) {
         if (!self) return;
         self->handleDisconnectResult(agent, result);
-        emit self->disconnectFinished(q(std::string(rawValue(agent))), resultMap(result));
+        emit self->disconnectFinished(q(std::string(rawValue(agent))), result);
     });
 }
 
@@ -360,7 +317,7 @@ void AgentActions::connectForOnboarding(const QString& raw) {
     if (!agent) return;
     QPointer<AgentActions> self(this);
     bridge_.connectForOnboarding(*agent, [self, agent = *agent](const HookBridgeResult& result) {
-        if (self) emit self->onboardingConnectFinished(q(std::string(rawValue(agent))), resultMap(result));
+        if (self) emit self->onboardingConnectFinished(agent, result);
     });
 }
 

@@ -128,8 +128,6 @@ public:
     void handleDisconnectResult(StudioAgent agent, const HookBridgeResult& result);
     void handleLinkTestResult(StudioAgent agent, bool opened);
 
-    static QVariantMap resultMap(const HookBridgeResult& result);
-    static HookBridgeResult resultFromMap(const QVariantMap& map);
 
     // For the onboarding's own flows over the same store, bridge and clipboard.
     ProStore& store() const { return store_; }
@@ -138,11 +136,11 @@ public:
     bool copied(const std::string& text);
 
 signals:
-    void connectFinished(const QString& agent, const QVariantMap& result);
-    void disconnectFinished(const QString& agent, const QVariantMap& result);
+    void connectFinished(const QString& agent, const vo::HookBridgeResult& result);
+    void disconnectFinished(const QString& agent, const vo::HookBridgeResult& result);
     void linkTestFinished(const QString& agent, bool opened);
     void connectAllFinished(const QString& toast);
-    void onboardingConnectFinished(const QString& agent, const QVariantMap& result);
+    void onboardingConnectFinished(vo::StudioAgent agent, const vo::HookBridgeResult& result);
     // A tool's files changed (connect, disconnect, sync): cards read their backup and profiles again.
     void agentFilesChanged();
     void agentPaletteStatesChanged();

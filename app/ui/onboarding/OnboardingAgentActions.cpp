@@ -43,10 +43,7 @@ OnboardingAgentActions::OnboardingAgentActions(AgentActions& actions, QObject* p
     for (auto signal : {&ProStore::prefsChanged, &ProStore::pulsingAgentsChanged, &ProStore::lastSignalChanged,
                         &ProStore::connectedPathsChanged, &ProStore::detectedAgentsChanged})
         connect(&actions_.store(), signal, this, &OnboardingAgentActions::refreshAnswers);
-    connect(&actions_, &AgentActions::onboardingConnectFinished, this,
-            [this](const QString& raw, const QVariantMap& result) {
-                if (const auto agent = agentOf(raw)) handleConnectResult(*agent, AgentActions::resultFromMap(result));
-            });
+    connect(&actions_, &AgentActions::onboardingConnectFinished, this, &OnboardingAgentActions::handleConnectResult);
 }
 
 OnboardingAgentActions* OnboardingAgentActions::create(QQmlEngine* engine, QJSEngine* scriptEngine) {

@@ -38,7 +38,7 @@ TEST_F(AgentActionsTest, ConnectRecordsTheToolOpensItsLinkAndSaysWhatTheDesktopD
     EXPECT_EQ(bridge.linkOpensFor, (std::vector<StudioAgent>{StudioAgent::claude}));
     EXPECT_EQ(toast(), "Claude Code connected · link accepted by the desktop.");
     ASSERT_EQ(finished.count(), 1);
-    EXPECT_EQ(finished[0][1].toMap()["kind"].toString(), "connected");
+    EXPECT_EQ(finished[0][1].value<HookBridgeResult>().kind, HookBridgeResult::Kind::connected);
 
     bridge.linkOpens = false;
     bridge.connectResults[StudioAgent::claude].changed = false;
