@@ -1,6 +1,10 @@
 #pragma once
 #include "app/core/Model.h"
 
+#include <QObject>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
 #include <functional>
 #include <optional>
 #include <string>
@@ -38,6 +42,25 @@ struct AddAgentDecision {
     std::optional<std::vector<std::string>> promptColors;
 
     std::string toast;
+};
+
+// What became of an add-sheet request: a built-in tool (which one), a custom harness or the universal prompt, and
+// whether the prompt reached the clipboard. QML reads it as the value type `addAgentOutcome`.
+struct AddAgentOutcome {
+    Q_GADGET
+    QML_VALUE_TYPE(addAgentOutcome)
+    Q_PROPERTY(bool builtIn READ builtIn)
+    Q_PROPERTY(QString agent READ qmlAgent)
+    Q_PROPERTY(bool copied MEMBER copied)
+
+public:
+    AddAgentDecision::Kind kind = AddAgentDecision::Kind::customHarness;
+    std::optional<StudioAgent> agent; // the built-in tool
+    bool copied = false;
+
+    bool builtIn() const { return kind == AddAgentDecision::Kind::builtIn; }
+    QString qmlAgent() const { return agent ? QString::fromUtf8(rawValue(*agent).data()) : QString(); }
+    bool operator==(const AddAgentOutcome&) const = default;
 };
 
 // `existing` finds a stored harness by key: on a clash the store keeps the stored appearance, and so does the

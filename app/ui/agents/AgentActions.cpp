@@ -423,8 +423,8 @@ QStringList AgentActions::sheetWells(const QString& paletteID, const QStringList
     return listOf(wellsAfterPalettePick(s(paletteID), wellsOf(wells), {}));
 }
 
-QVariantMap AgentActions::addCustomAgent(const QString& name, const QString& symbol, const QString& paletteID,
-                                         const QStringList& wells, bool paletteTouched) {
+AddAgentOutcome AgentActions::addCustomAgent(const QString& name, const QString& symbol, const QString& paletteID,
+                                             const QStringList& wells, bool paletteTouched) {
     AddAgentRequest request;
     request.name = s(name);
     request.symbolName = s(symbol);
@@ -433,28 +433,23 @@ QVariantMap AgentActions::addCustomAgent(const QString& name, const QString& sym
     request.paletteTouched = paletteTouched;
     const AddAgentDecision d =
         decideAddAgent(request, [this](const std::string& key) { return store_.customAgent(key); });
-    QVariantMap outcome;
-    switch (d.kind) {
-    case AddAgentDecision::Kind::builtIn: {
+    AddAgentOutcome outcome;
+    outcome.kind = d.kind;
+    if (d.kind == AddAgentDecision::Kind::builtIn) {
         const StudioAgent agent = *d.agent;
-        outcome = {{"kind", QStringLiteral("builtIn")}, {"agent", q(std::string(rawValue(agent)))}};
+        outcome.agent = agent;
         if (d.overridePalette) store_.setAgentPalette(agent, d.overridePalette, d.overrideColors);
         bridge_.installHookHelper();
-        const bool done = copied(bridge_.askAgentPrompt(agent));
-        if (done) {
+        outcome.copied = copied(bridge_.askAgentPrompt(agent));
+        if (outcome.copied) {
             store_.markAgentWiredViaAsk(agent);
             store_.showToast(d.toast);
         }
-        outcome.insert("copied", done);
         return outcome;
     }
-    case AddAgentDecision::Kind::customHarness: outcome = {{"kind", QStringLiteral("customHarness")}}; break;
-    case AddAgentDecision::Kind::universal: outcome = {{"kind", QStringLiteral("universal")}}; break;
-    }
     // The harness is recorded as prompted only once its prompt is on the clipboard.
-    const bool done = copied(bridge_.customHarnessPrompt(d.promptName, d.promptPalette, d.promptColors));
-    outcome.insert("copied", done);
-    if (!done) return outcome;
+    outcome.copied = copied(bridge_.customHarnessPrompt(d.promptName, d.promptPalette, d.promptColors));
+    if (!outcome.copied) return outcome;
     if (d.kind == AddAgentDecision::Kind::customHarness) store_.saveCustomAgent(d.harness);
     store_.showToast(d.toast);
     return outcome;

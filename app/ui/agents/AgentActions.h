@@ -1,5 +1,6 @@
 #pragma once
 #include "app/hooks/HookBridgeFlows.h"
+#include "app/ui/agents/AddAgentDecision.h"
 #include "app/ui/agents/AgentCardStatus.h"
 #include "app/ui/agents/AgentPaletteState.h"
 
@@ -115,10 +116,9 @@ public:
 
     // The add-agent sheet.
     Q_INVOKABLE QStringList sheetWells(const QString& paletteID, const QStringList& wells) const;
-    // Answers what became of it: {kind: "customHarness", "builtIn" or "universal", agent: the built-in tool's raw
-    // value, copied: whether the prompt reached the clipboard}.
-    Q_INVOKABLE QVariantMap addCustomAgent(const QString& name, const QString& symbol, const QString& paletteID,
-                                           const QStringList& wells, bool paletteTouched);
+    // Answers what became of it.
+    Q_INVOKABLE vo::AddAgentOutcome addCustomAgent(const QString& name, const QString& symbol, const QString& paletteID,
+                                                   const QStringList& wells, bool paletteTouched);
 
     // The shortcut card: "done", "approval" or "error".
     Q_INVOKABLE void copySignalURL(const QString& event);

@@ -225,11 +225,11 @@ void OnboardingAgentActions::copyCustomHarnessPrompt(const QString& name, const 
                                                      const QString& color1, const QString& color2) {
     // The add sheet's decision, with the panel's palette always counting as chosen: a built-in tool's name saves
     // the colours on that tool.
-    const QVariantMap outcome =
+    const AddAgentOutcome outcome =
         actions_.addCustomAgent(name, QStringLiteral("terminal"), paletteID, {color1, color2}, true);
-    if (!outcome.value("copied").toBool()) return;
-    if (outcome.value("kind").toString() == QLatin1String("builtIn")) {
-        const QString agent = outcome.value("agent").toString();
+    if (!outcome.copied) return;
+    if (outcome.builtIn()) {
+        const QString agent = outcome.qmlAgent();
         emit toolSelected(agent);
         emit promptCopied(agent);
     } else {

@@ -190,14 +190,21 @@ TEST_F(AgentActionsTest, PaletteStatesAreAnnouncedOnlyWhenAToolsPaletteChanges) 
 }
 
 TEST_F(AgentActionsTest, AddSheetStoresHarnessesAndTreatsBuiltInNamesAsTheTool) {
-    actions->addCustomAgent("  My Bot  ", "cpu", "custom", {"#112233", "#445566"}, true);
+    const AddAgentOutcome harness =
+        actions->addCustomAgent("  My Bot  ", "cpu", "custom", {"#112233", "#445566"}, true);
+    EXPECT_FALSE(harness.builtIn());
+    EXPECT_TRUE(harness.copied);
     ASSERT_EQ(prefs().customAgents.size(), 1u);
     EXPECT_EQ(prefs().customAgents[0].id, "my-bot");
     EXPECT_EQ(prefs().customAgents[0].symbolName, "cpu");
     EXPECT_TRUE(prefs().customAgents[0].promptCopied);
     EXPECT_EQ(toast(), "Prompt copied — paste it into \u2068My Bot\u2069");
 
-    actions->addCustomAgent("Claude Code", "terminal", "hermes", {"#FFFFFF", "#BAE6FD"}, false);
+    const AddAgentOutcome tool =
+        actions->addCustomAgent("Claude Code", "terminal", "hermes", {"#FFFFFF", "#BAE6FD"}, false);
+    EXPECT_TRUE(tool.builtIn());
+    EXPECT_EQ(tool.qmlAgent(), "claude");
+    EXPECT_TRUE(tool.copied);
     EXPECT_EQ(prefs().customAgents.size(), 1u);
     EXPECT_FALSE(prefs().agentPaletteOverrides.count("claude"));
     EXPECT_TRUE(prefs().wiredViaAskAgentIDs.count("claude"));
@@ -210,7 +217,7 @@ TEST_F(AgentActionsTest, AddSheetStoresHarnessesAndTreatsBuiltInNamesAsTheTool) 
     EXPECT_EQ(prefs().customAgents[0].symbolName, "cpu");
 
     bridge.clipboardAccepts = false;
-    actions->addCustomAgent("Aider", "terminal", "hermes", {"#FFFFFF", "#BAE6FD"}, false);
+    EXPECT_FALSE(actions->addCustomAgent("Aider", "terminal", "hermes", {"#FFFFFF", "#BAE6FD"}, false).copied);
     EXPECT_EQ(prefs().customAgents.size(), 1u);
     EXPECT_EQ(toast(), kCopyFailedToast);
 }
