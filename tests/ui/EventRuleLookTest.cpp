@@ -55,7 +55,7 @@ TEST(EventRuleLook, ChipClicksAsStoreCalls) {
 
 TEST(EventRuleLook, CardDerivesChipsStatusAndTestFromRuleAndSurfaces) {
     EventRuleLook look;
-    look.setProperty("kind", "approval");
+    look.setProperty("kind", QVariant::fromValue(EventKind::Approval));
     look.setProperty("surfaces", QStringList{"pointer", "bezel"});
     look.setProperty("activeSurfaces", QStringList{"bezel", "notch"});
     EXPECT_EQ(look.title(), "Approval");
@@ -94,20 +94,20 @@ TEST(EventRuleLook, CardDerivesChipsStatusAndTestFromRuleAndSurfaces) {
 
 TEST(EventRuleLook, KindConstants) {
     struct Row {
-        const char* kind;
+        EventKind::Kind kind;
         const char* title;
         const char* blurb;
         const char* symbol;
         const char* color;
     };
     const Row rows[] = {
-        {"done", "Done", "A task finished cleanly.", "checkmark", "#34D399"},
-        {"approval", "Approval", "The agent is waiting on you.", "hand.raised", "#FFD60A"},
-        {"error", "Error", "Something needs your attention.", "exclamationmark.triangle", "#E01E37"},
+        {EventKind::Done, "Done", "A task finished cleanly.", "checkmark", "#34D399"},
+        {EventKind::Approval, "Approval", "The agent is waiting on you.", "hand.raised", "#FFD60A"},
+        {EventKind::Error, "Error", "Something needs your attention.", "exclamationmark.triangle", "#E01E37"},
     };
     for (const Row& row : rows) {
         EventRuleLook look;
-        look.setProperty("kind", row.kind);
+        look.setProperty("kind", QVariant::fromValue(row.kind));
         EXPECT_EQ(look.title(), row.title);
         EXPECT_EQ(look.blurb(), row.blurb);
         EXPECT_EQ(look.symbol(), row.symbol);

@@ -10,7 +10,7 @@
 namespace vo {
 
 TEST(RulePaletteMenu, EntriesPerKind) {
-    const auto done = rulePaletteEntries("done");
+    const auto done = rulePaletteEntries(EventKind::Done);
     ASSERT_EQ(done.size(), 10u);
     EXPECT_EQ(done[0], (RulePaletteEntry{"agent", "Zovaz Default", true}));
     EXPECT_EQ(done[1], (RulePaletteEntry{"hermes", "Zedaro Duz", false}));
@@ -19,7 +19,7 @@ TEST(RulePaletteMenu, EntriesPerKind) {
     for (const auto& entry : done) separators += entry.separatorAfter ? 1 : 0;
     EXPECT_EQ(separators, 1);
 
-    for (const char* kind : {"approval", "error"}) {
+    for (EventKind::Kind kind : {EventKind::Approval, EventKind::Error}) {
         const auto entries = rulePaletteEntries(kind);
         ASSERT_EQ(entries.size(), 9u) << kind;
         EXPECT_EQ(entries[0].id, "hermes");

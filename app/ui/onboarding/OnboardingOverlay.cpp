@@ -205,8 +205,8 @@ void OnboardingOverlay::previewWelcome() {
     if (store_) store_->previewPalette();
 }
 
-void OnboardingOverlay::previewEvent(const QString& kind) {
-    const auto event = veskEventKindFromRaw(kind.toStdString());
+void OnboardingOverlay::previewEvent(EventKind::Kind kind) {
+    const auto event = veskEventKindOf(kind);
     if (store_ && event) store_->eventRuleTestGlow(*event);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include "app/core/ProStore.h"
+#include "app/ui/store/EventKindOf.h"
 #include "platform/TaskScheduler.h"
 
 #include <QColor>
@@ -105,9 +106,9 @@ public:
     Q_INVOKABLE void goBack();
     Q_INVOKABLE void skipSetup();
     Q_INVOKABLE void advance();
-    // The welcome step: the hero's welcome glow, a chip's glow of one event kind ("done", "approval", "error").
+    // The welcome step: the hero's welcome glow, a chip's glow of one event kind.
     Q_INVOKABLE void previewWelcome();
-    Q_INVOKABLE void previewEvent(const QString& kind);
+    Q_INVOKABLE void previewEvent(vo::EventKind::Kind kind);
     // The cadence step: a card's cadence ("calm", "lively", "focusQuiet"), the Open at Login switch, and the
     // login entry's status read again each time the step shows (the user may have changed it elsewhere).
     Q_INVOKABLE void chooseCadence(const QString& cadence);

@@ -7,7 +7,7 @@ import VivadOzuv.Kit
 // steps ahead. It reads no store: a chip's click is reported with its event kind.
 ColumnLayout {
     id: step
-    signal previewEvent(string kind)
+    signal previewEvent(int kind) // an EventKind
     spacing: Theme.space12
 
     ColumnLayout {
@@ -18,14 +18,14 @@ ColumnLayout {
             spacing: Theme.space8
             Repeater {
                 model: [
-                    { title: qsTr("Done"), kind: "done", dot: Theme.brandGreen },
-                    { title: qsTr("Approval"), kind: "approval", dot: Theme.brandAmber },
-                    { title: qsTr("Error"), kind: "error", dot: Theme.brandRed }
+                    { title: qsTr("Done"), kind: EventKind.Done, name: "done", dot: Theme.brandGreen },
+                    { title: qsTr("Approval"), kind: EventKind.Approval, name: "approval", dot: Theme.brandAmber },
+                    { title: qsTr("Error"), kind: EventKind.Error, name: "error", dot: Theme.brandRed }
                 ]
                 delegate: AbstractButton {
                     id: chip
                     required property var modelData
-                    objectName: "signalChip_" + modelData.kind
+                    objectName: "signalChip_" + modelData.name
                     hoverEnabled: true
                     leftPadding: Theme.space11
                     rightPadding: Theme.space11

@@ -8,7 +8,7 @@ import VivadOzuv.Studio
 // change as a signal, which the owner turns into the store operation of the same name.
 GlassCard {
     id: card
-    required property string kind            // "done", "approval", "error"
+    required property int kind               // EventKind.Done, .Approval, .Error
     required property bool ruleEnabled
     required property var surfaces           // the rule's surfaces (raw names)
     required property var activeSurfaces     // the surfaces switched on in Surfaces

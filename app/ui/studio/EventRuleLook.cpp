@@ -84,27 +84,27 @@ QStringList ruleHoldNotes(bool holdUntilFocused, const std::set<AuraSurface>& ef
 }
 
 QString EventRuleLook::title() const {
-    if (kind_ == QLatin1String("approval")) return tr("Approval");
-    if (kind_ == QLatin1String("error")) return tr("Error");
+    if (kind_ == EventKind::Approval) return tr("Approval");
+    if (kind_ == EventKind::Error) return tr("Error");
     return tr("Done");
 }
 
 QString EventRuleLook::blurb() const {
-    if (kind_ == QLatin1String("approval")) return tr("The agent is waiting on you.");
-    if (kind_ == QLatin1String("error")) return tr("Something needs your attention.");
+    if (kind_ == EventKind::Approval) return tr("The agent is waiting on you.");
+    if (kind_ == EventKind::Error) return tr("Something needs your attention.");
     return tr("A task finished cleanly.");
 }
 
 QString EventRuleLook::symbol() const {
-    if (kind_ == QLatin1String("approval")) return QStringLiteral("hand.raised");
-    if (kind_ == QLatin1String("error")) return QStringLiteral("exclamationmark.triangle");
+    if (kind_ == EventKind::Approval) return QStringLiteral("hand.raised");
+    if (kind_ == EventKind::Error) return QStringLiteral("exclamationmark.triangle");
     return QStringLiteral("checkmark");
 }
 
 QColor EventRuleLook::iconColor() const {
     const char* hex = "#34D399";
-    if (kind_ == QLatin1String("approval")) hex = "#FFD60A";
-    if (kind_ == QLatin1String("error")) hex = "#E01E37";
+    if (kind_ == EventKind::Approval) hex = "#FFD60A";
+    if (kind_ == EventKind::Error) hex = "#E01E37";
     return colorFromHex(std::string_view(hex));
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "app/ui/kit/EventKind.h"
 #include "engine/Surfaces.h"
 
 #include <QColor>
@@ -38,11 +39,11 @@ QString ruleDurationText(qint64 durationMs);
 QStringList ruleHoldNotes(bool holdUntilFocused, const std::set<AuraSurface>& effective);
 
 // Everything the event rule card derives from its rule and the surfaces switched on in Surfaces. Surfaces are
-// raw values ("bezel", "notch", "pointer", "window"); the kind is "done", "approval" or "error".
+// raw values ("bezel", "notch", "pointer", "window").
 class EventRuleLook : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QString kind MEMBER kind_ NOTIFY changed)
+    Q_PROPERTY(vo::EventKind::Kind kind MEMBER kind_ NOTIFY changed)
     Q_PROPERTY(bool enabled MEMBER enabled_ NOTIFY changed)
     Q_PROPERTY(QStringList surfaces MEMBER surfaces_ NOTIFY changed)
     Q_PROPERTY(QStringList activeSurfaces MEMBER activeSurfaces_ NOTIFY changed)
@@ -94,7 +95,7 @@ private:
     std::set<AuraSurface> switchedOn() const;
     std::set<AuraSurface> effective() const;
 
-    QString kind_ = QStringLiteral("done");
+    EventKind::Kind kind_ = EventKind::Done;
     bool enabled_ = true;
     QStringList surfaces_;
     QStringList activeSurfaces_;

@@ -11,23 +11,23 @@ ColumnLayout {
     spacing: Theme.space14
 
     Repeater {
-        model: ["done", "approval", "error"]
+        model: [EventKind.Done, EventKind.Approval, EventKind.Error]
         delegate: EventRuleCard {
-            required property string modelData
-            readonly property var rule: RoomActions.eventRules[modelData] || ({})
-            objectName: "eventRuleCard_" + modelData
+            required property int modelData
+            readonly property eventRule rule: RoomActions.eventRules[modelData]
+            objectName: "eventRuleCard_" + ["done", "approval", "error"][modelData]
             Layout.fillWidth: true
             kind: modelData
-            ruleEnabled: rule.enabled === true
-            surfaces: rule.surfaces || []
+            ruleEnabled: rule.enabled
+            surfaces: rule.surfaces
             activeSurfaces: Preferences.activeSurfaces
-            paletteID: rule.paletteID || "agent"
+            paletteID: rule.paletteID
             customColors: Preferences.customColors
-            durationMs: rule.durationMs || 2200
-            hapticsEnabled: rule.hapticsEnabled === true
+            durationMs: rule.durationMs
+            hapticsEnabled: rule.hapticsEnabled
             hapticsAvailable: Store.hapticsAvailable
             hasNotchedDisplay: Store.hasNotchedDisplay
-            holdUntilFocused: rule.holdUntilFocused === true
+            holdUntilFocused: rule.holdUntilFocused
             onEnabledToggled: (on) => RoomActions.setEventRuleEnabled(modelData, on)
             onRuleSurfaceToggled: (surface) => RoomActions.toggleEventRuleSurface(modelData, surface)
             onSurfaceEnabled: (surface) => RoomActions.setSurfaceEnabled(surface)

@@ -11,19 +11,20 @@ namespace vo {
 namespace {
 
 
-std::optional<VeskEventKind> kindOf(const QString& raw) { return veskEventKindFromRaw(raw.toStdString()); }
+std::optional<VeskEventKind> kindOf(EventKind::Kind kind) { return veskEventKindOf(kind); }
 std::optional<AuraSurface> surfaceOf(const QString& raw) { return auraSurfaceFromRaw(raw.toStdString()); }
 
-QVariantMap ruleMap(const EventRule& rule) {
-    QStringList surfaces;
+EventRuleView ruleView(VeskEventKind kind, const EventRule& rule) {
+    EventRuleView view;
+    view.kind = eventKindOf(kind);
+    view.enabled = rule.enabled;
     for (AuraSurface surface : kAllAuraSurfaces)
-        if (rule.surfaces.count(surface)) surfaces << qtText(rawValue(surface));
-    return {{QStringLiteral("enabled"), rule.enabled},
-            {QStringLiteral("surfaces"), surfaces},
-            {QStringLiteral("paletteID"), QString::fromStdString(rule.paletteID)},
-            {QStringLiteral("durationMs"), int(rule.durationMs)},
-            {QStringLiteral("hapticsEnabled"), rule.hapticsEnabled},
-            {QStringLiteral("holdUntilFocused"), rule.holdUntilFocused}};
+        if (rule.surfaces.count(surface)) view.surfaces << qtText(rawValue(surface));
+    view.paletteID = QString::fromStdString(rule.paletteID);
+    view.durationMs = int(rule.durationMs);
+    view.hapticsEnabled = rule.hapticsEnabled;
+    view.holdUntilFocused = rule.holdUntilFocused;
+    return view;
 }
 
 } // namespace
@@ -31,9 +32,10 @@ QVariantMap ruleMap(const EventRule& rule) {
 RoomActions::RoomActions(ProStore* store, QObject* parent) : QObject(parent), store_(store) {
     if (!store_) return;
     auto refresh = [this] {
-        QVariantMap rules;
+        // In EventKind order, so that QML indexes the list by the kind.
+        QVariantList rules;
         for (VeskEventKind kind : kAllVeskEventKinds)
-            rules.insert(qtText(rawValue(kind)), ruleMap(store_->eventRule(kind)));
+            rules.append(QVariant::fromValue(ruleView(kind, store_->eventRule(kind))));
         if (rules != rules_) {
             rules_ = rules;
             emit eventRulesChanged();
@@ -52,7 +54,7 @@ RoomActions::RoomActions(ProStore* store, QObject* parent) : QObject(parent), st
 
 RoomActions* RoomActions::create(QQmlEngine*, QJSEngine*) { return new RoomActions(StoreSingleton::instance()); }
 
-QVariantMap RoomActions::eventRules() const { return rules_; }
+QVariantList RoomActions::eventRules() const { return rules_; }
 QString RoomActions::lastSignalOutcome() const { return outcome_; }
 
 void RoomActions::setCadence(const QString& cadence) {
@@ -63,11 +65,11 @@ void RoomActions::setOpenAtLogin(bool enabled) {
     if (store_) store_->applyOpenAtLogin(enabled);
 }
 
-void RoomActions::setEventRuleEnabled(const QString& kind, bool enabled) {
+void RoomActions::setEventRuleEnabled(EventKind::Kind kind, bool enabled) {
     if (auto k = kindOf(kind); k && store_) store_->setEventRuleEnabled(*k, enabled);
 }
 
-void RoomActions::toggleEventRuleSurface(const QString& kind, const QString& surface) {
+void RoomActions::toggleEventRuleSurface(EventKind::Kind kind, const QString& surface) {
     auto k = kindOf(kind);
     auto s = surfaceOf(surface);
     if (k && s && store_) store_->toggleEventRuleSurface(*k, *s);
@@ -77,23 +79,23 @@ void RoomActions::setSurfaceEnabled(const QString& surface) {
     if (auto s = surfaceOf(surface); s && store_) store_->setSurfaceEnabled(*s);
 }
 
-void RoomActions::setEventRulePalette(const QString& kind, const QString& paletteID) {
+void RoomActions::setEventRulePalette(EventKind::Kind kind, const QString& paletteID) {
     if (auto k = kindOf(kind); k && store_) store_->setEventRulePalette(*k, paletteID);
 }
 
-void RoomActions::setEventRuleDuration(const QString& kind, double seconds) {
+void RoomActions::setEventRuleDuration(EventKind::Kind kind, double seconds) {
     if (auto k = kindOf(kind); k && store_) store_->setEventRuleDuration(*k, seconds);
 }
 
-void RoomActions::setEventRuleHaptics(const QString& kind, bool enabled) {
+void RoomActions::setEventRuleHaptics(EventKind::Kind kind, bool enabled) {
     if (auto k = kindOf(kind); k && store_) store_->setEventRuleHaptics(*k, enabled);
 }
 
-void RoomActions::setEventRuleHoldUntilFocused(const QString& kind, bool hold) {
+void RoomActions::setEventRuleHoldUntilFocused(EventKind::Kind kind, bool hold) {
     if (auto k = kindOf(kind); k && store_) store_->setEventRuleHoldUntilFocused(*k, hold);
 }
 
-void RoomActions::eventRuleTestGlow(const QString& kind) {
+void RoomActions::eventRuleTestGlow(EventKind::Kind kind) {
     if (auto k = kindOf(kind); k && store_) store_->eventRuleTestGlow(*k);
 }
 

@@ -1,11 +1,13 @@
 #pragma once
 #include "app/core/ProStore.h"
+#include "app/ui/store/EventKindOf.h"
+#include "app/ui/studio/EventRuleView.h"
 
 #include <QColor>
 #include <QObject>
 #include <QPointer>
 #include <QString>
-#include <QVariantMap>
+#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 class QJSEngine;
@@ -14,15 +16,15 @@ class QQmlEngine;
 namespace vo {
 
 // The store operations of the cadence, events and palettes rooms and the setup checklist, as QML calls them:
-// values travel by their raw names ("lively", "approval", "pointer", "titaniumGold"), an unknown name does
-// nothing. Also publishes the three event rules as the views read them.
+// an event is an EventKind, other values travel by their raw names ("lively", "pointer", "titaniumGold"); an
+// unknown name or kind does nothing. Also publishes the three event rules as the views read them.
 class RoomActions : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
-    // "done", "approval", "error" → {enabled, surfaces, paletteID, durationMs, hapticsEnabled, holdUntilFocused};
-    // a kind without a stored rule shows the store's default for it.
-    Q_PROPERTY(QVariantMap eventRules READ eventRules NOTIFY eventRulesChanged)
+    // One `eventRule` per kind, indexed by EventKind (eventRules[EventKind.Approval]); a kind without a stored rule
+    // shows the store's default for it.
+    Q_PROPERTY(QVariantList eventRules READ eventRules NOTIFY eventRulesChanged)
     // The outcome of the store's last signal (raw name); empty when there is none.
     Q_PROPERTY(QString lastSignalOutcome READ lastSignalOutcome NOTIFY lastSignalOutcomeChanged)
 
@@ -30,20 +32,20 @@ public:
     explicit RoomActions(ProStore* store, QObject* parent = nullptr);
     static RoomActions* create(QQmlEngine* engine, QJSEngine* scriptEngine);
 
-    QVariantMap eventRules() const;
+    QVariantList eventRules() const;
     QString lastSignalOutcome() const;
 
     Q_INVOKABLE void setCadence(const QString& cadence);
     Q_INVOKABLE void setOpenAtLogin(bool enabled);
 
-    Q_INVOKABLE void setEventRuleEnabled(const QString& kind, bool enabled);
-    Q_INVOKABLE void toggleEventRuleSurface(const QString& kind, const QString& surface);
+    Q_INVOKABLE void setEventRuleEnabled(vo::EventKind::Kind kind, bool enabled);
+    Q_INVOKABLE void toggleEventRuleSurface(vo::EventKind::Kind kind, const QString& surface);
     Q_INVOKABLE void setSurfaceEnabled(const QString& surface);
-    Q_INVOKABLE void setEventRulePalette(const QString& kind, const QString& paletteID);
-    Q_INVOKABLE void setEventRuleDuration(const QString& kind, double seconds);
-    Q_INVOKABLE void setEventRuleHaptics(const QString& kind, bool enabled);
-    Q_INVOKABLE void setEventRuleHoldUntilFocused(const QString& kind, bool hold);
-    Q_INVOKABLE void eventRuleTestGlow(const QString& kind);
+    Q_INVOKABLE void setEventRulePalette(vo::EventKind::Kind kind, const QString& paletteID);
+    Q_INVOKABLE void setEventRuleDuration(vo::EventKind::Kind kind, double seconds);
+    Q_INVOKABLE void setEventRuleHaptics(vo::EventKind::Kind kind, bool enabled);
+    Q_INVOKABLE void setEventRuleHoldUntilFocused(vo::EventKind::Kind kind, bool hold);
+    Q_INVOKABLE void eventRuleTestGlow(vo::EventKind::Kind kind);
 
     Q_INVOKABLE void selectPalette(const QString& paletteID);
     Q_INVOKABLE void addCustomColor();
@@ -61,7 +63,7 @@ signals:
 
 private:
     QPointer<ProStore> store_;
-    QVariantMap rules_;
+    QVariantList rules_;
     QString outcome_;
 };
 

@@ -14,9 +14,9 @@ std::vector<std::string> toStdStrings(const QStringList& list) {
     return out;
 }
 
-std::vector<RulePaletteEntry> rulePaletteEntries(const QString& kind) {
+std::vector<RulePaletteEntry> rulePaletteEntries(EventKind::Kind kind) {
     std::vector<RulePaletteEntry> entries;
-    if (kind == QLatin1String("done"))
+    if (kind == EventKind::Done)
         entries.push_back(
             {QStringLiteral("agent"), QCoreApplication::translate("RulePaletteMenu", "Zovaz Default"), true});
     for (const PaletteChoice& palette : PaletteChoice::catalog())

@@ -1,4 +1,6 @@
 #pragma once
+#include "app/ui/kit/EventKind.h"
+
 #include <QColor>
 #include <QObject>
 #include <QString>
@@ -21,7 +23,7 @@ struct RulePaletteEntry {
 
 // The menu of an event rule's palette: "Zovaz Default" and a divider on the done rule only, then the whole
 // catalogue in its order.
-std::vector<RulePaletteEntry> rulePaletteEntries(const QString& kind);
+std::vector<RulePaletteEntry> rulePaletteEntries(EventKind::Kind kind);
 // The collapsed menu's name and dot colour for the rule's palette id.
 QString rulePaletteLabel(const QString& paletteID);
 QColor rulePaletteDotColor(const QString& paletteID, const std::vector<std::string>& customColors);
@@ -30,7 +32,7 @@ QColor rulePaletteDotColor(const QString& paletteID, const std::vector<std::stri
 class RulePaletteChoice : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QString kind MEMBER kind_ NOTIFY changed)
+    Q_PROPERTY(vo::EventKind::Kind kind MEMBER kind_ NOTIFY changed)
     Q_PROPERTY(QString paletteID MEMBER paletteID_ NOTIFY changed)
     Q_PROPERTY(QStringList customColors MEMBER customColors_ NOTIFY changed)
     Q_PROPERTY(QString label READ label NOTIFY changed)
@@ -49,7 +51,7 @@ signals:
     void changed();
 
 private:
-    QString kind_ = QStringLiteral("done");
+    EventKind::Kind kind_ = EventKind::Done;
     QString paletteID_ = QStringLiteral("agent");
     QStringList customColors_;
 };

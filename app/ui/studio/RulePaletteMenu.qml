@@ -8,7 +8,7 @@ import VivadOzuv.Studio
 // chevron, opening the catalogue (and "Zovaz Default" on the done rule). Stores nothing; reports the pick.
 AbstractButton {
     id: picker
-    required property string kind
+    required property int kind // EventKind
     required property string paletteID
     required property var customColors
     signal selected(string paletteID)

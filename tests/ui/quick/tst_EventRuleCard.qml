@@ -17,7 +17,7 @@ TestCase {
         EventRuleCard {
             width: 700
             property var calls: []
-            kind: "approval"
+            kind: EventKind.Approval
             ruleEnabled: true
             surfaces: ["bezel", "pointer"]
             activeSurfaces: ["bezel", "notch"]

@@ -48,9 +48,9 @@ TestCase {
 
     function test_entriesPerKind_data() {
         return [
-            { tag: "done", kind: "done", count: 11, first: "Zovaz Default", second: "---" },
-            { tag: "approval", kind: "approval", count: 9, first: "Zedaro Duz", second: "Antigravity" },
-            { tag: "error", kind: "error", count: 9, first: "Zedaro Duz", second: "Antigravity" },
+            { tag: "done", kind: EventKind.Done, count: 11, first: "Zovaz Default", second: "---" },
+            { tag: "approval", kind: EventKind.Approval, count: 9, first: "Zedaro Duz", second: "Antigravity" },
+            { tag: "error", kind: EventKind.Error, count: 9, first: "Zedaro Duz", second: "Antigravity" },
         ]
     }
     function test_entriesPerKind(data) {
@@ -65,7 +65,7 @@ TestCase {
     // The divider after "Zovaz Default" stays in the menu, with a line that shows, after the script engine has
     // collected its garbage (a divider nothing held on to was collected and vanished from the open menu).
     function test_theDividerOutlivesAGarbageCollection() {
-        const picker = createTemporaryObject(menuComponent, this, { kind: "done", paletteID: "hermes" })
+        const picker = createTemporaryObject(menuComponent, this, { kind: EventKind.Done, paletteID: "hermes" })
         gc()
         wait(0)
         gc()
@@ -87,18 +87,18 @@ TestCase {
         ]
     }
     function test_labelFollowsThePalette(data) {
-        const picker = createTemporaryObject(menuComponent, this, { kind: "error", paletteID: data.id })
+        const picker = createTemporaryObject(menuComponent, this, { kind: EventKind.Error, paletteID: data.id })
         compare(findNamed(picker, "paletteLabel").text, data.label)
         compare(picker.Accessible.name, "Palette")
     }
 
     function test_customDotFollowsTheStoresColours() {
-        const picker = createTemporaryObject(menuComponent, this, { kind: "done", paletteID: "custom" })
+        const picker = createTemporaryObject(menuComponent, this, { kind: EventKind.Done, paletteID: "custom" })
         compare(Theme.hexString(findNamed(picker, "paletteDot").color), Preferences.customColors[0].toUpperCase())
     }
 
     function test_pickingReportsOnceEvenTheCurrentPalette() {
-        const picker = createTemporaryObject(menuComponent, this, { kind: "done", paletteID: "claude" })
+        const picker = createTemporaryObject(menuComponent, this, { kind: EventKind.Done, paletteID: "claude" })
         mouseClick(picker)
         tryCompare(picker.menu, "opened", true)
         let index = -1

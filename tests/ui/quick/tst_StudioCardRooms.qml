@@ -86,19 +86,23 @@ TestCase {
         const room = openRoom("events")
         const approval = findNamed(room, "eventRuleCard_approval")
         verify(approval)
+        compare(RoomActions.eventRules[EventKind.Approval].kind, EventKind.Approval)
         mouseClick(findNamed(approval, "ruleEnabledSwitch"))
-        compare(RoomActions.eventRules.approval.enabled, false)
+        compare(RoomActions.eventRules[EventKind.Approval].enabled, false)
+        // Only the card's own rule is muted.
+        compare(RoomActions.eventRules[EventKind.Done].enabled, true)
+        compare(RoomActions.eventRules[EventKind.Error].enabled, true)
         compare(findNamed(approval, "ruleStatus").text, "Muted")
         mouseClick(findNamed(approval, "ruleEnabledSwitch"))
-        compare(RoomActions.eventRules.approval.enabled, true)
+        compare(RoomActions.eventRules[EventKind.Approval].enabled, true)
 
         // A surface in neither the rule nor Surfaces joins both.
         mouseClick(findNamed(approval, "ruleChip_window"))
-        verify(RoomActions.eventRules.approval.surfaces.indexOf("window") >= 0)
+        verify(RoomActions.eventRules[EventKind.Approval].surfaces.indexOf("window") >= 0)
         verify(Preferences.activeSurfaces.indexOf("window") >= 0)
         // Clicking it again takes it off the rule only.
         findNamed(approval, "ruleChip_window").clicked()
-        verify(RoomActions.eventRules.approval.surfaces.indexOf("window") < 0)
+        verify(RoomActions.eventRules[EventKind.Approval].surfaces.indexOf("window") < 0)
         verify(Preferences.activeSurfaces.indexOf("window") >= 0)
 
         const plays = Fakes.playCount()
@@ -106,12 +110,12 @@ TestCase {
         compare(Fakes.playCount(), plays + 1)
 
         mouseClick(findNamed(approval, "ruleHoldSwitch"))
-        compare(RoomActions.eventRules.approval.holdUntilFocused, false)
+        compare(RoomActions.eventRules[EventKind.Approval].holdUntilFocused, false)
         // No haptic device, as on Linux: the switch shows unavailable and leaves the rule alone.
-        const haptics = RoomActions.eventRules.approval.hapticsEnabled
+        const haptics = RoomActions.eventRules[EventKind.Approval].hapticsEnabled
         verify(!findNamed(approval, "ruleHapticsSwitch").enabled)
         mouseClick(findNamed(approval, "ruleHapticsSwitch"))
-        compare(RoomActions.eventRules.approval.hapticsEnabled, haptics)
+        compare(RoomActions.eventRules[EventKind.Approval].hapticsEnabled, haptics)
     }
 
     function test_durationDragIsStoredRounded() {
@@ -121,8 +125,8 @@ TestCase {
         mousePress(slider, slider.width / 2, slider.height / 2)
         mouseMove(slider, slider.width - 1, slider.height / 2)
         mouseRelease(slider, slider.width - 1, slider.height / 2)
-        compare(RoomActions.eventRules.done.durationMs, Math.round(slider.value * 1000))
-        compare(findNamed(done, "ruleDurationText").text, (RoomActions.eventRules.done.durationMs / 1000).toFixed(1) + "s")
+        compare(RoomActions.eventRules[EventKind.Done].durationMs, Math.round(slider.value * 1000))
+        compare(findNamed(done, "ruleDurationText").text, (RoomActions.eventRules[EventKind.Done].durationMs / 1000).toFixed(1) + "s")
     }
 
     function test_palettesRoomSelectsAndEditsTheCustomPalette() {

@@ -19,6 +19,11 @@ public:
 
     // Glows the store asked the playback to play.
     Q_INVOKABLE int plays() const { return static_cast<int>(ui->playback.plays.size()); }
+    // The first colour of the last glow played ("" before any), which tells the events' glows apart.
+    Q_INVOKABLE QString lastPlayColor() const {
+        const auto& plays = ui->playback.plays;
+        return plays.empty() ? QString() : QString::fromStdString(plays.back().options.colors.front());
+    }
     Q_INVOKABLE void clearToast() { ui->store->showToast(""); }
     Q_INVOKABLE void advance(double seconds) { ui->advance(seconds); }
 

@@ -81,7 +81,9 @@ Item {
         }
 
         function test_chips_preview_each_event_data() {
-            return [ { tag: "done" }, { tag: "approval" }, { tag: "error" } ]
+            // Each chip plays its own event's glow: the first colour of that event's palette.
+            return [ { tag: "done", colour: "#FFFFFF" }, { tag: "approval", colour: "#FFE600" },
+                     { tag: "error", colour: "#C1121F" } ]
         }
         function test_chips_preview_each_event(data) {
             rig.setStoredStep(0)
@@ -93,6 +95,7 @@ Item {
             const before = rig.plays()
             mouseClick(chip)
             compare(rig.plays(), before + 1)
+            compare(rig.lastPlayColor(), data.colour)
             compare(rig.toast(), "")
             chip.Accessible.pressAction()
             compare(rig.plays(), before + 2)
