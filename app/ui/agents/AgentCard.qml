@@ -11,13 +11,13 @@ GlassCard {
     required property string agent
     required property string name
     required property string statusTitle
-    required property string statusTone
+    required property int statusTone // a StatusTone
     required property string statusDetail
     required property string statusAccessibleName
-    required property string wordTone
+    required property int wordTone // a WordTone
     required property real badgeFill
     required property bool dotGlowing
-    required property string lineKind
+    required property int lineKind // a CardLineKind
     required property string lineText
     required property var banners
     required property string primaryTitle
@@ -96,14 +96,14 @@ GlassCard {
 
         Text {
             Layout.fillWidth: true
-            visible: card.lineKind !== ""
+            visible: card.lineKind !== CardLineKind.None
             textFormat: Text.PlainText
             text: card.lineText
-            font: card.lineKind === "path" ? Theme.mono10 : Theme.caption9
+            font: card.lineKind === CardLineKind.Path ? Theme.mono10 : Theme.caption9
             color: Theme.textTertiary
-            elide: card.lineKind === "path" ? Text.ElideMiddle : Text.ElideNone
-            wrapMode: card.lineKind === "path" ? Text.NoWrap : Text.Wrap
-            maximumLineCount: card.lineKind === "path" ? 1 : 100
+            elide: card.lineKind === CardLineKind.Path ? Text.ElideMiddle : Text.ElideNone
+            wrapMode: card.lineKind === CardLineKind.Path ? Text.NoWrap : Text.Wrap
+            maximumLineCount: card.lineKind === CardLineKind.Path ? 1 : 100
         }
 
         Rectangle {

@@ -18,38 +18,38 @@ AgentCardView agentCardView(StudioAgent agent, const AgentStatusInput& in) {
     // The first case that holds decides.
     if (in.live) {
         v.statusTitle = in.pulsing ? "Glowing" : "Live";
-        v.statusTone = StatusTone::green;
+        v.statusTone = StatusTone::Green;
         v.statusDetail = name + kLiveDetail;
     } else if (in.verified && !in.enabled) {
         v.statusTitle = "Paused";
-        v.statusTone = StatusTone::amber;
+        v.statusTone = StatusTone::Amber;
         v.statusDetail = name + " is wired, but Vivad Ozuv is paused.";
     } else if (in.wired) {
         v.statusTitle = "Wired";
-        v.statusTone = StatusTone::sky;
+        v.statusTone = StatusTone::Sky;
         v.statusDetail = in.storedPath ? "Hook written to " + *in.storedPath + " — turns Live on the first real signal."
                                        : "The hook is written to disk — this card turns Live on the first real signal.";
     } else if (in.promptCopied) {
         v.statusTitle = "Prompt copied";
-        v.statusTone = StatusTone::amber;
+        v.statusTone = StatusTone::Amber;
         v.statusDetail = "Paste the copied prompt into " + name + " — this card turns Live once it runs.";
     } else {
         v.statusTitle = "Not connected";
-        v.statusTone = StatusTone::faint;
+        v.statusTone = StatusTone::Faint;
         v.statusDetail = "Choose " + name + "'s config folder to write the hook with a backup.";
     }
     v.statusAccessibleName = name + ": " + v.statusTitle;
 
     // The word and the badge fill follow the live and wired tests directly, not the case above.
-    v.wordTone = in.live ? WordTone::green : in.wired ? WordTone::ice : WordTone::tertiary;
+    v.wordTone = in.live ? WordTone::Green : in.wired ? WordTone::Ice : WordTone::Tertiary;
     v.badgeFillOpacity = in.live ? 0.16 : in.wired ? 0.12 : 0.05;
     v.dotGlowing = in.live || in.pulsing;
 
     if (in.wired && in.storedPath) {
-        v.lineKind = CardLineKind::path;
+        v.lineKind = CardLineKind::Path;
         v.lineText = *in.storedPath;
     } else if (in.promptCopied) {
-        v.lineKind = CardLineKind::prompt;
+        v.lineKind = CardLineKind::Prompt;
         v.lineText = "Paste in " + name + " — flips Live on first run.";
     }
 
@@ -96,33 +96,33 @@ CustomCardView customCardView(const std::string& key, const std::string& plainNa
     CustomCardView v;
     if (in.live) {
         v.statusTitle = in.pulsing ? "Glowing" : "Live";
-        v.statusTone = StatusTone::green;
+        v.statusTone = StatusTone::Green;
         v.statusDetail = "Custom harness · glows in your chosen colors.";
         v.statusHelp = name + " has already sent a real signal to Vivad Ozuv.";
     } else if (in.isLive && in.enabled) {
         v.statusTitle = "Wired";
-        v.statusTone = StatusTone::sky;
+        v.statusTone = StatusTone::Sky;
         v.statusDetail = "Custom harness · wired; turns Live when a glow paints.";
         v.statusHelp = name + " is wired — turns Live when a signal paints.";
     } else if (in.isLive) {
         v.statusTitle = "Paused";
-        v.statusTone = StatusTone::amber;
+        v.statusTone = StatusTone::Amber;
         v.statusDetail = "Custom harness · paused while Vesk is off.";
         v.statusHelp = name + " is wired, but Vivad Ozuv is paused.";
     } else if (in.promptCopied) {
         v.statusTitle = "Prompt copied";
-        v.statusTone = StatusTone::amber;
+        v.statusTone = StatusTone::Amber;
         v.statusDetail = "Paste prompt into " + name + " — flips Live on first signal.";
         v.statusHelp = "Paste the copied prompt into " + name + " — this card turns Live once it runs.";
     } else {
         v.statusTitle = "Ready";
-        v.statusTone = StatusTone::faint;
+        v.statusTone = StatusTone::Faint;
         v.statusDetail = "Custom harness · paste the setup prompt to go Live.";
         v.statusHelp = "Copy the setup prompt and paste it into " + name + ".";
     }
     v.statusAccessibleName = plainName + ": " + v.statusTitle;
     const bool waitingForPrompt = in.promptCopied && !in.isLive;
-    v.wordTone = in.live ? WordTone::green : waitingForPrompt ? WordTone::amber : WordTone::tertiary;
+    v.wordTone = in.live ? WordTone::Green : waitingForPrompt ? WordTone::Amber : WordTone::Tertiary;
     v.badgeFillOpacity = in.live ? 0.16 : waitingForPrompt ? 0.12 : 0.05;
     v.dotGlowing = in.live || in.pulsing;
     v.copyPromptGhost = in.live;

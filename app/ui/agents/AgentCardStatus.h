@@ -14,10 +14,21 @@
 // only lays them out.
 namespace vo {
 
-// The colour of a status dot and badge border.
-enum class StatusTone { green, sky, amber, faint };
-// The colour of the status word.
-enum class WordTone { green, ice, amber, tertiary };
+// The colour of a status dot and badge border (QML: StatusTone.Green, Sky, Amber, Faint).
+namespace StatusTone {
+Q_NAMESPACE
+QML_ELEMENT
+enum Kind { Green, Sky, Amber, Faint };
+Q_ENUM_NS(Kind)
+} // namespace StatusTone
+
+// The colour of the status word (QML: WordTone.Green, Ice, Amber, Tertiary).
+namespace WordTone {
+Q_NAMESPACE
+QML_ELEMENT
+enum Kind { Green, Ice, Amber, Tertiary };
+Q_ENUM_NS(Kind)
+} // namespace WordTone
 
 // The store's answers for one built-in tool at this moment.
 struct AgentStatusInput {
@@ -58,18 +69,25 @@ public:
     bool operator==(const CardBannerText&) const = default;
 };
 
-enum class CardLineKind { none, path, prompt };
+// The line under a card's status: none, the configuration file's path, or the copied prompt's reminder (QML:
+// CardLineKind.None, Path, Prompt).
+namespace CardLineKind {
+Q_NAMESPACE
+QML_ELEMENT
+enum Kind { None, Path, Prompt };
+Q_ENUM_NS(Kind)
+} // namespace CardLineKind
 
 struct AgentCardView {
     std::string statusTitle;
-    StatusTone statusTone = StatusTone::faint;
+    StatusTone::Kind statusTone = StatusTone::Faint;
     std::string statusDetail;
     std::string statusAccessibleName; // "Claude Code: Wired"
-    WordTone wordTone = WordTone::tertiary;
+    WordTone::Kind wordTone = WordTone::Tertiary;
     double badgeFillOpacity = 0.05;
     bool dotGlowing = false;
 
-    CardLineKind lineKind = CardLineKind::none;
+    CardLineKind::Kind lineKind = CardLineKind::None;
     std::string lineText;
 
     std::vector<CardBannerText> banners; // restart first
@@ -110,11 +128,11 @@ struct CustomStatusInput {
 
 struct CustomCardView {
     std::string statusTitle;
-    StatusTone statusTone = StatusTone::faint;
+    StatusTone::Kind statusTone = StatusTone::Faint;
     std::string statusDetail;
     std::string statusHelp;
     std::string statusAccessibleName;
-    WordTone wordTone = WordTone::tertiary;
+    WordTone::Kind wordTone = WordTone::Tertiary;
     double badgeFillOpacity = 0.05;
     bool dotGlowing = false;
     bool copyPromptGhost = false;

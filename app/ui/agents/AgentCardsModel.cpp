@@ -4,7 +4,7 @@
 #include "app/ui/agents/AgentBridge.h"
 #include "app/ui/agents/AgentCardStatus.h"
 #include "app/ui/agents/AgentNames.h"
-#include "app/ui/agents/AgentToneNames.h"
+#include "app/ui/agents/AgentAccentText.h"
 
 #include <QMetaMethod>
 
@@ -85,16 +85,13 @@ QVariant AgentCardsModel::data(const QModelIndex& index, int role) const {
     case AgentRole: return q(raw);
     case NameRole: return q(agentDisplayName(agent));
     case StatusTitleRole: return q(v.statusTitle);
-    case StatusToneRole: return toneName(v.statusTone);
+    case StatusToneRole: return QVariant::fromValue(v.statusTone);
     case StatusDetailRole: return q(v.statusDetail);
     case StatusAccessibleNameRole: return q(v.statusAccessibleName);
-    case WordToneRole: return toneName(v.wordTone);
+    case WordToneRole: return QVariant::fromValue(v.wordTone);
     case BadgeFillRole: return v.badgeFillOpacity;
     case DotGlowingRole: return v.dotGlowing;
-    case LineKindRole:
-        return v.lineKind == CardLineKind::path     ? QStringLiteral("path")
-               : v.lineKind == CardLineKind::prompt ? QStringLiteral("prompt")
-                                                    : QString();
+    case LineKindRole: return QVariant::fromValue(v.lineKind);
     case LineTextRole: return q(v.lineText);
     case BannersRole: {
         QVariantList banners;

@@ -13,11 +13,11 @@ GlassCard {
     required property string symbol
     required property string paletteID
     required property string statusTitle
-    required property string statusTone
+    required property int statusTone // a StatusTone
     required property string statusDetail
     required property string statusHelp
     required property string statusAccessibleName
-    required property string wordTone
+    required property int wordTone // a WordTone
     required property real badgeFill
     required property bool dotGlowing
     required property bool copyPromptGhost

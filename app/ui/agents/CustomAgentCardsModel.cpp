@@ -2,7 +2,7 @@
 
 #include "app/core/ProStore.h"
 #include "app/ui/agents/AgentCardStatus.h"
-#include "app/ui/agents/AgentToneNames.h"
+#include "app/ui/agents/AgentAccentText.h"
 
 #include <QMetaMethod>
 
@@ -68,11 +68,11 @@ QVariant CustomAgentCardsModel::data(const QModelIndex& index, int role) const {
     case SymbolRole: return q(custom.symbolName);
     case PaletteRole: return q(custom.paletteID);
     case StatusTitleRole: return q(v.statusTitle);
-    case StatusToneRole: return toneName(v.statusTone);
+    case StatusToneRole: return QVariant::fromValue(v.statusTone);
     case StatusDetailRole: return q(v.statusDetail);
     case StatusHelpRole: return q(v.statusHelp);
     case StatusAccessibleNameRole: return q(v.statusAccessibleName);
-    case WordToneRole: return toneName(v.wordTone);
+    case WordToneRole: return QVariant::fromValue(v.wordTone);
     case BadgeFillRole: return v.badgeFillOpacity;
     case DotGlowingRole: return v.dotGlowing;
     case CopyPromptGhostRole: return v.copyPromptGhost;

@@ -2,21 +2,22 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import VivadOzuv.Kit
+import VivadOzuv.Agents
 
 // The status row of a card: the dot and the word on its capsule. One accessible element named "Name: Word".
 RowLayout {
     id: row
     required property string title
-    required property string tone      // "green", "sky", "amber", "faint"
-    required property string wordTone  // "green", "ice", "amber", "tertiary"
+    required property int tone      // a StatusTone
+    required property int wordTone  // a WordTone
     required property real fill
     required property bool glowing
     required property string accessibleName
     required property string help
 
-    readonly property color toneColor: tone === "green" ? Theme.brandGreen
-                                     : tone === "sky" ? Theme.brandSky
-                                     : tone === "amber" ? Theme.brandAmber
+    readonly property color toneColor: tone === StatusTone.Green ? Theme.brandGreen
+                                     : tone === StatusTone.Sky ? Theme.brandSky
+                                     : tone === StatusTone.Amber ? Theme.brandAmber
                                      : Theme.whiteAt(0.2)
     spacing: Theme.space5
     Accessible.role: Accessible.StaticText
@@ -44,9 +45,9 @@ RowLayout {
             textFormat: Text.PlainText
             text: row.title
             font: Theme.weighted(Theme.caption9, Font.DemiBold)
-            color: row.wordTone === "green" ? Theme.brandGreen
-                 : row.wordTone === "ice" ? Theme.brandIce
-                 : row.wordTone === "amber" ? Theme.brandAmber
+            color: row.wordTone === WordTone.Green ? Theme.brandGreen
+                 : row.wordTone === WordTone.Ice ? Theme.brandIce
+                 : row.wordTone === WordTone.Amber ? Theme.brandAmber
                  : Theme.textTertiary
         }
     }

@@ -9,6 +9,8 @@
 
 #include <QSignalSpy>
 
+#include <tuple>
+
 namespace vo {
 namespace {
 
@@ -244,12 +246,19 @@ TEST_F(AgentActionsTest, CardRowsFollowTheStore) {
     auto* cards = qobject_cast<AgentCardsModel*>(actions->cardsObject());
     ASSERT_EQ(cards->rowCount(), 7);
     const QModelIndex claude = cards->index(2);
+    const auto looks = [&] {
+        return std::tuple{cards->data(claude, AgentCardsModel::StatusToneRole).value<StatusTone::Kind>(),
+                          cards->data(claude, AgentCardsModel::WordToneRole).value<WordTone::Kind>(),
+                          cards->data(claude, AgentCardsModel::LineKindRole).value<CardLineKind::Kind>()};
+    };
     EXPECT_EQ(cards->data(claude, AgentCardsModel::StatusTitleRole).toString(), "Not connected");
+    EXPECT_EQ(looks(), std::tuple(StatusTone::Faint, WordTone::Tertiary, CardLineKind::None));
     bridge.backups[StudioAgent::claude] = "/h/.claude/settings.json.vivad-ozuv.bak";
     bridge.connectResults[StudioAgent::claude] = R::connected("/h/.claude/settings.json", true, false, false, false, 0);
     actions->connectAgent("claude");
     EXPECT_EQ(cards->data(claude, AgentCardsModel::StatusTitleRole).toString(), "Wired");
     EXPECT_EQ(cards->data(claude, AgentCardsModel::PrimaryTitleRole).toString(), "Connected");
+    EXPECT_EQ(looks(), std::tuple(StatusTone::Sky, WordTone::Ice, CardLineKind::Path));
     EXPECT_TRUE(cards->data(claude, AgentCardsModel::BackupAvailableRole).toBool());
     actions->revealBackup("claude");
     EXPECT_EQ(bridge.revealed.size(), 1u);
@@ -297,6 +306,7 @@ TEST_F(AgentActionsTest, CardsAnnounceOnlyTheRolesThatChanged) {
         roles << announced.at(2).value<QList<int>>();
     }
     EXPECT_TRUE(roles.contains(AgentCardsModel::StatusTitleRole));
+    EXPECT_TRUE(roles.contains(AgentCardsModel::StatusToneRole));
     EXPECT_FALSE(roles.contains(AgentCardsModel::NameRole)); // its name never changes
 }
 
@@ -305,6 +315,12 @@ TEST_F(AgentActionsTest, HarnessCardsAnnounceOnlyTheCardThatChanged) {
     actions->addCustomAgent("Second Bot", "cpu", "custom", {"#112233", "#445566"}, false);
     auto* cards = qobject_cast<CustomAgentCardsModel*>(actions->customCardsObject());
     ASSERT_EQ(cards->rowCount(), 2);
+    for (int row : {0, 1}) { // both prompts were copied on adding, and neither has sent a signal yet
+        EXPECT_EQ(cards->data(cards->index(row), CustomAgentCardsModel::StatusToneRole).value<StatusTone::Kind>(),
+                  StatusTone::Amber);
+        EXPECT_EQ(cards->data(cards->index(row), CustomAgentCardsModel::WordToneRole).value<WordTone::Kind>(),
+                  WordTone::Amber);
+    }
     QSignalSpy changed(cards, &CustomAgentCardsModel::dataChanged);
     store->setEventRuleDuration(VeskEventKind::done, 3);
     EXPECT_EQ(changed.count(), 0);

@@ -9,9 +9,9 @@ struct StatusRow {
     const char* what;
     AgentStatusInput input;
     const char* title;
-    StatusTone tone;
+    StatusTone::Kind tone;
     const char* detail;
-    WordTone word;
+    WordTone::Kind word;
     double fill;
     bool glowing;
 };
@@ -33,30 +33,30 @@ TEST(AgentCardStatus, FirstMatchingCaseDecidesWordColourAndSentence) {
     const std::string live = "Claude Code has already sent a real signal to Vivad Ozuv.";
     const StatusRow rows[] = {
         {"live and pulsing", in(true, true, true, true, true, false, "~/.claude/settings.json"), "Glowing",
-         StatusTone::green, live.c_str(), WordTone::green, 0.16, true},
-        {"live, not pulsing", in(true, false, true, true, false, false), "Live", StatusTone::green, live.c_str(),
-         WordTone::green, 0.16, true},
+         StatusTone::Green, live.c_str(), WordTone::Green, 0.16, true},
+        {"live, not pulsing", in(true, false, true, true, false, false), "Live", StatusTone::Green, live.c_str(),
+         WordTone::Green, 0.16, true},
         {"paused while wired: amber dot, ice word",
-         in(false, false, true, false, true, false, "~/.claude/settings.json"), "Paused", StatusTone::amber,
-         "Claude Code is wired, but Vivad Ozuv is paused.", WordTone::ice, 0.12, false},
-        {"paused needs no hook", in(false, false, true, false, false, false), "Paused", StatusTone::amber,
-         "Claude Code is wired, but Vivad Ozuv is paused.", WordTone::tertiary, 0.05, false},
+         in(false, false, true, false, true, false, "~/.claude/settings.json"), "Paused", StatusTone::Amber,
+         "Claude Code is wired, but Vivad Ozuv is paused.", WordTone::Ice, 0.12, false},
+        {"paused needs no hook", in(false, false, true, false, false, false), "Paused", StatusTone::Amber,
+         "Claude Code is wired, but Vivad Ozuv is paused.", WordTone::Tertiary, 0.05, false},
         {"verified and enabled but not live falls through", in(false, false, true, true, true, false), "Wired",
-         StatusTone::sky, "The hook is written to disk — this card turns Live on the first real signal.", WordTone::ice,
+         StatusTone::Sky, "The hook is written to disk — this card turns Live on the first real signal.", WordTone::Ice,
          0.12, false},
         {"wired with path", in(false, false, false, true, true, false, "~/.claude/settings.json"), "Wired",
-         StatusTone::sky, "Hook written to ~/.claude/settings.json — turns Live on the first real signal.",
-         WordTone::ice, 0.12, false},
-        {"wired beats a copied prompt", in(false, false, false, true, true, true), "Wired", StatusTone::sky,
-         "The hook is written to disk — this card turns Live on the first real signal.", WordTone::ice, 0.12, false},
-        {"prompt copied", in(false, false, false, true, false, true), "Prompt copied", StatusTone::amber,
-         "Paste the copied prompt into Claude Code — this card turns Live once it runs.", WordTone::tertiary, 0.05,
+         StatusTone::Sky, "Hook written to ~/.claude/settings.json — turns Live on the first real signal.",
+         WordTone::Ice, 0.12, false},
+        {"wired beats a copied prompt", in(false, false, false, true, true, true), "Wired", StatusTone::Sky,
+         "The hook is written to disk — this card turns Live on the first real signal.", WordTone::Ice, 0.12, false},
+        {"prompt copied", in(false, false, false, true, false, true), "Prompt copied", StatusTone::Amber,
+         "Paste the copied prompt into Claude Code — this card turns Live once it runs.", WordTone::Tertiary, 0.05,
          false},
         {"paused switch leaves a never-verified agent alone", in(false, false, false, false, false, false),
-         "Not connected", StatusTone::faint, "Choose Claude Code's config folder to write the hook with a backup.",
-         WordTone::tertiary, 0.05, false},
+         "Not connected", StatusTone::Faint, "Choose Claude Code's config folder to write the hook with a backup.",
+         WordTone::Tertiary, 0.05, false},
         {"pulsing alone lights the dot only", in(false, true, false, true, false, false), "Not connected",
-         StatusTone::faint, "Choose Claude Code's config folder to write the hook with a backup.", WordTone::tertiary,
+         StatusTone::Faint, "Choose Claude Code's config folder to write the hook with a backup.", WordTone::Tertiary,
          0.05, true},
     };
     for (const auto& row : rows) {
@@ -100,7 +100,7 @@ TEST(AgentCardStatus, PrimaryButtonAndHelpFollowLiveThenWired) {
 TEST(AgentCardStatus, LinesAndAskRowNameTheToolTheirOwnWay) {
     const AgentCardView path =
         agentCardView(StudioAgent::gemini, in(false, false, false, true, true, false, "~/.gemini/settings.json"));
-    EXPECT_EQ(path.lineKind, CardLineKind::path);
+    EXPECT_EQ(path.lineKind, CardLineKind::Path);
     EXPECT_EQ(path.lineText, "~/.gemini/settings.json");
     EXPECT_EQ(path.askLabel, "Ask Gemini");
     EXPECT_EQ(path.askAccessibleName, "Ask Gemini to connect");
@@ -109,11 +109,11 @@ TEST(AgentCardStatus, LinesAndAskRowNameTheToolTheirOwnWay) {
     EXPECT_EQ(path.moreActionsLabel, "More actions for Gemini CLI");
 
     const AgentCardView prompt = agentCardView(StudioAgent::gemini, in(false, false, false, true, false, true));
-    EXPECT_EQ(prompt.lineKind, CardLineKind::prompt);
+    EXPECT_EQ(prompt.lineKind, CardLineKind::Prompt);
     EXPECT_EQ(prompt.lineText, "Paste in Gemini CLI — flips Live on first run.");
 
     const AgentCardView wiredNoPath = agentCardView(StudioAgent::gemini, in(false, false, false, true, true, false));
-    EXPECT_EQ(wiredNoPath.lineKind, CardLineKind::none);
+    EXPECT_EQ(wiredNoPath.lineKind, CardLineKind::None);
 }
 
 TEST(AgentCardStatus, BannersShowRestartFirst) {
@@ -152,10 +152,10 @@ TEST(CustomCardStatus, CasesInOrderWithTheirWordColours) {
     struct Row {
         CustomStatusInput input;
         const char* title;
-        StatusTone tone;
+        StatusTone::Kind tone;
         const char* detail;
         const char* help;
-        WordTone word;
+        WordTone::Kind word;
         double fill;
         bool glowing;
         bool ghost;
@@ -164,23 +164,23 @@ TEST(CustomCardStatus, CasesInOrderWithTheirWordColours) {
         return CustomStatusInput{live, pulsing, isLive, prompt, enabled};
     };
     const Row rows[] = {
-        {c(true, true, true, true, true), "Glowing", StatusTone::green, "Custom harness · glows in your chosen colors.",
-         "\u2068My Bot\u2069 has already sent a real signal to Vivad Ozuv.", WordTone::green, 0.16, true, true},
-        {c(true, false, true, false, true), "Live", StatusTone::green, "Custom harness · glows in your chosen colors.",
-         "\u2068My Bot\u2069 has already sent a real signal to Vivad Ozuv.", WordTone::green, 0.16, true, true},
+        {c(true, true, true, true, true), "Glowing", StatusTone::Green, "Custom harness · glows in your chosen colors.",
+         "\u2068My Bot\u2069 has already sent a real signal to Vivad Ozuv.", WordTone::Green, 0.16, true, true},
+        {c(true, false, true, false, true), "Live", StatusTone::Green, "Custom harness · glows in your chosen colors.",
+         "\u2068My Bot\u2069 has already sent a real signal to Vivad Ozuv.", WordTone::Green, 0.16, true, true},
         // Signalled before, but its last glow found no surface: wired, and both flags give a plain word.
-        {c(false, false, true, true, true), "Wired", StatusTone::sky,
+        {c(false, false, true, true, true), "Wired", StatusTone::Sky,
          "Custom harness · wired; turns Live when a glow paints.",
-         "\u2068My Bot\u2069 is wired — turns Live when a signal paints.", WordTone::tertiary, 0.05, false, false},
-        {c(false, true, true, false, false), "Paused", StatusTone::amber, "Custom harness · paused while Vesk is off.",
-         "\u2068My Bot\u2069 is wired, but Vivad Ozuv is paused.", WordTone::tertiary, 0.05, true, false},
-        {c(false, false, false, true, true), "Prompt copied", StatusTone::amber,
+         "\u2068My Bot\u2069 is wired — turns Live when a signal paints.", WordTone::Tertiary, 0.05, false, false},
+        {c(false, true, true, false, false), "Paused", StatusTone::Amber, "Custom harness · paused while Vesk is off.",
+         "\u2068My Bot\u2069 is wired, but Vivad Ozuv is paused.", WordTone::Tertiary, 0.05, true, false},
+        {c(false, false, false, true, true), "Prompt copied", StatusTone::Amber,
          "Paste prompt into \u2068My Bot\u2069 — flips Live on first signal.",
-         "Paste the copied prompt into \u2068My Bot\u2069 — this card turns Live once it runs.", WordTone::amber, 0.12,
+         "Paste the copied prompt into \u2068My Bot\u2069 — this card turns Live once it runs.", WordTone::Amber, 0.12,
          false, false},
-        {c(false, false, false, false, true), "Ready", StatusTone::faint,
+        {c(false, false, false, false, true), "Ready", StatusTone::Faint,
          "Custom harness · paste the setup prompt to go Live.",
-         "Copy the setup prompt and paste it into \u2068My Bot\u2069.", WordTone::tertiary, 0.05, false, false},
+         "Copy the setup prompt and paste it into \u2068My Bot\u2069.", WordTone::Tertiary, 0.05, false, false},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.title);
