@@ -10,27 +10,27 @@ TEST(EventRuleLook, StatusWordTintAndTooltip) {
     struct Row {
         bool enabled;
         std::set<AuraSurface> effective;
-        RuleStatus status;
+        RuleStatus::Kind status;
         const char* text;
         const char* help;
     };
     const Row rows[] = {
-        {false, {S::bezel}, RuleStatus::muted, "Muted", "This event is muted."},
-        {false, {}, RuleStatus::muted, "Muted", "This event is muted."},
+        {false, {S::bezel}, RuleStatus::Muted, "Muted", "This event is muted."},
+        {false, {}, RuleStatus::Muted, "Muted", "This event is muted."},
         {true,
          {},
-         RuleStatus::noActiveSurfaces,
+         RuleStatus::NoActiveSurfaces,
          "No active surfaces",
          "This event has no surface turned on in Surfaces."},
-        {true, {S::pointer, S::bezel}, RuleStatus::on, "On", "Glows on Screen Edge, Cursor."},
+        {true, {S::pointer, S::bezel}, RuleStatus::On, "On", "Glows on Screen Edge, Cursor."},
         {true,
          {S::pointer, S::window, S::bezel, S::notch},
-         RuleStatus::on,
+         RuleStatus::On,
          "On",
          "Glows on Notch, Screen Edge, Window, Cursor."},
     };
     for (const Row& row : rows) {
-        const RuleStatus status = eventRuleStatus(row.enabled, row.effective);
+        const RuleStatus::Kind status = eventRuleStatus(row.enabled, row.effective);
         EXPECT_EQ(status, row.status);
         EXPECT_EQ(eventRuleStatusText(status), row.text);
         EXPECT_EQ(eventRuleStatusHelp(status, row.effective), row.help);
@@ -61,7 +61,7 @@ TEST(EventRuleLook, CardDerivesChipsStatusAndTestFromRuleAndSurfaces) {
     EXPECT_EQ(look.title(), "Approval");
     EXPECT_EQ(look.symbol(), "hand.raised");
     EXPECT_EQ(look.iconColor(), QColor("#FFD60A"));
-    EXPECT_EQ(look.status(), "on");
+    EXPECT_EQ(look.status(), RuleStatus::On);
     EXPECT_EQ(look.statusHelp(), "Glows on Screen Edge.");
     EXPECT_TRUE(look.testEnabled());
 
@@ -84,11 +84,11 @@ TEST(EventRuleLook, CardDerivesChipsStatusAndTestFromRuleAndSurfaces) {
     // Everything in the rule switched off in Surfaces: no test, amber word.
     look.setProperty("activeSurfaces", QStringList{"notch"});
     EXPECT_FALSE(look.testEnabled());
-    EXPECT_EQ(look.status(), "noActiveSurfaces");
+    EXPECT_EQ(look.status(), RuleStatus::NoActiveSurfaces);
     // A muted rule can still be tested when its surfaces are on.
     look.setProperty("activeSurfaces", QStringList{"bezel"});
     look.setProperty("enabled", false);
-    EXPECT_EQ(look.status(), "muted");
+    EXPECT_EQ(look.status(), RuleStatus::Muted);
     EXPECT_TRUE(look.testEnabled());
 }
 

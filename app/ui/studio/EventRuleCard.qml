@@ -89,8 +89,8 @@ GlassCard {
                 textFormat: Text.PlainText
                 text: rule.statusText
                 font: Theme.caption9
-                color: rule.status === "on" ? Theme.brandGreen
-                     : rule.status === "muted" ? Theme.textTertiary : Theme.brandAmber
+                color: rule.status === RuleStatus.On ? Theme.brandGreen
+                     : rule.status === RuleStatus.Muted ? Theme.textTertiary : Theme.brandAmber
                 Accessible.role: Accessible.StaticText
                 Accessible.name: text
                 Accessible.description: rule.statusHelp

@@ -34,25 +34,25 @@ std::set<AuraSurface> surfacesOf(const QStringList& raws) {
 
 } // namespace
 
-RuleStatus eventRuleStatus(bool enabled, const std::set<AuraSurface>& effective) {
-    if (!enabled) return RuleStatus::muted;
-    return effective.empty() ? RuleStatus::noActiveSurfaces : RuleStatus::on;
+RuleStatus::Kind eventRuleStatus(bool enabled, const std::set<AuraSurface>& effective) {
+    if (!enabled) return RuleStatus::Muted;
+    return effective.empty() ? RuleStatus::NoActiveSurfaces : RuleStatus::On;
 }
 
-QString eventRuleStatusText(RuleStatus status) {
+QString eventRuleStatusText(RuleStatus::Kind status) {
     switch (status) {
-    case RuleStatus::muted: return eventRuleText("Muted");
-    case RuleStatus::on: return eventRuleText("On");
-    case RuleStatus::noActiveSurfaces: return eventRuleText("No active surfaces");
+    case RuleStatus::Muted: return eventRuleText("Muted");
+    case RuleStatus::On: return eventRuleText("On");
+    case RuleStatus::NoActiveSurfaces: return eventRuleText("No active surfaces");
     }
     return {};
 }
 
-QString eventRuleStatusHelp(RuleStatus status, const std::set<AuraSurface>& effective) {
+QString eventRuleStatusHelp(RuleStatus::Kind status, const std::set<AuraSurface>& effective) {
     switch (status) {
-    case RuleStatus::muted: return eventRuleText("This event is muted.");
-    case RuleStatus::noActiveSurfaces: return eventRuleText("This event has no surface turned on in Surfaces.");
-    case RuleStatus::on: break;
+    case RuleStatus::Muted: return eventRuleText("This event is muted.");
+    case RuleStatus::NoActiveSurfaces: return eventRuleText("This event has no surface turned on in Surfaces.");
+    case RuleStatus::On: break;
     }
     QStringList names;
     for (AuraSurface surface : kRuleCardSurfaceOrder)
@@ -106,15 +106,6 @@ QColor EventRuleLook::iconColor() const {
     if (kind_ == EventKind::Approval) hex = "#FFD60A";
     if (kind_ == EventKind::Error) hex = "#E01E37";
     return colorFromHex(std::string_view(hex));
-}
-
-QString EventRuleLook::status() const {
-    switch (ruleStatus()) {
-    case RuleStatus::muted: return QStringLiteral("muted");
-    case RuleStatus::on: return QStringLiteral("on");
-    case RuleStatus::noActiveSurfaces: return QStringLiteral("noActiveSurfaces");
-    }
-    return {};
 }
 
 QVariantList EventRuleLook::chips() const {

@@ -18,12 +18,18 @@ namespace vo {
 inline constexpr std::array<AuraSurface, 4> kRuleCardSurfaceOrder{AuraSurface::notch, AuraSurface::bezel,
                                                                   AuraSurface::window, AuraSurface::pointer};
 
-enum class RuleStatus { muted, on, noActiveSurfaces };
+// QML: RuleStatus.Muted, .On, .NoActiveSurfaces; the card picks the matching colour token.
+namespace RuleStatus {
+Q_NAMESPACE
+QML_ELEMENT
+enum Kind { Muted, On, NoActiveSurfaces };
+Q_ENUM_NS(Kind)
+} // namespace RuleStatus
 
 // The state the card reports for a rule: muted wins, then whether any of its surfaces is switched on.
-RuleStatus eventRuleStatus(bool enabled, const std::set<AuraSurface>& effective);
-QString eventRuleStatusText(RuleStatus status);
-QString eventRuleStatusHelp(RuleStatus status, const std::set<AuraSurface>& effective);
+RuleStatus::Kind eventRuleStatus(bool enabled, const std::set<AuraSurface>& effective);
+QString eventRuleStatusText(RuleStatus::Kind status);
+QString eventRuleStatusHelp(RuleStatus::Kind status, const std::set<AuraSurface>& effective);
 
 // The store operations one surface chip's click makes, in order, given the memberships at the moment of the
 // click.
@@ -56,8 +62,7 @@ class EventRuleLook : public QObject {
     Q_PROPERTY(QString blurb READ blurb NOTIFY changed)
     Q_PROPERTY(QString symbol READ symbol NOTIFY changed)
     Q_PROPERTY(QColor iconColor READ iconColor NOTIFY changed)
-    // "muted", "on" or "noActiveSurfaces": the view picks the matching colour token.
-    Q_PROPERTY(QString status READ status NOTIFY changed)
+    Q_PROPERTY(vo::RuleStatus::Kind status READ status NOTIFY changed)
     Q_PROPERTY(QString statusText READ statusText NOTIFY changed)
     Q_PROPERTY(QString statusHelp READ statusHelp NOTIFY changed)
     Q_PROPERTY(bool testEnabled READ testEnabled NOTIFY changed)
@@ -74,7 +79,7 @@ public:
     QString blurb() const;
     QString symbol() const;
     QColor iconColor() const;
-    QString status() const;
+    RuleStatus::Kind status() const { return ruleStatus(); }
     QString statusText() const { return eventRuleStatusText(ruleStatus()); }
     QString statusHelp() const { return eventRuleStatusHelp(ruleStatus(), effective()); }
     bool testEnabled() const { return !effective().empty(); }
@@ -90,7 +95,7 @@ signals:
     void changed();
 
 private:
-    RuleStatus ruleStatus() const { return eventRuleStatus(enabled_, effective()); }
+    RuleStatus::Kind ruleStatus() const { return eventRuleStatus(enabled_, effective()); }
     std::set<AuraSurface> ruleSurfaces() const;
     std::set<AuraSurface> switchedOn() const;
     std::set<AuraSurface> effective() const;
