@@ -71,10 +71,10 @@ TEST(EventRuleLook, CardDerivesChipsStatusAndTestFromRuleAndSurfaces) {
     const bool isOn[] = {false, true, false, true};
     const bool offInSurfaces[] = {false, false, false, true};
     for (int i = 0; i < 4; ++i) {
-        const auto chip = chips[i].toMap();
-        EXPECT_EQ(chip["surface"].toString(), order[i]);
-        EXPECT_EQ(chip["isOn"].toBool(), isOn[i]) << i;
-        EXPECT_EQ(chip["isOffInSurfaces"].toBool(), offInSurfaces[i]) << i;
+        const auto chip = chips[i].value<RuleChipView>();
+        EXPECT_EQ(chip.surface, order[i]);
+        EXPECT_EQ(chip.isOn, isOn[i]) << i;
+        EXPECT_EQ(chip.isOffInSurfaces, offInSurfaces[i]) << i;
     }
     EXPECT_EQ(look.chipCalls("pointer"), QStringList{"enableSurface"});
     EXPECT_EQ(look.chipCalls("window"), (QStringList{"toggleRuleSurface", "enableSurface"}));

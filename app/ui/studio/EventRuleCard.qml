@@ -139,7 +139,7 @@ GlassCard {
                     model: rule.chips.length
                     delegate: SurfaceChip {
                         required property int index
-                        readonly property var chip: rule.chips[index]
+                        readonly property ruleChip chip: rule.chips[index]
                         objectName: "ruleChip_" + chip.surface
                         surface: chip.surface
                         isOn: chip.isOn

@@ -116,11 +116,9 @@ QVariantList EventRuleLook::chips() const {
         const bool inRule = rule.count(surface) > 0;
         if (surface == AuraSurface::notch && !showsNotchChip(hasNotchedDisplay_, inRule || on.count(surface) > 0))
             continue;
-        list.append(QVariantMap{
-            {QStringLiteral("surface"), QString::fromUtf8(rawValue(surface).data(), int(rawValue(surface).size()))},
-            {QStringLiteral("isOn"), inRule},
-            {QStringLiteral("isOffInSurfaces"), inRule && !on.count(surface)},
-        });
+        list.append(
+            QVariant::fromValue(RuleChipView{QString::fromUtf8(rawValue(surface).data(), int(rawValue(surface).size())),
+                                             inRule, inRule && !on.count(surface)}));
     }
     return list;
 }

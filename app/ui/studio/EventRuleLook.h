@@ -44,6 +44,23 @@ QString ruleDurationText(qint64 durationMs);
 // window is focused (up to 2 min).
 QStringList ruleHoldNotes(bool holdUntilFocused, const std::set<AuraSurface>& effective);
 
+// One surface chip of the card (QML value type `ruleChip`): the surface's raw value, whether the rule uses it, and
+// whether it is in the rule but switched off in Surfaces.
+struct RuleChipView {
+    Q_GADGET
+    QML_VALUE_TYPE(ruleChip)
+    Q_PROPERTY(QString surface MEMBER surface)
+    Q_PROPERTY(bool isOn MEMBER isOn)
+    Q_PROPERTY(bool isOffInSurfaces MEMBER isOffInSurfaces)
+
+public:
+    QString surface;
+    bool isOn = false;
+    bool isOffInSurfaces = false;
+
+    bool operator==(const RuleChipView&) const = default;
+};
+
 // Everything the event rule card derives from its rule and the surfaces switched on in Surfaces. Surfaces are
 // raw values ("bezel", "notch", "pointer", "window").
 class EventRuleLook : public QObject {
@@ -69,7 +86,7 @@ class EventRuleLook : public QObject {
     Q_PROPERTY(double durationSeconds READ durationSeconds NOTIFY changed)
     Q_PROPERTY(QString durationText READ durationText NOTIFY changed)
     Q_PROPERTY(QStringList holdNotes READ holdNotes NOTIFY changed)
-    // One map per surface in card order: surface, isOn, isOffInSurfaces.
+    // One `ruleChip` per surface in card order.
     Q_PROPERTY(QVariantList chips READ chips NOTIFY changed)
 
 public:
