@@ -40,10 +40,7 @@ QColor RulePaletteChoice::dotColor() const { return rulePaletteDotColor(paletteI
 
 QVariantList RulePaletteChoice::entries() const {
     QVariantList list;
-    for (const RulePaletteEntry& entry : rulePaletteEntries(kind_))
-        list.append(QVariantMap{{QStringLiteral("id"), entry.id},
-                                {QStringLiteral("title"), entry.title},
-                                {QStringLiteral("separatorAfter"), entry.separatorAfter}});
+    for (const RulePaletteEntry& entry : rulePaletteEntries(kind_)) list.append(QVariant::fromValue(entry));
     return list;
 }
 

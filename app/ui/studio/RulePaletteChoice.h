@@ -13,7 +13,15 @@
 
 namespace vo {
 
+// One entry of the menu (QML value type `rulePaletteEntry`).
 struct RulePaletteEntry {
+    Q_GADGET
+    QML_VALUE_TYPE(rulePaletteEntry)
+    Q_PROPERTY(QString id MEMBER id)
+    Q_PROPERTY(QString title MEMBER title)
+    Q_PROPERTY(bool separatorAfter MEMBER separatorAfter)
+
+public:
     QString id;
     QString title;
     bool separatorAfter = false;
@@ -37,7 +45,7 @@ class RulePaletteChoice : public QObject {
     Q_PROPERTY(QStringList customColors MEMBER customColors_ NOTIFY changed)
     Q_PROPERTY(QString label READ label NOTIFY changed)
     Q_PROPERTY(QColor dotColor READ dotColor NOTIFY changed)
-    // One map per entry: id, title, separatorAfter.
+    // One `rulePaletteEntry` per entry, in menu order.
     Q_PROPERTY(QVariantList entries READ entries NOTIFY changed)
 
 public:

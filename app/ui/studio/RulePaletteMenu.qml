@@ -72,7 +72,7 @@ AbstractButton {
     Instantiator {
         model: choice.entries
         delegate: StudioMenuItem {
-            required property var modelData
+            required property rulePaletteEntry modelData
             text: modelData.title
             onTriggered: picker.selected(modelData.id)
         }
