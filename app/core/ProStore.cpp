@@ -232,13 +232,6 @@ QVariant ProStore::lastSignalValue() const { return lastSignal() ? QVariant::fro
 
 QVariant ProStore::roomRequestValue() const { return roomRequest() ? QVariant::fromValue(*roomRequest()) : QVariant(); }
 
-QVariantMap ProStore::connectedPathsMap() const {
-    QVariantMap out;
-    for (const auto& [key, path] : connectedPaths())
-        out.insert(QString::fromStdString(key), QString::fromStdString(path));
-    return out;
-}
-
 QStringList ProStore::detectedAgentList() const {
     QStringList out;
     for (StudioAgent agent : detectedAgents()) out << QString::fromStdString(raw(agent));

@@ -125,7 +125,9 @@ TEST_F(StoreViews, AgentAndPaletteLists) {
     CustomAgentListModel* customs = store->customAgents();
     ASSERT_EQ(customs->rowCount(), 1);
     QSignalSpy reset(customs, &QAbstractItemModel::modelReset);
-    store->saveCustomAgent(QVariantMap{{"displayName", "Second"}});
+    CustomAgent second;
+    second.displayName = "Second";
+    store->saveCustomAgent(second);
     EXPECT_EQ(reset.count(), 1);
     ASSERT_EQ(customs->rowCount(), 2);
     EXPECT_EQ(customs->index(1).data(roleOf(customs, "id")).toString(), QStringLiteral("second"));
