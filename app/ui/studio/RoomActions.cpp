@@ -40,6 +40,10 @@ RoomActions::RoomActions(ProStore* store, QObject* parent) : QObject(parent), st
             rules_ = rules;
             emit eventRulesChanged();
         }
+        if (const Cadence::Kind cadence = cadenceOf(store_->prefs().cadence); cadence != cadence_) {
+            cadence_ = cadence;
+            emit cadenceChanged();
+        }
         const auto& last = store_->lastSignal();
         const QString outcome = last ? qtText(rawValue(last->outcome)) : QString();
         if (outcome != outcome_) {
@@ -57,8 +61,8 @@ RoomActions* RoomActions::create(QQmlEngine*, QJSEngine*) { return new RoomActio
 QVariantList RoomActions::eventRules() const { return rules_; }
 QString RoomActions::lastSignalOutcome() const { return outcome_; }
 
-void RoomActions::setCadence(const QString& cadence) {
-    if (auto value = signalCadenceFromRaw(cadence.toStdString()); value && store_) store_->setCadence(*value);
+void RoomActions::setCadence(Cadence::Kind cadence) {
+    if (auto value = signalCadenceOf(cadence); value && store_) store_->setCadence(*value);
 }
 
 void RoomActions::setOpenAtLogin(bool enabled) {

@@ -1,5 +1,6 @@
 #pragma once
 #include "app/core/ProStore.h"
+#include "app/ui/store/CadenceOf.h"
 #include "app/ui/store/EventKindOf.h"
 #include "app/ui/studio/EventRuleView.h"
 
@@ -16,8 +17,9 @@ class QQmlEngine;
 namespace vo {
 
 // The store operations of the cadence, events and palettes rooms and the setup checklist, as QML calls them:
-// an event is an EventKind, other values travel by their raw names ("lively", "pointer", "titaniumGold"); an
-// unknown name or kind does nothing. Also publishes the three event rules as the views read them.
+// an event is an EventKind, a cadence a Cadence, other values travel by their raw names ("pointer",
+// "titaniumGold"); an unknown name or number does nothing. Also publishes the chosen cadence and the three event
+// rules as the views read them.
 class RoomActions : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -25,6 +27,7 @@ class RoomActions : public QObject {
     // One `eventRule` per kind, indexed by EventKind (eventRules[EventKind.Approval]); a kind without a stored rule
     // shows the store's default for it.
     Q_PROPERTY(QVariantList eventRules READ eventRules NOTIFY eventRulesChanged)
+    Q_PROPERTY(vo::Cadence::Kind cadence READ cadence NOTIFY cadenceChanged)
     // The outcome of the store's last signal (raw name); empty when there is none.
     Q_PROPERTY(QString lastSignalOutcome READ lastSignalOutcome NOTIFY lastSignalOutcomeChanged)
 
@@ -34,8 +37,9 @@ public:
 
     QVariantList eventRules() const;
     QString lastSignalOutcome() const;
+    Cadence::Kind cadence() const { return cadence_; }
 
-    Q_INVOKABLE void setCadence(const QString& cadence);
+    Q_INVOKABLE void setCadence(vo::Cadence::Kind cadence);
     Q_INVOKABLE void setOpenAtLogin(bool enabled);
 
     Q_INVOKABLE void setEventRuleEnabled(vo::EventKind::Kind kind, bool enabled);
@@ -60,11 +64,13 @@ public:
 signals:
     void eventRulesChanged();
     void lastSignalOutcomeChanged();
+    void cadenceChanged();
 
 private:
     QPointer<ProStore> store_;
     QVariantList rules_;
     QString outcome_;
+    Cadence::Kind cadence_ = Cadence::Calm;
 };
 
 } // namespace vo
