@@ -58,9 +58,6 @@ AgentActions::AgentActions(ProStore& store, AgentBridge& bridge, QuickFolderPane
     : QObject(parent), store_(store), bridge_(bridge), folderPanel_(folderPanel),
       cards_(new AgentCardsModel(store, bridge, this)), customCards_(new CustomAgentCardsModel(store, this)),
       room_(new AgentsRoomState(store, this)) {
-    // The palette states follow the preferences alone.
-    refreshPaletteStates();
-    connect(&store_, &ProStore::prefsChanged, this, &AgentActions::refreshPaletteStates);
     connect(this, &AgentActions::agentFilesChanged, cards_, &AgentCardsModel::refresh);
 }
 
@@ -106,21 +103,7 @@ QStringList AgentActions::symbolChoices() const {
 
 AgentPaletteState AgentActions::agentPaletteState(const QString& raw) const {
     const auto agent = agentOf(raw);
-    if (!agent) return {};
-    const std::string override = s(store_.agentPaletteOverride(*agent));
-    const std::string own = defaultAgentPalette(*agent);
-    return {q(override), override == own, q(paletteDisplayName(own))};
-}
-
-void AgentActions::refreshPaletteStates() {
-    QVariantMap states;
-    for (StudioAgent agent : kAllStudioAgents) {
-        const QString raw = q(std::string(rawValue(agent)));
-        states.insert(raw, QVariant::fromValue(agentPaletteState(raw)));
-    }
-    if (states == paletteStates_) return;
-    paletteStates_ = std::move(states);
-    emit agentPaletteStatesChanged();
+    return agent ? vo::agentPaletteState(store_.prefs(), *agent) : AgentPaletteState{};
 }
 
 bool AgentActions::sandboxed() const { return bridge_.isSandboxed(); }
