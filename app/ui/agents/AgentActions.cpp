@@ -10,6 +10,7 @@
 #include "app/ui/agents/AgentToasts.h"
 #include "app/ui/agents/AgentsRoomState.h"
 #include "app/ui/agents/CustomAgentCardsModel.h"
+#include "app/ui/agents/PaletteInfo.h"
 #include "app/ui/agents/QuickFolderPanel.h"
 #include "engine/RGB.h"
 
@@ -84,16 +85,7 @@ QObject* AgentActions::cardsObject() const { return cards_; }
 QObject* AgentActions::customCardsObject() const { return customCards_; }
 QObject* AgentActions::roomObject() const { return room_; }
 
-QVariantList AgentActions::palettes() const {
-    QVariantList out;
-    for (const PaletteChoice& choice : PaletteChoice::catalog()) {
-        QStringList colors;
-        for (const auto& c : choice.colors) colors << q(c);
-        out << QVariantMap{
-            {"id", q(choice.id)}, {"name", q(choice.name)}, {"blurb", q(choice.blurb)}, {"colors", colors}};
-    }
-    return out;
-}
+QVariantList AgentActions::palettes() const { return paletteInfoList(PaletteChoice::catalog()); }
 
 QStringList AgentActions::symbolChoices() const {
     QStringList out;

@@ -41,7 +41,7 @@ class AgentActions final : public QObject {
     Q_PROPERTY(QObject* cards READ cardsObject CONSTANT)
     Q_PROPERTY(QObject* customCards READ customCardsObject CONSTANT)
     Q_PROPERTY(QObject* room READ roomObject CONSTANT)
-    // The palette catalogue: {id, name, blurb, colors} in catalogue order; the harness symbols.
+    // The palette catalogue as paletteInfo values in catalogue order; the harness symbols.
     Q_PROPERTY(QVariantList palettes READ palettes CONSTANT)
     Q_PROPERTY(QStringList symbolChoices READ symbolChoices CONSTANT)
 

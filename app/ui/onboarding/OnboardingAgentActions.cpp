@@ -8,6 +8,7 @@
 #include "app/ui/agents/AgentBridge.h"
 #include "app/ui/agents/AgentToasts.h"
 #include "app/ui/agents/AgentsRoomState.h"
+#include "app/ui/agents/PaletteInfo.h"
 #include "app/ui/onboarding/OnboardingAgentFlows.h"
 #include "app/ui/onboarding/OnboardingPanelLooks.h"
 #include "app/ui/onboarding/OnboardingToolsModel.h"
@@ -92,8 +93,7 @@ QObject* OnboardingAgentActions::toolsObject() const { return tools_; }
 QVariantList OnboardingAgentActions::swatches() const {
     QVariantList out;
     for (const auto& id : customPanelSwatchPalettes()) {
-        out << QVariantMap{
-            {"paletteID", q(id)}, {"name", q(paletteDisplayName(id))}, {"colors", listOf(paletteColors(id, {}))}};
+        out << QVariant::fromValue(PaletteInfo{q(id), q(paletteDisplayName(id)), {}, listOf(paletteColors(id, {}))});
     }
     return out;
 }

@@ -38,7 +38,7 @@ class OnboardingAgentActions final : public QObject {
     // The built-in tools in their fixed order (an OnboardingToolsModel: agent, displayName, shortName, and the
     // badge and setupPanel that follow the store, announced tool by tool).
     Q_PROPERTY(QObject* tools READ toolsObject CONSTANT)
-    // The custom panel's swatches in order: {paletteID, name, colors}.
+    // The custom panel's swatches in order, as paletteInfo values (id, name, colors).
     Q_PROPERTY(QVariantList swatches READ swatches CONSTANT)
 
 public:

@@ -3,6 +3,7 @@
 
 #include "app/ui/agents/AgentActions.h"
 #include "app/ui/agents/AgentToasts.h"
+#include "app/ui/agents/PaletteInfo.h"
 #include "tests/core/StoreTestSupport.h"
 #include "tests/ui/support/FakeAgentBridge.h"
 
@@ -286,9 +287,10 @@ TEST_F(OnboardingAgentActionsTest, PanelsReadTheStore) {
 
     const QVariantList swatches = actions->swatches();
     ASSERT_EQ(swatches.size(), 6);
-    EXPECT_EQ(swatches[0].toMap()["paletteID"].toString(), "hermes");
-    EXPECT_EQ(swatches[0].toMap()["name"].toString(), "Zedaro Duz");
-    const QStringList hermesColors = swatches[0].toMap()["colors"].toStringList();
+    const auto hermesSwatch = swatches[0].value<PaletteInfo>();
+    EXPECT_EQ(hermesSwatch.id, "hermes");
+    EXPECT_EQ(hermesSwatch.name, "Zedaro Duz");
+    const QStringList hermesColors = hermesSwatch.colors;
     ASSERT_GE(hermesColors.size(), 1);
     OnboardingToolsModel* tools = actions->tools();
     ASSERT_EQ(tools->rowCount(), 7);
