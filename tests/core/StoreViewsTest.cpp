@@ -29,7 +29,7 @@ TEST_F(StoreViews, PreferencesSignalOnlyTheFieldsThatChanged) {
     EXPECT_TRUE(prefs->hasConfiguredCadence());
     store->setEventRuleDuration(VeskEventKind::done, 3);
     EXPECT_EQ(rules.count(), 1);
-    EXPECT_EQ(prefs->eventRules().value("done").toMap().value("durationMs").toInt(), 3000);
+    EXPECT_EQ(prefs->value().eventRules.at("done").durationMs, 3000);
     EXPECT_EQ(prefs->activeSurfaces(), (QStringList{"bezel", "pointer"}));
     EXPECT_EQ(prefs->property("selectedPaletteID").toString(), QStringLiteral("hermes"));
 }
