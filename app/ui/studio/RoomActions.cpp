@@ -44,6 +44,10 @@ RoomActions::RoomActions(ProStore* store, QObject* parent) : QObject(parent), st
             cadence_ = cadence;
             emit cadenceChanged();
         }
+        if (const Finish::Kind finish = finishOf(store_->prefs().iconFinish); finish != finish_) {
+            finish_ = finish;
+            emit iconFinishChanged();
+        }
         const auto& last = store_->lastSignal();
         const QString outcome = last ? qtText(rawValue(last->outcome)) : QString();
         if (outcome != outcome_) {
@@ -119,8 +123,8 @@ void RoomActions::setCustomColor(int index, const QColor& color) {
     if (store_) store_->setCustomColor(index, color);
 }
 
-void RoomActions::setIconFinish(const QString& finish) {
-    if (auto f = iconFinishFromRaw(finish.toStdString()); f && store_) store_->setIconFinish(*f);
+void RoomActions::setIconFinish(Finish::Kind finish) {
+    if (auto f = iconFinishOf(finish); f && store_) store_->setIconFinish(*f);
 }
 
 void RoomActions::showToast(const QString& text) {
