@@ -12,7 +12,6 @@ namespace {
 
 
 std::optional<VeskEventKind> kindOf(EventKind::Kind kind) { return veskEventKindOf(kind); }
-std::optional<AuraSurface> surfaceOf(const QString& raw) { return auraSurfaceFromRaw(raw.toStdString()); }
 
 EventRuleView ruleView(VeskEventKind kind, const EventRule& rule) {
     EventRuleView view;
@@ -77,14 +76,14 @@ void RoomActions::setEventRuleEnabled(EventKind::Kind kind, bool enabled) {
     if (auto k = kindOf(kind); k && store_) store_->setEventRuleEnabled(*k, enabled);
 }
 
-void RoomActions::toggleEventRuleSurface(EventKind::Kind kind, const QString& surface) {
+void RoomActions::toggleEventRuleSurface(EventKind::Kind kind, Surface::Kind surface) {
     auto k = kindOf(kind);
-    auto s = surfaceOf(surface);
+    auto s = auraSurfaceOf(surface);
     if (k && s && store_) store_->toggleEventRuleSurface(*k, *s);
 }
 
-void RoomActions::setSurfaceEnabled(const QString& surface) {
-    if (auto s = surfaceOf(surface); s && store_) store_->setSurfaceEnabled(*s);
+void RoomActions::setSurfaceEnabled(Surface::Kind surface) {
+    if (auto s = auraSurfaceOf(surface); s && store_) store_->setSurfaceEnabled(*s);
 }
 
 void RoomActions::setEventRulePalette(EventKind::Kind kind, const QString& paletteID) {

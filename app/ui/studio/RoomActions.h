@@ -1,5 +1,6 @@
 #pragma once
 #include "app/core/ProStore.h"
+#include "app/ui/kit/Surface.h"
 #include "app/ui/store/CadenceOf.h"
 #include "app/ui/store/EventKindOf.h"
 #include "app/ui/studio/EventRuleView.h"
@@ -18,9 +19,9 @@ class QQmlEngine;
 namespace vo {
 
 // The store operations of the cadence, events and palettes rooms and the setup checklist, as QML calls them:
-// an event is an EventKind, a cadence a Cadence, an icon finish a Finish, other values travel by their raw names
-// ("pointer"); an unknown name or number does nothing. Also publishes the chosen cadence and icon finish and the
-// three event rules as the views read them.
+// an event is an EventKind, a cadence a Cadence, a surface a Surface, an icon finish a Finish; a number naming none
+// does nothing. Also publishes the chosen cadence and icon finish and the three event rules as the views read
+// them.
 class RoomActions : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -46,8 +47,8 @@ public:
     Q_INVOKABLE void setOpenAtLogin(bool enabled);
 
     Q_INVOKABLE void setEventRuleEnabled(vo::EventKind::Kind kind, bool enabled);
-    Q_INVOKABLE void toggleEventRuleSurface(vo::EventKind::Kind kind, const QString& surface);
-    Q_INVOKABLE void setSurfaceEnabled(const QString& surface);
+    Q_INVOKABLE void toggleEventRuleSurface(vo::EventKind::Kind kind, vo::Surface::Kind surface);
+    Q_INVOKABLE void setSurfaceEnabled(vo::Surface::Kind surface);
     Q_INVOKABLE void setEventRulePalette(vo::EventKind::Kind kind, const QString& paletteID);
     Q_INVOKABLE void setEventRuleDuration(vo::EventKind::Kind kind, double seconds);
     Q_INVOKABLE void setEventRuleHaptics(vo::EventKind::Kind kind, bool enabled);
