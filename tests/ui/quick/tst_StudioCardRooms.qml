@@ -155,6 +155,7 @@ TestCase {
         const room = openRoom("palettes")
         mouseClick(findNamed(room, "iconFinish_titaniumGold"))
         compare(Preferences.iconFinish, "titaniumGold")
+        compare(RoomActions.iconFinish, Finish.TitaniumGold)
         verify(findNamed(room, "iconFinish_titaniumGold").Accessible.selected)
         verify(!findNamed(room, "iconFinish_hermesGlass").Accessible.selected)
     }
