@@ -86,16 +86,15 @@ bool Kit::isActive(Surface::Kind surface, const QStringList& active) const {
     return s && surfaceSet(active).count(*s) > 0;
 }
 
-QVariantMap Kit::hapticsSwitch(bool available, bool perEvent) const {
+HapticsSwitchView Kit::hapticsSwitch(bool available, bool perEvent) const {
     const HapticsSwitchTexts texts = hapticsSwitchTexts(available, perEvent);
-    return {{QStringLiteral("label"), q(texts.label)}, {QStringLiteral("help"), q(texts.help)}};
+    return {q(texts.label), q(texts.help)};
 }
 
 QVariantList Kit::monitorOptions() const {
     QVariantList list;
     for (const DisplayTargetOption& option : vo::monitorOptions())
-        list << QVariantMap{{QStringLiteral("value"), q(std::string(rawValue(option.target)))},
-                            {QStringLiteral("title"), q(option.title)}};
+        list << QVariant::fromValue(MonitorOptionView{q(std::string(rawValue(option.target))), q(option.title)});
     return list;
 }
 
@@ -120,12 +119,9 @@ QString Kit::chipAccessibilityHint(bool isOffInSurfaces) const { return q(vo::ch
 
 QString Kit::chipLook(bool isOn, bool isOffInSurfaces) const { return q(vo::chipLook(isOn, isOffInSurfaces)); }
 
-QVariantMap Kit::statusLine(const QString& hovered, const QStringList& active) const {
+CanvasStatusView Kit::statusLine(const QString& hovered, const QStringList& active) const {
     const StatusLine line = vo::statusLine(surfaceNamed(hovered), surfaceSet(active));
-    return {{QStringLiteral("idle"), line.idle},       {QStringLiteral("idleText"), q(line.idleText)},
-            {QStringLiteral("name"), q(line.name)},    {QStringLiteral("on"), line.on},
-            {QStringLiteral("state"), q(line.state)},  {QStringLiteral("description"), q(line.description)},
-            {QStringLiteral("action"), q(line.action)}};
+    return {line.idle, q(line.idleText), q(line.name), line.on, q(line.state), q(line.description), q(line.action)};
 }
 
 QString Kit::pictureHelp(const QString& hovered) const { return q(vo::pictureHelp(surfaceNamed(hovered))); }
@@ -134,10 +130,10 @@ bool Kit::showsMonitorPicker(int screenCount, const QStringList& active) const {
     return vo::showsMonitorPicker(screenCount, surfaceSet(active));
 }
 
-QVariantMap Kit::canvasNotes(bool compact, bool hasNotchedDisplay, const QStringList& active,
-                             bool prefersReducedMotion) const {
+CanvasNotesView Kit::canvasNotes(bool compact, bool hasNotchedDisplay, const QStringList& active,
+                                 bool prefersReducedMotion) const {
     const CanvasNotes notes = vo::canvasNotes(compact, hasNotchedDisplay, surfaceSet(active), prefersReducedMotion);
-    return {{QStringLiteral("noNotch"), notes.noNotch}, {QStringLiteral("reducedMotion"), notes.reducedMotion}};
+    return {notes.noNotch, notes.reducedMotion};
 }
 
 QVariantList Kit::paletteStops(const QStringList& colors) const { return stopList(paletteBarStops(strings(colors))); }
