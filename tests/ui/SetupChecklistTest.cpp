@@ -55,7 +55,8 @@ TEST(SetupChecklist, AgentsAndCadenceSteps) {
         EXPECT_EQ(step.done, row.agentsDone) << row.connected;
         EXPECT_EQ(step.detail, row.detail);
     }
-    for (auto [cadence, name] : {std::pair{"calm", "Calm"}, {"lively", "Lively"}, {"focusQuiet", "Quiet"}}) {
+    for (auto [cadence, name] :
+         {std::pair{Cadence::Calm, "Calm"}, {Cadence::Lively, "Lively"}, {Cadence::FocusQuiet, "Quiet"}}) {
         ChecklistState state;
         state.cadence = cadence;
         state.cadenceConfigured = true;

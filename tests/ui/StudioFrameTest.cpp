@@ -122,11 +122,11 @@ TEST_F(StudioFrameTest, UnknownRawValuesChangeNothing) {
     EXPECT_EQ(frame->roomIndex(), 5);
 }
 
-TEST_F(StudioFrameTest, CanvasActionsByRawName) {
+TEST_F(StudioFrameTest, CanvasActions) {
     open();
-    frame->toggleSurface("notch");
+    frame->toggleSurface(Surface::Notch);
     EXPECT_TRUE(store->prefs().activeSurfaces.count(AuraSurface::notch));
-    frame->toggleSurface("Notch"); // not a raw name: nothing changes
+    frame->toggleSurface(Surface::Kind(9)); // names no surface: nothing changes
     EXPECT_TRUE(store->prefs().activeSurfaces.count(AuraSurface::notch));
     frame->selectDisplayTarget("cursor");
     EXPECT_EQ(store->prefs().displayTarget, DisplayTarget::cursor);

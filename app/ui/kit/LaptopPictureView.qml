@@ -11,10 +11,10 @@ Item {
     required property color firstAccent
     required property bool hasNotchedDisplay
     required property SurfaceCanvasState canvasState
-    signal toggleSurface(string surface)
+    signal toggleSurface(int surface) // a Surface
 
     readonly property var geometry: Kit.laptopPicture(width, height)
-    function isOn(surface) { return activeSurfaces.indexOf(surface) >= 0 }
+    function isOn(surface) { return Kit.isActive(surface, activeSurfaces) }
 
     // The floor shadow under the lid.
     BlurredShape {
@@ -45,11 +45,11 @@ Item {
         ScreenEdgeZone {
             anchors.fill: parent
             geometry: picture.geometry
-            isOn: picture.isOn("bezel")
+            isOn: picture.isOn(Surface.Bezel)
             accentStops: picture.accentStops
             firstAccent: picture.firstAccent
             canvasState: picture.canvasState
-            onToggled: picture.toggleSurface("bezel")
+            onToggled: picture.toggleSurface(Surface.Bezel)
         }
         NotchZone {
             objectName: "notchZone"
@@ -60,11 +60,11 @@ Item {
             width: picture.geometry.notch.width
             height: picture.geometry.notch.height
             notchWidth: picture.geometry.n
-            isOn: picture.isOn("notch")
+            isOn: picture.isOn(Surface.Notch)
             accentStops: picture.accentStops
             firstAccent: picture.firstAccent
             canvasState: picture.canvasState
-            onClicked: picture.toggleSurface("notch")
+            onClicked: picture.toggleSurface(Surface.Notch)
         }
         // Without a notched display, a camera dot; the notch is then reached only from its chip.
         Rectangle {
@@ -82,22 +82,22 @@ Item {
             y: picture.geometry.window.y
             width: picture.geometry.window.width
             height: picture.geometry.window.height
-            isOn: picture.isOn("window")
+            isOn: picture.isOn(Surface.Window)
             accentStops: picture.accentStops
             firstAccent: picture.firstAccent
             canvasState: picture.canvasState
-            onClicked: picture.toggleSurface("window")
+            onClicked: picture.toggleSurface(Surface.Window)
         }
         CursorZone {
             objectName: "pointerZone"
             x: picture.geometry.pointer.x
             y: picture.geometry.pointer.y
-            isOn: picture.isOn("pointer")
+            isOn: picture.isOn(Surface.Pointer)
             firstAccent: picture.firstAccent
             shimmer: picture.canvasState.shimmer
             reduceMotion: picture.canvasState.reduceMotion
             canvasState: picture.canvasState
-            onClicked: picture.toggleSurface("pointer")
+            onClicked: picture.toggleSurface(Surface.Pointer)
         }
     }
 }

@@ -127,7 +127,7 @@ Item {
             y: modelData.y
             width: modelData.width
             height: modelData.height
-            surface: "bezel"
+            surface: Surface.Bezel
             isOn: edge.isOn
             canvasState: edge.canvasState
             onClicked: edge.toggled()

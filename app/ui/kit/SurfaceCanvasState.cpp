@@ -41,8 +41,8 @@ void SurfaceCanvasState::setShimmer(bool value) {
     emit shimmerChanged();
 }
 
-void SurfaceCanvasState::zoneEntered(const QString& surface) {
-    const std::optional<AuraSurface> s = auraSurfaceFromRaw(surface.toStdString());
+void SurfaceCanvasState::zoneEntered(Surface::Kind surface) {
+    const std::optional<AuraSurface> s = auraSurfaceOf(surface);
     if (!s) return;
     setHovered(s);
     if (*s == AuraSurface::pointer) startPointerShimmer();
@@ -50,8 +50,8 @@ void SurfaceCanvasState::zoneEntered(const QString& surface) {
 
 void SurfaceCanvasState::zoneExited() { setHovered(std::nullopt); }
 
-void SurfaceCanvasState::chipHoverChanged(bool inside, const QString& surface) {
-    const std::optional<AuraSurface> s = auraSurfaceFromRaw(surface.toStdString());
+void SurfaceCanvasState::chipHoverChanged(bool inside, Surface::Kind surface) {
+    const std::optional<AuraSurface> s = auraSurfaceOf(surface);
     if (!s) return;
     if (inside) {
         setHovered(s);

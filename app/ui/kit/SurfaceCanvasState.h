@@ -1,4 +1,5 @@
 #pragma once
+#include "app/ui/kit/Surface.h"
 #include "engine/Surfaces.h"
 #include "platform/Environment.h"
 #include "platform/TaskScheduler.h"
@@ -43,10 +44,10 @@ public:
 
     // A zone of the picture: entering sets the surface (the pointer zone also shimmers); leaving clears whatever
     // is held.
-    Q_INVOKABLE void zoneEntered(const QString& surface);
+    Q_INVOKABLE void zoneEntered(vo::Surface::Kind surface);
     Q_INVOKABLE void zoneExited();
     // A chip: entering sets the surface (the pointer chip also shimmers); leaving clears only the chip's own surface.
-    Q_INVOKABLE void chipHoverChanged(bool inside, const QString& surface);
+    Q_INVOKABLE void chipHoverChanged(bool inside, vo::Surface::Kind surface);
     // The pointer surface was switched on or off: switching on shimmers.
     Q_INVOKABLE void pointerSurfaceChanged(bool on);
     // A shimmer, unless motion is to be reduced; it ends kShimmerSeconds after the latest start.

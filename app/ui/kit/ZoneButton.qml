@@ -6,7 +6,7 @@ import VivadOzuv.Kit
 // state; a click (or the accessibility press) emits `clicked`. Place it with x, y, width and height.
 AbstractButton {
     id: zone
-    required property string surface
+    required property int surface // a Surface
     required property bool isOn
     required property SurfaceCanvasState canvasState
     hoverEnabled: true

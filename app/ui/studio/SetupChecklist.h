@@ -1,4 +1,6 @@
 #pragma once
+#include "app/ui/kit/Cadence.h"
+
 #include <QObject>
 #include <QString>
 #include <QVariantList>
@@ -15,7 +17,7 @@ struct ChecklistState {
     QString surfaceSummary; // the store's summary of the active surfaces
     int connectedCount = 0; // agents that count as connected
     bool cadenceConfigured = false;
-    QString cadence = QStringLiteral("calm");
+    Cadence::Kind cadence = Cadence::Calm;
     bool hasTestedGlow = false;
     QString lastSignalOutcome; // raw outcome of the last signal; empty when there is none
 };
@@ -45,7 +47,7 @@ class SetupChecklistModel : public QObject {
     Q_PROPERTY(QString surfaceSummary MEMBER surfaceSummary_ NOTIFY changed)
     Q_PROPERTY(int connectedCount MEMBER connectedCount_ NOTIFY changed)
     Q_PROPERTY(bool cadenceConfigured MEMBER cadenceConfigured_ NOTIFY changed)
-    Q_PROPERTY(QString cadence MEMBER cadence_ NOTIFY changed)
+    Q_PROPERTY(vo::Cadence::Kind cadence MEMBER cadence_ NOTIFY changed)
     Q_PROPERTY(bool hasTestedGlow MEMBER hasTestedGlow_ NOTIFY changed)
     Q_PROPERTY(QString lastSignalOutcome MEMBER lastSignalOutcome_ NOTIFY changed)
     // Each step as a map: key, title, symbol, done, detail, help, accessibleValue, action ("toast", "room",
@@ -73,7 +75,7 @@ private:
     QString surfaceSummary_;
     int connectedCount_ = 0;
     bool cadenceConfigured_ = false;
-    QString cadence_ = QStringLiteral("calm");
+    Cadence::Kind cadence_ = Cadence::Calm;
     bool hasTestedGlow_ = false;
     QString lastSignalOutcome_;
 };

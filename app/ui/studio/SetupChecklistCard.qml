@@ -12,7 +12,7 @@ GlassCard {
     required property string surfaceSummary
     required property int connectedCount
     required property bool cadenceConfigured
-    required property string cadence
+    required property int cadence // a Cadence
     required property bool hasTestedGlow
     // The raw outcome of the store's last signal; empty when there is none.
     required property string lastSignalOutcome

@@ -148,8 +148,8 @@ QString StudioFrame::surfaceSummary() const {
     return store_ ? QString::fromStdString(studiostore::surfaceSummary(*store_)) : QString();
 }
 
-void StudioFrame::toggleSurface(const QString& surface) {
-    if (auto value = auraSurfaceFromRaw(surface.toStdString()); value && store_) store_->setSurfaceOnCanvas(*value);
+void StudioFrame::toggleSurface(Surface::Kind surface) {
+    if (auto value = auraSurfaceOf(surface); value && store_) store_->setSurfaceOnCanvas(*value);
 }
 
 void StudioFrame::selectDisplayTarget(const QString& target) {

@@ -1,6 +1,7 @@
 #pragma once
 #include "app/core/ProStore.h"
 #include "app/core/StudioRoom.h"
+#include "app/ui/kit/Surface.h"
 #include "app/ui/studio/StudioFrameRules.h"
 #include "platform/TaskScheduler.h"
 
@@ -89,8 +90,9 @@ public:
     Q_INVOKABLE void holdPreviewShortcut();
     Q_INVOKABLE void escapeShortcut();
     Q_INVOKABLE void checkForUpdates();
-    // The surface canvas's actions, by raw names ("bezel", "all", ...); an unknown name changes nothing.
-    Q_INVOKABLE void toggleSurface(const QString& surface);
+    // The surface canvas's actions: a Surface, a display target by its raw name ("all", ...); an unknown number or
+    // name changes nothing.
+    Q_INVOKABLE void toggleSurface(vo::Surface::Kind surface);
     Q_INVOKABLE void selectDisplayTarget(const QString& target);
     Q_INVOKABLE void setHapticsEnabled(bool enabled);
     // The pause pill: glows off while on, on while off.

@@ -21,7 +21,7 @@ TestCase {
             surfaceSummary: "No surface selected"
             connectedCount: 0
             cadenceConfigured: false
-            cadence: "lively"
+            cadence: Cadence.Lively
             hasTestedGlow: false
             lastSignalOutcome: ""
             onOpenRoom: (room) => calls.push("room:" + room)
