@@ -48,13 +48,6 @@ QString wordOf(Surface::Kind surface, const char* const SurfaceWords::*member) {
     return s ? q(surfaceWords(*s).*member) : QString();
 }
 
-QVariantMap rectMap(const QRectF& r) {
-    return {{QStringLiteral("x"), r.x()},
-            {QStringLiteral("y"), r.y()},
-            {QStringLiteral("width"), r.width()},
-            {QStringLiteral("height"), r.height()}};
-}
-
 // A rounded rectangle with circular corners, as SVG path data, starting at the top edge.
 QString roundedRect(qreal x, qreal y, qreal w, qreal h, qreal r) {
     r = std::clamp(r, 0.0, std::min(w, h) / 2);
@@ -147,31 +140,7 @@ QUrl Kit::symbolSource(const QString& name) const {
     return path.isEmpty() ? QUrl() : QUrl(QStringLiteral("qrc") + path);
 }
 
-QVariantMap Kit::laptopPicture(qreal width, qreal height) const {
-    const LaptopPicture p = vo::laptopPicture(width, height);
-    return {
-        {QStringLiteral("d"), p.d},
-        {QStringLiteral("L"), p.L},
-        {QStringLiteral("iw"), p.iw},
-        {QStringLiteral("ih"), p.ih},
-        {QStringLiteral("n"), p.n},
-        {QStringLiteral("lid"), rectMap(p.lid)},
-        {QStringLiteral("screen"), rectMap(p.screen)},
-        {QStringLiteral("stripTop"), rectMap(p.stripTop)},
-        {QStringLiteral("stripBottom"), rectMap(p.stripBottom)},
-        {QStringLiteral("stripLeft"), rectMap(p.stripLeft)},
-        {QStringLiteral("stripRight"), rectMap(p.stripRight)},
-        {QStringLiteral("notch"), rectMap(p.notch)},
-        {QStringLiteral("window"), rectMap(p.window)},
-        {QStringLiteral("pointer"), rectMap(p.pointer)},
-        {QStringLiteral("markLeft"), rectMap(p.markLeft)},
-        {QStringLiteral("markRight"), rectMap(p.markRight)},
-        {QStringLiteral("markBottom"), rectMap(p.markBottom)},
-        {QStringLiteral("cameraDotX"), p.cameraDot.x()},
-        {QStringLiteral("cameraDotY"), p.cameraDot.y()},
-        {QStringLiteral("floorShadow"), rectMap(p.floorShadow)},
-    };
-}
+LaptopPicture Kit::laptopPicture(qreal width, qreal height) const { return vo::laptopPicture(width, height); }
 
 QString Kit::notchPathData(qreal width, qreal height, qreal bottomRadius) const {
     return svgPathData(notchPath(QRectF(0, 0, width, height), bottomRadius));

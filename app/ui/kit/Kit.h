@@ -1,5 +1,6 @@
 #pragma once
 #include "app/ui/kit/CanvasViews.h"
+#include "app/ui/kit/LaptopPicture.h"
 #include "app/ui/kit/Surface.h"
 
 #include <QColor>
@@ -65,7 +66,7 @@ public:
     Q_INVOKABLE QUrl symbolSource(const QString& name) const;
 
     // The device picture for an offered size: numbers and rectangles (lid space; `lid` in the frame).
-    Q_INVOKABLE QVariantMap laptopPicture(qreal width, qreal height) const;
+    Q_INVOKABLE vo::LaptopPicture laptopPicture(qreal width, qreal height) const;
     // SVG path data of the outlines.
     Q_INVOKABLE QString notchPathData(qreal width, qreal height, qreal bottomRadius) const;
     Q_INVOKABLE QString ribbonPathData(qreal width, qreal height) const;
