@@ -9,7 +9,7 @@ Item {
     required property string hovered
     required property var activeSurfaces
     required property color firstAccent
-    readonly property var status: Kit.statusLine(hovered, activeSurfaces)
+    readonly property canvasStatusLine status: Kit.statusLine(hovered, activeSurfaces)
     readonly property bool idle: status.idle
     // The whole line as one text, for assistive technologies and tests.
     readonly property string spoken: idle ? status.idleText

@@ -48,13 +48,6 @@ QString wordOf(Surface::Kind surface, const char* const SurfaceWords::*member) {
     return s ? q(surfaceWords(*s).*member) : QString();
 }
 
-QVariantMap rectMap(const QRectF& r) {
-    return {{QStringLiteral("x"), r.x()},
-            {QStringLiteral("y"), r.y()},
-            {QStringLiteral("width"), r.width()},
-            {QStringLiteral("height"), r.height()}};
-}
-
 // A rounded rectangle with circular corners, as SVG path data, starting at the top edge.
 QString roundedRect(qreal x, qreal y, qreal w, qreal h, qreal r) {
     r = std::clamp(r, 0.0, std::min(w, h) / 2);
@@ -86,16 +79,15 @@ bool Kit::isActive(Surface::Kind surface, const QStringList& active) const {
     return s && surfaceSet(active).count(*s) > 0;
 }
 
-QVariantMap Kit::hapticsSwitch(bool available, bool perEvent) const {
+HapticsSwitchView Kit::hapticsSwitch(bool available, bool perEvent) const {
     const HapticsSwitchTexts texts = hapticsSwitchTexts(available, perEvent);
-    return {{QStringLiteral("label"), q(texts.label)}, {QStringLiteral("help"), q(texts.help)}};
+    return {q(texts.label), q(texts.help)};
 }
 
 QVariantList Kit::monitorOptions() const {
     QVariantList list;
     for (const DisplayTargetOption& option : vo::monitorOptions())
-        list << QVariantMap{{QStringLiteral("value"), q(std::string(rawValue(option.target)))},
-                            {QStringLiteral("title"), q(option.title)}};
+        list << QVariant::fromValue(MonitorOptionView{q(std::string(rawValue(option.target))), q(option.title)});
     return list;
 }
 
@@ -120,12 +112,9 @@ QString Kit::chipAccessibilityHint(bool isOffInSurfaces) const { return q(vo::ch
 
 QString Kit::chipLook(bool isOn, bool isOffInSurfaces) const { return q(vo::chipLook(isOn, isOffInSurfaces)); }
 
-QVariantMap Kit::statusLine(const QString& hovered, const QStringList& active) const {
+CanvasStatusView Kit::statusLine(const QString& hovered, const QStringList& active) const {
     const StatusLine line = vo::statusLine(surfaceNamed(hovered), surfaceSet(active));
-    return {{QStringLiteral("idle"), line.idle},       {QStringLiteral("idleText"), q(line.idleText)},
-            {QStringLiteral("name"), q(line.name)},    {QStringLiteral("on"), line.on},
-            {QStringLiteral("state"), q(line.state)},  {QStringLiteral("description"), q(line.description)},
-            {QStringLiteral("action"), q(line.action)}};
+    return {line.idle, q(line.idleText), q(line.name), line.on, q(line.state), q(line.description), q(line.action)};
 }
 
 QString Kit::pictureHelp(const QString& hovered) const { return q(vo::pictureHelp(surfaceNamed(hovered))); }
@@ -134,10 +123,10 @@ bool Kit::showsMonitorPicker(int screenCount, const QStringList& active) const {
     return vo::showsMonitorPicker(screenCount, surfaceSet(active));
 }
 
-QVariantMap Kit::canvasNotes(bool compact, bool hasNotchedDisplay, const QStringList& active,
-                             bool prefersReducedMotion) const {
+CanvasNotesView Kit::canvasNotes(bool compact, bool hasNotchedDisplay, const QStringList& active,
+                                 bool prefersReducedMotion) const {
     const CanvasNotes notes = vo::canvasNotes(compact, hasNotchedDisplay, surfaceSet(active), prefersReducedMotion);
-    return {{QStringLiteral("noNotch"), notes.noNotch}, {QStringLiteral("reducedMotion"), notes.reducedMotion}};
+    return {notes.noNotch, notes.reducedMotion};
 }
 
 QVariantList Kit::paletteStops(const QStringList& colors) const { return stopList(paletteBarStops(strings(colors))); }
@@ -151,31 +140,7 @@ QUrl Kit::symbolSource(const QString& name) const {
     return path.isEmpty() ? QUrl() : QUrl(QStringLiteral("qrc") + path);
 }
 
-QVariantMap Kit::laptopPicture(qreal width, qreal height) const {
-    const LaptopPicture p = vo::laptopPicture(width, height);
-    return {
-        {QStringLiteral("d"), p.d},
-        {QStringLiteral("L"), p.L},
-        {QStringLiteral("iw"), p.iw},
-        {QStringLiteral("ih"), p.ih},
-        {QStringLiteral("n"), p.n},
-        {QStringLiteral("lid"), rectMap(p.lid)},
-        {QStringLiteral("screen"), rectMap(p.screen)},
-        {QStringLiteral("stripTop"), rectMap(p.stripTop)},
-        {QStringLiteral("stripBottom"), rectMap(p.stripBottom)},
-        {QStringLiteral("stripLeft"), rectMap(p.stripLeft)},
-        {QStringLiteral("stripRight"), rectMap(p.stripRight)},
-        {QStringLiteral("notch"), rectMap(p.notch)},
-        {QStringLiteral("window"), rectMap(p.window)},
-        {QStringLiteral("pointer"), rectMap(p.pointer)},
-        {QStringLiteral("markLeft"), rectMap(p.markLeft)},
-        {QStringLiteral("markRight"), rectMap(p.markRight)},
-        {QStringLiteral("markBottom"), rectMap(p.markBottom)},
-        {QStringLiteral("cameraDotX"), p.cameraDot.x()},
-        {QStringLiteral("cameraDotY"), p.cameraDot.y()},
-        {QStringLiteral("floorShadow"), rectMap(p.floorShadow)},
-    };
-}
+LaptopPicture Kit::laptopPicture(qreal width, qreal height) const { return vo::laptopPicture(width, height); }
 
 QString Kit::notchPathData(qreal width, qreal height, qreal bottomRadius) const {
     return svgPathData(notchPath(QRectF(0, 0, width, height), bottomRadius));

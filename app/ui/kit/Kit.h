@@ -1,4 +1,6 @@
 #pragma once
+#include "app/ui/kit/CanvasViews.h"
+#include "app/ui/kit/LaptopPicture.h"
 #include "app/ui/kit/Surface.h"
 
 #include <QColor>
@@ -23,6 +25,7 @@ class Kit : public QObject {
     QML_SINGLETON
     // Surface values, in chip order.
     Q_PROPERTY(QVariantList chipOrder READ chipOrder CONSTANT)
+    // One `monitorOption` per display target offered.
     Q_PROPERTY(QVariantList monitorOptions READ monitorOptions CONSTANT)
 
 public:
@@ -34,8 +37,7 @@ public:
     Q_INVOKABLE QVariantList shownChips(bool hasNotchedDisplay, const QStringList& active) const;
     // Whether `surface` is among the active surfaces (raw names).
     Q_INVOKABLE bool isActive(vo::Surface::Kind surface, const QStringList& active) const;
-    // {label, help} of a haptic tap switch.
-    Q_INVOKABLE QVariantMap hapticsSwitch(bool available, bool perEvent) const;
+    Q_INVOKABLE vo::HapticsSwitchView hapticsSwitch(bool available, bool perEvent) const;
     QVariantList monitorOptions() const;
 
     Q_INVOKABLE QString surfaceSymbol(vo::Surface::Kind surface) const;
@@ -49,13 +51,11 @@ public:
     Q_INVOKABLE QString chipAccessibilityHint(bool isOffInSurfaces) const;
     Q_INVOKABLE QString chipLook(bool isOn, bool isOffInSurfaces) const;
 
-    // {idle, idleText, name, on, state, description, action}
-    Q_INVOKABLE QVariantMap statusLine(const QString& hovered, const QStringList& active) const;
+    Q_INVOKABLE vo::CanvasStatusView statusLine(const QString& hovered, const QStringList& active) const;
     Q_INVOKABLE QString pictureHelp(const QString& hovered) const;
     Q_INVOKABLE bool showsMonitorPicker(int screenCount, const QStringList& active) const;
-    // {noNotch, reducedMotion}
-    Q_INVOKABLE QVariantMap canvasNotes(bool compact, bool hasNotchedDisplay, const QStringList& active,
-                                        bool prefersReducedMotion) const;
+    Q_INVOKABLE vo::CanvasNotesView canvasNotes(bool compact, bool hasNotchedDisplay, const QStringList& active,
+                                                bool prefersReducedMotion) const;
 
     // Gradient stops as [{position, color}].
     Q_INVOKABLE QVariantList paletteStops(const QStringList& colors) const;
@@ -66,7 +66,7 @@ public:
     Q_INVOKABLE QUrl symbolSource(const QString& name) const;
 
     // The device picture for an offered size: numbers and rectangles (lid space; `lid` in the frame).
-    Q_INVOKABLE QVariantMap laptopPicture(qreal width, qreal height) const;
+    Q_INVOKABLE vo::LaptopPicture laptopPicture(qreal width, qreal height) const;
     // SVG path data of the outlines.
     Q_INVOKABLE QString notchPathData(qreal width, qreal height, qreal bottomRadius) const;
     Q_INVOKABLE QString ribbonPathData(qreal width, qreal height) const;

@@ -13,7 +13,7 @@ Item {
     required property SurfaceCanvasState canvasState
     signal toggleSurface(int surface) // a Surface
 
-    readonly property var geometry: Kit.laptopPicture(width, height)
+    readonly property laptopPicture geometry: Kit.laptopPicture(width, height)
     function isOn(surface) { return Kit.isActive(surface, activeSurfaces) }
 
     // The floor shadow under the lid.
@@ -34,8 +34,8 @@ Item {
         objectName: "lid"
         x: picture.geometry.lid.x
         y: picture.geometry.lid.y
-        width: picture.geometry.d
-        height: picture.geometry.L
+        width: picture.geometry.lidWidth
+        height: picture.geometry.lidHeight
 
         LaptopLid {
             anchors.fill: parent
@@ -59,7 +59,7 @@ Item {
             y: picture.geometry.notch.y
             width: picture.geometry.notch.width
             height: picture.geometry.notch.height
-            notchWidth: picture.geometry.n
+            notchWidth: picture.geometry.notchWidth
             isOn: picture.isOn(Surface.Notch)
             accentStops: picture.accentStops
             firstAccent: picture.firstAccent
@@ -69,8 +69,8 @@ Item {
         // Without a notched display, a camera dot; the notch is then reached only from its chip.
         Rectangle {
             visible: !picture.hasNotchedDisplay
-            x: picture.geometry.cameraDotX - 1.2
-            y: picture.geometry.cameraDotY - 1.2
+            x: picture.geometry.cameraDot.x - 1.2
+            y: picture.geometry.cameraDot.y - 1.2
             width: 2.4
             height: 2.4
             radius: 1.2

@@ -30,8 +30,8 @@ ColumnLayout {
     readonly property var accentStops: Kit.accentStops(accentHexes)
     readonly property color firstAccent: Kit.firstAccent(accentHexes)
     readonly property bool pointerOn: Kit.isActive(Surface.Pointer, activeSurfaces)
-    readonly property var notes: Kit.canvasNotes(compact, hasNotchedDisplay, activeSurfaces,
-                                                 hoverState.reduceMotionNote)
+    readonly property canvasNoteFlags notes: Kit.canvasNotes(compact, hasNotchedDisplay, activeSurfaces,
+                                                             hoverState.reduceMotionNote)
 
     spacing: Theme.space8
 

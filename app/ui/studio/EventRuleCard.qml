@@ -18,7 +18,7 @@ GlassCard {
     required property bool hapticsEnabled
     required property bool hapticsAvailable
     required property bool hasNotchedDisplay
-    readonly property var hapticsTexts: Kit.hapticsSwitch(hapticsAvailable, true)
+    readonly property hapticsSwitchTexts hapticsTexts: Kit.hapticsSwitch(hapticsAvailable, true)
     required property bool holdUntilFocused
 
     signal enabledToggled(bool on)
