@@ -328,9 +328,11 @@ public:
     // Custom agents.
     std::optional<CustomAgent> customAgent(const std::string& id) const { return agents_->customAgent(id); }
     bool isCustomAgentLive(const CustomAgent& agent) const { return agents_->isCustomLive(agent); }
-    Q_INVOKABLE bool isCustomAgentLive(const QString& customAgentID) const;
+    Q_INVOKABLE bool isCustomAgentLive(const QString& customAgentID) const {
+        return agents_->isCustomLive(customAgentID.toStdString());
+    }
     // The harnesses that count as live now, in stored order (announced by liveCustomAgentsChanged).
-    std::vector<CustomAgent> liveCustomAgents() const;
+    std::vector<CustomAgent> liveCustomAgents() const { return agents_->liveCustomAgents(); }
     void saveCustomAgent(const CustomAgent& agent) { agents_->saveCustom(agent); }
     Q_INVOKABLE void updateCustomAgent(const QString& id, const QString& displayName, const QString& symbolName,
                                        const QString& paletteID, const QStringList& colors);

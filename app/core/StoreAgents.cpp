@@ -23,9 +23,8 @@ std::string ProStore::rulePaletteID(VeskEventKind event, std::optional<StudioAge
 // ---- A hook's glow was shown ----
 
 void ProStore::markAgentHeard(StudioAgent agent) {
-    const bool firstVerified = prefs().verifiedAgentIDs.empty();
-    markAgentVerified(agent);
-    if (firstVerified && !prefs().hasShownLoginNudge && !launchAtLoginEnabled()) login_->considerNudge();
+    // The first agent ever heard may bring the offer to open at login (which weighs the rest).
+    if (agents_->markHeard(agent)) login_->considerNudge();
 }
 
 void ProStore::markCustomAgentHeard(const std::string& key) {
@@ -52,19 +51,6 @@ bool ProStore::showsSetupChecklist() const {
 }
 
 // ---- Custom agents ----
-
-bool ProStore::isCustomAgentLive(const QString& customAgentID) const {
-    const auto agent = customAgent(customAgentID.toStdString());
-    return agent && isCustomAgentLive(*agent);
-}
-
-std::vector<CustomAgent> ProStore::liveCustomAgents() const {
-    std::vector<CustomAgent> out;
-    for (const auto& agent : prefs().customAgents) {
-        if (isCustomAgentLive(agent)) out.push_back(agent);
-    }
-    return out;
-}
 
 void ProStore::updateCustomAgent(const QString& id, const QString& displayName, const QString& symbolName,
                                  const QString& paletteID, const QStringList& colors) {
