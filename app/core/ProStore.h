@@ -9,6 +9,7 @@
 #include "app/core/OpenAtLogin.h"
 #include "app/core/PaletteActions.h"
 #include "app/core/SignalIntake.h"
+#include "app/core/SetupProgress.h"
 #include "app/core/SignalRoad.h"
 #include "app/core/StoreModel.h"
 #include "app/core/StorePorts.h"
@@ -322,8 +323,8 @@ public:
     }
     Q_INVOKABLE QString displayedConfigPath(vo::StudioAgent agent) const { return connectedConfigPath(agent); }
     int connectedAgentCount() const { return agents_->connectedCount(); }
-    int setupProgress() const;
-    bool showsSetupChecklist() const;
+    int setupProgress() const { return setupStepsDone(prefs(), connectedAgentCount(), lastSignal()); }
+    bool showsSetupChecklist() const { return setupChecklistShows(prefs(), setupProgress()); }
 
     // Custom agents.
     std::optional<CustomAgent> customAgent(const std::string& id) const { return agents_->customAgent(id); }

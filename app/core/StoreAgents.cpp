@@ -35,21 +35,6 @@ void ProStore::markCustomAgentHeard(const std::string& key) {
     login_->considerNudge();
 }
 
-// ---- The setup checklist ----
-
-int ProStore::setupProgress() const {
-    int done = 0;
-    if (!prefs().activeSurfaces.empty()) ++done;
-    if (connectedAgentCount() > 0) ++done;
-    if (prefs().hasConfiguredCadence) ++done;
-    if (prefs().hasTestedGlow || (lastSignal() && lastSignal()->outcome == DeliveryOutcome::delivered)) ++done;
-    return done;
-}
-
-bool ProStore::showsSetupChecklist() const {
-    return prefs().hasCompletedOnboarding && !prefs().hasDismissedSetupChecklist && setupProgress() < 4;
-}
-
 // ---- Custom agents ----
 
 void ProStore::updateCustomAgent(const QString& id, const QString& displayName, const QString& symbolName,
