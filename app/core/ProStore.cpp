@@ -66,6 +66,11 @@ ProStore::ProStore(ProStoreDeps deps, std::filesystem::path prefsURL, std::optio
         SettingsActionsHost{
             .toast = [this](const std::string& text) { showToast(text); },
             .cadenceChanged = [this](SignalCadence cadence) { road_->cadenceChanged(cadence); },
+            .glowsOff =
+                [this] {
+                    road_->dropMeetingWait();
+                    dismissHold();
+                },
         });
     palettes_ = std::make_unique<PaletteActions>(*prefsKeeper_, *previews_);
     link_ = std::make_unique<CompanionLink>(

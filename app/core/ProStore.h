@@ -210,8 +210,12 @@ public:
 
     // Menu and studio actions.
     Q_INVOKABLE void testGlowFromMenu() { testGlows_->fromMenu(); }
-    Q_INVOKABLE void setEnabled(bool enabled);
-    Q_INVOKABLE void openSetupGuide();
+    Q_INVOKABLE void setEnabled(bool enabled) { settings_->setEnabled(enabled); }
+    // The setup guide again; the application opens the studio for it.
+    Q_INVOKABLE void openSetupGuide() {
+        settings_->reopenOnboarding();
+        emit openStudioRequested();
+    }
     Q_INVOKABLE void resetToFirstRun();
     void openStudioRoom(StudioRoom room) { requests_->requestRoom(room); }
     Q_INVOKABLE void applyIconFinish() { settings_->applyIconFinish(); }
