@@ -227,20 +227,9 @@ EventRule ProStore::eventRule(VeskEventKind event) const { return eventRuleOf(pr
 
 // ---- Published setters ----
 
-QStringList ProStore::pulsingAgentList() const {
-    QStringList out;
-    for (const auto& key : pulsingAgents()) out << QString::fromStdString(key);
-    return out;
-}
-
 QVariant ProStore::lastSignalValue() const { return lastSignal() ? QVariant::fromValue(*lastSignal()) : QVariant(); }
 
 QVariant ProStore::roomRequestValue() const { return roomRequest() ? QVariant::fromValue(*roomRequest()) : QVariant(); }
 
-QStringList ProStore::detectedAgentList() const {
-    QStringList out;
-    for (StudioAgent agent : detectedAgents()) out << QString::fromStdString(raw(agent));
-    return out;
-}
 
 } // namespace vo

@@ -89,7 +89,6 @@ class ProStore : public QObject {
     Q_PROPERTY(QVariant lastSignal READ lastSignalValue NOTIFY lastSignalChanged)
     // A StudioRoomRequest, or nothing while no room is asked for.
     Q_PROPERTY(QVariant roomRequest READ roomRequestValue NOTIFY roomRequestChanged)
-    Q_PROPERTY(QStringList detectedAgents READ detectedAgentList NOTIFY detectedAgentsChanged)
     Q_PROPERTY(QString toast READ toastText NOTIFY toastChanged)
     Q_PROPERTY(bool isHoldingSignal READ isHoldingSignal NOTIFY isHoldingSignalChanged)
     Q_PROPERTY(bool launchedByURL READ launchedByURL WRITE setLaunchedByURL NOTIFY launchedByURLChanged)
@@ -103,7 +102,6 @@ class ProStore : public QObject {
     Q_PROPERTY(bool hasNotchedDisplay READ hasNotchedDisplay NOTIFY hasNotchedDisplayChanged)
     // Whether the haptic switches can do anything here; without a haptic device they show unavailable.
     Q_PROPERTY(bool hapticsAvailable READ hapticsAvailable CONSTANT)
-    Q_PROPERTY(QStringList pulsingAgents READ pulsingAgentList NOTIFY pulsingAgentsChanged)
     // Typed views of the published state.
     Q_PROPERTY(vo::PreferencesObject* preferences READ preferences CONSTANT)
     Q_PROPERTY(vo::AgentListModel* agents READ agents CONSTANT)
@@ -130,11 +128,9 @@ public:
     const ProPreferences& prefs() const { return prefsKeeper_->value(); }
     const std::optional<LastSignal>& lastSignal() const { return lastSignalRecord_->value(); }
     const std::set<std::string>& pulsingAgents() const { return agents_->pulsingAgents(); }
-    QStringList pulsingAgentList() const;
     // The same published values as the studio's views read them.
     QVariant lastSignalValue() const;
     QVariant roomRequestValue() const;
-    QStringList detectedAgentList() const;
     bool launchAtLoginEnabled() const { return login_->isEnabled(); }
     void setLaunchAtLoginEnabled(bool enabled) { login_->setEnabled(enabled); }
     const std::optional<std::string>& toast() const { return toast_->text(); }
