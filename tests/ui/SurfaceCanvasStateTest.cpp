@@ -23,21 +23,23 @@ protected:
 
 TEST_F(CanvasState, ZonesSetAndAlwaysClearTheHoveredSurface) {
     state->zoneEntered(Surface::Window);
-    EXPECT_EQ(state->hoveredName(), "window");
+    EXPECT_TRUE(state->hasHovered());
+    EXPECT_EQ(state->hovered(), Surface::Window);
     state->zoneEntered(Surface::Bezel);
     state->zoneExited(); // leaving the window zone late still clears
-    EXPECT_EQ(state->hoveredName(), "");
+    EXPECT_FALSE(state->hasHovered());
     state->zoneEntered(Surface::Kind(9)); // names no surface
-    EXPECT_EQ(state->hoveredName(), "");
+    EXPECT_FALSE(state->hasHovered());
 }
 
 TEST_F(CanvasState, ChipLeaveClearsOnlyItsOwnSurface) {
     state->chipHoverChanged(true, Surface::Notch);
     state->chipHoverChanged(true, Surface::Bezel); // onto the next chip before the first one's leave arrives
     state->chipHoverChanged(false, Surface::Notch);
-    EXPECT_EQ(state->hoveredName(), "bezel");
+    EXPECT_TRUE(state->hasHovered());
+    EXPECT_EQ(state->hovered(), Surface::Bezel);
     state->chipHoverChanged(false, Surface::Bezel);
-    EXPECT_EQ(state->hoveredName(), "");
+    EXPECT_FALSE(state->hasHovered());
 }
 
 TEST_F(CanvasState, ShimmerLastsUntilNineTenthsOfASecondAfterTheLatestStart) {
@@ -86,7 +88,8 @@ TEST_F(CanvasState, LeavingTheScreenEndsAShimmerAtOnce) {
     state->zoneEntered(Surface::Window);
     scheduler.advance(1.0); // the pending end finds a newer token
     EXPECT_FALSE(state->shimmer());
-    EXPECT_EQ(state->hoveredName(), "window");
+    EXPECT_TRUE(state->hasHovered());
+    EXPECT_EQ(state->hovered(), Surface::Window);
 }
 
 TEST_F(CanvasState, GoingAwayCancelsItsPendingEnds) {

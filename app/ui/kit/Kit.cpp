@@ -20,6 +20,10 @@ std::set<AuraSurface> surfaceSet(const QStringList& raws) {
     return set;
 }
 
+std::optional<AuraSurface> hoveredSurface(bool hasHovered, Surface::Kind hovered) {
+    return hasHovered ? auraSurfaceOf(hovered) : std::nullopt;
+}
+
 template <typename Surfaces> QVariantList surfaceValues(const Surfaces& surfaces) {
     QVariantList list;
     for (AuraSurface s : surfaces) list << QVariant::fromValue(surfaceOf(s));
@@ -112,12 +116,14 @@ QString Kit::chipAccessibilityHint(bool isOffInSurfaces) const { return q(vo::ch
 
 QString Kit::chipLook(bool isOn, bool isOffInSurfaces) const { return q(vo::chipLook(isOn, isOffInSurfaces)); }
 
-CanvasStatusView Kit::statusLine(const QString& hovered, const QStringList& active) const {
-    const StatusLine line = vo::statusLine(surfaceNamed(hovered), surfaceSet(active));
+CanvasStatusView Kit::statusLine(bool hasHovered, Surface::Kind hovered, const QStringList& active) const {
+    const StatusLine line = vo::statusLine(hoveredSurface(hasHovered, hovered), surfaceSet(active));
     return {line.idle, q(line.idleText), q(line.name), line.on, q(line.state), q(line.description), q(line.action)};
 }
 
-QString Kit::pictureHelp(const QString& hovered) const { return q(vo::pictureHelp(surfaceNamed(hovered))); }
+QString Kit::pictureHelp(bool hasHovered, Surface::Kind hovered) const {
+    return q(vo::pictureHelp(hoveredSurface(hasHovered, hovered)));
+}
 
 bool Kit::showsMonitorPicker(int screenCount, const QStringList& active) const {
     return vo::showsMonitorPicker(screenCount, surfaceSet(active));

@@ -17,8 +17,9 @@ namespace vo {
 
 // The kit's decisions as QML reads them: surface words and chip texts, the canvas's status line and notes, palette
 // stops, the symbol icons and the device picture's geometry and outlines. A surface asked about is a Surface (a
-// number naming none gives empty answers); the active surfaces and the hovered one arrive as the preferences
-// publish them, by their raw names ("bezel", "notch", "pointer", "window").
+// number naming none gives empty answers); the active surfaces arrive as the preferences publish them, by their
+// raw names ("bezel", "notch", "pointer", "window"). The surface under the pointer comes as the canvas state has
+// it: whether there is one, and which.
 class Kit : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -51,8 +52,9 @@ public:
     Q_INVOKABLE QString chipAccessibilityHint(bool isOffInSurfaces) const;
     Q_INVOKABLE QString chipLook(bool isOn, bool isOffInSurfaces) const;
 
-    Q_INVOKABLE vo::CanvasStatusView statusLine(const QString& hovered, const QStringList& active) const;
-    Q_INVOKABLE QString pictureHelp(const QString& hovered) const;
+    Q_INVOKABLE vo::CanvasStatusView statusLine(bool hasHovered, vo::Surface::Kind hovered,
+                                                const QStringList& active) const;
+    Q_INVOKABLE QString pictureHelp(bool hasHovered, vo::Surface::Kind hovered) const;
     Q_INVOKABLE bool showsMonitorPicker(int screenCount, const QStringList& active) const;
     Q_INVOKABLE vo::CanvasNotesView canvasNotes(bool compact, bool hasNotchedDisplay, const QStringList& active,
                                                 bool prefersReducedMotion) const;

@@ -10,7 +10,6 @@ ZoneButton {
     required property var accentStops
     required property color firstAccent
     readonly property real notchHeight: 15
-    readonly property bool isHovered: canvasState.hovered === "notch"
     surface: Surface.Notch
 
     ZoneGlow {

@@ -10,7 +10,7 @@ Item {
     required property var accentStops
     required property color firstAccent
     required property SurfaceCanvasState canvasState
-    readonly property bool hovered: canvasState.hovered === "bezel"
+    readonly property bool hovered: canvasState.hasHovered && canvasState.hovered === Surface.Bezel
     signal toggled()
 
     // The glow band: a wide accent outline, blurred.

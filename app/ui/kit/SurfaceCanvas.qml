@@ -71,7 +71,7 @@ ColumnLayout {
                 onToggleSurface: (surface) => canvas.toggleSurface(surface)
                 ToolTip.visible: pictureHover.hovered
                 ToolTip.delay: 600
-                ToolTip.text: Kit.pictureHelp(hoverState.hovered)
+                ToolTip.text: Kit.pictureHelp(hoverState.hasHovered, hoverState.hovered)
                 HoverHandler { id: pictureHover }
             }
             CanvasStatusLine {
@@ -80,6 +80,7 @@ ColumnLayout {
                 Layout.leftMargin: Theme.space16
                 Layout.rightMargin: Theme.space16
                 Layout.bottomMargin: Theme.space10
+                hasHovered: hoverState.hasHovered
                 hovered: hoverState.hovered
                 activeSurfaces: canvas.activeSurfaces
                 firstAccent: canvas.firstAccent

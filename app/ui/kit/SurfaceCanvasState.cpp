@@ -19,10 +19,6 @@ SurfaceCanvasState::~SurfaceCanvasState() {
     for (TaskScheduler::Handle handle : pending_) scheduler_->cancel(handle);
 }
 
-QString SurfaceCanvasState::hoveredName() const {
-    return hovered_ ? QString::fromLatin1(rawValue(*hovered_).data(), int(rawValue(*hovered_).size())) : QString();
-}
-
 void SurfaceCanvasState::setReduceMotion(bool value) {
     if (reduceMotion_ == value) return;
     reduceMotion_ = value;

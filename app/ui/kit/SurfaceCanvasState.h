@@ -19,8 +19,9 @@ namespace vo {
 class SurfaceCanvasState : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    // The raw name of the surface under the pointer; empty at rest.
-    Q_PROPERTY(QString hovered READ hoveredName NOTIFY hoveredChanged)
+    // Whether a zone or chip is under the pointer, and its surface (meaningful only while one is).
+    Q_PROPERTY(bool hasHovered READ hasHovered NOTIFY hoveredChanged)
+    Q_PROPERTY(vo::Surface::Kind hovered READ hovered NOTIFY hoveredChanged)
     Q_PROPERTY(bool shimmer READ shimmer NOTIFY shimmerChanged)
     // The desktop's own reduce-motion setting, as the view sees it.
     Q_PROPERTY(bool reduceMotion READ reduceMotion WRITE setReduceMotion NOTIFY reduceMotionChanged)
@@ -37,7 +38,8 @@ public:
     ~SurfaceCanvasState() override;
 
     std::optional<AuraSurface> hoveredSurface() const { return hovered_; }
-    QString hoveredName() const;
+    bool hasHovered() const { return hovered_.has_value(); }
+    Surface::Kind hovered() const { return surfaceOf(hovered_.value_or(AuraSurface::bezel)); }
     bool shimmer() const { return shimmer_; }
     bool reduceMotion() const { return reduceMotion_; }
     void setReduceMotion(bool value);

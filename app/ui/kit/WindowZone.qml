@@ -8,7 +8,6 @@ ZoneButton {
     id: zone
     required property var accentStops
     required property color firstAccent
-    readonly property bool isHovered: canvasState.hovered === "window"
     surface: Surface.Window
 
     // The panel's shape for its glow and shadow: the wash and, when on, the accent outline.

@@ -9,6 +9,7 @@ AbstractButton {
     required property int surface // a Surface
     required property bool isOn
     required property SurfaceCanvasState canvasState
+    readonly property bool isHovered: canvasState.hasHovered && canvasState.hovered === surface
     hoverEnabled: true
     padding: 0
 

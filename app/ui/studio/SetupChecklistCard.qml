@@ -121,9 +121,9 @@ GlassCard {
                     Layout.preferredWidth: 1
                     step: checklist.steps[index]
                     onClicked: {
-                        if (step.action === "toast")
+                        if (step.action === ChecklistAction.Toast)
                             card.toastRequested(step.argument)
-                        else if (step.action === "room")
+                        else if (step.action === ChecklistAction.OpenRoom)
                             card.openRoom(step.argument)
                         else
                             card.testGlow()

@@ -102,6 +102,23 @@ Item {
             tryCompare(line, "idle", true)
         }
 
+        // The zone under the pointer, and only that one, shows hovered; the status line names its surface.
+        function test_zoneHoverMarksItsZoneAndTheStatusLine() {
+            const canvas = make()
+            const zone = findChild(canvas, "windowZone")
+            const notch = findChild(canvas, "notchZone")
+            const line = findChild(canvas, "statusLine")
+            mouseMove(scene, 630, 610)
+            mouseMove(zone, zone.width / 2, zone.height / 2)
+            tryCompare(zone, "isHovered", true)
+            verify(!notch.isHovered)
+            compare(line.idle, false)
+            verify(line.spoken.startsWith("Active Window · Off"), line.spoken)
+            mouseMove(scene, 630, 610)
+            tryCompare(zone, "isHovered", false)
+            tryCompare(line, "idle", true)
+        }
+
         function test_summaryAmberWithoutSurface() {
             const canvas = make()
             const summary = findChild(canvas, "summaryText")
