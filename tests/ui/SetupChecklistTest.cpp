@@ -68,13 +68,14 @@ TEST(SetupChecklist, AgentsAndCadenceSteps) {
 TEST(SetupChecklist, OnlyADeliveredSignalOrAPlayedTestFinishesTheTestStep) {
     struct Row {
         bool tested;
-        const char* outcome;
+        SignalOutcome::Kind outcome;
         bool done;
     };
+    using O = SignalOutcome::Kind;
     const Row rows[] = {
-        {false, "", false},         {false, "muted", false},       {false, "noSurface", false},
-        {false, "deferred", false}, {false, "unavailable", false}, {false, "delivered", true},
-        {true, "", true},           {true, "muted", true},
+        {false, O::None, false},     {false, O::Muted, false},       {false, O::NoSurface, false},
+        {false, O::Deferred, false}, {false, O::Unavailable, false}, {false, O::Delivered, true},
+        {true, O::None, true},       {true, O::Muted, true},
     };
     for (const Row& row : rows) {
         ChecklistState state;

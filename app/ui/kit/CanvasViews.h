@@ -77,4 +77,19 @@ public:
     bool operator==(const MonitorOptionView&) const = default;
 };
 
+// One piece of the pointer ribbon's curve (QML value type `ribbonPiece`): SVG path data and its place along the
+// ribbon's gradient (0 to 1).
+struct RibbonPieceView {
+    Q_GADGET
+    QML_VALUE_TYPE(ribbonPiece)
+    Q_PROPERTY(QString path MEMBER path)
+    Q_PROPERTY(double position MEMBER position)
+
+public:
+    QString path;
+    double position = 0;
+
+    bool operator==(const RibbonPieceView&) const = default;
+};
+
 } // namespace vo

@@ -157,8 +157,7 @@ QString Kit::ribbonPathData(qreal width, qreal height) const { return svgPathDat
 QVariantList Kit::ribbonPieces(qreal width, qreal height, int count) const {
     QVariantList list;
     for (const RibbonPiece& piece : vo::ribbonPieces(QSizeF(width, height), count))
-        list << QVariantMap{{QStringLiteral("path"), svgPathData(piece.path)},
-                            {QStringLiteral("position"), piece.position}};
+        list << QVariant::fromValue(RibbonPieceView{svgPathData(piece.path), piece.position});
     return list;
 }
 

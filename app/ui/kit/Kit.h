@@ -72,7 +72,7 @@ public:
     // SVG path data of the outlines.
     Q_INVOKABLE QString notchPathData(qreal width, qreal height, qreal bottomRadius) const;
     Q_INVOKABLE QString ribbonPathData(qreal width, qreal height) const;
-    // The ribbon in `count` pieces: [{path, position}] (position along the ribbon's gradient, 0 to 1).
+    // The ribbon in `count` `ribbonPiece` values, from its start to its end.
     Q_INVOKABLE QVariantList ribbonPieces(qreal width, qreal height, int count) const;
     // The colour at `position` of a gradient through `stops` ([{position, color}]).
     Q_INVOKABLE QColor gradientColorAt(const QVariantList& stops, qreal position) const;

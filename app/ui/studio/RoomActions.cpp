@@ -48,7 +48,8 @@ RoomActions::RoomActions(ProStore* store, QObject* parent) : QObject(parent), st
             emit iconFinishChanged();
         }
         const auto& last = store_->lastSignal();
-        const QString outcome = last ? qtText(rawValue(last->outcome)) : QString();
+        const SignalOutcome::Kind outcome =
+            signalOutcomeOf(last ? std::optional<DeliveryOutcome>(last->outcome) : std::nullopt);
         if (outcome != outcome_) {
             outcome_ = outcome;
             emit lastSignalOutcomeChanged();
@@ -62,7 +63,6 @@ RoomActions::RoomActions(ProStore* store, QObject* parent) : QObject(parent), st
 RoomActions* RoomActions::create(QQmlEngine*, QJSEngine*) { return new RoomActions(StoreSingleton::instance()); }
 
 QVariantList RoomActions::eventRules() const { return rules_; }
-QString RoomActions::lastSignalOutcome() const { return outcome_; }
 
 void RoomActions::setCadence(Cadence::Kind cadence) {
     if (auto value = signalCadenceOf(cadence); value && store_) store_->setCadence(*value);

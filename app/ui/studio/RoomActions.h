@@ -5,6 +5,7 @@
 #include "app/ui/store/EventKindOf.h"
 #include "app/ui/studio/EventRuleView.h"
 #include "app/ui/studio/IconFinishes.h"
+#include "app/ui/studio/SignalOutcome.h"
 
 #include <QColor>
 #include <QObject>
@@ -31,15 +32,15 @@ class RoomActions : public QObject {
     Q_PROPERTY(QVariantList eventRules READ eventRules NOTIFY eventRulesChanged)
     Q_PROPERTY(vo::Cadence::Kind cadence READ cadence NOTIFY cadenceChanged)
     Q_PROPERTY(vo::Finish::Kind iconFinish READ iconFinish NOTIFY iconFinishChanged)
-    // The outcome of the store's last signal (raw name); empty when there is none.
-    Q_PROPERTY(QString lastSignalOutcome READ lastSignalOutcome NOTIFY lastSignalOutcomeChanged)
+    // The outcome of the store's last signal; None while there is none.
+    Q_PROPERTY(vo::SignalOutcome::Kind lastSignalOutcome READ lastSignalOutcome NOTIFY lastSignalOutcomeChanged)
 
 public:
     explicit RoomActions(ProStore* store, QObject* parent = nullptr);
     static RoomActions* create(QQmlEngine* engine, QJSEngine* scriptEngine);
 
     QVariantList eventRules() const;
-    QString lastSignalOutcome() const;
+    SignalOutcome::Kind lastSignalOutcome() const { return outcome_; }
     Cadence::Kind cadence() const { return cadence_; }
     Finish::Kind iconFinish() const { return finish_; }
 
@@ -74,7 +75,7 @@ signals:
 private:
     QPointer<ProStore> store_;
     QVariantList rules_;
-    QString outcome_;
+    SignalOutcome::Kind outcome_ = SignalOutcome::None;
     Cadence::Kind cadence_ = Cadence::Calm;
     Finish::Kind finish_ = Finish::HermesGlass;
 };

@@ -52,7 +52,7 @@ std::vector<ChecklistStep> checklistSteps(const ChecklistState& s) {
                      QStringLiteral("cadence")});
 
     // Only a glow that really reached the screen finishes the test; a muted or refused signal does not.
-    const bool tested = s.hasTestedGlow || s.lastSignalOutcome == QLatin1String("delivered");
+    const bool tested = s.hasTestedGlow || s.lastSignalOutcome == SignalOutcome::Delivered;
     steps.push_back({QStringLiteral("test"),
                      checklistText("Test Glow"),
                      QStringLiteral("sparkles"),

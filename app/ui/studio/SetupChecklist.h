@@ -1,5 +1,6 @@
 #pragma once
 #include "app/ui/kit/Cadence.h"
+#include "app/ui/studio/SignalOutcome.h"
 
 #include <QObject>
 #include <QString>
@@ -19,7 +20,7 @@ struct ChecklistState {
     bool cadenceConfigured = false;
     Cadence::Kind cadence = Cadence::Calm;
     bool hasTestedGlow = false;
-    QString lastSignalOutcome; // raw outcome of the last signal; empty when there is none
+    SignalOutcome::Kind lastSignalOutcome = SignalOutcome::None;
 };
 
 // What clicking a step does (QML: ChecklistAction.Toast, .OpenRoom, .TestGlow).
@@ -74,7 +75,7 @@ class SetupChecklistModel : public QObject {
     Q_PROPERTY(bool cadenceConfigured MEMBER cadenceConfigured_ NOTIFY changed)
     Q_PROPERTY(vo::Cadence::Kind cadence MEMBER cadence_ NOTIFY changed)
     Q_PROPERTY(bool hasTestedGlow MEMBER hasTestedGlow_ NOTIFY changed)
-    Q_PROPERTY(QString lastSignalOutcome MEMBER lastSignalOutcome_ NOTIFY changed)
+    Q_PROPERTY(vo::SignalOutcome::Kind lastSignalOutcome MEMBER lastSignalOutcome_ NOTIFY changed)
     // One `checklistStep` per step, in display order.
     Q_PROPERTY(QVariantList steps READ steps NOTIFY changed)
     Q_PROPERTY(int doneCount READ doneCount NOTIFY changed)
@@ -101,7 +102,7 @@ private:
     bool cadenceConfigured_ = false;
     Cadence::Kind cadence_ = Cadence::Calm;
     bool hasTestedGlow_ = false;
-    QString lastSignalOutcome_;
+    SignalOutcome::Kind lastSignalOutcome_ = SignalOutcome::None;
 };
 
 } // namespace vo

@@ -14,8 +14,7 @@ GlassCard {
     required property bool cadenceConfigured
     required property int cadence // a Cadence
     required property bool hasTestedGlow
-    // The raw outcome of the store's last signal; empty when there is none.
-    required property string lastSignalOutcome
+    required property int lastSignalOutcome // a SignalOutcome
 
     signal openRoom(string room)
     signal testGlow()
