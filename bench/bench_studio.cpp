@@ -186,7 +186,7 @@ int main(int argc, char** argv) {
     std::map<std::string, std::vector<double>> switchTimesByRoom; // the same, by the room switched to
     std::vector<double> frameShownTimes; // from the request to the first frame with the root (frame, header, rail)
     std::vector<double> roomShownTimes;  // from the request to the first frame with the room on screen
-    std::vector<double> openCpu, roomShownCpu, switchCpu; // processor time over the same spans
+    std::vector<double> openCpu, frameShownCpu, roomShownCpu, switchCpu; // processor time over the same spans
     long open = 0;
     std::vector<long> closedSizes; // written pages after each close: growth from one open to the next is a leak
     for (int i = 0; i < opens; ++i) {
@@ -208,6 +208,7 @@ int main(int argc, char** argv) {
                 FirstPaint painted(timer, rootShown);
                 frameShownTimes.push_back(painted.wait());
             }
+            frameShownCpu.push_back(processorMs() - cpuStart);
         }
         // The room on screen, which the window may build after its first frame.
         QElapsedTimer roomTimer;
@@ -261,9 +262,10 @@ int main(int argc, char** argv) {
                 median(frameShownTimes), *std::max_element(frameShownTimes.begin(), frameShownTimes.end()));
     std::printf("studio open to the first frame with its room: median %.1f ms, max %.1f ms\n", median(roomShownTimes),
                 *std::max_element(roomShownTimes.begin(), roomShownTimes.end()));
-    std::printf("processor time (all threads), median: open to first frame %.1f ms, to the room's frame %.1f ms, "
-                "room switch %.1f ms\n",
-                median(openCpu), median(roomShownCpu), median(switchCpu));
+    std::printf(
+        "processor time (all threads), median: open to first frame %.1f ms, to the frame with the frame, header "
+        "and rail %.1f ms, to the room's frame %.1f ms, room switch %.1f ms\n",
+        median(openCpu), median(frameShownCpu), median(roomShownCpu), median(switchCpu));
     const double floor = median(minimalTimes);
     std::printf("minimal Qt Quick window to first frame: median %.1f ms (%zu opens, before and after the studio's); "
                 "studio/minimal %.2fx\n",
