@@ -132,7 +132,8 @@ inline double runTimed(const std::string& binary, const std::vector<std::string>
     return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? t1 - t0 : -1;
 }
 
-// The running application: its process and its standard error, read line by line.
+// The running application: its process and its standard error, read line by line (and, when asked, kept in a
+// file with the time each line was read, in seconds since the application was started).
 class App {
 public:
     App(const std::string& binary, const std::vector<std::string>& args, PrivateUser& user) {
@@ -147,12 +148,26 @@ public:
         fd_ = fds[0];
         fcntl(fd_, F_SETFL, O_NONBLOCK);
     }
-    ~App() { stop(); }
+    ~App() {
+        stop();
+        if (log_) std::fclose(log_);
+    }
     App(const App&) = delete;
     App& operator=(const App&) = delete;
 
     pid_t pid() const { return pid_; }
     double startedAt() const { return startedAt_; }
+    // Keeps every line read from now on in `path` (replaced). False when the file cannot be written.
+    bool keepLog(const std::string& path) {
+        if (log_) std::fclose(log_);
+        log_ = std::fopen(path.c_str(), "w");
+        if (log_) std::setvbuf(log_, nullptr, _IOLBF, 0); // each line readable at once, for a watcher
+        return log_ != nullptr;
+    }
+    // Writes a line of the benchmark's own into the kept log, between the application's lines.
+    void noteInLog(const std::string& note) {
+        if (log_) std::fprintf(log_, "%9.3f bench| %s\n", monotonicNow() - startedAt_, note.c_str());
+    }
 
     // Reads standard error until `until` (monotonic seconds) or until a line satisfies `match`.
     template <class Match> std::optional<std::string> readUntil(double until, Match match) {
@@ -163,6 +178,7 @@ public:
                 std::string line = buffer_.substr(0, nl);
                 buffer_.erase(0, nl + 1);
                 if (std::getenv("VO_BENCH_ECHO")) std::fprintf(stderr, "  app| %s\n", line.c_str());
+                if (log_) std::fprintf(log_, "%9.3f   app| %s\n", monotonicNow() - startedAt_, line.c_str());
                 if (match(line)) return line;
             }
             const double left = until - monotonicNow();
@@ -217,6 +233,7 @@ private:
     int fd_ = -1;
     double startedAt_ = 0;
     std::string buffer_;
+    std::FILE* log_ = nullptr;
 };
 
 inline bool socketAnswers(const fs::path& path) {

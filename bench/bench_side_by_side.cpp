@@ -8,9 +8,11 @@
 // each timed from just before its process is started to the first changed pixel of the screen, read back from
 // the X server (the picture the compositor put on screen) about once a millisecond. Then, with a held glow
 // animating: how fast the running instance answers a forwarded URL (the socket's "ok", and the whole forwarding
-// process). And the application's memory (resident, and private: what it alone holds) before the first glow,
-// during a glow, and after the last glow has ended and the application has been idle a while; then one more
-// glow, to show that a glow after that idle time still reaches the screen.
+// process). And the application's memory (what it itself holds; beside it the resident and the unique set, see
+// `Memory`) before the first glow, during a glow, the most at any time after
+// the last glow ended (from the renderer's release of its GPU set-up, which its log tells) and after the
+// application has been idle a while; then one more glow, to show that a glow after that idle time still reaches
+// the screen. `--app-log PATH` keeps the application's verbose log, with the benchmark's steps between its lines.
 #include "bench/AppProcess.h"
 
 #include <xcb/xcb.h>
@@ -31,6 +33,7 @@ struct Settings {
     double glowGapSeconds = 3.6; // between glow starts: the calm cadence mutes a done within 2.5 s of the last
                                  // (counted again when a glow is confirmed, 0.85 s after its start)
     double timeoutSeconds = 3;   // a trial that shows nothing this long counts as missed
+    std::string appLog;          // where to keep the application's log (its verbose standard error); none if empty
 };
 
 const std::string kGlowURL = "vivadozuv://signal?agent=claude&event=done&surfaces=bezel";
@@ -45,6 +48,8 @@ const std::string kClearURL = "vivadozuv://clear";
 // that holds none): only the hand-over is timed. (The command refuses a link it cannot read before forwarding
 // it, so an unknown host would time nothing.)
 const std::string kIgnoredURL = "vivadozuv://clear?src=hook&agent=bench-nobody";
+// The renderer's log line when it lets go of its GPU set-up after the last glow.
+const std::string kReleaseLine = "glow: renderer idle";
 
 // One pixel of the screen as the X server shows it.
 class ScreenPixels {
@@ -126,28 +131,36 @@ void waitProcess(pid_t pid) {
     }
 }
 
-// Resident and private (unique) memory of a process in MiB, from /proc/PID/smaps_rollup.
+// The memory of a process in MiB, from /proc/PID/smaps_rollup:
+//  - held: what the process itself holds, whatever else runs: its anonymous pages (heap, stacks, the copies of
+//    library data it wrote to, such as relocations), its share of the shared memory it maps (buffers shared with
+//    the X server) and its pages in swap. Not "private dirty": the pages of a file written a moment ago (a library
+//    just built) count as dirty until the system has written them back.
+//  - USS: every page no other process maps at that instant: the private pages, clean or dirty, including the
+//    clean pages of libraries and files that no other process happens to map. It moves with whatever else runs
+//    (the same idle application reads a few megabytes more once the last other program using Qt has ended), and
+//    is shown for comparison.
+//  - RSS: every page mapped, shared or not.
 struct Memory {
     double rss = NAN;
     double uss = NAN;
+    double held = NAN;
 };
 Memory memoryOf(pid_t pid) {
     std::ifstream in("/proc/" + std::to_string(pid) + "/smaps_rollup");
-    Memory m;
-    double privateKb = 0;
-    bool sawPrivate = false;
-    std::string key;
-    while (in >> key) {
-        double kb = 0;
-        if (key == "Rss:" && (in >> kb)) m.rss = kb / 1024;
-        if ((key == "Private_Clean:" || key == "Private_Dirty:" || key == "Private_Hugetlb:") && (in >> kb)) {
-            privateKb += kb;
-            sawPrivate = true;
-        }
-        std::string rest;
-        std::getline(in, rest);
+    std::map<std::string, double> kb; // "Anonymous:" → its kB; the first line (the range) is no field
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream fields(line);
+        std::string key;
+        double value = 0;
+        if (fields >> key >> value && key.back() == ':') kb[key] += value;
     }
-    if (sawPrivate) m.uss = privateKb / 1024;
+    Memory m;
+    if (!kb.count("Anonymous:") || !kb.count("Private_Dirty:")) return m;
+    m.rss = kb["Rss:"] / 1024;
+    m.uss = (kb["Private_Clean:"] + kb["Private_Dirty:"] + kb["Private_Hugetlb:"]) / 1024;
+    m.held = (kb["Anonymous:"] + kb["Pss_Shmem:"] + kb["Swap:"]) / 1024;
     return m;
 }
 
@@ -285,7 +298,7 @@ private:
 void usage() {
     std::fprintf(stderr,
                  "usage: bench_side_by_side [--binary PATH] [--resident-popup PATH] [--trials N] [--answers N]\n"
-                 "                          [--after SECONDS]\n"
+                 "                          [--after SECONDS] [--app-log PATH]\n"
                  "  Needs an X11 desktop with a compositor: run it through bench/run-side-by-side.sh.\n");
 }
 
@@ -312,6 +325,8 @@ int main(int argc, char** argv) {
             s.answers = std::max(1, std::atoi(value().c_str()));
         else if (a == "--after")
             s.afterSeconds = std::max(0.0, std::atof(value().c_str()));
+        else if (a == "--app-log")
+            s.appLog = value();
         else {
             usage();
             return 2;
@@ -358,6 +373,10 @@ int main(int argc, char** argv) {
     user.setVariable("DBUS_SESSION_BUS_ADDRESS", ""); // the application runs without a session bus, as before
     std::fprintf(stderr, "bench: starting the application (no studio, no glow)\n");
     App app(s.binary, {kClearURL}, user); // a launch by URL opens no studio window
+    if (!s.appLog.empty() && !app.keepLog(s.appLog)) {
+        std::fprintf(stderr, "bench: cannot write %s\n", s.appLog.c_str());
+        return 2;
+    }
     if (!waitForInstance(app, user, 20)) {
         std::fprintf(stderr, "bench: the application did not open its instance socket\n");
         return 1;
@@ -379,12 +398,14 @@ int main(int argc, char** argv) {
         const std::uint32_t idle = screen.at(glowSpot.x, glowSpot.y);
         const double t0 = monotonicNow();
         lastGlowAt = t0;
+        app.noteInLog("vivad-ozuv " + url);
         const pid_t pid = spawn(s.binary, {url}, user);
         const auto seen = firstChange(screen, glowSpot, idle, t0, s.timeoutSeconds);
         waitProcess(pid);
         if (const auto frame = app.nextFirstFrame(1.0)) frameMs.push_back((*frame - t0) * 1000);
         if (url == kDefaultGlowURL) {
             app.idle(1.0); // about as long on screen as a timed glow, then dismissed
+            app.noteInLog("vivad-ozuv " + kClearURL);
             runTimed(s.binary, {kClearURL}, user);
         }
         if (!settle(screen, &app, glowSpot, idle, 10)) std::fprintf(stderr, "bench: the glow did not end\n");
@@ -446,6 +467,7 @@ int main(int argc, char** argv) {
     const std::vector<double> trialFrameMs = frameMs;
     std::fprintf(stderr, "bench: a held glow, %d forwarded URLs while it animates\n", s.answers);
     app.idle(std::max(0.0, lastGlowAt + s.glowGapSeconds - monotonicNow()));
+    app.noteInLog("vivad-ozuv " + kHeldURL);
     runTimed(s.binary, {kHeldURL}, user);
     app.idle(1.0);
     const Memory during = memoryOf(app.pid());
@@ -466,16 +488,34 @@ int main(int argc, char** argv) {
         app.idle(0.07);
     }
     runTimed(s.binary, {kClearURL}, user);
-    const double lastGlowEnded = monotonicNow();
+    const double clearedAt = monotonicNow();
+    app.noteInLog("the held glow cleared");
     std::fprintf(stderr, "bench: %g s idle after the last glow\n", s.afterSeconds);
-    double mostAfter = 0; // the most private memory read, once a second, while idle
-    for (double waited = 0; waited < s.afterSeconds + 0.5; waited += 1.0) {
-        app.idle(std::min(1.0, s.afterSeconds + 0.5 - waited));
+    // The glow has ended once its fade-out is over and the renderer has let go of its GPU set-up a moment later,
+    // which it logs; "at any time after the glow ended" counts from that line. Without it (the renderer kept its
+    // set-up), from `kReleaseWaitSeconds` after the clear.
+    const double kReleaseWaitSeconds = 3.0;
+    auto isRelease = [](const std::string& line) { return line.find(kReleaseLine) != std::string::npos; };
+    std::optional<double> releasedAfter; // seconds after the clear
+    Memory most{0, 0, 0};                // the most read, every quarter second, after the glow ended
+    const double readUntil = clearedAt + s.afterSeconds + 0.5;
+    while (monotonicNow() < readUntil) {
+        const double next = std::min(monotonicNow() + 0.25, readUntil);
+        if (releasedAfter) {
+            app.idle(next - monotonicNow());
+        } else if (app.readUntil(next, isRelease)) {
+            releasedAfter = monotonicNow() - clearedAt;
+        } else if (monotonicNow() - clearedAt < kReleaseWaitSeconds) {
+            continue;
+        }
         const Memory m = memoryOf(app.pid());
-        if (m.uss > mostAfter) mostAfter = m.uss;
+        most.rss = std::max(most.rss, m.rss);
+        most.uss = std::max(most.uss, m.uss);
+        most.held = std::max(most.held, m.held);
     }
+    if (!releasedAfter) app.noteInLog("no release line from the renderer");
     const Memory after = memoryOf(app.pid());
-    const double idleFor = monotonicNow() - lastGlowEnded;
+    const double idleFor = monotonicNow() - clearedAt;
 
     std::fprintf(stderr, "bench: one more glow after the idle time\n");
     const auto glowAfterIdle = glowTrial(kDefaultGlowURL);
@@ -507,14 +547,30 @@ int main(int argc, char** argv) {
                 "first default glow %.0f ms; default glow after %.0f s idle: %.0f ms\n",
                 once(firstPopup), once(firstResident), once(firstGlow), once(firstDefaultGlow), idleFor,
                 once(glowAfterIdle));
-    std::printf("\nmemory of the application (MiB)               %8s %8s\n", "RSS", "USS");
-    std::printf("  before the first glow                        %8.1f %8.1f\n", before.rss, before.uss);
-    std::printf("  during a held glow                           %8.1f %8.1f\n", during.rss, during.uss);
-    std::printf("  most private memory after the last glow ended         %8.1f   (%+.1f over before; target <= +10)\n",
-                mostAfter, mostAfter - before.uss);
-    std::printf(
-        "  %3.0f s after the last glow ended              %8.1f %8.1f   (USS %+.1f over before; target <= +10)\n",
-        idleFor, after.rss, after.uss, after.uss - before.uss);
+    std::printf("\nmemory of the application (MiB). held: what the application itself holds (anonymous pages, its "
+                "share of\nshared memory, swap). USS (private pages, clean or dirty) also counts the pages of "
+                "libraries that no\nother process maps at that instant: it moves with what else runs on the "
+                "machine; shown for comparison\n");
+    std::printf("%-48s %8s %8s %8s\n", "", "RSS", "USS", "held");
+    auto memoryRow = [&](const std::string& name, const Memory& m, bool overBefore) {
+        std::printf("  %-46s %8.1f %8.1f %8.1f", name.c_str(), m.rss, m.uss, m.held);
+        if (overBefore)
+            std::printf("   (held %+.1f over before; target <= +10; USS %+.1f)", m.held - before.held,
+                        m.uss - before.uss);
+        std::printf("\n");
+    };
+    memoryRow("before the first glow", before, false);
+    memoryRow("during a held glow", during, false);
+    char name[96];
+    memoryRow("most at any time after the glow ended", most, true);
+    if (releasedAfter)
+        std::printf("    (the glow ended with the renderer's release, %.2f s after the clear)\n", *releasedAfter);
+    else
+        std::printf("    (NO release line from the renderer within %.0f s of the clear: counted from then; the GPU "
+                    "set-up was kept)\n",
+                    kReleaseWaitSeconds);
+    std::snprintf(name, sizeof name, "%.0f s after the last glow was cleared", idleFor);
+    memoryRow(name, after, true);
     const bool failed = glowMissed > s.trials / 4 || !glowAfterIdle || socketMissed || forwardMissed;
     return failed ? 1 : 0;
 }

@@ -3,8 +3,9 @@
 # openbox, picom): first changed pixel after `vivad-ozuv URL` (screen edge alone, and the default surfaces:
 # screen edge and pointer ribbon), after `notify-send` shown by dunst, and after a socket request to a resident
 # minimal popup (the floor), in interleaved trials; the instance's answer to forwarded URLs while a held glow
-# animates; the application's resident and private memory before, during and after its glows. Prints a table.
-#   bench/run-side-by-side.sh [--trials N] [--answers N] [--after SECONDS]
+# animates; the application's memory before, during and after its glows: what it itself holds (anonymous pages,
+# its share of shared memory, swap), with the unique set size beside it for comparison. Prints a table.
+#   bench/run-side-by-side.sh [--trials N] [--answers N] [--after SECONDS] [--app-log PATH]
 # What the peers need (dunst, notify-send, a session bus) is in bench/debian-packages.txt and installed first
 # when missing, with the desktop fixture's packages from packaging/debian-packages.txt.
 # VO_BUILD_DIR picks the build folder (default: build/).

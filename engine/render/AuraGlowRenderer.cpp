@@ -159,6 +159,15 @@ struct AuraGlowRenderer::Idle {
     void glowEnded(const std::weak_ptr<Idle>& self) {
         if (--live > 0) return;
         if (trimAfterGlows) trimAfterGlows();
+        releaseLater(self);
+    }
+    // A glow whose set-up failed after the device was made (no screen to draw on, a program that did not build)
+    // leaves that device to be let go like after any glow, unless other glows still draw with it.
+    void setUpFailed(const std::weak_ptr<Idle>& self) {
+        holdsSetUp = true;
+        if (live == 0) releaseLater(self);
+    }
+    void releaseLater(const std::weak_ptr<Idle>& self) {
         if (!timer || !holdsSetUp) return;
         timer->start(releaseAfterSeconds, [self] {
             if (auto idle = self.lock()) idle->release();
@@ -257,11 +266,21 @@ bool AuraGlowRenderer::isReleased() const { return !idle_->holdsSetUp; }
 std::unique_ptr<GlowEnvironment> AuraGlowRenderer::makeEnvironment(const std::vector<RGB>& colors,
                                                                    const ScreenEdgeGlowActuator::Options& options) {
     if (colors.empty()) return nullptr;
-    const RenderServices services = services_();
-    auto env = GlBorderAura::makeEnvironment(colors, options, services);
-    if (!env) return nullptr;
+    RenderServices services = services_();
     idle_->releaseDevice = services.releaseDevice;
     idle_->trimAfterGlows = services.trimAfterGlows;
+    // Whether this set-up woke the device (it is kept from then on until released).
+    auto wokeDevice = std::make_shared<bool>(false);
+    if (services.makeDevice)
+        services.makeDevice = [make = std::move(services.makeDevice), wokeDevice] {
+            *wokeDevice = true;
+            return make();
+        };
+    auto env = GlBorderAura::makeEnvironment(colors, options, services);
+    if (!env) {
+        if (*wokeDevice) idle_->setUpFailed(idle_);
+        return nullptr;
+    }
     return std::make_unique<AuraGlowEnvironment>(std::move(env), GlBorderAura::palette(colors), idle_);
 }
 

@@ -12,8 +12,9 @@ namespace vo {
 // trackers moving the ribbon and the halo every frame.
 //
 // It keeps the GPU set-up (the context with its compiled program, the overlay windows) while glows follow one
-// another; once no glow has been drawn for `releaseAfterSeconds` after the last one ended, it lets go of all of it
-// (the program cache and the device, through the services' `releaseDevice`), and the next glow builds it again.
+// another; once no glow has been drawn for `releaseAfterSeconds` after the last one ended (or after a glow whose
+// set-up failed once the device was made), it lets go of all of it (the program cache and the device, through the
+// services' `releaseDevice`), and the next glow builds it again.
 // The application lets go almost at once: kept, the software renderer's context, programs and window buffers cost
 // tens of megabytes for as long as nothing glows, while building them again costs the next glow less than the
 // wait for its windows' first frame on a loaded desktop.

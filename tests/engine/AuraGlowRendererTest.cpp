@@ -213,6 +213,80 @@ TEST(AuraGlowRenderer, LetsGoOfTheGpuSetUpOnlyAfterTheIdleTimeWithoutGlows) {
     EXPECT_FALSE(renderer.isReleased());
 }
 
+// A glow whose set-up fails once the device is made (no screen to draw on, a program that does not build) leaves
+// nothing behind: the device it woke is let go after the idle time like after any glow, but not while another
+// glow still draws with it.
+TEST(AuraGlowRenderer, AGlowThatCannotBeSetUpLetsGoOfTheDeviceItWoke) {
+    struct Case {
+        const char* name;
+        std::function<void(FakeDesktop&)> breakSetUp;
+    };
+    const Case cases[] = {
+        {"no screen", [](FakeDesktop& d) { d.screens.list.clear(); }},
+        {"compile error", [](FakeDesktop& d) { d.gpu->compileError = "0:1: syntax error"; }},
+        {"link error", [](FakeDesktop& d) { d.gpu->linkError = "no main"; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeDesktop d;
+        FakeClock clock;
+        FakeTimerFactory timers(clock);
+        int released = 0;
+        AuraGlowRenderer renderer(
+            [&] {
+                RenderServices s = d.services();
+                s.releaseDevice = [&] { ++released; };
+                return s;
+            },
+            &timers, 30);
+        const auto options = FakeDesktop::options();
+        c.breakSetUp(d);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(renderer.makeEnvironment(ScreenEdgeGlowActuator::parseColors(options), options), nullptr);
+        testing::internal::GetCapturedStderr();
+        EXPECT_EQ(renderer.liveGlows(), 0);
+        EXPECT_FALSE(renderer.isReleased()) << "a device was woken";
+        timers.advance(29);
+        EXPECT_EQ(released, 0) << "not before the idle time";
+        timers.advance(1);
+        EXPECT_EQ(released, 1);
+        EXPECT_TRUE(renderer.isReleased());
+        timers.advance(300);
+        EXPECT_EQ(released, 1);
+    }
+}
+
+TEST(AuraGlowRenderer, AFailedSetUpBesideALiveGlowLeavesTheDeviceToThatGlow) {
+    FakeDesktop d;
+    FakeClock clock;
+    FakeTimerFactory timers(clock);
+    int released = 0;
+    AuraGlowRenderer renderer(
+        [&] {
+            RenderServices s = d.services();
+            s.releaseDevice = [&] { ++released; };
+            return s;
+        },
+        &timers, 30);
+    const auto options = FakeDesktop::options();
+    const auto colors = ScreenEdgeGlowActuator::parseColors(options);
+    auto glow = renderer.makeEnvironment(colors, options);
+    ASSERT_TRUE(glow);
+    const auto screens = d.screens.list;
+    d.screens.list.clear();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(renderer.makeEnvironment(colors, options), nullptr);
+    testing::internal::GetCapturedStderr();
+    timers.advance(60);
+    EXPECT_EQ(released, 0) << "the live glow still draws with the device";
+    EXPECT_EQ(renderer.liveGlows(), 1);
+    glow.reset();
+    timers.advance(30);
+    EXPECT_EQ(released, 1);
+    timers.advance(300);
+    EXPECT_EQ(released, 1);
+}
+
 TEST(AuraGlowRenderer, WithoutTimersNothingIsReleased) {
     FakeDesktop d;
     int released = 0;

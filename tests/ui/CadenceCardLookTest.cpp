@@ -7,22 +7,25 @@ namespace vo {
 
 TEST(CadenceCardLook, NameSymbolAndSizesFollowCadenceAndCompact) {
     struct Row {
-        const char* cadence;
+        Cadence::Kind cadence;
         bool compact;
         const char* name;
         const char* symbol;
         int height;
     };
     const Row rows[] = {
-        {"calm", false, "Calm", "moon.stars", 168},           {"lively", false, "Lively", "waveform.path.ecg", 168},
-        {"focusQuiet", false, "Quiet", "hourglass", 168},     {"calm", true, "Calm", "moon.stars", 138},
-        {"lively", true, "Lively", "waveform.path.ecg", 138}, {"focusQuiet", true, "Quiet", "hourglass", 138},
+        {Cadence::Calm, false, "Calm", "moon.stars", 168},
+        {Cadence::Lively, false, "Lively", "waveform.path.ecg", 168},
+        {Cadence::FocusQuiet, false, "Quiet", "hourglass", 168},
+        {Cadence::Calm, true, "Calm", "moon.stars", 138},
+        {Cadence::Lively, true, "Lively", "waveform.path.ecg", 138},
+        {Cadence::FocusQuiet, true, "Quiet", "hourglass", 138},
     };
     for (const Row& row : rows) {
         CadenceCardLook look;
         look.setCadence(row.cadence);
         look.setCompact(row.compact);
-        SCOPED_TRACE(std::string(row.cadence) + (row.compact ? " compact" : " full"));
+        SCOPED_TRACE(std::string(row.name) + (row.compact ? " compact" : " full"));
         EXPECT_EQ(look.name(), row.name);
         EXPECT_EQ(look.symbol(), row.symbol);
         EXPECT_EQ(look.cardHeight(), row.height);
@@ -48,8 +51,8 @@ TEST(CadenceCardLook, CheckOnlyWhenSelectedAndChangesAreAnnounced) {
 }
 
 TEST(CadenceCardLook, UnknownCadenceReadsAsCalm) {
-    EXPECT_EQ(CadenceCardLook::nameOf("Quiet"), "Calm");
-    EXPECT_EQ(CadenceCardLook::nameOf(""), "Calm");
+    EXPECT_EQ(CadenceCardLook::nameOf(Cadence::Kind(7)), "Calm");
+    EXPECT_EQ(CadenceCardLook::symbolOf(Cadence::Kind(-1)), "moon.stars");
 }
 
 } // namespace vo

@@ -38,17 +38,17 @@ TEST(EventRuleLook, StatusWordTintAndTooltip) {
 }
 
 TEST(EventRuleLook, ChipClicksAsStoreCalls) {
-    using C = RuleChipCall;
+    namespace C = RuleChipCall;
     struct Row {
         bool inRule;
         bool switchedOn;
-        std::vector<RuleChipCall> calls;
+        std::vector<RuleChipCall::Kind> calls;
     };
     const Row rows[] = {
-        {false, true, {C::toggleRuleSurface}},                    // adds it to the rule
-        {false, false, {C::toggleRuleSurface, C::enableSurface}}, // adds it and switches it on
-        {true, true, {C::toggleRuleSurface}},                     // removes it from the rule
-        {true, false, {C::enableSurface}},                        // switches it on; the rule stays
+        {false, true, {C::ToggleRuleSurface}},                    // adds it to the rule
+        {false, false, {C::ToggleRuleSurface, C::EnableSurface}}, // adds it and switches it on
+        {true, true, {C::ToggleRuleSurface}},                     // removes it from the rule
+        {true, false, {C::EnableSurface}},                        // switches it on; the rule stays
     };
     for (const Row& row : rows) EXPECT_EQ(ruleChipCalls(row.inRule, row.switchedOn), row.calls);
 }
@@ -67,19 +67,25 @@ TEST(EventRuleLook, CardDerivesChipsStatusAndTestFromRuleAndSurfaces) {
 
     const auto chips = look.chips();
     ASSERT_EQ(chips.size(), 4);
-    const QStringList order{"notch", "bezel", "window", "pointer"};
+    const Surface::Kind order[] = {Surface::Notch, Surface::Bezel, Surface::Window, Surface::Pointer};
     const bool isOn[] = {false, true, false, true};
     const bool offInSurfaces[] = {false, false, false, true};
     for (int i = 0; i < 4; ++i) {
         const auto chip = chips[i].value<RuleChipView>();
-        EXPECT_EQ(chip.surface, order[i]);
+        EXPECT_EQ(chip.surface, order[i]) << i;
         EXPECT_EQ(chip.isOn, isOn[i]) << i;
         EXPECT_EQ(chip.isOffInSurfaces, offInSurfaces[i]) << i;
     }
-    EXPECT_EQ(look.chipCalls("pointer"), QStringList{"enableSurface"});
-    EXPECT_EQ(look.chipCalls("window"), (QStringList{"toggleRuleSurface", "enableSurface"}));
-    EXPECT_EQ(look.chipCalls("notch"), QStringList{"toggleRuleSurface"});
-    EXPECT_TRUE(look.chipCalls("elsewhere").isEmpty());
+    const auto calls = [&](Surface::Kind surface) {
+        std::vector<RuleChipCall::Kind> list;
+        for (const QVariant& call : look.chipCalls(surface)) list.push_back(call.value<RuleChipCall::Kind>());
+        return list;
+    };
+    namespace C = RuleChipCall;
+    EXPECT_EQ(calls(Surface::Pointer), std::vector{C::EnableSurface});
+    EXPECT_EQ(calls(Surface::Window), (std::vector{C::ToggleRuleSurface, C::EnableSurface}));
+    EXPECT_EQ(calls(Surface::Notch), std::vector{C::ToggleRuleSurface});
+    EXPECT_TRUE(look.chipCalls(Surface::Kind(9)).isEmpty());
 
     // Everything in the rule switched off in Surfaces: no test, amber word.
     look.setProperty("activeSurfaces", QStringList{"notch"});

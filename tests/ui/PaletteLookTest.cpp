@@ -115,18 +115,23 @@ TEST(PaletteRoom, ColourListLimitsAndBadHex) {
 TEST(IconFinishCard, NamesAndDescriptions) {
     const auto all = IconFinishes::all();
     ASSERT_EQ(all.size(), 5);
-    const QStringList finishes{"hermesGlass", "titaniumHermes", "titaniumGold", "antigravityGlass", "claudeGlass"};
+    const Finish::Kind finishes[] = {Finish::HermesGlass, Finish::TitaniumHermes, Finish::TitaniumGold,
+                                     Finish::AntigravityGlass, Finish::ClaudeGlass};
     const QStringList names{"Zedaro Duz", "Satin Titanium", "Solar Gold", "Antigravity", "Claude Warm"};
     std::set<QString> descriptions;
     for (int i = 0; i < 5; ++i) {
-        const auto entry = all[i].toMap();
-        EXPECT_EQ(entry["finish"].toString(), finishes[i]);
-        EXPECT_EQ(entry["name"].toString(), names[i]);
-        descriptions.insert(entry["description"].toString());
+        const auto entry = all[i].value<IconFinishView>();
+        EXPECT_EQ(entry.finish, finishes[i]);
+        EXPECT_EQ(entry.name, names[i]);
+        descriptions.insert(entry.description);
+        // The enum names the store's finish of the same word, both ways.
+        EXPECT_EQ(iconFinishOf(finishes[i]), kAllIconFinishes[std::size_t(i)]);
+        EXPECT_EQ(finishOf(kAllIconFinishes[std::size_t(i)]), finishes[i]);
     }
     EXPECT_EQ(descriptions.size(), 5u);
-    EXPECT_EQ(IconFinishes::descriptionOf("titaniumGold"), "Solar gold on deep obsidian.");
-    EXPECT_TRUE(IconFinishes::nameOf("gold").isEmpty());
+    EXPECT_EQ(IconFinishes::descriptionOf(Finish::TitaniumGold), "Solar gold on deep obsidian.");
+    EXPECT_TRUE(IconFinishes::nameOf(Finish::Kind(9)).isEmpty());
+    EXPECT_TRUE(IconFinishes::imageSource(Finish::Kind(9)).isEmpty());
 }
 
 } // namespace vo

@@ -14,12 +14,12 @@ TEST(SetupChecklist, StepsOfAFreshInstallation) {
     EXPECT_EQ(steps[0].title, "Surfaces");
     EXPECT_EQ(steps[0].detail, "Pick where light appears");
     EXPECT_FALSE(steps[0].done);
-    EXPECT_EQ(steps[0].action, ChecklistAction::toast);
+    EXPECT_EQ(steps[0].action, ChecklistAction::Toast);
     EXPECT_EQ(steps[0].argument, "Click any zone in the picture below.");
 
     EXPECT_EQ(steps[1].title, "Agents");
     EXPECT_EQ(steps[1].detail, "Connect a tool");
-    EXPECT_EQ(steps[1].action, ChecklistAction::openRoom);
+    EXPECT_EQ(steps[1].action, ChecklistAction::OpenRoom);
     EXPECT_EQ(steps[1].argument, "agents");
 
     EXPECT_EQ(steps[2].title, "Cadence");
@@ -28,7 +28,7 @@ TEST(SetupChecklist, StepsOfAFreshInstallation) {
 
     EXPECT_EQ(steps[3].title, "Test Glow");
     EXPECT_EQ(steps[3].detail, "Preview live");
-    EXPECT_EQ(steps[3].action, ChecklistAction::testGlow);
+    EXPECT_EQ(steps[3].action, ChecklistAction::TestGlow);
     EXPECT_EQ(checklistStepsDone(freshState()), 0);
 }
 
@@ -55,7 +55,8 @@ TEST(SetupChecklist, AgentsAndCadenceSteps) {
         EXPECT_EQ(step.done, row.agentsDone) << row.connected;
         EXPECT_EQ(step.detail, row.detail);
     }
-    for (auto [cadence, name] : {std::pair{"calm", "Calm"}, {"lively", "Lively"}, {"focusQuiet", "Quiet"}}) {
+    for (auto [cadence, name] :
+         {std::pair{Cadence::Calm, "Calm"}, {Cadence::Lively, "Lively"}, {Cadence::FocusQuiet, "Quiet"}}) {
         ChecklistState state;
         state.cadence = cadence;
         state.cadenceConfigured = true;
@@ -67,13 +68,14 @@ TEST(SetupChecklist, AgentsAndCadenceSteps) {
 TEST(SetupChecklist, OnlyADeliveredSignalOrAPlayedTestFinishesTheTestStep) {
     struct Row {
         bool tested;
-        const char* outcome;
+        SignalOutcome::Kind outcome;
         bool done;
     };
+    using O = SignalOutcome::Kind;
     const Row rows[] = {
-        {false, "", false},         {false, "muted", false},       {false, "noSurface", false},
-        {false, "deferred", false}, {false, "unavailable", false}, {false, "delivered", true},
-        {true, "", true},           {true, "muted", true},
+        {false, O::None, false},     {false, O::Muted, false},       {false, O::NoSurface, false},
+        {false, O::Deferred, false}, {false, O::Unavailable, false}, {false, O::Delivered, true},
+        {true, O::None, true},       {true, O::Muted, true},
     };
     for (const Row& row : rows) {
         ChecklistState state;
@@ -94,11 +96,11 @@ TEST(SetupChecklist, ModelCountsAndDescribesTheSteps) {
     EXPECT_EQ(model.countAccessibleName(), "2 of 4 setup steps done");
     const auto steps = model.steps();
     ASSERT_EQ(steps.size(), 4);
-    const auto first = steps[0].toMap();
-    EXPECT_EQ(first["help"].toString(), "Surfaces: Screen Edge");
-    EXPECT_EQ(first["accessibleValue"].toString(), "Done");
-    EXPECT_EQ(steps[2].toMap()["accessibleValue"].toString(), "Not yet");
-    EXPECT_EQ(steps[3].toMap()["action"].toString(), "test");
+    const auto first = steps[0].value<ChecklistStep>();
+    EXPECT_EQ(first.help(), "Surfaces: Screen Edge");
+    EXPECT_EQ(first.accessibleValue(), "Done");
+    EXPECT_EQ(steps[2].value<ChecklistStep>().accessibleValue(), "Not yet");
+    EXPECT_EQ(steps[3].value<ChecklistStep>().action, ChecklistAction::TestGlow);
 }
 
 } // namespace vo

@@ -122,11 +122,11 @@ TEST_F(StudioFrameTest, UnknownRawValuesChangeNothing) {
     EXPECT_EQ(frame->roomIndex(), 5);
 }
 
-TEST_F(StudioFrameTest, CanvasActionsByRawName) {
+TEST_F(StudioFrameTest, CanvasActions) {
     open();
-    frame->toggleSurface("notch");
+    frame->toggleSurface(Surface::Notch);
     EXPECT_TRUE(store->prefs().activeSurfaces.count(AuraSurface::notch));
-    frame->toggleSurface("Notch"); // not a raw name: nothing changes
+    frame->toggleSurface(Surface::Kind(9)); // names no surface: nothing changes
     EXPECT_TRUE(store->prefs().activeSurfaces.count(AuraSurface::notch));
     frame->selectDisplayTarget("cursor");
     EXPECT_EQ(store->prefs().displayTarget, DisplayTarget::cursor);
@@ -200,9 +200,20 @@ TEST_F(StudioFrameTest, VisibleRoomsFollowTheCompanionSwitch) {
     open();
     const QVariantList rooms = frame->visibleRooms();
     ASSERT_EQ(rooms.size(), 6);
-    EXPECT_EQ(rooms.last().toMap().value("raw").toString(), "iphone");
-    EXPECT_EQ(rooms.last().toMap().value("title").toString(), "iPhone");
-    EXPECT_EQ(rooms.first().toMap().value("symbol").toString(), "laptopcomputer");
+    EXPECT_EQ(rooms.last().value<RailRoomView>().raw, "iphone");
+    EXPECT_EQ(rooms.last().value<RailRoomView>().title, "iPhone");
+    EXPECT_EQ(rooms.first().value<RailRoomView>().symbol, "laptopcomputer");
+}
+
+TEST_F(StudioFrameTest, PausePillFollowsTheGlowsSwitch) {
+    open();
+    QSignalSpy changes(frame.get(), &StudioFrame::stateChanged);
+    EXPECT_EQ(frame->pausePill().stateWord, "Vesk On");
+    EXPECT_EQ(frame->pausePill().actionWord, "Pause");
+    frame->togglePause();
+    EXPECT_GE(changes.count(), 1);
+    EXPECT_EQ(frame->pausePill(),
+              (PausePillView{"Paused", "Resume", "Resume ambient glows", "Vivad Ozuv is paused. Resume."}));
 }
 
 TEST_F(StudioFrameTest, PendingAgentsReadTheStore) {

@@ -22,31 +22,33 @@ protected:
 };
 
 TEST_F(CanvasState, ZonesSetAndAlwaysClearTheHoveredSurface) {
-    state->zoneEntered("window");
-    EXPECT_EQ(state->hoveredName(), "window");
-    state->zoneEntered("bezel");
+    state->zoneEntered(Surface::Window);
+    EXPECT_TRUE(state->hasHovered());
+    EXPECT_EQ(state->hovered(), Surface::Window);
+    state->zoneEntered(Surface::Bezel);
     state->zoneExited(); // leaving the window zone late still clears
-    EXPECT_EQ(state->hoveredName(), "");
-    state->zoneEntered("nonsense");
-    EXPECT_EQ(state->hoveredName(), "");
+    EXPECT_FALSE(state->hasHovered());
+    state->zoneEntered(Surface::Kind(9)); // names no surface
+    EXPECT_FALSE(state->hasHovered());
 }
 
 TEST_F(CanvasState, ChipLeaveClearsOnlyItsOwnSurface) {
-    state->chipHoverChanged(true, "notch");
-    state->chipHoverChanged(true, "bezel"); // onto the next chip before the first one's leave arrives
-    state->chipHoverChanged(false, "notch");
-    EXPECT_EQ(state->hoveredName(), "bezel");
-    state->chipHoverChanged(false, "bezel");
-    EXPECT_EQ(state->hoveredName(), "");
+    state->chipHoverChanged(true, Surface::Notch);
+    state->chipHoverChanged(true, Surface::Bezel); // onto the next chip before the first one's leave arrives
+    state->chipHoverChanged(false, Surface::Notch);
+    EXPECT_TRUE(state->hasHovered());
+    EXPECT_EQ(state->hovered(), Surface::Bezel);
+    state->chipHoverChanged(false, Surface::Bezel);
+    EXPECT_FALSE(state->hasHovered());
 }
 
 TEST_F(CanvasState, ShimmerLastsUntilNineTenthsOfASecondAfterTheLatestStart) {
     QSignalSpy changes(state.get(), &SurfaceCanvasState::shimmerChanged);
-    state->zoneEntered("pointer");
+    state->zoneEntered(Surface::Pointer);
     EXPECT_TRUE(state->shimmer());
     scheduler.advance(0.5);
-    state->chipHoverChanged(true, "pointer"); // a second start within 0.9 s
-    scheduler.advance(0.5);                   // the first task finds a newer start and does nothing
+    state->chipHoverChanged(true, Surface::Pointer); // a second start within 0.9 s
+    scheduler.advance(0.5);                          // the first task finds a newer start and does nothing
     EXPECT_TRUE(state->shimmer());
     scheduler.advance(0.39);
     EXPECT_TRUE(state->shimmer());
@@ -60,15 +62,15 @@ TEST_F(CanvasState, OnlySwitchingThePointerOnShimmers) {
     EXPECT_FALSE(state->shimmer());
     state->pointerSurfaceChanged(true);
     EXPECT_TRUE(state->shimmer());
-    state->zoneEntered("window"); // other zones and chips do not
-    state->chipHoverChanged(true, "bezel");
+    state->zoneEntered(Surface::Window); // other zones and chips do not
+    state->chipHoverChanged(true, Surface::Bezel);
     scheduler.advance(1.0);
     EXPECT_FALSE(state->shimmer());
 }
 
 TEST_F(CanvasState, ReducedMotionRefusesTheShimmer) {
     engineReduces = true; // the environment switch or the desktop, as the engine answers
-    state->zoneEntered("pointer");
+    state->zoneEntered(Surface::Pointer);
     EXPECT_FALSE(state->shimmer());
     EXPECT_TRUE(state->prefersReducedMotionNow());
 
@@ -83,10 +85,11 @@ TEST_F(CanvasState, LeavingTheScreenEndsAShimmerAtOnce) {
     state->startPointerShimmer();
     state->disappeared();
     EXPECT_FALSE(state->shimmer());
-    state->zoneEntered("window");
+    state->zoneEntered(Surface::Window);
     scheduler.advance(1.0); // the pending end finds a newer token
     EXPECT_FALSE(state->shimmer());
-    EXPECT_EQ(state->hoveredName(), "window");
+    EXPECT_TRUE(state->hasHovered());
+    EXPECT_EQ(state->hovered(), Surface::Window);
 }
 
 TEST_F(CanvasState, GoingAwayCancelsItsPendingEnds) {

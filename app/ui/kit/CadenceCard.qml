@@ -3,11 +3,11 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import VivadOzuv.Kit
 
-// The selectable card of one cadence. It reads no store: the owner names the cadence ("calm", "lively",
-// "focusQuiet"), says whether it is the current one, and acts on `clicked` (also when it is already selected).
+// The selectable card of one cadence. It reads no store: the owner names the cadence (Cadence.Calm, .Lively,
+// .FocusQuiet), says whether it is the current one, and acts on `clicked` (also when it is already selected).
 AbstractButton {
     id: card
-    required property string cadence
+    required property int cadence
     required property bool isSelected
     property bool compact: false
 

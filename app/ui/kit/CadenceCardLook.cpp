@@ -7,30 +7,30 @@ CadenceCardMetrics cadenceCardMetrics(bool compact) {
     return {};
 }
 
-QString CadenceCardLook::nameOf(const QString& cadence) {
-    if (cadence == QLatin1String("lively")) return tr("Lively");
-    if (cadence == QLatin1String("focusQuiet")) return tr("Quiet");
+QString CadenceCardLook::nameOf(Cadence::Kind cadence) {
+    if (cadence == Cadence::Lively) return tr("Lively");
+    if (cadence == Cadence::FocusQuiet) return tr("Quiet");
     return tr("Calm");
 }
 
-QString CadenceCardLook::symbolOf(const QString& cadence) {
-    if (cadence == QLatin1String("lively")) return QStringLiteral("waveform.path.ecg");
-    if (cadence == QLatin1String("focusQuiet")) return QStringLiteral("hourglass");
+QString CadenceCardLook::symbolOf(Cadence::Kind cadence) {
+    if (cadence == Cadence::Lively) return QStringLiteral("waveform.path.ecg");
+    if (cadence == Cadence::FocusQuiet) return QStringLiteral("hourglass");
     return QStringLiteral("moon.stars");
 }
 
-QString CadenceCardLook::blurbOf(const QString& cadence) {
-    if (cadence == QLatin1String("lively"))
+QString CadenceCardLook::blurbOf(Cadence::Kind cadence) {
+    if (cadence == Cadence::Lively)
         return tr("Every signal glows the instant it arrives — helpers included, with no cooldown. For when you "
                   "like to watch the work unfold.");
-    if (cadence == QLatin1String("focusQuiet"))
+    if (cadence == Cadence::FocusQuiet)
         return tr("Holds glows while a meeting app (Zoom, Teams, Jitsi Meet, Webex) is frontmost or a presentation "
                   "fills your screen, then shows the latest signal once you're free.");
     return tr("One calm glow, then a beat. Delegated helper finishes and quick Done repeats stay silent. Approvals "
               "and errors always come through.");
 }
 
-void CadenceCardLook::setCadence(const QString& value) {
+void CadenceCardLook::setCadence(Cadence::Kind value) {
     if (cadence_ == value) return;
     cadence_ = value;
     emit changed();

@@ -1,4 +1,6 @@
 #pragma once
+#include "app/ui/kit/Cadence.h"
+
 #include <QObject>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
@@ -20,12 +22,12 @@ struct CadenceCardMetrics {
 
 CadenceCardMetrics cadenceCardMetrics(bool compact);
 
-// What one selectable cadence card shows. The card reads no store: its owner names the cadence by its raw value
-// ("calm", "lively", "focusQuiet"), says whether it is the selected one, and decides what a click does.
+// What one selectable cadence card shows. The card reads no store: its owner names the cadence, says whether it is
+// the selected one, and decides what a click does.
 class CadenceCardLook : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QString cadence READ cadence WRITE setCadence NOTIFY changed)
+    Q_PROPERTY(vo::Cadence::Kind cadence READ cadence WRITE setCadence NOTIFY changed)
     Q_PROPERTY(bool compact READ compact WRITE setCompact NOTIFY changed)
     Q_PROPERTY(bool isSelected READ isSelected WRITE setSelected NOTIFY changed)
     Q_PROPERTY(QString name READ name NOTIFY changed)
@@ -41,13 +43,13 @@ class CadenceCardLook : public QObject {
 public:
     using QObject::QObject;
 
-    // The texts of a cadence raw value; an unknown value reads as calm.
-    static QString nameOf(const QString& cadence);
-    static QString symbolOf(const QString& cadence);
-    static QString blurbOf(const QString& cadence);
+    // The texts of a cadence; a number naming no cadence reads as calm.
+    static QString nameOf(Cadence::Kind cadence);
+    static QString symbolOf(Cadence::Kind cadence);
+    static QString blurbOf(Cadence::Kind cadence);
 
-    QString cadence() const { return cadence_; }
-    void setCadence(const QString& value);
+    Cadence::Kind cadence() const { return cadence_; }
+    void setCadence(Cadence::Kind value);
     bool compact() const { return compact_; }
     void setCompact(bool value);
     bool isSelected() const { return selected_; }
@@ -68,7 +70,7 @@ signals:
 private:
     CadenceCardMetrics metrics() const { return cadenceCardMetrics(compact_); }
 
-    QString cadence_ = QStringLiteral("calm");
+    Cadence::Kind cadence_ = Cadence::Calm;
     bool compact_ = false;
     bool selected_ = false;
 };

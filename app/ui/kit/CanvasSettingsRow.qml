@@ -13,7 +13,7 @@ RowLayout {
     required property string displayTarget
     required property bool hapticsEnabled
     required property bool hapticsAvailable
-    readonly property var hapticsTexts: Kit.hapticsSwitch(hapticsAvailable, false)
+    readonly property hapticsSwitchTexts hapticsTexts: Kit.hapticsSwitch(hapticsAvailable, false)
     signal displayTargetSelected(string target)
     signal hapticsToggled(bool enabled)
     spacing: Theme.space12

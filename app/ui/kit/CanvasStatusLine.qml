@@ -6,10 +6,11 @@ import VivadOzuv.Kit
 // at rest, how to use the canvas.
 Item {
     id: line
-    required property string hovered
+    required property bool hasHovered
+    required property int hovered // a Surface, while hasHovered
     required property var activeSurfaces
     required property color firstAccent
-    readonly property var status: Kit.statusLine(hovered, activeSurfaces)
+    readonly property canvasStatusLine status: Kit.statusLine(hasHovered, hovered, activeSurfaces)
     readonly property bool idle: status.idle
     // The whole line as one text, for assistive technologies and tests.
     readonly property string spoken: idle ? status.idleText

@@ -10,7 +10,7 @@ ZoneButton {
     required property color firstAccent
     required property bool shimmer
     required property bool reduceMotion
-    surface: "pointer"
+    surface: Surface.Pointer
     width: 108
     height: 74
 

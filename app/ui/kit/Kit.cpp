@@ -11,13 +11,23 @@ namespace vo {
 
 namespace {
 
-std::optional<AuraSurface> surfaceOf(const QString& raw) { return auraSurfaceFromRaw(raw.toStdString()); }
+std::optional<AuraSurface> surfaceNamed(const QString& raw) { return auraSurfaceFromRaw(raw.toStdString()); }
 
 std::set<AuraSurface> surfaceSet(const QStringList& raws) {
     std::set<AuraSurface> set;
     for (const QString& raw : raws)
-        if (auto s = surfaceOf(raw)) set.insert(*s);
+        if (auto s = surfaceNamed(raw)) set.insert(*s);
     return set;
+}
+
+std::optional<AuraSurface> hoveredSurface(bool hasHovered, Surface::Kind hovered) {
+    return hasHovered ? auraSurfaceOf(hovered) : std::nullopt;
+}
+
+template <typename Surfaces> QVariantList surfaceValues(const Surfaces& surfaces) {
+    QVariantList list;
+    for (AuraSurface s : surfaces) list << QVariant::fromValue(surfaceOf(s));
+    return list;
 }
 
 std::vector<std::string> strings(const QStringList& list) {
@@ -37,16 +47,9 @@ QString q(const std::string& s) { return QString::fromStdString(s); }
 QString q(const char* s) { return QString::fromUtf8(s); }
 
 // One of a surface's words, or an empty string for an unknown surface.
-QString wordOf(const QString& surface, const char* const SurfaceWords::*member) {
-    auto s = surfaceOf(surface);
+QString wordOf(Surface::Kind surface, const char* const SurfaceWords::*member) {
+    auto s = auraSurfaceOf(surface);
     return s ? q(surfaceWords(*s).*member) : QString();
-}
-
-QVariantMap rectMap(const QRectF& r) {
-    return {{QStringLiteral("x"), r.x()},
-            {QStringLiteral("y"), r.y()},
-            {QStringLiteral("width"), r.width()},
-            {QStringLiteral("height"), r.height()}};
 }
 
 // A rounded rectangle with circular corners, as SVG path data, starting at the top edge.
@@ -69,38 +72,36 @@ QString roundedRect(qreal x, qreal y, qreal w, qreal h, qreal r) {
 
 Kit::Kit(QObject* parent) : QObject(parent) {}
 
-QStringList Kit::chipOrder() const {
-    QStringList list;
-    for (AuraSurface s : kChipOrder) list << q(std::string(rawValue(s)));
-    return list;
+QVariantList Kit::chipOrder() const { return surfaceValues(kChipOrder); }
+
+QVariantList Kit::shownChips(bool hasNotchedDisplay, const QStringList& active) const {
+    return surfaceValues(vo::shownChips(hasNotchedDisplay, surfaceSet(active)));
 }
 
-QStringList Kit::shownChips(bool hasNotchedDisplay, const QStringList& active) const {
-    QStringList list;
-    for (AuraSurface s : vo::shownChips(hasNotchedDisplay, surfaceSet(active))) list << q(std::string(rawValue(s)));
-    return list;
+bool Kit::isActive(Surface::Kind surface, const QStringList& active) const {
+    const auto s = auraSurfaceOf(surface);
+    return s && surfaceSet(active).count(*s) > 0;
 }
 
-QVariantMap Kit::hapticsSwitch(bool available, bool perEvent) const {
+HapticsSwitchView Kit::hapticsSwitch(bool available, bool perEvent) const {
     const HapticsSwitchTexts texts = hapticsSwitchTexts(available, perEvent);
-    return {{QStringLiteral("label"), q(texts.label)}, {QStringLiteral("help"), q(texts.help)}};
+    return {q(texts.label), q(texts.help)};
 }
 
 QVariantList Kit::monitorOptions() const {
     QVariantList list;
     for (const DisplayTargetOption& option : vo::monitorOptions())
-        list << QVariantMap{{QStringLiteral("value"), q(std::string(rawValue(option.target)))},
-                            {QStringLiteral("title"), q(option.title)}};
+        list << QVariant::fromValue(MonitorOptionView{q(std::string(rawValue(option.target))), q(option.title)});
     return list;
 }
 
-QString Kit::surfaceSymbol(const QString& surface) const { return wordOf(surface, &SurfaceWords::symbol); }
-QString Kit::chipText(const QString& surface) const { return wordOf(surface, &SurfaceWords::chipText); }
-QString Kit::surfaceName(const QString& surface) const { return wordOf(surface, &SurfaceWords::name); }
-QString Kit::surfaceDescription(const QString& surface) const { return wordOf(surface, &SurfaceWords::description); }
+QString Kit::surfaceSymbol(Surface::Kind surface) const { return wordOf(surface, &SurfaceWords::symbol); }
+QString Kit::chipText(Surface::Kind surface) const { return wordOf(surface, &SurfaceWords::chipText); }
+QString Kit::surfaceName(Surface::Kind surface) const { return wordOf(surface, &SurfaceWords::name); }
+QString Kit::surfaceDescription(Surface::Kind surface) const { return wordOf(surface, &SurfaceWords::description); }
 
-QString Kit::chipHelp(const QString& surface, bool isOn, bool isOffInSurfaces, const QVariant& helpOverride) const {
-    auto s = surfaceOf(surface);
+QString Kit::chipHelp(Surface::Kind surface, bool isOn, bool isOffInSurfaces, const QVariant& helpOverride) const {
+    auto s = auraSurfaceOf(surface);
     if (!s) return {};
     std::optional<std::string> override;
     if (helpOverride.isValid() && !helpOverride.isNull()) override = helpOverride.toString().toStdString();
@@ -115,24 +116,23 @@ QString Kit::chipAccessibilityHint(bool isOffInSurfaces) const { return q(vo::ch
 
 QString Kit::chipLook(bool isOn, bool isOffInSurfaces) const { return q(vo::chipLook(isOn, isOffInSurfaces)); }
 
-QVariantMap Kit::statusLine(const QString& hovered, const QStringList& active) const {
-    const StatusLine line = vo::statusLine(surfaceOf(hovered), surfaceSet(active));
-    return {{QStringLiteral("idle"), line.idle},       {QStringLiteral("idleText"), q(line.idleText)},
-            {QStringLiteral("name"), q(line.name)},    {QStringLiteral("on"), line.on},
-            {QStringLiteral("state"), q(line.state)},  {QStringLiteral("description"), q(line.description)},
-            {QStringLiteral("action"), q(line.action)}};
+CanvasStatusView Kit::statusLine(bool hasHovered, Surface::Kind hovered, const QStringList& active) const {
+    const StatusLine line = vo::statusLine(hoveredSurface(hasHovered, hovered), surfaceSet(active));
+    return {line.idle, q(line.idleText), q(line.name), line.on, q(line.state), q(line.description), q(line.action)};
 }
 
-QString Kit::pictureHelp(const QString& hovered) const { return q(vo::pictureHelp(surfaceOf(hovered))); }
+QString Kit::pictureHelp(bool hasHovered, Surface::Kind hovered) const {
+    return q(vo::pictureHelp(hoveredSurface(hasHovered, hovered)));
+}
 
 bool Kit::showsMonitorPicker(int screenCount, const QStringList& active) const {
     return vo::showsMonitorPicker(screenCount, surfaceSet(active));
 }
 
-QVariantMap Kit::canvasNotes(bool compact, bool hasNotchedDisplay, const QStringList& active,
-                             bool prefersReducedMotion) const {
+CanvasNotesView Kit::canvasNotes(bool compact, bool hasNotchedDisplay, const QStringList& active,
+                                 bool prefersReducedMotion) const {
     const CanvasNotes notes = vo::canvasNotes(compact, hasNotchedDisplay, surfaceSet(active), prefersReducedMotion);
-    return {{QStringLiteral("noNotch"), notes.noNotch}, {QStringLiteral("reducedMotion"), notes.reducedMotion}};
+    return {notes.noNotch, notes.reducedMotion};
 }
 
 QVariantList Kit::paletteStops(const QStringList& colors) const { return stopList(paletteBarStops(strings(colors))); }
@@ -146,31 +146,7 @@ QUrl Kit::symbolSource(const QString& name) const {
     return path.isEmpty() ? QUrl() : QUrl(QStringLiteral("qrc") + path);
 }
 
-QVariantMap Kit::laptopPicture(qreal width, qreal height) const {
-    const LaptopPicture p = vo::laptopPicture(width, height);
-    return {
-        {QStringLiteral("d"), p.d},
-        {QStringLiteral("L"), p.L},
-        {QStringLiteral("iw"), p.iw},
-        {QStringLiteral("ih"), p.ih},
-        {QStringLiteral("n"), p.n},
-        {QStringLiteral("lid"), rectMap(p.lid)},
-        {QStringLiteral("screen"), rectMap(p.screen)},
-        {QStringLiteral("stripTop"), rectMap(p.stripTop)},
-        {QStringLiteral("stripBottom"), rectMap(p.stripBottom)},
-        {QStringLiteral("stripLeft"), rectMap(p.stripLeft)},
-        {QStringLiteral("stripRight"), rectMap(p.stripRight)},
-        {QStringLiteral("notch"), rectMap(p.notch)},
-        {QStringLiteral("window"), rectMap(p.window)},
-        {QStringLiteral("pointer"), rectMap(p.pointer)},
-        {QStringLiteral("markLeft"), rectMap(p.markLeft)},
-        {QStringLiteral("markRight"), rectMap(p.markRight)},
-        {QStringLiteral("markBottom"), rectMap(p.markBottom)},
-        {QStringLiteral("cameraDotX"), p.cameraDot.x()},
-        {QStringLiteral("cameraDotY"), p.cameraDot.y()},
-        {QStringLiteral("floorShadow"), rectMap(p.floorShadow)},
-    };
-}
+LaptopPicture Kit::laptopPicture(qreal width, qreal height) const { return vo::laptopPicture(width, height); }
 
 QString Kit::notchPathData(qreal width, qreal height, qreal bottomRadius) const {
     return svgPathData(notchPath(QRectF(0, 0, width, height), bottomRadius));
@@ -181,8 +157,7 @@ QString Kit::ribbonPathData(qreal width, qreal height) const { return svgPathDat
 QVariantList Kit::ribbonPieces(qreal width, qreal height, int count) const {
     QVariantList list;
     for (const RibbonPiece& piece : vo::ribbonPieces(QSizeF(width, height), count))
-        list << QVariantMap{{QStringLiteral("path"), svgPathData(piece.path)},
-                            {QStringLiteral("position"), piece.position}};
+        list << QVariant::fromValue(RibbonPieceView{svgPathData(piece.path), piece.position});
     return list;
 }
 

@@ -1,4 +1,8 @@
 #pragma once
+#include "app/ui/kit/CanvasViews.h"
+#include "app/ui/kit/LaptopPicture.h"
+#include "app/ui/kit/Surface.h"
+
 #include <QColor>
 #include <QObject>
 #include <QString>
@@ -12,43 +16,48 @@
 namespace vo {
 
 // The kit's decisions as QML reads them: surface words and chip texts, the canvas's status line and notes, palette
-// stops, the symbol icons and the device picture's geometry and outlines. Surfaces travel by their
-// raw names ("bezel", "notch", "pointer", "window"); an unknown name gives empty answers.
+// stops, the symbol icons and the device picture's geometry and outlines. A surface asked about is a Surface (a
+// number naming none gives empty answers); the active surfaces arrive as the preferences publish them, by their
+// raw names ("bezel", "notch", "pointer", "window"). The surface under the pointer comes as the canvas state has
+// it: whether there is one, and which.
 class Kit : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
-    Q_PROPERTY(QStringList chipOrder READ chipOrder CONSTANT)
+    // Surface values, in chip order.
+    Q_PROPERTY(QVariantList chipOrder READ chipOrder CONSTANT)
+    // One `monitorOption` per display target offered.
     Q_PROPERTY(QVariantList monitorOptions READ monitorOptions CONSTANT)
 
 public:
     explicit Kit(QObject* parent = nullptr);
 
-    QStringList chipOrder() const;
-    // The chips offered on the canvas, in chip order (the notch only where a screen has one, or while it is on).
-    Q_INVOKABLE QStringList shownChips(bool hasNotchedDisplay, const QStringList& active) const;
-    // {label, help} of a haptic tap switch.
-    Q_INVOKABLE QVariantMap hapticsSwitch(bool available, bool perEvent) const;
+    QVariantList chipOrder() const;
+    // The chips offered on the canvas as Surface values, in chip order (the notch only where a screen has one, or
+    // while it is on).
+    Q_INVOKABLE QVariantList shownChips(bool hasNotchedDisplay, const QStringList& active) const;
+    // Whether `surface` is among the active surfaces (raw names).
+    Q_INVOKABLE bool isActive(vo::Surface::Kind surface, const QStringList& active) const;
+    Q_INVOKABLE vo::HapticsSwitchView hapticsSwitch(bool available, bool perEvent) const;
     QVariantList monitorOptions() const;
 
-    Q_INVOKABLE QString surfaceSymbol(const QString& surface) const;
-    Q_INVOKABLE QString chipText(const QString& surface) const;
-    Q_INVOKABLE QString surfaceName(const QString& surface) const;
-    Q_INVOKABLE QString surfaceDescription(const QString& surface) const;
+    Q_INVOKABLE QString surfaceSymbol(vo::Surface::Kind surface) const;
+    Q_INVOKABLE QString chipText(vo::Surface::Kind surface) const;
+    Q_INVOKABLE QString surfaceName(vo::Surface::Kind surface) const;
+    Q_INVOKABLE QString surfaceDescription(vo::Surface::Kind surface) const;
     // `helpOverride`: a string, or null/undefined for none.
-    Q_INVOKABLE QString chipHelp(const QString& surface, bool isOn, bool isOffInSurfaces,
+    Q_INVOKABLE QString chipHelp(vo::Surface::Kind surface, bool isOn, bool isOffInSurfaces,
                                  const QVariant& helpOverride) const;
     Q_INVOKABLE QString chipAccessibilityValue(bool isOn, bool isOffInSurfaces) const;
     Q_INVOKABLE QString chipAccessibilityHint(bool isOffInSurfaces) const;
     Q_INVOKABLE QString chipLook(bool isOn, bool isOffInSurfaces) const;
 
-    // {idle, idleText, name, on, state, description, action}
-    Q_INVOKABLE QVariantMap statusLine(const QString& hovered, const QStringList& active) const;
-    Q_INVOKABLE QString pictureHelp(const QString& hovered) const;
+    Q_INVOKABLE vo::CanvasStatusView statusLine(bool hasHovered, vo::Surface::Kind hovered,
+                                                const QStringList& active) const;
+    Q_INVOKABLE QString pictureHelp(bool hasHovered, vo::Surface::Kind hovered) const;
     Q_INVOKABLE bool showsMonitorPicker(int screenCount, const QStringList& active) const;
-    // {noNotch, reducedMotion}
-    Q_INVOKABLE QVariantMap canvasNotes(bool compact, bool hasNotchedDisplay, const QStringList& active,
-                                        bool prefersReducedMotion) const;
+    Q_INVOKABLE vo::CanvasNotesView canvasNotes(bool compact, bool hasNotchedDisplay, const QStringList& active,
+                                                bool prefersReducedMotion) const;
 
     // Gradient stops as [{position, color}].
     Q_INVOKABLE QVariantList paletteStops(const QStringList& colors) const;
@@ -59,11 +68,11 @@ public:
     Q_INVOKABLE QUrl symbolSource(const QString& name) const;
 
     // The device picture for an offered size: numbers and rectangles (lid space; `lid` in the frame).
-    Q_INVOKABLE QVariantMap laptopPicture(qreal width, qreal height) const;
+    Q_INVOKABLE vo::LaptopPicture laptopPicture(qreal width, qreal height) const;
     // SVG path data of the outlines.
     Q_INVOKABLE QString notchPathData(qreal width, qreal height, qreal bottomRadius) const;
     Q_INVOKABLE QString ribbonPathData(qreal width, qreal height) const;
-    // The ribbon in `count` pieces: [{path, position}] (position along the ribbon's gradient, 0 to 1).
+    // The ribbon in `count` `ribbonPiece` values, from its start to its end.
     Q_INVOKABLE QVariantList ribbonPieces(qreal width, qreal height, int count) const;
     // The colour at `position` of a gradient through `stops` ([{position, color}]).
     Q_INVOKABLE QColor gradientColorAt(const QVariantList& stops, qreal position) const;

@@ -6,12 +6,12 @@ import VivadOzuv.Kit
 // tint, highlight line and three status dots. `geometry` is Kit.laptopPicture's answer.
 Item {
     id: lid
-    required property var geometry
+    required property laptopPicture geometry
     required property color firstAccent
-    readonly property real d: geometry.d
-    readonly property real lidHeight: geometry.L
-    readonly property real iw: geometry.iw
-    readonly property real ih: geometry.ih
+    readonly property real d: geometry.lidWidth
+    readonly property real lidHeight: geometry.lidHeight
+    readonly property real iw: geometry.screenWidth
+    readonly property real ih: geometry.screenHeight
     Accessible.ignored: true
 
     BlurredShape {

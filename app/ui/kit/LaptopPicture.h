@@ -1,17 +1,43 @@
 #pragma once
 #include <QColor>
+#include <QObject>
 #include <QPointF>
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
+#include <QtQml/qqmlregistration.h>
 #include <utility>
 #include <vector>
 
 namespace vo {
 
-// The geometry of the canvas's device picture, worked out from the size it is offered. Positions of the parts
-// are in the lid's own space (origin at the lid's top-left corner, y down); `lid` places the lid in the frame.
+// The geometry of the canvas's device picture, worked out from the size it is offered (QML value type
+// `laptopPicture`). Positions of the parts are in the lid's own space (origin at the lid's top-left corner, y down);
+// `lid` places the lid in the frame.
 struct LaptopPicture {
+    Q_GADGET
+    QML_VALUE_TYPE(laptopPicture)
+    Q_PROPERTY(double lidWidth MEMBER d)
+    Q_PROPERTY(double lidHeight MEMBER L)
+    Q_PROPERTY(double screenWidth MEMBER iw)
+    Q_PROPERTY(double screenHeight MEMBER ih)
+    Q_PROPERTY(double notchWidth MEMBER n)
+    Q_PROPERTY(QRectF lid MEMBER lid)
+    Q_PROPERTY(QRectF screen MEMBER screen)
+    Q_PROPERTY(QRectF stripTop MEMBER stripTop)
+    Q_PROPERTY(QRectF stripBottom MEMBER stripBottom)
+    Q_PROPERTY(QRectF stripLeft MEMBER stripLeft)
+    Q_PROPERTY(QRectF stripRight MEMBER stripRight)
+    Q_PROPERTY(QRectF notch MEMBER notch)
+    Q_PROPERTY(QRectF window MEMBER window)
+    Q_PROPERTY(QRectF pointer MEMBER pointer)
+    Q_PROPERTY(QRectF markLeft MEMBER markLeft)
+    Q_PROPERTY(QRectF markRight MEMBER markRight)
+    Q_PROPERTY(QRectF markBottom MEMBER markBottom)
+    Q_PROPERTY(QPointF cameraDot MEMBER cameraDot)
+    Q_PROPERTY(QRectF floorShadow MEMBER floorShadow)
+
+public:
     double d = 0;  // lid width
     double L = 0;  // lid height
     double iw = 0; // screen width

@@ -11,10 +11,10 @@ Item {
     required property color firstAccent
     required property bool hasNotchedDisplay
     required property SurfaceCanvasState canvasState
-    signal toggleSurface(string surface)
+    signal toggleSurface(int surface) // a Surface
 
-    readonly property var geometry: Kit.laptopPicture(width, height)
-    function isOn(surface) { return activeSurfaces.indexOf(surface) >= 0 }
+    readonly property laptopPicture geometry: Kit.laptopPicture(width, height)
+    function isOn(surface) { return Kit.isActive(surface, activeSurfaces) }
 
     // The floor shadow under the lid.
     BlurredShape {
@@ -34,8 +34,8 @@ Item {
         objectName: "lid"
         x: picture.geometry.lid.x
         y: picture.geometry.lid.y
-        width: picture.geometry.d
-        height: picture.geometry.L
+        width: picture.geometry.lidWidth
+        height: picture.geometry.lidHeight
 
         LaptopLid {
             anchors.fill: parent
@@ -45,11 +45,11 @@ Item {
         ScreenEdgeZone {
             anchors.fill: parent
             geometry: picture.geometry
-            isOn: picture.isOn("bezel")
+            isOn: picture.isOn(Surface.Bezel)
             accentStops: picture.accentStops
             firstAccent: picture.firstAccent
             canvasState: picture.canvasState
-            onToggled: picture.toggleSurface("bezel")
+            onToggled: picture.toggleSurface(Surface.Bezel)
         }
         NotchZone {
             objectName: "notchZone"
@@ -59,18 +59,18 @@ Item {
             y: picture.geometry.notch.y
             width: picture.geometry.notch.width
             height: picture.geometry.notch.height
-            notchWidth: picture.geometry.n
-            isOn: picture.isOn("notch")
+            notchWidth: picture.geometry.notchWidth
+            isOn: picture.isOn(Surface.Notch)
             accentStops: picture.accentStops
             firstAccent: picture.firstAccent
             canvasState: picture.canvasState
-            onClicked: picture.toggleSurface("notch")
+            onClicked: picture.toggleSurface(Surface.Notch)
         }
         // Without a notched display, a camera dot; the notch is then reached only from its chip.
         Rectangle {
             visible: !picture.hasNotchedDisplay
-            x: picture.geometry.cameraDotX - 1.2
-            y: picture.geometry.cameraDotY - 1.2
+            x: picture.geometry.cameraDot.x - 1.2
+            y: picture.geometry.cameraDot.y - 1.2
             width: 2.4
             height: 2.4
             radius: 1.2
@@ -82,22 +82,22 @@ Item {
             y: picture.geometry.window.y
             width: picture.geometry.window.width
             height: picture.geometry.window.height
-            isOn: picture.isOn("window")
+            isOn: picture.isOn(Surface.Window)
             accentStops: picture.accentStops
             firstAccent: picture.firstAccent
             canvasState: picture.canvasState
-            onClicked: picture.toggleSurface("window")
+            onClicked: picture.toggleSurface(Surface.Window)
         }
         CursorZone {
             objectName: "pointerZone"
             x: picture.geometry.pointer.x
             y: picture.geometry.pointer.y
-            isOn: picture.isOn("pointer")
+            isOn: picture.isOn(Surface.Pointer)
             firstAccent: picture.firstAccent
             shimmer: picture.canvasState.shimmer
             reduceMotion: picture.canvasState.reduceMotion
             canvasState: picture.canvasState
-            onClicked: picture.toggleSurface("pointer")
+            onClicked: picture.toggleSurface(Surface.Pointer)
         }
     }
 }

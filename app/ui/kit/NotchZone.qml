@@ -10,8 +10,7 @@ ZoneButton {
     required property var accentStops
     required property color firstAccent
     readonly property real notchHeight: 15
-    readonly property bool isHovered: canvasState.hovered === "notch"
-    surface: "notch"
+    surface: Surface.Notch
 
     ZoneGlow {
         anchors.fill: art

@@ -21,7 +21,7 @@ Item {
         Repeater {
             model: ribbon.pieces
             Shape {
-                required property var modelData
+                required property ribbonPiece modelData
                 required property int index
                 anchors.fill: parent
                 ShapePath {

@@ -5,12 +5,12 @@ import VivadOzuv.Kit
 // strips along the inside of the screen's edges, all for the "bezel" surface.
 Item {
     id: edge
-    required property var geometry
+    required property laptopPicture geometry
     required property bool isOn
     required property var accentStops
     required property color firstAccent
     required property SurfaceCanvasState canvasState
-    readonly property bool hovered: canvasState.hovered === "bezel"
+    readonly property bool hovered: canvasState.hasHovered && canvasState.hovered === Surface.Bezel
     signal toggled()
 
     // The glow band: a wide accent outline, blurred.
@@ -18,8 +18,8 @@ Item {
         id: band
         x: 14
         y: 18
-        width: edge.geometry.iw
-        height: edge.geometry.ih
+        width: edge.geometry.screenWidth
+        height: edge.geometry.screenHeight
         opacity: !edge.isOn ? 0 : edge.hovered ? 0.95 : 0.78
         visible: opacity > 0
         ZoneGlow {
@@ -53,8 +53,8 @@ Item {
     GradientRing {
         x: 14
         y: 18
-        width: edge.geometry.iw
-        height: edge.geometry.ih
+        width: edge.geometry.screenWidth
+        height: edge.geometry.screenHeight
         visible: edge.isOn
         radius: 7
         lineWidth: 1.5
@@ -63,8 +63,8 @@ Item {
     Capsule {
         x: 14
         y: 18
-        width: edge.geometry.iw
-        height: edge.geometry.ih
+        width: edge.geometry.screenWidth
+        height: edge.geometry.screenHeight
         visible: !edge.isOn
         radius: 7
         stroke: Theme.whiteAt(edge.hovered ? 0.32 : 0.13)
@@ -127,7 +127,7 @@ Item {
             y: modelData.y
             width: modelData.width
             height: modelData.height
-            surface: "bezel"
+            surface: Surface.Bezel
             isOn: edge.isOn
             canvasState: edge.canvasState
             onClicked: edge.toggled()

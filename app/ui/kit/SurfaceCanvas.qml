@@ -22,16 +22,16 @@ ColumnLayout {
     // The store's summary of the active surfaces.
     required property string summary
 
-    signal toggleSurface(string surface)
+    signal toggleSurface(int surface) // a Surface
     signal displayTargetSelected(string target)
     signal hapticsToggled(bool enabled)
 
     readonly property alias canvasState: hoverState
     readonly property var accentStops: Kit.accentStops(accentHexes)
     readonly property color firstAccent: Kit.firstAccent(accentHexes)
-    readonly property bool pointerOn: activeSurfaces.indexOf("pointer") >= 0
-    readonly property var notes: Kit.canvasNotes(compact, hasNotchedDisplay, activeSurfaces,
-                                                 hoverState.reduceMotionNote)
+    readonly property bool pointerOn: Kit.isActive(Surface.Pointer, activeSurfaces)
+    readonly property canvasNoteFlags notes: Kit.canvasNotes(compact, hasNotchedDisplay, activeSurfaces,
+                                                             hoverState.reduceMotionNote)
 
     spacing: Theme.space8
 
@@ -71,7 +71,7 @@ ColumnLayout {
                 onToggleSurface: (surface) => canvas.toggleSurface(surface)
                 ToolTip.visible: pictureHover.hovered
                 ToolTip.delay: 600
-                ToolTip.text: Kit.pictureHelp(hoverState.hovered)
+                ToolTip.text: Kit.pictureHelp(hoverState.hasHovered, hoverState.hovered)
                 HoverHandler { id: pictureHover }
             }
             CanvasStatusLine {
@@ -80,6 +80,7 @@ ColumnLayout {
                 Layout.leftMargin: Theme.space16
                 Layout.rightMargin: Theme.space16
                 Layout.bottomMargin: Theme.space10
+                hasHovered: hoverState.hasHovered
                 hovered: hoverState.hovered
                 activeSurfaces: canvas.activeSurfaces
                 firstAccent: canvas.firstAccent
@@ -100,10 +101,10 @@ ColumnLayout {
                     Repeater {
                         model: Kit.shownChips(canvas.hasNotchedDisplay, canvas.activeSurfaces)
                         SurfaceChip {
-                            required property string modelData
-                            objectName: "chip-" + modelData
+                            required property int modelData
+                            objectName: "chip-" + ["bezel", "notch", "pointer", "window"][modelData]
                             surface: modelData
-                            isOn: canvas.activeSurfaces.indexOf(modelData) >= 0
+                            isOn: Kit.isActive(modelData, canvas.activeSurfaces)
                             compact: canvas.compact
                             helpOverride: Kit.surfaceName(modelData) + ": " + Kit.surfaceDescription(modelData)
                             onClicked: canvas.toggleSurface(modelData)

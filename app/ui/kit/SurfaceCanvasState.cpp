@@ -19,10 +19,6 @@ SurfaceCanvasState::~SurfaceCanvasState() {
     for (TaskScheduler::Handle handle : pending_) scheduler_->cancel(handle);
 }
 
-QString SurfaceCanvasState::hoveredName() const {
-    return hovered_ ? QString::fromLatin1(rawValue(*hovered_).data(), int(rawValue(*hovered_).size())) : QString();
-}
-
 void SurfaceCanvasState::setReduceMotion(bool value) {
     if (reduceMotion_ == value) return;
     reduceMotion_ = value;
@@ -41,8 +37,8 @@ void SurfaceCanvasState::setShimmer(bool value) {
     emit shimmerChanged();
 }
 
-void SurfaceCanvasState::zoneEntered(const QString& surface) {
-    const std::optional<AuraSurface> s = auraSurfaceFromRaw(surface.toStdString());
+void SurfaceCanvasState::zoneEntered(Surface::Kind surface) {
+    const std::optional<AuraSurface> s = auraSurfaceOf(surface);
     if (!s) return;
     setHovered(s);
     if (*s == AuraSurface::pointer) startPointerShimmer();
@@ -50,8 +46,8 @@ void SurfaceCanvasState::zoneEntered(const QString& surface) {
 
 void SurfaceCanvasState::zoneExited() { setHovered(std::nullopt); }
 
-void SurfaceCanvasState::chipHoverChanged(bool inside, const QString& surface) {
-    const std::optional<AuraSurface> s = auraSurfaceFromRaw(surface.toStdString());
+void SurfaceCanvasState::chipHoverChanged(bool inside, Surface::Kind surface) {
+    const std::optional<AuraSurface> s = auraSurfaceOf(surface);
     if (!s) return;
     if (inside) {
         setHovered(s);

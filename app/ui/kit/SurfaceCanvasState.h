@@ -1,4 +1,5 @@
 #pragma once
+#include "app/ui/kit/Surface.h"
 #include "engine/Surfaces.h"
 #include "platform/Environment.h"
 #include "platform/TaskScheduler.h"
@@ -18,8 +19,9 @@ namespace vo {
 class SurfaceCanvasState : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    // The raw name of the surface under the pointer; empty at rest.
-    Q_PROPERTY(QString hovered READ hoveredName NOTIFY hoveredChanged)
+    // Whether a zone or chip is under the pointer, and its surface (meaningful only while one is).
+    Q_PROPERTY(bool hasHovered READ hasHovered NOTIFY hoveredChanged)
+    Q_PROPERTY(vo::Surface::Kind hovered READ hovered NOTIFY hoveredChanged)
     Q_PROPERTY(bool shimmer READ shimmer NOTIFY shimmerChanged)
     // The desktop's own reduce-motion setting, as the view sees it.
     Q_PROPERTY(bool reduceMotion READ reduceMotion WRITE setReduceMotion NOTIFY reduceMotionChanged)
@@ -36,17 +38,18 @@ public:
     ~SurfaceCanvasState() override;
 
     std::optional<AuraSurface> hoveredSurface() const { return hovered_; }
-    QString hoveredName() const;
+    bool hasHovered() const { return hovered_.has_value(); }
+    Surface::Kind hovered() const { return surfaceOf(hovered_.value_or(AuraSurface::bezel)); }
     bool shimmer() const { return shimmer_; }
     bool reduceMotion() const { return reduceMotion_; }
     void setReduceMotion(bool value);
 
     // A zone of the picture: entering sets the surface (the pointer zone also shimmers); leaving clears whatever
     // is held.
-    Q_INVOKABLE void zoneEntered(const QString& surface);
+    Q_INVOKABLE void zoneEntered(vo::Surface::Kind surface);
     Q_INVOKABLE void zoneExited();
     // A chip: entering sets the surface (the pointer chip also shimmers); leaving clears only the chip's own surface.
-    Q_INVOKABLE void chipHoverChanged(bool inside, const QString& surface);
+    Q_INVOKABLE void chipHoverChanged(bool inside, vo::Surface::Kind surface);
     // The pointer surface was switched on or off: switching on shimmers.
     Q_INVOKABLE void pointerSurfaceChanged(bool on);
     // A shimmer, unless motion is to be reduced; it ends kShimmerSeconds after the latest start.

@@ -2,10 +2,10 @@ import QtQuick
 import QtQuick.Controls.Basic
 import VivadOzuv.Kit
 
-// The small capsule that shows and toggles one glow surface (its raw name) for an event.
+// The small capsule that shows and toggles one glow surface for an event.
 AbstractButton {
     id: chip
-    required property string surface
+    required property int surface // a Surface
     // The surface takes part in the chip's event.
     required property bool isOn
     property bool compact: false

@@ -8,8 +8,7 @@ ZoneButton {
     id: zone
     required property var accentStops
     required property color firstAccent
-    readonly property bool isHovered: canvasState.hovered === "window"
-    surface: "window"
+    surface: Surface.Window
 
     // The panel's shape for its glow and shadow: the wash and, when on, the accent outline.
     readonly property var panelFill: [Theme.whiteAt(zone.isOn ? 0.11 : 0.055), Theme.whiteAt(0.018)]

@@ -6,9 +6,10 @@ import VivadOzuv.Kit
 // state; a click (or the accessibility press) emits `clicked`. Place it with x, y, width and height.
 AbstractButton {
     id: zone
-    required property string surface
+    required property int surface // a Surface
     required property bool isOn
     required property SurfaceCanvasState canvasState
+    readonly property bool isHovered: canvasState.hasHovered && canvasState.hovered === surface
     hoverEnabled: true
     padding: 0
 

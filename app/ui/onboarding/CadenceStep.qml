@@ -7,11 +7,11 @@ import VivadOzuv.Kit
 // chosen cadence does. It reads no store: the overlay passes the values in and acts on the signals.
 ColumnLayout {
     id: step
-    required property string cadence
+    required property int cadence // a Cadence
     required property string blurb
     required property bool launchAtLogin
     required property bool reduceMotion
-    signal cadenceChosen(string cadence)
+    signal cadenceChosen(int cadence)
     signal openAtLoginToggled(bool on)
     spacing: Theme.space10
 
@@ -20,10 +20,10 @@ ColumnLayout {
         Layout.topMargin: Theme.space2
         spacing: Theme.space10
         Repeater {
-            model: ["calm", "lively", "focusQuiet"]
+            model: [Cadence.Calm, Cadence.Lively, Cadence.FocusQuiet]
             delegate: CadenceCard {
-                required property string modelData
-                objectName: "cadenceCard_" + modelData
+                required property int modelData
+                objectName: "cadenceCard_" + ["calm", "lively", "focusQuiet"][modelData]
                 Layout.fillWidth: true
                 Layout.fillHeight: true
                 Layout.preferredWidth: 1

@@ -110,6 +110,10 @@ QStringList OnboardingOverlay::stepDotLabels() const {
     return labels;
 }
 
+Cadence::Kind OnboardingOverlay::cadence() const {
+    return cadenceOf(store_ ? store_->prefs().cadence : SignalCadence::calm);
+}
+
 QString OnboardingOverlay::cadenceBlurb() const {
     const SignalCadence cadence = store_ ? store_->prefs().cadence : SignalCadence::calm;
     return tr(onboarding::cadenceBlurb(cadence).c_str());
@@ -210,8 +214,8 @@ void OnboardingOverlay::previewEvent(EventKind::Kind kind) {
     if (store_ && event) store_->eventRuleTestGlow(*event);
 }
 
-void OnboardingOverlay::chooseCadence(const QString& cadence) {
-    const auto value = signalCadenceFromRaw(cadence.toStdString());
+void OnboardingOverlay::chooseCadence(Cadence::Kind cadence) {
+    const auto value = signalCadenceOf(cadence);
     if (store_ && value) store_->setCadence(*value);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include "app/core/ProStore.h"
+#include "app/ui/store/CadenceOf.h"
 #include "app/ui/store/EventKindOf.h"
 #include "platform/TaskScheduler.h"
 
@@ -46,7 +47,8 @@ class OnboardingOverlay : public QObject {
     // Per dot: the step's title (help text) and "Step n: <title>" (accessibility).
     Q_PROPERTY(QStringList stepTitles READ stepTitles CONSTANT)
     Q_PROPERTY(QStringList stepDotLabels READ stepDotLabels CONSTANT)
-    // The cadence step's explanation of the stored cadence.
+    // The stored cadence, and the cadence step's explanation of it.
+    Q_PROPERTY(vo::Cadence::Kind cadence READ cadence NOTIFY cadenceChanged)
     Q_PROPERTY(QString cadenceBlurb READ cadenceBlurb NOTIFY cadenceChanged)
 
     // View state shared with the agents step.
@@ -81,6 +83,7 @@ public:
     QString mainTitle() const;
     QStringList stepTitles() const;
     QStringList stepDotLabels() const;
+    Cadence::Kind cadence() const;
     QString cadenceBlurb() const;
 
     QString selectedTool() const { return selectedTool_; }
@@ -109,9 +112,9 @@ public:
     // The welcome step: the hero's welcome glow, a chip's glow of one event kind.
     Q_INVOKABLE void previewWelcome();
     Q_INVOKABLE void previewEvent(vo::EventKind::Kind kind);
-    // The cadence step: a card's cadence ("calm", "lively", "focusQuiet"), the Open at Login switch, and the
-    // login entry's status read again each time the step shows (the user may have changed it elsewhere).
-    Q_INVOKABLE void chooseCadence(const QString& cadence);
+    // The cadence step: a card's cadence, the Open at Login switch, and the login entry's status read again each
+    // time the step shows (the user may have changed it elsewhere).
+    Q_INVOKABLE void chooseCadence(vo::Cadence::Kind cadence);
     Q_INVOKABLE void setOpenAtLogin(bool on);
     Q_INVOKABLE void refreshLoginItemStatus();
     // The copy confirmation for a selection, shown for 1.8 s after the latest copy.

@@ -234,7 +234,7 @@ Item {
     Component {
         id: cadenceContent
         CadenceStep {
-            cadence: Preferences.cadence
+            cadence: overlayState.cadence
             blurb: overlayState.cadenceBlurb
             launchAtLogin: Store.launchAtLoginEnabled
             reduceMotion: Motion.reduced

@@ -14,15 +14,15 @@ ColumnLayout {
         Layout.fillWidth: true
         spacing: Theme.space12
         Repeater {
-            model: ["calm", "lively", "focusQuiet"]
+            model: [Cadence.Calm, Cadence.Lively, Cadence.FocusQuiet]
             delegate: CadenceCard {
-                required property string modelData
-                objectName: "cadenceCard_" + modelData
+                required property int modelData
+                objectName: "cadenceCard_" + ["calm", "lively", "focusQuiet"][modelData]
                 Layout.fillWidth: true
                 Layout.fillHeight: true
                 Layout.preferredWidth: 1
                 cadence: modelData
-                isSelected: Preferences.cadence === modelData
+                isSelected: RoomActions.cadence === modelData
                 onClicked: RoomActions.setCadence(modelData)
             }
         }
@@ -40,7 +40,7 @@ ColumnLayout {
         objectName: "cadenceExplanation"
         Layout.fillWidth: true
         textFormat: Text.PlainText
-        text: CadenceRoomTexts.explanation(Preferences.cadence)
+        text: CadenceRoomTexts.explanation(RoomActions.cadence)
         font: Theme.caption9
         color: Theme.textMuted
         wrapMode: Text.Wrap

@@ -2,10 +2,10 @@
 
 namespace vo {
 
-QString CadenceRoomTexts::explanation(const QString& cadence) {
-    if (cadence == QLatin1String("lively"))
+QString CadenceRoomTexts::explanation(Cadence::Kind cadence) {
+    if (cadence == Cadence::Lively)
         return tr("Every finish glows the instant it arrives — helpers included, no cooldown.");
-    if (cadence == QLatin1String("focusQuiet"))
+    if (cadence == Cadence::FocusQuiet)
         return tr("Holds the latest signal while a call or presentation owns the screen, then shows it.");
     return tr("One glow, then a short beat; helpers and repeated finishes stay silent.");
 }

@@ -1,4 +1,6 @@
 #pragma once
+#include "app/ui/kit/Cadence.h"
+
 #include <QObject>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
@@ -14,8 +16,8 @@ class CadenceRoomTexts : public QObject {
 
 public:
     using QObject::QObject;
-    // For a cadence raw value; an unknown value reads as calm.
-    Q_INVOKABLE static QString explanation(const QString& cadence);
+    // A number naming no cadence reads as calm.
+    Q_INVOKABLE static QString explanation(vo::Cadence::Kind cadence);
     Q_INVOKABLE static QString loginSubtitle(bool enabled);
 };
 

@@ -2,13 +2,13 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import VivadOzuv.Kit
+import VivadOzuv.Studio
 
 // One step of the setup checklist: its symbol (a check once done), title and detail line; the whole rounded
 // row takes clicks.
 AbstractButton {
     id: row
-    // {key, title, symbol, done, detail, help, accessibleValue}
-    required property var step
+    required property checklistStep step
 
     objectName: "checklistStep_" + step.key
     leftPadding: Theme.space9

@@ -18,12 +18,12 @@ GlassCard {
     required property bool hapticsEnabled
     required property bool hapticsAvailable
     required property bool hasNotchedDisplay
-    readonly property var hapticsTexts: Kit.hapticsSwitch(hapticsAvailable, true)
+    readonly property hapticsSwitchTexts hapticsTexts: Kit.hapticsSwitch(hapticsAvailable, true)
     required property bool holdUntilFocused
 
     signal enabledToggled(bool on)
-    signal ruleSurfaceToggled(string surface)
-    signal surfaceEnabled(string surface)
+    signal ruleSurfaceToggled(int surface) // a Surface
+    signal surfaceEnabled(int surface)
     signal paletteChosen(string paletteID)
     signal durationChosen(real seconds)
     signal hapticsToggled(bool on)
@@ -139,8 +139,10 @@ GlassCard {
                     model: rule.chips.length
                     delegate: SurfaceChip {
                         required property int index
-                        readonly property ruleChip chip: rule.chips[index]
-                        objectName: "ruleChip_" + chip.surface
+                        // A `ruleChip`; declared `var` because Qt 6.4's compiled bindings cannot read a value
+                        // type's enum member into an int.
+                        readonly property var chip: rule.chips[index]
+                        objectName: "ruleChip_" + ["bezel", "notch", "pointer", "window"][chip.surface]
                         surface: chip.surface
                         isOn: chip.isOn
                         compact: true
@@ -151,7 +153,7 @@ GlassCard {
                             const calls = rule.chipCalls(surface)
                             const owner = card
                             for (const call of calls) {
-                                if (call === "toggleRuleSurface")
+                                if (call === RuleChipCall.ToggleRuleSurface)
                                     owner.ruleSurfaceToggled(surface)
                                 else
                                     owner.surfaceEnabled(surface)

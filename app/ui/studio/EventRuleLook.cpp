@@ -60,15 +60,15 @@ QString eventRuleStatusHelp(RuleStatus::Kind status, const std::set<AuraSurface>
     return eventRuleText("Glows on") + QLatin1Char(' ') + names.join(QStringLiteral(", ")) + QLatin1Char('.');
 }
 
-std::vector<RuleChipCall> ruleChipCalls(bool inRule, bool switchedOn) {
+std::vector<RuleChipCall::Kind> ruleChipCalls(bool inRule, bool switchedOn) {
     if (!inRule) {
         // Adding a surface the user has switched off in Surfaces also switches it on, so the chip is not dead.
-        if (switchedOn) return {RuleChipCall::toggleRuleSurface};
-        return {RuleChipCall::toggleRuleSurface, RuleChipCall::enableSurface};
+        if (switchedOn) return {RuleChipCall::ToggleRuleSurface};
+        return {RuleChipCall::ToggleRuleSurface, RuleChipCall::EnableSurface};
     }
-    if (switchedOn) return {RuleChipCall::toggleRuleSurface};
+    if (switchedOn) return {RuleChipCall::ToggleRuleSurface};
     // In the rule but off in Surfaces: the chip switches it on there and leaves the rule alone.
-    return {RuleChipCall::enableSurface};
+    return {RuleChipCall::EnableSurface};
 }
 
 QString ruleDurationText(qint64 durationMs) { return QString::asprintf("%.1fs", double(durationMs) / 1000.0); }
@@ -116,20 +116,17 @@ QVariantList EventRuleLook::chips() const {
         const bool inRule = rule.count(surface) > 0;
         if (surface == AuraSurface::notch && !showsNotchChip(hasNotchedDisplay_, inRule || on.count(surface) > 0))
             continue;
-        list.append(
-            QVariant::fromValue(RuleChipView{QString::fromUtf8(rawValue(surface).data(), int(rawValue(surface).size())),
-                                             inRule, inRule && !on.count(surface)}));
+        list.append(QVariant::fromValue(RuleChipView{surfaceOf(surface), inRule, inRule && !on.count(surface)}));
     }
     return list;
 }
 
-QStringList EventRuleLook::chipCalls(const QString& surface) const {
-    const auto parsed = auraSurfaceFromRaw(surface.toStdString());
-    if (!parsed) return {};
-    QStringList calls;
-    for (RuleChipCall call : ruleChipCalls(ruleSurfaces().count(*parsed) > 0, switchedOn().count(*parsed) > 0))
-        calls << (call == RuleChipCall::toggleRuleSurface ? QStringLiteral("toggleRuleSurface")
-                                                          : QStringLiteral("enableSurface"));
+QVariantList EventRuleLook::chipCalls(Surface::Kind surface) const {
+    const auto s = auraSurfaceOf(surface);
+    if (!s) return {};
+    QVariantList calls;
+    for (RuleChipCall::Kind call : ruleChipCalls(ruleSurfaces().count(*s) > 0, switchedOn().count(*s) > 0))
+        calls << QVariant::fromValue(call);
     return calls;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include "app/ui/kit/EventKind.h"
+#include "app/ui/kit/Surface.h"
 #include "engine/Surfaces.h"
 
 #include <QColor>
@@ -31,10 +32,18 @@ RuleStatus::Kind eventRuleStatus(bool enabled, const std::set<AuraSurface>& effe
 QString eventRuleStatusText(RuleStatus::Kind status);
 QString eventRuleStatusHelp(RuleStatus::Kind status, const std::set<AuraSurface>& effective);
 
+// A store operation a surface chip's click makes (QML: RuleChipCall.ToggleRuleSurface, .EnableSurface): the
+// surface in or out of the rule, or switched on in Surfaces.
+namespace RuleChipCall {
+Q_NAMESPACE
+QML_ELEMENT
+enum Kind { ToggleRuleSurface, EnableSurface };
+Q_ENUM_NS(Kind)
+} // namespace RuleChipCall
+
 // The store operations one surface chip's click makes, in order, given the memberships at the moment of the
 // click.
-enum class RuleChipCall { toggleRuleSurface, enableSurface };
-std::vector<RuleChipCall> ruleChipCalls(bool inRule, bool switchedOn);
+std::vector<RuleChipCall::Kind> ruleChipCalls(bool inRule, bool switchedOn);
 
 // "%.1fs" of the duration in seconds.
 QString ruleDurationText(qint64 durationMs);
@@ -44,25 +53,26 @@ QString ruleDurationText(qint64 durationMs);
 // window is focused (up to 2 min).
 QStringList ruleHoldNotes(bool holdUntilFocused, const std::set<AuraSurface>& effective);
 
-// One surface chip of the card (QML value type `ruleChip`): the surface's raw value, whether the rule uses it, and
-// whether it is in the rule but switched off in Surfaces.
+// One surface chip of the card (QML value type `ruleChip`): the surface, whether the rule uses it, and whether it
+// is in the rule but switched off in Surfaces.
 struct RuleChipView {
     Q_GADGET
     QML_VALUE_TYPE(ruleChip)
-    Q_PROPERTY(QString surface MEMBER surface)
+    Q_PROPERTY(vo::Surface::Kind surface MEMBER surface)
     Q_PROPERTY(bool isOn MEMBER isOn)
     Q_PROPERTY(bool isOffInSurfaces MEMBER isOffInSurfaces)
 
 public:
-    QString surface;
+    Surface::Kind surface = Surface::Bezel;
     bool isOn = false;
     bool isOffInSurfaces = false;
 
     bool operator==(const RuleChipView&) const = default;
 };
 
-// Everything the event rule card derives from its rule and the surfaces switched on in Surfaces. Surfaces are
-// raw values ("bezel", "notch", "pointer", "window").
+// Everything the event rule card derives from its rule and the surfaces switched on in Surfaces. The rule's and
+// the switched-on surfaces arrive as the store publishes them, by raw values ("bezel", "notch", "pointer",
+// "window"); a chip's surface is a Surface.
 class EventRuleLook : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -105,8 +115,9 @@ public:
     QStringList holdNotes() const { return ruleHoldNotes(holdUntilFocused_, effective()); }
     QVariantList chips() const;
 
-    // The store calls a click on the surface's chip makes now: "toggleRuleSurface", "enableSurface".
-    Q_INVOKABLE QStringList chipCalls(const QString& surface) const;
+    // The store calls a click on the surface's chip makes now, as RuleChipCall values; none for a number naming
+    // no surface.
+    Q_INVOKABLE QVariantList chipCalls(vo::Surface::Kind surface) const;
 
 signals:
     void changed();

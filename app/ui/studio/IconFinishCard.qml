@@ -8,12 +8,13 @@ import VivadOzuv.Studio
 // is the tooltip. The owner applies the finish on `clicked` (also when it is already in use).
 AbstractButton {
     id: card
-    required property string finish     // raw value: "hermesGlass", ...
+    required property int finish        // Finish.HermesGlass, ...
     required property bool isSelected
 
     readonly property string finishName: IconFinishes.nameOf(finish)
 
-    objectName: "iconFinish_" + finish
+    objectName: "iconFinish_" + ["hermesGlass", "titaniumHermes", "titaniumGold", "antigravityGlass",
+                                 "claudeGlass"][finish]
     padding: Theme.space8
     hoverEnabled: true
     Accessible.role: Accessible.Button

@@ -2,7 +2,6 @@
 
 #include "app/core/LinuxStoreDesktop.h"
 #include "app/core/ModelNames.h"
-#include "app/ui/kit/QtText.h"
 
 #include <QCoreApplication>
 
@@ -12,6 +11,28 @@ namespace {
 // Texts of the IconFinishCard, translated in its own context.
 QString iconFinishText(const char* text) { return QCoreApplication::translate("IconFinishCard", text); }
 } // namespace
+
+std::optional<IconFinish> iconFinishOf(Finish::Kind finish) {
+    switch (finish) {
+    case Finish::HermesGlass: return IconFinish::hermesGlass;
+    case Finish::TitaniumHermes: return IconFinish::titaniumHermes;
+    case Finish::TitaniumGold: return IconFinish::titaniumGold;
+    case Finish::AntigravityGlass: return IconFinish::antigravityGlass;
+    case Finish::ClaudeGlass: return IconFinish::claudeGlass;
+    }
+    return std::nullopt;
+}
+
+Finish::Kind finishOf(IconFinish finish) {
+    switch (finish) {
+    case IconFinish::hermesGlass: return Finish::HermesGlass;
+    case IconFinish::titaniumHermes: return Finish::TitaniumHermes;
+    case IconFinish::titaniumGold: return Finish::TitaniumGold;
+    case IconFinish::antigravityGlass: return Finish::AntigravityGlass;
+    case IconFinish::claudeGlass: return Finish::ClaudeGlass;
+    }
+    return Finish::HermesGlass;
+}
 
 QString iconFinishName(IconFinish finish) {
     switch (finish) {
@@ -38,19 +59,18 @@ QString iconFinishDescription(IconFinish finish) {
 QVariantList IconFinishes::all() {
     QVariantList list;
     for (IconFinish finish : kAllIconFinishes)
-        list.append(QVariantMap{{QStringLiteral("finish"), qtText(rawValue(finish))},
-                                {QStringLiteral("name"), iconFinishName(finish)},
-                                {QStringLiteral("description"), iconFinishDescription(finish)}});
+        list.append(QVariant::fromValue(
+            IconFinishView{finishOf(finish), iconFinishName(finish), iconFinishDescription(finish)}));
     return list;
 }
 
-QString IconFinishes::nameOf(const QString& finish) {
-    const auto parsed = iconFinishFromRaw(finish.toStdString());
+QString IconFinishes::nameOf(Finish::Kind finish) {
+    const auto parsed = iconFinishOf(finish);
     return parsed ? iconFinishName(*parsed) : QString();
 }
 
-QString IconFinishes::descriptionOf(const QString& finish) {
-    const auto parsed = iconFinishFromRaw(finish.toStdString());
+QString IconFinishes::descriptionOf(Finish::Kind finish) {
+    const auto parsed = iconFinishOf(finish);
     return parsed ? iconFinishDescription(*parsed) : QString();
 }
 
@@ -58,8 +78,8 @@ QString IconFinishes::descriptionOf(const QString& finish) {
 
 namespace vo {
 
-QUrl IconFinishes::imageSource(const QString& finish) {
-    const auto parsed = iconFinishFromRaw(finish.toStdString());
+QUrl IconFinishes::imageSource(Finish::Kind finish) {
+    const auto parsed = iconFinishOf(finish);
     if (!parsed) return {};
     // The card shows the icon at 50 pt: the 128-pixel image stays sharp at a device pixel ratio of 2.
     const QString file = LinuxStoreDesktop::iconImageFile(std::string(iconResourceName(*parsed)), 128);

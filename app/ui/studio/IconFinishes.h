@@ -1,5 +1,6 @@
 #pragma once
 #include "app/core/Model.h"
+#include "app/ui/studio/Finish.h"
 
 #include <QObject>
 #include <QString>
@@ -7,27 +8,50 @@
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
+#include <optional>
+
 namespace vo {
+
+// A number QML passed that names no finish gives nothing, so that the call it came with does nothing.
+std::optional<IconFinish> iconFinishOf(Finish::Kind finish);
+Finish::Kind finishOf(IconFinish finish);
 
 // The shown name (and accessibility label), the help text and the artwork of an application icon finish.
 QString iconFinishName(IconFinish finish);
 QString iconFinishDescription(IconFinish finish);
 
-// The five finishes in the order the Palettes room shows them, for the room's row of cards.
+// One finish of the Palettes room's row (QML value type `iconFinish`).
+struct IconFinishView {
+    Q_GADGET
+    QML_VALUE_TYPE(iconFinish)
+    Q_PROPERTY(vo::Finish::Kind finish MEMBER finish)
+    Q_PROPERTY(QString name MEMBER name)
+    Q_PROPERTY(QString description MEMBER description)
+
+public:
+    Finish::Kind finish = Finish::HermesGlass;
+    QString name;
+    QString description;
+
+    bool operator==(const IconFinishView&) const = default;
+};
+
+// The five finishes in the order the Palettes room shows them, for the room's row of cards. A number naming no
+// finish gives empty answers.
 class IconFinishes : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
-    // One map per finish: finish (raw value), name, description.
+    // One `iconFinish` per finish.
     Q_PROPERTY(QVariantList all READ all CONSTANT)
 
 public:
     using QObject::QObject;
     static QVariantList all();
-    Q_INVOKABLE static QString nameOf(const QString& finish);
-    Q_INVOKABLE static QString descriptionOf(const QString& finish);
+    Q_INVOKABLE static QString nameOf(vo::Finish::Kind finish);
+    Q_INVOKABLE static QString descriptionOf(vo::Finish::Kind finish);
     // The finish's artwork among the application's resources (the image the store makes the application icon).
-    Q_INVOKABLE static QUrl imageSource(const QString& finish);
+    Q_INVOKABLE static QUrl imageSource(vo::Finish::Kind finish);
 };
 
 } // namespace vo

@@ -92,11 +92,13 @@ ColumnLayout {
             Repeater {
                 model: IconFinishes.all
                 delegate: IconFinishCard {
+                    // An `iconFinish`; declared `var` because Qt 6.4's compiled bindings cannot read a value type's
+                    // enum member into an int.
                     required property var modelData
                     Layout.fillWidth: true
                     Layout.preferredWidth: 1
                     finish: modelData.finish
-                    isSelected: Preferences.iconFinish === modelData.finish
+                    isSelected: RoomActions.iconFinish === modelData.finish
                     onClicked: RoomActions.setIconFinish(finish)
                 }
             }

@@ -2,13 +2,13 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import VivadOzuv.Kit
+import VivadOzuv.Studio
 
 // Pauses or resumes all glows.
 Item {
     id: pill
     required property bool glowsEnabled
-    // stateWord, actionWord, help, accessibleLabel
-    required property var texts
+    required property pausePillTexts texts
     signal toggle()
 
     objectName: "pausePill"

@@ -12,7 +12,6 @@ namespace {
 
 
 std::optional<VeskEventKind> kindOf(EventKind::Kind kind) { return veskEventKindOf(kind); }
-std::optional<AuraSurface> surfaceOf(const QString& raw) { return auraSurfaceFromRaw(raw.toStdString()); }
 
 EventRuleView ruleView(VeskEventKind kind, const EventRule& rule) {
     EventRuleView view;
@@ -40,8 +39,17 @@ RoomActions::RoomActions(ProStore* store, QObject* parent) : QObject(parent), st
             rules_ = rules;
             emit eventRulesChanged();
         }
+        if (const Cadence::Kind cadence = cadenceOf(store_->prefs().cadence); cadence != cadence_) {
+            cadence_ = cadence;
+            emit cadenceChanged();
+        }
+        if (const Finish::Kind finish = finishOf(store_->prefs().iconFinish); finish != finish_) {
+            finish_ = finish;
+            emit iconFinishChanged();
+        }
         const auto& last = store_->lastSignal();
-        const QString outcome = last ? qtText(rawValue(last->outcome)) : QString();
+        const SignalOutcome::Kind outcome =
+            signalOutcomeOf(last ? std::optional<DeliveryOutcome>(last->outcome) : std::nullopt);
         if (outcome != outcome_) {
             outcome_ = outcome;
             emit lastSignalOutcomeChanged();
@@ -55,10 +63,9 @@ RoomActions::RoomActions(ProStore* store, QObject* parent) : QObject(parent), st
 RoomActions* RoomActions::create(QQmlEngine*, QJSEngine*) { return new RoomActions(StoreSingleton::instance()); }
 
 QVariantList RoomActions::eventRules() const { return rules_; }
-QString RoomActions::lastSignalOutcome() const { return outcome_; }
 
-void RoomActions::setCadence(const QString& cadence) {
-    if (auto value = signalCadenceFromRaw(cadence.toStdString()); value && store_) store_->setCadence(*value);
+void RoomActions::setCadence(Cadence::Kind cadence) {
+    if (auto value = signalCadenceOf(cadence); value && store_) store_->setCadence(*value);
 }
 
 void RoomActions::setOpenAtLogin(bool enabled) {
@@ -69,14 +76,14 @@ void RoomActions::setEventRuleEnabled(EventKind::Kind kind, bool enabled) {
     if (auto k = kindOf(kind); k && store_) store_->setEventRuleEnabled(*k, enabled);
 }
 
-void RoomActions::toggleEventRuleSurface(EventKind::Kind kind, const QString& surface) {
+void RoomActions::toggleEventRuleSurface(EventKind::Kind kind, Surface::Kind surface) {
     auto k = kindOf(kind);
-    auto s = surfaceOf(surface);
+    auto s = auraSurfaceOf(surface);
     if (k && s && store_) store_->toggleEventRuleSurface(*k, *s);
 }
 
-void RoomActions::setSurfaceEnabled(const QString& surface) {
-    if (auto s = surfaceOf(surface); s && store_) store_->setSurfaceEnabled(*s);
+void RoomActions::setSurfaceEnabled(Surface::Kind surface) {
+    if (auto s = auraSurfaceOf(surface); s && store_) store_->setSurfaceEnabled(*s);
 }
 
 void RoomActions::setEventRulePalette(EventKind::Kind kind, const QString& paletteID) {
@@ -115,8 +122,8 @@ void RoomActions::setCustomColor(int index, const QColor& color) {
     if (store_) store_->setCustomColor(index, color);
 }
 
-void RoomActions::setIconFinish(const QString& finish) {
-    if (auto f = iconFinishFromRaw(finish.toStdString()); f && store_) store_->setIconFinish(*f);
+void RoomActions::setIconFinish(Finish::Kind finish) {
+    if (auto f = iconFinishOf(finish); f && store_) store_->setIconFinish(*f);
 }
 
 void RoomActions::showToast(const QString& text) {

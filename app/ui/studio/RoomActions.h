@@ -1,7 +1,11 @@
 #pragma once
 #include "app/core/ProStore.h"
+#include "app/ui/kit/Surface.h"
+#include "app/ui/store/CadenceOf.h"
 #include "app/ui/store/EventKindOf.h"
 #include "app/ui/studio/EventRuleView.h"
+#include "app/ui/studio/IconFinishes.h"
+#include "app/ui/studio/SignalOutcome.h"
 
 #include <QColor>
 #include <QObject>
@@ -16,8 +20,9 @@ class QQmlEngine;
 namespace vo {
 
 // The store operations of the cadence, events and palettes rooms and the setup checklist, as QML calls them:
-// an event is an EventKind, other values travel by their raw names ("lively", "pointer", "titaniumGold"); an
-// unknown name or kind does nothing. Also publishes the three event rules as the views read them.
+// an event is an EventKind, a cadence a Cadence, a surface a Surface, an icon finish a Finish; a number naming none
+// does nothing. Also publishes the chosen cadence and icon finish and the three event rules as the views read
+// them.
 class RoomActions : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -25,22 +30,26 @@ class RoomActions : public QObject {
     // One `eventRule` per kind, indexed by EventKind (eventRules[EventKind.Approval]); a kind without a stored rule
     // shows the store's default for it.
     Q_PROPERTY(QVariantList eventRules READ eventRules NOTIFY eventRulesChanged)
-    // The outcome of the store's last signal (raw name); empty when there is none.
-    Q_PROPERTY(QString lastSignalOutcome READ lastSignalOutcome NOTIFY lastSignalOutcomeChanged)
+    Q_PROPERTY(vo::Cadence::Kind cadence READ cadence NOTIFY cadenceChanged)
+    Q_PROPERTY(vo::Finish::Kind iconFinish READ iconFinish NOTIFY iconFinishChanged)
+    // The outcome of the store's last signal; None while there is none.
+    Q_PROPERTY(vo::SignalOutcome::Kind lastSignalOutcome READ lastSignalOutcome NOTIFY lastSignalOutcomeChanged)
 
 public:
     explicit RoomActions(ProStore* store, QObject* parent = nullptr);
     static RoomActions* create(QQmlEngine* engine, QJSEngine* scriptEngine);
 
     QVariantList eventRules() const;
-    QString lastSignalOutcome() const;
+    SignalOutcome::Kind lastSignalOutcome() const { return outcome_; }
+    Cadence::Kind cadence() const { return cadence_; }
+    Finish::Kind iconFinish() const { return finish_; }
 
-    Q_INVOKABLE void setCadence(const QString& cadence);
+    Q_INVOKABLE void setCadence(vo::Cadence::Kind cadence);
     Q_INVOKABLE void setOpenAtLogin(bool enabled);
 
     Q_INVOKABLE void setEventRuleEnabled(vo::EventKind::Kind kind, bool enabled);
-    Q_INVOKABLE void toggleEventRuleSurface(vo::EventKind::Kind kind, const QString& surface);
-    Q_INVOKABLE void setSurfaceEnabled(const QString& surface);
+    Q_INVOKABLE void toggleEventRuleSurface(vo::EventKind::Kind kind, vo::Surface::Kind surface);
+    Q_INVOKABLE void setSurfaceEnabled(vo::Surface::Kind surface);
     Q_INVOKABLE void setEventRulePalette(vo::EventKind::Kind kind, const QString& paletteID);
     Q_INVOKABLE void setEventRuleDuration(vo::EventKind::Kind kind, double seconds);
     Q_INVOKABLE void setEventRuleHaptics(vo::EventKind::Kind kind, bool enabled);
@@ -51,7 +60,7 @@ public:
     Q_INVOKABLE void addCustomColor();
     Q_INVOKABLE void removeCustomColor(int index);
     Q_INVOKABLE void setCustomColor(int index, const QColor& color);
-    Q_INVOKABLE void setIconFinish(const QString& finish);
+    Q_INVOKABLE void setIconFinish(vo::Finish::Kind finish);
 
     Q_INVOKABLE void showToast(const QString& text);
     Q_INVOKABLE void openSetupGuide();
@@ -60,11 +69,15 @@ public:
 signals:
     void eventRulesChanged();
     void lastSignalOutcomeChanged();
+    void cadenceChanged();
+    void iconFinishChanged();
 
 private:
     QPointer<ProStore> store_;
     QVariantList rules_;
-    QString outcome_;
+    SignalOutcome::Kind outcome_ = SignalOutcome::None;
+    Cadence::Kind cadence_ = Cadence::Calm;
+    Finish::Kind finish_ = Finish::HermesGlass;
 };
 
 } // namespace vo

@@ -12,16 +12,14 @@ namespace {
 // Texts of the SetupChecklistCard, translated in its own context.
 QString checklistText(const char* text) { return QCoreApplication::translate("SetupChecklistCard", text); }
 
-QString actionName(ChecklistAction action) {
-    switch (action) {
-    case ChecklistAction::toast: return QStringLiteral("toast");
-    case ChecklistAction::openRoom: return QStringLiteral("room");
-    case ChecklistAction::testGlow: return QStringLiteral("test");
-    }
-    return {};
-}
-
 } // namespace
+
+QString ChecklistStep::help() const { return title + QStringLiteral(": ") + detail; }
+
+QString ChecklistStep::accessibleValue() const {
+    return done ? QCoreApplication::translate("SetupChecklistModel", "Done")
+                : QCoreApplication::translate("SetupChecklistModel", "Not yet");
+}
 
 std::vector<ChecklistStep> checklistSteps(const ChecklistState& s) {
     std::vector<ChecklistStep> steps;
@@ -31,7 +29,7 @@ std::vector<ChecklistStep> checklistSteps(const ChecklistState& s) {
                            QStringLiteral("laptopcomputer"),
                            s.hasActiveSurfaces,
                            {},
-                           ChecklistAction::toast,
+                           ChecklistAction::Toast,
                            {}};
     surfaces.detail = s.hasActiveSurfaces ? s.surfaceSummary : checklistText("Pick where light appears");
     surfaces.argument = s.hasActiveSurfaces ? checklistText("Active surfaces: ") + s.surfaceSummary
@@ -43,24 +41,24 @@ std::vector<ChecklistStep> checklistSteps(const ChecklistState& s) {
                          QStringLiteral("point.3.connected.trianglepath.dotted"),
                          s.connectedCount > 0,
                          {},
-                         ChecklistAction::openRoom,
+                         ChecklistAction::OpenRoom,
                          QStringLiteral("agents")};
     agents.detail = s.connectedCount < 1 ? checklistText("Connect a tool")
                                          : QString::number(s.connectedCount) + checklistText(" connected");
     steps.push_back(agents);
 
     steps.push_back({QStringLiteral("cadence"), checklistText("Cadence"), QStringLiteral("metronome"),
-                     s.cadenceConfigured, CadenceCardLook::nameOf(s.cadence), ChecklistAction::openRoom,
+                     s.cadenceConfigured, CadenceCardLook::nameOf(s.cadence), ChecklistAction::OpenRoom,
                      QStringLiteral("cadence")});
 
     // Only a glow that really reached the screen finishes the test; a muted or refused signal does not.
-    const bool tested = s.hasTestedGlow || s.lastSignalOutcome == QLatin1String("delivered");
+    const bool tested = s.hasTestedGlow || s.lastSignalOutcome == SignalOutcome::Delivered;
     steps.push_back({QStringLiteral("test"),
                      checklistText("Test Glow"),
                      QStringLiteral("sparkles"),
                      tested,
                      checklistText("Preview live"),
-                     ChecklistAction::testGlow,
+                     ChecklistAction::TestGlow,
                      {}});
     return steps;
 }
@@ -79,19 +77,7 @@ ChecklistState SetupChecklistModel::state() const {
 
 QVariantList SetupChecklistModel::steps() const {
     QVariantList list;
-    for (const ChecklistStep& step : checklistSteps(state())) {
-        list.append(QVariantMap{
-            {QStringLiteral("key"), step.key},
-            {QStringLiteral("title"), step.title},
-            {QStringLiteral("symbol"), step.symbol},
-            {QStringLiteral("done"), step.done},
-            {QStringLiteral("detail"), step.detail},
-            {QStringLiteral("help"), step.title + QStringLiteral(": ") + step.detail},
-            {QStringLiteral("accessibleValue"), step.done ? tr("Done") : tr("Not yet")},
-            {QStringLiteral("action"), actionName(step.action)},
-            {QStringLiteral("argument"), step.argument},
-        });
-    }
+    for (const ChecklistStep& step : checklistSteps(state())) list.append(QVariant::fromValue(step));
     return list;
 }
 

@@ -1,4 +1,7 @@
 #pragma once
+#include "app/ui/kit/Cadence.h"
+#include "app/ui/studio/SignalOutcome.h"
+
 #include <QObject>
 #include <QString>
 #include <QVariantList>
@@ -15,22 +18,47 @@ struct ChecklistState {
     QString surfaceSummary; // the store's summary of the active surfaces
     int connectedCount = 0; // agents that count as connected
     bool cadenceConfigured = false;
-    QString cadence = QStringLiteral("calm");
+    Cadence::Kind cadence = Cadence::Calm;
     bool hasTestedGlow = false;
-    QString lastSignalOutcome; // raw outcome of the last signal; empty when there is none
+    SignalOutcome::Kind lastSignalOutcome = SignalOutcome::None;
 };
 
-// What clicking a step does.
-enum class ChecklistAction { toast, openRoom, testGlow };
+// What clicking a step does (QML: ChecklistAction.Toast, .OpenRoom, .TestGlow).
+namespace ChecklistAction {
+Q_NAMESPACE
+QML_ELEMENT
+enum Kind { Toast, OpenRoom, TestGlow };
+Q_ENUM_NS(Kind)
+} // namespace ChecklistAction
 
+// One step of the checklist (QML value type `checklistStep`).
 struct ChecklistStep {
+    Q_GADGET
+    QML_VALUE_TYPE(checklistStep)
+    Q_PROPERTY(QString key MEMBER key)
+    Q_PROPERTY(QString title MEMBER title)
+    Q_PROPERTY(QString symbol MEMBER symbol)
+    Q_PROPERTY(bool done MEMBER done)
+    Q_PROPERTY(QString detail MEMBER detail)
+    Q_PROPERTY(vo::ChecklistAction::Kind action MEMBER action)
+    Q_PROPERTY(QString argument MEMBER argument)
+    // The tooltip ("title: detail") and the spoken state.
+    Q_PROPERTY(QString help READ help)
+    Q_PROPERTY(QString accessibleValue READ accessibleValue)
+
+public:
     QString key; // "surfaces", "agents", "cadence", "test"
     QString title;
     QString symbol; // the step's own symbol; a done step shows a check instead
     bool done = false;
     QString detail;
-    ChecklistAction action = ChecklistAction::toast;
+    ChecklistAction::Kind action = ChecklistAction::Toast;
     QString argument; // the toast's text or the room's raw value
+
+    QString help() const;
+    QString accessibleValue() const;
+
+    bool operator==(const ChecklistStep&) const = default;
 };
 
 // The four steps in display order, with the click of each.
@@ -45,11 +73,10 @@ class SetupChecklistModel : public QObject {
     Q_PROPERTY(QString surfaceSummary MEMBER surfaceSummary_ NOTIFY changed)
     Q_PROPERTY(int connectedCount MEMBER connectedCount_ NOTIFY changed)
     Q_PROPERTY(bool cadenceConfigured MEMBER cadenceConfigured_ NOTIFY changed)
-    Q_PROPERTY(QString cadence MEMBER cadence_ NOTIFY changed)
+    Q_PROPERTY(vo::Cadence::Kind cadence MEMBER cadence_ NOTIFY changed)
     Q_PROPERTY(bool hasTestedGlow MEMBER hasTestedGlow_ NOTIFY changed)
-    Q_PROPERTY(QString lastSignalOutcome MEMBER lastSignalOutcome_ NOTIFY changed)
-    // Each step as a map: key, title, symbol, done, detail, help, accessibleValue, action ("toast", "room",
-    // "test") and argument.
+    Q_PROPERTY(vo::SignalOutcome::Kind lastSignalOutcome MEMBER lastSignalOutcome_ NOTIFY changed)
+    // One `checklistStep` per step, in display order.
     Q_PROPERTY(QVariantList steps READ steps NOTIFY changed)
     Q_PROPERTY(int doneCount READ doneCount NOTIFY changed)
     Q_PROPERTY(QString countText READ countText NOTIFY changed)
@@ -73,9 +100,9 @@ private:
     QString surfaceSummary_;
     int connectedCount_ = 0;
     bool cadenceConfigured_ = false;
-    QString cadence_ = QStringLiteral("calm");
+    Cadence::Kind cadence_ = Cadence::Calm;
     bool hasTestedGlow_ = false;
-    QString lastSignalOutcome_;
+    SignalOutcome::Kind lastSignalOutcome_ = SignalOutcome::None;
 };
 
 } // namespace vo

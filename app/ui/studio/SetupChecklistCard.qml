@@ -12,10 +12,9 @@ GlassCard {
     required property string surfaceSummary
     required property int connectedCount
     required property bool cadenceConfigured
-    required property string cadence
+    required property int cadence // a Cadence
     required property bool hasTestedGlow
-    // The raw outcome of the store's last signal; empty when there is none.
-    required property string lastSignalOutcome
+    required property int lastSignalOutcome // a SignalOutcome
 
     signal openRoom(string room)
     signal testGlow()
@@ -121,9 +120,9 @@ GlassCard {
                     Layout.preferredWidth: 1
                     step: checklist.steps[index]
                     onClicked: {
-                        if (step.action === "toast")
+                        if (step.action === ChecklistAction.Toast)
                             card.toastRequested(step.argument)
-                        else if (step.action === "room")
+                        else if (step.action === ChecklistAction.OpenRoom)
                             card.openRoom(step.argument)
                         else
                             card.testGlow()

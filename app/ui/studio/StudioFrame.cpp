@@ -72,9 +72,9 @@ void StudioFrame::setActive(bool active) {
 QVariantList StudioFrame::visibleRooms() const {
     QVariantList rooms;
     for (StudioRoom room : vo::visibleRooms(store_ && store_->isCompanionEnabled())) {
-        rooms.append(QVariantMap{{QStringLiteral("raw"), QString::fromUtf8(rawValue(room).data())},
-                                 {QStringLiteral("title"), QString::fromUtf8(studioRoomTitle(room).data())},
-                                 {QStringLiteral("symbol"), QString::fromUtf8(railSymbol(room).data())}});
+        rooms.append(QVariant::fromValue(RailRoomView{QString::fromUtf8(rawValue(room).data()),
+                                                      QString::fromUtf8(studioRoomTitle(room).data()),
+                                                      QString::fromUtf8(railSymbol(room).data())}));
     }
     return rooms;
 }
@@ -119,12 +119,10 @@ QString StudioFrame::versionText() const {
 
 bool StudioFrame::glowsEnabled() const { return store_ && store_->prefs().isEnabled; }
 
-QVariantMap StudioFrame::pausePill() const {
+PausePillView StudioFrame::pausePill() const {
     const PausePillTexts texts = pausePillTexts(glowsEnabled());
-    return {{QStringLiteral("stateWord"), QString::fromStdString(texts.stateWord)},
-            {QStringLiteral("actionWord"), QString::fromStdString(texts.actionWord)},
-            {QStringLiteral("help"), QString::fromStdString(texts.help)},
-            {QStringLiteral("accessibleLabel"), QString::fromStdString(texts.accessibleLabel)}};
+    return {QString::fromStdString(texts.stateWord), QString::fromStdString(texts.actionWord),
+            QString::fromStdString(texts.help), QString::fromStdString(texts.accessibleLabel)};
 }
 
 bool StudioFrame::agentsHintDot() const {
@@ -148,8 +146,8 @@ QString StudioFrame::surfaceSummary() const {
     return store_ ? QString::fromStdString(studiostore::surfaceSummary(*store_)) : QString();
 }
 
-void StudioFrame::toggleSurface(const QString& surface) {
-    if (auto value = auraSurfaceFromRaw(surface.toStdString()); value && store_) store_->setSurfaceOnCanvas(*value);
+void StudioFrame::toggleSurface(Surface::Kind surface) {
+    if (auto value = auraSurfaceOf(surface); value && store_) store_->setSurfaceOnCanvas(*value);
 }
 
 void StudioFrame::selectDisplayTarget(const QString& target) {

@@ -1,7 +1,9 @@
 #pragma once
 #include "app/core/ProStore.h"
 #include "app/core/StudioRoom.h"
+#include "app/ui/kit/Surface.h"
 #include "app/ui/studio/StudioFrameRules.h"
+#include "app/ui/studio/StudioFrameViews.h"
 #include "platform/TaskScheduler.h"
 
 #include <QObject>
@@ -29,6 +31,7 @@ class StudioFrame : public QObject {
     Q_PROPERTY(QString subtitle READ subtitle NOTIFY roomChanged)
     // Whether the window is on screen; a room "appears" only while it is.
     Q_PROPERTY(bool active READ active WRITE setActive NOTIFY activeChanged)
+    // One `railRoom` per room the rail shows, in order.
     Q_PROPERTY(QVariantList visibleRooms READ visibleRooms NOTIFY storeChanged)
     Q_PROPERTY(bool isGlowing READ isGlowing NOTIFY isGlowingChanged)
     Q_PROPERTY(bool onboardingComplete READ onboardingComplete NOTIFY stateChanged)
@@ -40,7 +43,7 @@ class StudioFrame : public QObject {
     Q_PROPERTY(QString versionText READ versionText CONSTANT)
     Q_PROPERTY(bool companionEnabled READ companionEnabled NOTIFY storeChanged)
     Q_PROPERTY(bool glowsEnabled READ glowsEnabled NOTIFY stateChanged)
-    Q_PROPERTY(QVariantMap pausePill READ pausePill NOTIFY stateChanged)
+    Q_PROPERTY(vo::PausePillView pausePill READ pausePill NOTIFY stateChanged)
     Q_PROPERTY(bool agentsHintDot READ agentsHintDot NOTIFY stateChanged)
     Q_PROPERTY(bool cadenceHintDot READ cadenceHintDot NOTIFY stateChanged)
     // The surface canvas's inputs that the store derives.
@@ -75,7 +78,7 @@ public:
     QString versionText() const;
     bool companionEnabled() const { return store_ && store_->isCompanionEnabled(); }
     bool glowsEnabled() const;
-    QVariantMap pausePill() const;
+    PausePillView pausePill() const;
     bool agentsHintDot() const;
     bool cadenceHintDot() const;
     QStringList accentHexes() const;
@@ -89,8 +92,9 @@ public:
     Q_INVOKABLE void holdPreviewShortcut();
     Q_INVOKABLE void escapeShortcut();
     Q_INVOKABLE void checkForUpdates();
-    // The surface canvas's actions, by raw names ("bezel", "all", ...); an unknown name changes nothing.
-    Q_INVOKABLE void toggleSurface(const QString& surface);
+    // The surface canvas's actions: a Surface, a display target by its raw name ("all", ...); an unknown number or
+    // name changes nothing.
+    Q_INVOKABLE void toggleSurface(vo::Surface::Kind surface);
     Q_INVOKABLE void selectDisplayTarget(const QString& target);
     Q_INVOKABLE void setHapticsEnabled(bool enabled);
     // The pause pill: glows off while on, on while off.

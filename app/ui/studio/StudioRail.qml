@@ -46,7 +46,7 @@ ColumnLayout {
         Repeater {
             model: rail.frame.visibleRooms
             delegate: RailRow {
-                required property var modelData
+                required property railRoom modelData
                 width: rooms.width
                 raw: modelData.raw
                 title: modelData.title

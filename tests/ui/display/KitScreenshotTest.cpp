@@ -22,10 +22,10 @@ Item {
             SectionLabel { label: "Surfaces" }
             Row {
                 spacing: 8
-                SurfaceChip { surface: "notch"; isOn: true }
-                SurfaceChip { surface: "bezel"; isOn: false }
-                SurfaceChip { surface: "window"; isOn: true; isOffInSurfaces: true }
-                SurfaceChip { surface: "pointer"; isOn: false; compact: true }
+                SurfaceChip { surface: Surface.Notch; isOn: true }
+                SurfaceChip { surface: Surface.Bezel; isOn: false }
+                SurfaceChip { surface: Surface.Window; isOn: true; isOffInSurfaces: true }
+                SurfaceChip { surface: Surface.Pointer; isOn: false; compact: true }
             }
             Row {
                 spacing: 8

@@ -212,12 +212,13 @@ TEST_F(OnboardingOverlayTest, CustomHarnessStartsWithHermesColours) {
 
 TEST_F(OnboardingOverlayTest, CadenceAndOpenAtLogin) {
     open();
-    overlay->chooseCadence("lively");
+    overlay->chooseCadence(Cadence::Lively);
     EXPECT_EQ(saved().cadence, SignalCadence::lively);
+    EXPECT_EQ(overlay->cadence(), Cadence::Lively);
     EXPECT_TRUE(saved().hasConfiguredCadence);
     EXPECT_EQ(overlay->cadenceBlurb(),
               "Every finish glows the instant it arrives, helpers included, with no cooldown.");
-    overlay->chooseCadence("loud"); // no such cadence
+    overlay->chooseCadence(Cadence::Kind(7)); // no such cadence
     EXPECT_EQ(saved().cadence, SignalCadence::lively);
 
     // Registered elsewhere: the step shows the truth when it appears.

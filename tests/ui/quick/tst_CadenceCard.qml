@@ -18,7 +18,7 @@ TestCase {
             id: card
             property int clicks: 0
             width: 200
-            isSelected: Preferences.cadence === cadence
+            isSelected: RoomActions.cadence === cadence
             onClicked: {
                 clicks += 1
                 RoomActions.setCadence(cadence)
@@ -41,11 +41,11 @@ TestCase {
 
     function test_sizesAndNames_data() {
         return [
-            { tag: "calm full", cadence: "calm", compact: false, height: 168, name: "Calm" },
-            { tag: "lively full", cadence: "lively", compact: false, height: 168, name: "Lively" },
-            { tag: "quiet full", cadence: "focusQuiet", compact: false, height: 168, name: "Quiet" },
-            { tag: "calm compact", cadence: "calm", compact: true, height: 138, name: "Calm" },
-            { tag: "quiet compact", cadence: "focusQuiet", compact: true, height: 138, name: "Quiet" },
+            { tag: "calm full", cadence: Cadence.Calm, compact: false, height: 168, name: "Calm" },
+            { tag: "lively full", cadence: Cadence.Lively, compact: false, height: 168, name: "Lively" },
+            { tag: "quiet full", cadence: Cadence.FocusQuiet, compact: false, height: 168, name: "Quiet" },
+            { tag: "calm compact", cadence: Cadence.Calm, compact: true, height: 138, name: "Calm" },
+            { tag: "quiet compact", cadence: Cadence.FocusQuiet, compact: true, height: 138, name: "Quiet" },
         ]
     }
     function test_sizesAndNames(data) {
@@ -58,8 +58,8 @@ TestCase {
     }
 
     function test_clickChoosesTheCadenceAndMovesTheCheck() {
-        const calm = createTemporaryObject(cardComponent, this, { cadence: "calm" })
-        const quiet = createTemporaryObject(cardComponent, this, { cadence: "focusQuiet", x: 220 })
+        const calm = createTemporaryObject(cardComponent, this, { cadence: Cadence.Calm })
+        const quiet = createTemporaryObject(cardComponent, this, { cadence: Cadence.FocusQuiet, x: 220 })
         compare(Preferences.cadence, "calm")
         verify(findNamed(calm, "cadenceCheck").visible)
         verify(!findNamed(quiet, "cadenceCheck").visible)
@@ -90,7 +90,7 @@ TestCase {
     }
     function test_quietBlurbShowsInFull(data) {
         const card = createTemporaryObject(cardComponent, this,
-                                           { cadence: "focusQuiet", compact: data.compact, width: data.width })
+                                           { cadence: Cadence.FocusQuiet, compact: data.compact, width: data.width })
         const blurb = findNamed(card, "cadenceBlurb")
         waitForRendering(card)
         verify(!blurb.truncated)

@@ -29,14 +29,19 @@ TestCase {
             hasNotchedDisplay: true
             holdUntilFocused: true
             onEnabledToggled: (on) => calls.push("enabled:" + on)
-            onRuleSurfaceToggled: (s) => calls.push("toggleRuleSurface:" + s)
-            onSurfaceEnabled: (s) => calls.push("setSurfaceEnabled:" + s)
+            onRuleSurfaceToggled: (s) => calls.push("toggleRuleSurface:" + surfaceWord(s))
+            onSurfaceEnabled: (s) => calls.push("setSurfaceEnabled:" + surfaceWord(s))
             onPaletteChosen: (id) => calls.push("palette:" + id)
             onDurationChosen: (seconds) => calls.push("duration:" + seconds.toFixed(3))
             onHapticsToggled: (on) => calls.push("haptics:" + on)
             onHoldToggled: (on) => calls.push("hold:" + on)
             onTestRequested: calls.push("test")
         }
+    }
+
+    function surfaceWord(surface) {
+        return { [Surface.Bezel]: "bezel", [Surface.Notch]: "notch", [Surface.Pointer]: "pointer",
+                 [Surface.Window]: "window" }[surface]
     }
 
     function findNamed(item, name) {

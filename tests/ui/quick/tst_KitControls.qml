@@ -24,7 +24,7 @@ Item {
         }
         Component {
             id: chipComponent
-            SurfaceChip { surface: "notch"; isOn: false }
+            SurfaceChip { surface: Surface.Notch; isOn: false }
         }
         Component {
             id: buttonComponent

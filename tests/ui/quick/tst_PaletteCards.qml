@@ -90,10 +90,11 @@ TestCase {
     }
 
     function test_iconFinishNamesTooltipsAndOneSelection() {
-        const finishes = ["hermesGlass", "titaniumHermes", "titaniumGold", "antigravityGlass", "claudeGlass"]
+        const finishes = [Finish.HermesGlass, Finish.TitaniumHermes, Finish.TitaniumGold, Finish.AntigravityGlass,
+                          Finish.ClaudeGlass]
         const names = ["Zedaro Duz", "Satin Titanium", "Solar Gold", "Antigravity", "Claude Warm"]
         const cards = finishes.map((f, i) => createTemporaryObject(finishComponent, this,
-                                   { finish: f, isSelected: f === "titaniumGold", x: i * 110 }))
+                                   { finish: f, isSelected: f === Finish.TitaniumGold, x: i * 110 }))
         for (let i = 0; i < cards.length; ++i) {
             compare(cards[i].Accessible.name, names[i])
             compare(cards[i].Accessible.selected, i === 2)

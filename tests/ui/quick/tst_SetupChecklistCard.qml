@@ -21,9 +21,9 @@ TestCase {
             surfaceSummary: "No surface selected"
             connectedCount: 0
             cadenceConfigured: false
-            cadence: "lively"
+            cadence: Cadence.Lively
             hasTestedGlow: false
-            lastSignalOutcome: ""
+            lastSignalOutcome: SignalOutcome.None
             onOpenRoom: (room) => calls.push("room:" + room)
             onTestGlow: calls.push("test")
             onToastRequested: (text) => calls.push("toast:" + text)
@@ -67,12 +67,12 @@ TestCase {
     function test_doneStepsAndSummaryToast() {
         const card = createTemporaryObject(cardComponent, this, { hasActiveSurfaces: true,
                                            surfaceSummary: "All four surfaces", connectedCount: 1,
-                                           lastSignalOutcome: "muted" })
+                                           lastSignalOutcome: SignalOutcome.Muted })
         compare(findNamed(card, "checklistCount").text, "2 of 4")
         compare(findNamed(card, "checklistStep_agents").Accessible.description, "Done")
         compare(findNamed(findNamed(card, "checklistStep_agents"), "stepDetail").text, "1 connected")
         compare(findNamed(card, "checklistStep_test").Accessible.description, "Not yet")
-        card.lastSignalOutcome = "delivered"
+        card.lastSignalOutcome = SignalOutcome.Delivered
         compare(findNamed(card, "checklistStep_test").Accessible.description, "Done")
         compare(findNamed(card, "checklistCount").text, "3 of 4")
         findNamed(card, "checklistStep_surfaces").clicked()

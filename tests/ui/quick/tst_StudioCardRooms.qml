@@ -60,12 +60,14 @@ TestCase {
         const lively = findNamed(room, "cadenceCard_lively")
         mouseClick(lively)
         compare(Preferences.cadence, "lively")
+        compare(RoomActions.cadence, Cadence.Lively)
         verify(lively.Accessible.selected)
         verify(!findNamed(room, "cadenceCard_calm").Accessible.selected)
         tryCompare(findNamed(room, "cadenceExplanation"), "text",
                    "Every finish glows the instant it arrives — helpers included, no cooldown.")
         mouseClick(findNamed(room, "cadenceCard_calm"))
         compare(Preferences.cadence, "calm")
+        compare(RoomActions.cadence, Cadence.Calm)
     }
 
     function test_openAtLoginWritesTheAutostartEntry() {
@@ -153,6 +155,7 @@ TestCase {
         const room = openRoom("palettes")
         mouseClick(findNamed(room, "iconFinish_titaniumGold"))
         compare(Preferences.iconFinish, "titaniumGold")
+        compare(RoomActions.iconFinish, Finish.TitaniumGold)
         verify(findNamed(room, "iconFinish_titaniumGold").Accessible.selected)
         verify(!findNamed(room, "iconFinish_hermesGlass").Accessible.selected)
     }

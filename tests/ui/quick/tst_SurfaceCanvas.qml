@@ -32,10 +32,17 @@ Item {
         name: "SurfaceCanvas"
         when: windowShown
 
+        // The raw name the store keeps for a Surface value the canvas emits.
+        function surfaceWord(surface) {
+            return { [Surface.Bezel]: "bezel", [Surface.Notch]: "notch", [Surface.Pointer]: "pointer",
+                     [Surface.Window]: "window" }[surface]
+        }
+
         function make(props) {
             const canvas = createTemporaryObject(canvasComponent, scene, props || {})
             // The canvas keeps no state of the surfaces: play the store, which flips the toggled surface.
-            canvas.toggleSurface.connect(function(surface) {
+            canvas.toggleSurface.connect(function(value) {
+                const surface = surfaceWord(value)
                 const list = canvas.activeSurfaces.slice()
                 const at = list.indexOf(surface)
                 if (at >= 0)
@@ -71,7 +78,7 @@ Item {
             const y = data.object.startsWith("edgeStrip") ? 16 : target.height / 2
             mouseClick(target, x, y)
             compare(spy.count, 1)
-            compare(spy.signalArguments[0][0], data.surface)
+            compare(surfaceWord(spy.signalArguments[0][0]), data.surface)
             verify(canvas.activeSurfaces.indexOf(data.surface) >= 0)
             compare(target.isOn, true)
             mouseClick(target, x, y)
@@ -92,6 +99,23 @@ Item {
             mouseClick(chip)
             compare(line.spoken, "Active Window · On · A soft outline locked to the active window. · Click to turn off")
             mouseMove(scene, 630, 610)
+            tryCompare(line, "idle", true)
+        }
+
+        // The zone under the pointer, and only that one, shows hovered; the status line names its surface.
+        function test_zoneHoverMarksItsZoneAndTheStatusLine() {
+            const canvas = make()
+            const zone = findChild(canvas, "windowZone")
+            const notch = findChild(canvas, "notchZone")
+            const line = findChild(canvas, "statusLine")
+            mouseMove(scene, 630, 610)
+            mouseMove(zone, zone.width / 2, zone.height / 2)
+            tryCompare(zone, "isHovered", true)
+            verify(!notch.isHovered)
+            compare(line.idle, false)
+            verify(line.spoken.startsWith("Active Window · Off"), line.spoken)
+            mouseMove(scene, 630, 610)
+            tryCompare(zone, "isHovered", false)
             tryCompare(line, "idle", true)
         }
 
@@ -176,11 +200,11 @@ Item {
             const spy = createTemporaryObject(spyComponent, scene, { target: canvas, signalName: "toggleSurface" })
             const strip = findChild(canvas, "edgeStrip0")
             mouseClick(strip)
-            compare(spy.signalArguments[0][0], "bezel")
+            compare(spy.signalArguments[0][0], Surface.Bezel)
             canvas.hasNotchedDisplay = true
             waitForRendering(canvas)
             mouseClick(strip)
-            compare(spy.signalArguments[1][0], "notch")
+            compare(spy.signalArguments[1][0], Surface.Notch)
         }
 
         function test_noNotchNoteAndNotchZone() {

@@ -30,6 +30,10 @@ Item {
             return canvas
         }
         function isActive(surface) { return Preferences.activeSurfaces.indexOf(surface) >= 0 }
+        // The Surface value of a raw name the preferences publish.
+        function surfaceNamed(word) {
+            return { bezel: Surface.Bezel, notch: Surface.Notch, pointer: Surface.Pointer, window: Surface.Window }[word]
+        }
 
         function test_zonesAndChipsSwitchSurfacesThroughTheStore_data() {
             return [
@@ -72,12 +76,12 @@ Item {
         function test_summaryAmberWithNoSurfaceAndNamesOtherwise() {
             const canvas = makeCanvas()
             for (const s of Preferences.activeSurfaces.slice())
-                studioFrame.toggleSurface(s)
+                studioFrame.toggleSurface(surfaceNamed(s))
             const summary = findChild(canvas, "summaryText")
             compare(summary.text, "No surface selected")
             compare(Theme.hexString(summary.color), "#FFD60A")
-            studioFrame.toggleSurface("pointer")
-            studioFrame.toggleSurface("notch")
+            studioFrame.toggleSurface(Surface.Pointer)
+            studioFrame.toggleSurface(Surface.Notch)
             compare(summary.text, "Camera Notch + Cursor Ribbon")
             compare(Theme.hexString(summary.color), "#FFFFFF")
         }
@@ -86,7 +90,7 @@ Item {
             const canvas = makeCanvas()
             Fakes.setScreens(2, false)
             if (!isActive("bezel"))
-                studioFrame.toggleSurface("bezel")
+                studioFrame.toggleSurface(Surface.Bezel)
             const picker = findChild(canvas, "monitorsPicker")
             tryVerify(() => picker.visible)
             picker.selected("cursor")

@@ -1,5 +1,6 @@
 import QtQuick
 import QtTest
+import VivadOzuv.Kit
 import VivadOzuv.Store
 import VivadOzuv.Onboarding
 
@@ -120,7 +121,7 @@ Item {
             return [ { tag: "cadence not configured", configure: false }, { tag: "cadence configured", configure: true } ]
         }
         function test_skip_routes_to_surfaces_and_leaves_cadence_alone(data) {
-            if (data.configure) find("onboardingLoader").item.overlay.chooseCadence("calm")
+            if (data.configure) find("onboardingLoader").item.overlay.chooseCadence(Cadence.Calm)
             rig.setStoredStep(2)
             studio.item.frame.switchRoom("events")
             const configured = rig.cadenceConfigured()
