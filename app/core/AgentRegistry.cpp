@@ -79,6 +79,12 @@ void AgentRegistry::markVerified(StudioAgent agent) {
     });
 }
 
+bool AgentRegistry::markHeard(StudioAgent agent) {
+    const bool first = prefs().verifiedAgentIDs.empty();
+    markVerified(agent);
+    return first;
+}
+
 void AgentRegistry::clearPendingRestart(StudioAgent agent) {
     const std::string key = raw(agent);
     prefs_.update([&](ProPreferences& p) { p.pendingRestartAgentIDs.erase(key); });
@@ -182,6 +188,19 @@ bool AgentRegistry::isCustomLive(const CustomAgent& agent) const {
             .compare(QString::fromStdString(agent.displayName), Qt::CaseInsensitive) != 0)
         return true;
     return !lastGlowFailed(*last);
+}
+
+bool AgentRegistry::isCustomLive(const std::string& id) const {
+    const auto agent = customAgent(id);
+    return agent && isCustomLive(*agent);
+}
+
+std::vector<CustomAgent> AgentRegistry::liveCustomAgents() const {
+    std::vector<CustomAgent> out;
+    for (const auto& agent : prefs().customAgents) {
+        if (isCustomLive(agent)) out.push_back(agent);
+    }
+    return out;
 }
 
 void AgentRegistry::saveCustom(const CustomAgent& agent) {

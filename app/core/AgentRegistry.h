@@ -42,6 +42,8 @@ public:
     // A hook signal of the agent arrived: it is connected, and no longer waits for a restart or a pasted prompt.
     void noteHookSignal(StudioAgent agent);
     void markVerified(StudioAgent agent);
+    // A hook's glow of the agent was shown: it is verified. True when it is the first agent ever verified.
+    bool markHeard(StudioAgent agent);
     void clearPendingRestart(StudioAgent agent);
     void clearLegacyCLIWarning(StudioAgent agent);
     void markDisconnected(StudioAgent agent);
@@ -66,6 +68,9 @@ public:
     // Custom agents.
     std::optional<CustomAgent> customAgent(const std::string& id) const;
     bool isCustomLive(const CustomAgent& agent) const;
+    bool isCustomLive(const std::string& id) const;
+    // The harnesses that count as live now, in stored order.
+    std::vector<CustomAgent> liveCustomAgents() const;
     void saveCustom(const CustomAgent& agent);
     // An edit from the studio's harness sheet: written once the editing settles.
     void updateCustom(const std::string& id, const std::string& displayName, const std::string& symbolName,

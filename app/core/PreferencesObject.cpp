@@ -20,39 +20,9 @@ QStringList surfaceNames(const SurfaceSet& set) {
     return out;
 }
 
-QVariantMap stringMap(const std::map<std::string, std::string>& map) {
-    QVariantMap out;
-    for (const auto& [key, value] : map) out.insert(QString::fromStdString(key), QString::fromStdString(value));
-    return out;
-}
-
-QVariantMap colorListMap(const std::map<std::string, std::vector<std::string>>& map) {
-    QVariantMap out;
-    for (const auto& [key, value] : map) out.insert(QString::fromStdString(key), toStringList(value));
-    return out;
-}
-
 } // namespace
 
 QStringList EventRule::qmlSurfaces() const { return surfaceNames(surfaces); }
-
-QVariantMap eventRuleMap(const EventRule& rule) {
-    return {{QStringLiteral("id"), QString::fromStdString(rule.id)},
-            {QStringLiteral("enabled"), rule.enabled},
-            {QStringLiteral("surfaces"), surfaceNames(rule.surfaces)},
-            {QStringLiteral("paletteID"), QString::fromStdString(rule.paletteID)},
-            {QStringLiteral("durationMs"), static_cast<int>(rule.durationMs)},
-            {QStringLiteral("hapticsEnabled"), rule.hapticsEnabled},
-            {QStringLiteral("holdUntilFocused"), rule.holdUntilFocused}};
-}
-
-namespace {
-QVariantMap eventRulesMap(const std::map<std::string, EventRule>& rules) {
-    QVariantMap out;
-    for (const auto& [key, rule] : rules) out.insert(QString::fromStdString(key), eventRuleMap(rule));
-    return out;
-}
-} // namespace
 
 void PreferencesObject::update(const ProPreferences& next) {
     const ProPreferences previous = std::exchange(prefs_, next);
@@ -94,10 +64,7 @@ QString PreferencesObject::selectedPaletteID() const { return QString::fromStdSt
 QStringList PreferencesObject::customColors() const { return toStringList(prefs_.customColors); }
 int PreferencesObject::durationMs() const { return static_cast<int>(prefs_.durationMs); }
 bool PreferencesObject::hapticsEnabled() const { return prefs_.hapticsEnabled; }
-QVariantMap PreferencesObject::eventRules() const { return eventRulesMap(prefs_.eventRules); }
 QString PreferencesObject::iconFinish() const { return rawName(rawValue(prefs_.iconFinish)); }
-QVariantMap PreferencesObject::agentPaletteOverrides() const { return stringMap(prefs_.agentPaletteOverrides); }
-QVariantMap PreferencesObject::agentCustomColors() const { return colorListMap(prefs_.agentCustomColors); }
 QStringList PreferencesObject::connectedAgentIDs() const { return toStringList(prefs_.connectedAgentIDs); }
 QStringList PreferencesObject::verifiedAgentIDs() const { return toStringList(prefs_.verifiedAgentIDs); }
 QStringList PreferencesObject::wiredViaAskAgentIDs() const { return toStringList(prefs_.wiredViaAskAgentIDs); }

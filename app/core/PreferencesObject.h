@@ -4,7 +4,6 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
-#include <QVariantMap>
 
 namespace vo {
 
@@ -22,10 +21,7 @@ class PreferencesObject : public QObject {
     Q_PROPERTY(QStringList customColors READ customColors NOTIFY customColorsChanged)
     Q_PROPERTY(int durationMs READ durationMs NOTIFY durationMsChanged)
     Q_PROPERTY(bool hapticsEnabled READ hapticsEnabled NOTIFY hapticsEnabledChanged)
-    Q_PROPERTY(QVariantMap eventRules READ eventRules NOTIFY eventRulesChanged)
     Q_PROPERTY(QString iconFinish READ iconFinish NOTIFY iconFinishChanged)
-    Q_PROPERTY(QVariantMap agentPaletteOverrides READ agentPaletteOverrides NOTIFY agentPaletteOverridesChanged)
-    Q_PROPERTY(QVariantMap agentCustomColors READ agentCustomColors NOTIFY agentCustomColorsChanged)
     Q_PROPERTY(QStringList connectedAgentIDs READ connectedAgentIDs NOTIFY connectedAgentIDsChanged)
     Q_PROPERTY(QStringList verifiedAgentIDs READ verifiedAgentIDs NOTIFY verifiedAgentIDsChanged)
     Q_PROPERTY(QStringList wiredViaAskAgentIDs READ wiredViaAskAgentIDs NOTIFY wiredViaAskAgentIDsChanged)
@@ -58,10 +54,7 @@ public:
     QStringList customColors() const;
     int durationMs() const;
     bool hapticsEnabled() const;
-    QVariantMap eventRules() const;
     QString iconFinish() const;
-    QVariantMap agentPaletteOverrides() const;
-    QVariantMap agentCustomColors() const;
     QStringList connectedAgentIDs() const;
     QStringList verifiedAgentIDs() const;
     QStringList wiredViaAskAgentIDs() const;
@@ -87,6 +80,8 @@ signals:
     void customColorsChanged();
     void durationMsChanged();
     void hapticsEnabledChanged();
+    // Fields the views read through their own objects (RoomActions' rules, the agent cards): C++ reads them from
+    // value(); they still announce their own changes.
     void eventRulesChanged();
     void iconFinishChanged();
     void agentPaletteOverridesChanged();
@@ -110,8 +105,5 @@ signals:
 private:
     ProPreferences prefs_;
 };
-
-// A rule's fields by their names, as the views read them.
-QVariantMap eventRuleMap(const EventRule& rule);
 
 } // namespace vo

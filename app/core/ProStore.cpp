@@ -66,6 +66,11 @@ ProStore::ProStore(ProStoreDeps deps, std::filesystem::path prefsURL, std::optio
         SettingsActionsHost{
             .toast = [this](const std::string& text) { showToast(text); },
             .cadenceChanged = [this](SignalCadence cadence) { road_->cadenceChanged(cadence); },
+            .glowsOff =
+                [this] {
+                    road_->dropMeetingWait();
+                    dismissHold();
+                },
         });
     palettes_ = std::make_unique<PaletteActions>(*prefsKeeper_, *previews_);
     link_ = std::make_unique<CompanionLink>(
@@ -222,27 +227,9 @@ EventRule ProStore::eventRule(VeskEventKind event) const { return eventRuleOf(pr
 
 // ---- Published setters ----
 
-QStringList ProStore::pulsingAgentList() const {
-    QStringList out;
-    for (const auto& key : pulsingAgents()) out << QString::fromStdString(key);
-    return out;
-}
-
 QVariant ProStore::lastSignalValue() const { return lastSignal() ? QVariant::fromValue(*lastSignal()) : QVariant(); }
 
 QVariant ProStore::roomRequestValue() const { return roomRequest() ? QVariant::fromValue(*roomRequest()) : QVariant(); }
 
-QVariantMap ProStore::connectedPathsMap() const {
-    QVariantMap out;
-    for (const auto& [key, path] : connectedPaths())
-        out.insert(QString::fromStdString(key), QString::fromStdString(path));
-    return out;
-}
-
-QStringList ProStore::detectedAgentList() const {
-    QStringList out;
-    for (StudioAgent agent : detectedAgents()) out << QString::fromStdString(raw(agent));
-    return out;
-}
 
 } // namespace vo

@@ -9,6 +9,7 @@
 #include "app/core/OpenAtLogin.h"
 #include "app/core/PaletteActions.h"
 #include "app/core/SignalIntake.h"
+#include "app/core/SetupProgress.h"
 #include "app/core/SignalRoad.h"
 #include "app/core/StoreModel.h"
 #include "app/core/StorePorts.h"
@@ -88,8 +89,6 @@ class ProStore : public QObject {
     Q_PROPERTY(QVariant lastSignal READ lastSignalValue NOTIFY lastSignalChanged)
     // A StudioRoomRequest, or nothing while no room is asked for.
     Q_PROPERTY(QVariant roomRequest READ roomRequestValue NOTIFY roomRequestChanged)
-    Q_PROPERTY(QVariantMap connectedPaths READ connectedPathsMap NOTIFY connectedPathsChanged)
-    Q_PROPERTY(QStringList detectedAgents READ detectedAgentList NOTIFY detectedAgentsChanged)
     Q_PROPERTY(QString toast READ toastText NOTIFY toastChanged)
     Q_PROPERTY(bool isHoldingSignal READ isHoldingSignal NOTIFY isHoldingSignalChanged)
     Q_PROPERTY(bool launchedByURL READ launchedByURL WRITE setLaunchedByURL NOTIFY launchedByURLChanged)
@@ -103,7 +102,6 @@ class ProStore : public QObject {
     Q_PROPERTY(bool hasNotchedDisplay READ hasNotchedDisplay NOTIFY hasNotchedDisplayChanged)
     // Whether the haptic switches can do anything here; without a haptic device they show unavailable.
     Q_PROPERTY(bool hapticsAvailable READ hapticsAvailable CONSTANT)
-    Q_PROPERTY(QStringList pulsingAgents READ pulsingAgentList NOTIFY pulsingAgentsChanged)
     // Typed views of the published state.
     Q_PROPERTY(vo::PreferencesObject* preferences READ preferences CONSTANT)
     Q_PROPERTY(vo::AgentListModel* agents READ agents CONSTANT)
@@ -117,7 +115,6 @@ class ProStore : public QObject {
     Q_PROPERTY(int setupStepsDone READ setupProgress NOTIFY setupProgressChanged)
     Q_PROPERTY(bool showsSetupChecklist READ showsSetupChecklist NOTIFY showsSetupChecklistChanged)
     Q_PROPERTY(bool shouldShowSetupChecklist READ showsSetupChecklist NOTIFY showsSetupChecklistChanged)
-    Q_PROPERTY(QVariantList liveCustomAgents READ liveCustomAgents NOTIFY liveCustomAgentsChanged)
 
 public:
     // Reads the preferences file (else the legacy copy, else first-run values) and "last-signal.json" beside it.
@@ -131,12 +128,9 @@ public:
     const ProPreferences& prefs() const { return prefsKeeper_->value(); }
     const std::optional<LastSignal>& lastSignal() const { return lastSignalRecord_->value(); }
     const std::set<std::string>& pulsingAgents() const { return agents_->pulsingAgents(); }
-    QStringList pulsingAgentList() const;
     // The same published values as the studio's views read them.
     QVariant lastSignalValue() const;
     QVariant roomRequestValue() const;
-    QVariantMap connectedPathsMap() const;
-    QStringList detectedAgentList() const;
     bool launchAtLoginEnabled() const { return login_->isEnabled(); }
     void setLaunchAtLoginEnabled(bool enabled) { login_->setEnabled(enabled); }
     const std::optional<std::string>& toast() const { return toast_->text(); }
@@ -212,8 +206,12 @@ public:
 
     // Menu and studio actions.
     Q_INVOKABLE void testGlowFromMenu() { testGlows_->fromMenu(); }
-    Q_INVOKABLE void setEnabled(bool enabled);
-    Q_INVOKABLE void openSetupGuide();
+    Q_INVOKABLE void setEnabled(bool enabled) { settings_->setEnabled(enabled); }
+    // The setup guide again; the application opens the studio for it.
+    Q_INVOKABLE void openSetupGuide() {
+        settings_->reopenOnboarding();
+        emit openStudioRequested();
+    }
     Q_INVOKABLE void resetToFirstRun();
     void openStudioRoom(StudioRoom room) { requests_->requestRoom(room); }
     Q_INVOKABLE void applyIconFinish() { settings_->applyIconFinish(); }
@@ -294,12 +292,11 @@ public:
     Q_INVOKABLE void setCustomColor(int index, const QColor& color) { setCustomColors(index, color); }
     Q_INVOKABLE void addCustomColor() { palettes_->addCustomColor(); }
     Q_INVOKABLE void removeCustomColor(int index) { palettes_->removeCustomColor(index); }
+    // No palette: back to the agent's own. No colours: keep them.
     void setAgentPalette(StudioAgent agent, const std::optional<std::string>& paletteID,
                          const std::optional<std::vector<std::string>>& colors) {
         palettes_->setAgentPalette(agent, paletteID, colors);
     }
-    // No palette (null, undefined or empty): back to the agent's own. No colours (null or undefined): keep them.
-    Q_INVOKABLE void setAgentPalette(vo::StudioAgent agent, const QVariant& paletteID, const QVariant& colors);
 
     // Built-in agents.
     Q_INVOKABLE void markAgentConnected(vo::StudioAgent agent, const QString& configPath, bool legacyCLIDetected) {
@@ -326,20 +323,18 @@ public:
     }
     Q_INVOKABLE QString displayedConfigPath(vo::StudioAgent agent) const { return connectedConfigPath(agent); }
     int connectedAgentCount() const { return agents_->connectedCount(); }
-    int setupProgress() const;
-    bool showsSetupChecklist() const;
-    // The built-in agent a key names (aliases of Grok Build included), or null.
-    Q_INVOKABLE QVariant studioAgent(const QString& key) const;
+    int setupProgress() const { return setupStepsDone(prefs(), connectedAgentCount(), lastSignal()); }
+    bool showsSetupChecklist() const { return setupChecklistShows(prefs(), setupProgress()); }
 
     // Custom agents.
     std::optional<CustomAgent> customAgent(const std::string& id) const { return agents_->customAgent(id); }
     bool isCustomAgentLive(const CustomAgent& agent) const { return agents_->isCustomLive(agent); }
-    Q_INVOKABLE bool isCustomAgentLive(const QString& customAgentID) const;
-    QVariantList liveCustomAgents() const;
+    Q_INVOKABLE bool isCustomAgentLive(const QString& customAgentID) const {
+        return agents_->isCustomLive(customAgentID.toStdString());
+    }
+    // The harnesses that count as live now, in stored order (announced by liveCustomAgentsChanged).
+    std::vector<CustomAgent> liveCustomAgents() const { return agents_->liveCustomAgents(); }
     void saveCustomAgent(const CustomAgent& agent) { agents_->saveCustom(agent); }
-    // The fields of a custom agent by their names (id, displayName, paletteID, customColors, symbolName, isLive,
-    // promptCopied).
-    Q_INVOKABLE void saveCustomAgent(const QVariantMap& agent);
     Q_INVOKABLE void updateCustomAgent(const QString& id, const QString& displayName, const QString& symbolName,
                                        const QString& paletteID, const QStringList& colors);
     Q_INVOKABLE void removeCustomAgent(const QString& id) { agents_->removeCustom(id.toStdString()); }
@@ -483,7 +478,7 @@ private:
         int connectedCount = 0;
         int setupProgress = 0;
         bool showsChecklist = false;
-        QVariantList liveCustomAgents;
+        std::vector<CustomAgent> liveCustomAgents;
     } agentAnswers_;
     PreferencesObject* preferencesObject_ = nullptr;
     AgentListModel* agentModel_ = nullptr;

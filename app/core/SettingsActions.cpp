@@ -122,4 +122,16 @@ void SettingsActions::setOnboardingStep(int step) {
     prefs_.update([&](ProPreferences& p) { p.onboardingStep = step; });
 }
 
+void SettingsActions::reopenOnboarding() {
+    prefs_.update([](ProPreferences& p) {
+        p.onboardingStep = 0;
+        p.hasCompletedOnboarding = false;
+    });
+}
+
+void SettingsActions::setEnabled(bool enabled) {
+    prefs_.update([&](ProPreferences& p) { p.isEnabled = enabled; });
+    if (!enabled && host_.glowsOff) host_.glowsOff();
+}
+
 } // namespace vo

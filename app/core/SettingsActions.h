@@ -14,9 +14,10 @@ class PreviewPlayer;
 struct SettingsActionsHost {
     std::function<void(const std::string&)> toast;
     std::function<void(SignalCadence)> cadenceChanged; // the signal road drops or keeps a signal waiting on a meeting
+    std::function<void()> glowsOff; // glows were turned off: nothing waits on a meeting, no glow stays held
 };
 
-// The studio's settings controls: the cadence, the display target, haptics, the surfaces on the canvas, the event
+// The studio's settings controls: glows on or off, the cadence, the display target, haptics, the surfaces on the canvas, the event
 // rules, the icon finish and the once-only flags of the setup checklist and onboarding. Each changes the published
 // preferences and writes them at once, except a rule's duration slider, published at once and written once its
 // drag settles. Turning a surface on previews it.
@@ -24,6 +25,7 @@ class SettingsActions {
 public:
     SettingsActions(PreferencesKeeper& prefs, PreviewPlayer& previews, DesktopPort& desktop, SettingsActionsHost host);
 
+    void setEnabled(bool enabled);
     void setCadence(SignalCadence cadence);
     void setDisplayTarget(DisplayTarget target);
     void setHapticsEnabled(bool enabled);
@@ -51,6 +53,8 @@ public:
 
     void finishOnboarding(bool cadenceConfigured);
     void setOnboardingStep(int step);
+    // The setup guide again: the onboarding from its first step.
+    void reopenOnboarding();
 
 private:
     const ProPreferences& prefs() const;

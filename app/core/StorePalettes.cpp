@@ -20,12 +20,6 @@ QStringList toQStringList(const std::vector<std::string>& texts) {
     return out;
 }
 
-std::vector<std::string> toStdList(const QStringList& texts) {
-    std::vector<std::string> out;
-    for (const auto& text : texts) out.push_back(text.toStdString());
-    return out;
-}
-
 // A parsed "#RRGGBB" as a display colour; white when it does not parse.
 QColor displayColor(const std::string& hex) {
     const auto parsed = RGB::fromHex(hex);
@@ -58,17 +52,6 @@ QColor ProStore::agentAccentColor(StudioAgent agent) const {
 QColor ProStore::paletteAccentColor(const QString& customAgentID) const {
     const auto custom = customAgent(customAgentID.toStdString());
     return displayColor(accentColor(custom ? vo::resolvedCustomColors(prefs(), *custom) : std::vector<std::string>{}));
-}
-
-// ---- Per agent, from the views ----
-
-void ProStore::setAgentPalette(StudioAgent agent, const QVariant& paletteID, const QVariant& colors) {
-    std::optional<std::string> id;
-    if (paletteID.isValid() && !paletteID.isNull() && !paletteID.toString().isEmpty())
-        id = paletteID.toString().toStdString();
-    std::optional<std::vector<std::string>> list;
-    if (colors.isValid() && !colors.isNull()) list = toStdList(colors.toStringList());
-    setAgentPalette(agent, id, list);
 }
 
 } // namespace vo

@@ -8,23 +8,7 @@ namespace vo {
 
 using namespace store;
 
-// ---- Menu and studio actions ----
-
-void ProStore::setEnabled(bool enabled) {
-    prefsKeeper_->update([&](ProPreferences& p) { p.isEnabled = enabled; });
-    if (!enabled) {
-        road_->dropMeetingWait();
-        dismissHold();
-    }
-}
-
-void ProStore::openSetupGuide() {
-    prefsKeeper_->update([](ProPreferences& p) {
-        p.onboardingStep = 0;
-        p.hasCompletedOnboarding = false;
-    });
-    emit openStudioRequested();
-}
+// ---- Back to the first run: every part forgets ----
 
 void ProStore::resetToFirstRun() {
     stopDemo();

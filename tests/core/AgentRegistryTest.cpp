@@ -145,6 +145,9 @@ TEST_F(AgentRegistryTest, AHarnessBecomesLiveOnceAndItsCardPulses) {
     EXPECT_FALSE(registry->markCustomHeard("night-owl")); // already live
     EXPECT_FALSE(registry->markCustomHeard("nobody"));
     EXPECT_EQ(registry->connectedCount(), 1);
+    EXPECT_TRUE(registry->isCustomLive(std::string("night-owl")));
+    ASSERT_EQ(registry->liveCustomAgents().size(), 1u);
+    EXPECT_EQ(registry->liveCustomAgents()[0].id, "night-owl");
 
     QSignalSpy pulses(registry.get(), &AgentRegistry::pulsingAgentsChanged);
     registry->pulse("night-owl");
@@ -160,6 +163,16 @@ TEST_F(AgentRegistryTest, AHarnessBecomesLiveOnceAndItsCardPulses) {
     registry->removeCustom("night-owl");
     EXPECT_TRUE(registry->pulsingAgents().empty());
     EXPECT_FALSE(registry->customAgent("night-owl"));
+    EXPECT_FALSE(registry->isCustomLive(std::string("night-owl")));
+    EXPECT_TRUE(registry->liveCustomAgents().empty());
+}
+
+TEST_F(AgentRegistryTest, OnlyTheFirstAgentEverHeardCountsAsTheFirst) {
+    EXPECT_TRUE(registry->markHeard(StudioAgent::codex));
+    EXPECT_TRUE(registry->isVerified(StudioAgent::codex));
+    EXPECT_FALSE(registry->markHeard(StudioAgent::claude));
+    EXPECT_FALSE(registry->markHeard(StudioAgent::codex));
+    EXPECT_TRUE(registry->isVerified(StudioAgent::claude));
 }
 
 } // namespace

@@ -28,6 +28,7 @@ public: // the tables of cases reach in
     std::vector<SurfaceList> previewed; // the surfaces of each preview handed to the engine
     std::vector<std::string> toasts;
     std::vector<SignalCadence> cadences;
+    int glowsOff = 0;
     PreviewPlayer previews{prefs, scheduler, clock,
                            PreviewPlayerHost{
                                .play =
@@ -46,6 +47,7 @@ public: // the tables of cases reach in
                              SettingsActionsHost{
                                  .toast = [this](const std::string& text) { toasts.push_back(text); },
                                  .cadenceChanged = [this](SignalCadence c) { cadences.push_back(c); },
+                                 .glowsOff = [this] { ++glowsOff; },
                              }};
 
     const ProPreferences& value() const { return prefs.value(); }
@@ -79,6 +81,10 @@ TEST_F(SettingsActionsTest, EachControlChangesItsFieldAndWritesAtOnce) {
          [](const ProPreferences& p) { return p.onboardingStep == 2; }},
         {"onboarding finished", [&] { settings.finishOnboarding(true); },
          [](const ProPreferences& p) { return p.hasCompletedOnboarding && p.hasConfiguredCadence; }},
+        {"the setup guide again", [&] { settings.reopenOnboarding(); },
+         [](const ProPreferences& p) { return !p.hasCompletedOnboarding && p.onboardingStep == 0; }},
+        {"glows off", [&] { settings.setEnabled(false); }, [](const ProPreferences& p) { return !p.isEnabled; }},
+        {"glows on", [&] { settings.setEnabled(true); }, [](const ProPreferences& p) { return p.isEnabled; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -88,6 +94,7 @@ TEST_F(SettingsActionsTest, EachControlChangesItsFieldAndWritesAtOnce) {
         EXPECT_EQ(prefs.writeCount(), writes + 1);
     }
     EXPECT_EQ(cadences, std::vector<SignalCadence>{SignalCadence::focusQuiet});
+    EXPECT_EQ(glowsOff, 1); // turning glows off ends what waits or is held; turning them on does not
 }
 
 TEST_F(SettingsActionsTest, TheDurationSliderPublishesAtOnceAndWritesWhenTheDragSettles) {

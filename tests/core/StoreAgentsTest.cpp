@@ -9,6 +9,13 @@ using namespace vo::test;
 
 namespace {
 
+// A harness as the add sheet hands it over: a name, everything else as a new one has it.
+CustomAgent named(const char* displayName) {
+    CustomAgent agent;
+    agent.displayName = displayName;
+    return agent;
+}
+
 class StoreAgents : public StoreFixture {
 protected:
     void SetUp() override { initialPrefs = setUpPrefs(); }
@@ -138,24 +145,26 @@ TEST_F(StoreAgents, SetupProgressAndChecklist) {
 TEST_F(StoreAgents, CustomAgentsFromTheSheet) {
     makeStore();
     for (const char* name : {"Claude", "Grok Build", "  "}) {
-        store->saveCustomAgent(QVariantMap{{"displayName", name}});
+        store->saveCustomAgent(named(name));
     }
     EXPECT_TRUE(store->prefs().customAgents.empty());
 
-    store->saveCustomAgent(QVariantMap{{"displayName", "Night Bot"},
-                                       {"paletteID", "custom"},
-                                       {"customColors", QStringList{"#111111", "#222222"}},
-                                       {"symbolName", "cpu"}});
+    CustomAgent night = named("Night Bot");
+    night.paletteID = "custom";
+    night.customColors = {"#111111", "#222222"};
+    night.symbolName = "cpu";
+    store->saveCustomAgent(night);
     ASSERT_EQ(store->prefs().customAgents.size(), 1u);
     EXPECT_EQ(store->prefs().customAgents[0].id, "night-bot");
 
     // The same slug again: only the flags change.
-    store->saveCustomAgent(QVariantMap{{"id", "night-bot"},
-                                       {"displayName", "Other"},
-                                       {"paletteID", "claude"},
-                                       {"symbolName", "flame"},
-                                       {"isLive", true},
-                                       {"promptCopied", true}});
+    CustomAgent again = named("Other");
+    again.id = "night-bot";
+    again.paletteID = "claude";
+    again.symbolName = "flame";
+    again.isLive = true;
+    again.promptCopied = true;
+    store->saveCustomAgent(again);
     const CustomAgent& bot = store->prefs().customAgents[0];
     EXPECT_EQ(bot.displayName, "Night Bot");
     EXPECT_EQ(bot.paletteID, "custom");
@@ -224,7 +233,7 @@ TEST_F(StoreAgents, SignalURLsCannotGrowTheListWithoutEnd) {
     // Known agents still arrive, and the user's own can still be added.
     store->handleSignalURL("vivadozuv://signal?agent=looping-3&src=hook");
     EXPECT_EQ(last().agentLabel, "Looping 3");
-    store->saveCustomAgent(QVariantMap{{"displayName", "Mine"}});
+    store->saveCustomAgent(named("Mine"));
     EXPECT_EQ(store->prefs().customAgents.size(), 65u);
 }
 
@@ -245,8 +254,8 @@ TEST_F(StoreAgents, CustomAgentLiveness) {
     EXPECT_FALSE(store->isCustomAgentLive(QStringLiteral("bot")));
     EXPECT_FALSE(store->isCustomAgentLive(QStringLiteral("shouty"))); // the label matches in another case
     EXPECT_TRUE(store->isCustomAgentLive(QStringLiteral("other")));
-    ASSERT_EQ(store->liveCustomAgents().size(), 1);
-    EXPECT_EQ(store->liveCustomAgents()[0].toMap().value("id").toString(), QStringLiteral("other"));
+    ASSERT_EQ(store->liveCustomAgents().size(), 1u);
+    EXPECT_EQ(store->liveCustomAgents()[0].id, "other");
     store->handleSignalURL("vivadozuv://signal?agent=claude&surfaces=notch"); // a built-in's: all live again
     EXPECT_TRUE(store->isCustomAgentLive(QStringLiteral("bot")));
     store->markCustomAgentPromptCopied(QStringLiteral("other"));

@@ -433,8 +433,8 @@ TEST_F(StoreLifecycle, PublishedStateIsReadableAsProperties) {
     EXPECT_EQ(prefs->selectedPaletteID(), QString::fromStdString(initialPrefs->selectedPaletteID));
     EXPECT_EQ(prefs->macID(), QString::fromStdString(initialPrefs->macID));
     EXPECT_FALSE(store->property("lastSignal").isValid());
-    EXPECT_EQ(store->property("connectedPaths").toMap().value("claude").toString(), "/home/u/.claude/settings.json");
-    EXPECT_EQ(store->property("detectedAgents").toStringList(), (QStringList{"claude", "codex"}));
+    EXPECT_EQ(store->connectedPaths().at("claude"), "/home/u/.claude/settings.json");
+    EXPECT_EQ(store->detectedAgents(), (std::vector<StudioAgent>{StudioAgent::claude, StudioAgent::codex}));
 
     store->handleSignalURL(std::string("vivadozuv://signal?agent=codex&event=error"));
     EXPECT_EQ(lastChanges, 1);

@@ -100,13 +100,13 @@ TEST_F(StorePreviews, OtherSelectedPaletteEditsWithoutPreview) {
 
 TEST_F(StorePreviews, AgentPalettes) {
     makeStore();
-    store->setAgentPalette(StudioAgent::claude, QStringLiteral("custom"), QStringList{"#112233", "#445566"});
+    store->setAgentPalette(StudioAgent::claude, std::string("custom"), std::vector<std::string>{"#112233", "#445566"});
     EXPECT_EQ(store->agentPaletteOverride(StudioAgent::claude), QStringLiteral("custom"));
     EXPECT_EQ(store->resolvedAgentColors(StudioAgent::claude), (QStringList{"#112233", "#445566"}));
     EXPECT_EQ(store->agentAccentColor(StudioAgent::claude), QColor(0x11, 0x22, 0x33));
-    store->setAgentPalette(StudioAgent::claude, QStringLiteral("custom"), QStringList{"#fff"});
+    store->setAgentPalette(StudioAgent::claude, std::string("custom"), std::vector<std::string>{"#fff"});
     EXPECT_EQ(store->resolvedAgentColors(StudioAgent::claude), (QStringList{"#112233", "#445566"}));
-    store->setAgentPalette(StudioAgent::claude, QVariant(), QVariant());
+    store->setAgentPalette(StudioAgent::claude, std::nullopt, std::nullopt);
     EXPECT_EQ(store->agentPaletteOverride(StudioAgent::claude), QStringLiteral("claude"));
     advance(1);
     EXPECT_TRUE(saved().agentPaletteOverrides.empty());

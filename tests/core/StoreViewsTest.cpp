@@ -29,7 +29,7 @@ TEST_F(StoreViews, PreferencesSignalOnlyTheFieldsThatChanged) {
     EXPECT_TRUE(prefs->hasConfiguredCadence());
     store->setEventRuleDuration(VeskEventKind::done, 3);
     EXPECT_EQ(rules.count(), 1);
-    EXPECT_EQ(prefs->eventRules().value("done").toMap().value("durationMs").toInt(), 3000);
+    EXPECT_EQ(prefs->value().eventRules.at("done").durationMs, 3000);
     EXPECT_EQ(prefs->activeSurfaces(), (QStringList{"bezel", "pointer"}));
     EXPECT_EQ(prefs->property("selectedPaletteID").toString(), QStringLiteral("hermes"));
 }
@@ -125,7 +125,9 @@ TEST_F(StoreViews, AgentAndPaletteLists) {
     CustomAgentListModel* customs = store->customAgents();
     ASSERT_EQ(customs->rowCount(), 1);
     QSignalSpy reset(customs, &QAbstractItemModel::modelReset);
-    store->saveCustomAgent(QVariantMap{{"displayName", "Second"}});
+    CustomAgent second;
+    second.displayName = "Second";
+    store->saveCustomAgent(second);
     EXPECT_EQ(reset.count(), 1);
     ASSERT_EQ(customs->rowCount(), 2);
     EXPECT_EQ(customs->index(1).data(roleOf(customs, "id")).toString(), QStringLiteral("second"));

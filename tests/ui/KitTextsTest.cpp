@@ -16,11 +16,11 @@ TEST(SurfaceChipTexts, HelpValueAndHintOverTheChipsStates) {
         const char* help;
         const char* value;
         const char* hint;
-        const char* look;
+        ChipLook::Kind look;
     };
     const Case cases[] = {
-        {S::bezel, true, false, {}, "Screen Edge glows for this event", "On", "", "on"},
-        {S::notch, false, false, {}, "Add Camera Notch to this event", "Off", "", "off"},
+        {S::bezel, true, false, {}, "Screen Edge glows for this event", "On", "", ChipLook::On},
+        {S::notch, false, false, {}, "Add Camera Notch to this event", "Off", "", ChipLook::Off},
         {S::pointer,
          true,
          true,
@@ -28,7 +28,7 @@ TEST(SurfaceChipTexts, HelpValueAndHintOverTheChipsStates) {
          "Off in Surfaces — click to turn on",
          "In this event, off in Surfaces",
          "Turns the surface on in Surfaces",
-         "offInSurfaces"},
+         ChipLook::OffInSurfaces},
         // Not in the event: it is not said to be in it.
         {S::window,
          false,
@@ -37,12 +37,12 @@ TEST(SurfaceChipTexts, HelpValueAndHintOverTheChipsStates) {
          "Off in Surfaces — click to turn on",
          "Off",
          "Turns the surface on in Surfaces",
-         "offInSurfaces"},
+         ChipLook::OffInSurfaces},
         // An override replaces the tooltip only.
         {S::notch, false, true, std::string("Camera Notch: A tight halo hugging the camera housing."),
          "Camera Notch: A tight halo hugging the camera housing.", "Off", "Turns the surface on in Surfaces",
-         "offInSurfaces"},
-        {S::window, true, false, std::string(""), "", "On", "", "on"},
+         ChipLook::OffInSurfaces},
+        {S::window, true, false, std::string(""), "", "On", "", ChipLook::On},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.help);

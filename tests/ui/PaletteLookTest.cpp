@@ -78,9 +78,9 @@ TEST(PaletteCard, HintStripAndSelection) {
 TEST(PaletteRoom, TrayGridLeavesCustomToTheWideCard) {
     const auto grid = PaletteRoomLook::gridPalettes();
     QStringList ids;
-    for (const auto& entry : grid) ids << entry.toMap()["id"].toString();
+    for (const auto& entry : grid) ids << entry.value<PaletteInfo>().id;
     EXPECT_EQ(ids, (QStringList{"hermes", "antigravity", "claude", "codex", "grok", "approval"}));
-    EXPECT_EQ(PaletteRoomLook::customPalette()["name"].toString(), "Custom");
+    EXPECT_EQ(PaletteRoomLook::customPalette().name, "Custom");
 }
 
 TEST(PaletteRoom, ColourListLimitsAndBadHex) {
@@ -100,10 +100,10 @@ TEST(PaletteRoom, ColourListLimitsAndBadHex) {
     EXPECT_FALSE(room.canRemove());
     const auto rows = room.colorRows();
     ASSERT_EQ(rows.size(), 2);
-    EXPECT_EQ(rows[0].toMap()["text"].toString(), "#38BDF8");
-    EXPECT_EQ(rows[0].toMap()["color"].value<QColor>(), QColor("#38BDF8"));
-    EXPECT_EQ(rows[1].toMap()["text"].toString(), "ZZ12");
-    EXPECT_EQ(rows[1].toMap()["color"].value<QColor>(), QColor(Qt::white));
+    EXPECT_EQ(rows[0].value<ColorRow>().text, "#38BDF8");
+    EXPECT_EQ(rows[0].value<ColorRow>().color, QColor("#38BDF8"));
+    EXPECT_EQ(rows[1].value<ColorRow>().text, "ZZ12");
+    EXPECT_EQ(rows[1].value<ColorRow>().color, QColor(Qt::white));
 
     EXPECT_FALSE(room.showsEditor());
     room.setProperty("selectedPaletteID", "custom");

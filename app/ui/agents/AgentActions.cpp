@@ -10,6 +10,7 @@
 #include "app/ui/agents/AgentToasts.h"
 #include "app/ui/agents/AgentsRoomState.h"
 #include "app/ui/agents/CustomAgentCardsModel.h"
+#include "app/ui/agents/PaletteInfo.h"
 #include "app/ui/agents/QuickFolderPanel.h"
 #include "engine/RGB.h"
 
@@ -58,9 +59,6 @@ AgentActions::AgentActions(ProStore& store, AgentBridge& bridge, QuickFolderPane
     : QObject(parent), store_(store), bridge_(bridge), folderPanel_(folderPanel),
       cards_(new AgentCardsModel(store, bridge, this)), customCards_(new CustomAgentCardsModel(store, this)),
       room_(new AgentsRoomState(store, this)) {
-    // The palette states follow the preferences alone.
-    refreshPaletteStates();
-    connect(&store_, &ProStore::prefsChanged, this, &AgentActions::refreshPaletteStates);
     connect(this, &AgentActions::agentFilesChanged, cards_, &AgentCardsModel::refresh);
 }
 
@@ -87,16 +85,7 @@ QObject* AgentActions::cardsObject() const { return cards_; }
 QObject* AgentActions::customCardsObject() const { return customCards_; }
 QObject* AgentActions::roomObject() const { return room_; }
 
-QVariantList AgentActions::palettes() const {
-    QVariantList out;
-    for (const PaletteChoice& choice : PaletteChoice::catalog()) {
-        QStringList colors;
-        for (const auto& c : choice.colors) colors << q(c);
-        out << QVariantMap{
-            {"id", q(choice.id)}, {"name", q(choice.name)}, {"blurb", q(choice.blurb)}, {"colors", colors}};
-    }
-    return out;
-}
+QVariantList AgentActions::palettes() const { return paletteInfoList(PaletteChoice::catalog()); }
 
 QStringList AgentActions::symbolChoices() const {
     QStringList out;
@@ -106,21 +95,7 @@ QStringList AgentActions::symbolChoices() const {
 
 AgentPaletteState AgentActions::agentPaletteState(const QString& raw) const {
     const auto agent = agentOf(raw);
-    if (!agent) return {};
-    const std::string override = s(store_.agentPaletteOverride(*agent));
-    const std::string own = defaultAgentPalette(*agent);
-    return {q(override), override == own, q(paletteDisplayName(own))};
-}
-
-void AgentActions::refreshPaletteStates() {
-    QVariantMap states;
-    for (StudioAgent agent : kAllStudioAgents) {
-        const QString raw = q(std::string(rawValue(agent)));
-        states.insert(raw, QVariant::fromValue(agentPaletteState(raw)));
-    }
-    if (states == paletteStates_) return;
-    paletteStates_ = std::move(states);
-    emit agentPaletteStatesChanged();
+    return agent ? vo::agentPaletteState(store_.prefs(), *agent) : AgentPaletteState{};
 }
 
 bool AgentActions::sandboxed() const { return bridge_.isSandboxed(); }

@@ -41,9 +41,7 @@ class AgentActions final : public QObject {
     Q_PROPERTY(QObject* cards READ cardsObject CONSTANT)
     Q_PROPERTY(QObject* customCards READ customCardsObject CONSTANT)
     Q_PROPERTY(QObject* room READ roomObject CONSTANT)
-    // Every built-in tool's colour popover state (an agentPaletteState) by raw value; changes only when one does.
-    Q_PROPERTY(QVariantMap agentPaletteStates READ agentPaletteStates NOTIFY agentPaletteStatesChanged)
-    // The palette catalogue: {id, name, blurb, colors} in catalogue order; the harness symbols.
+    // The palette catalogue as paletteInfo values in catalogue order; the harness symbols.
     Q_PROPERTY(QVariantList palettes READ palettes CONSTANT)
     Q_PROPERTY(QStringList symbolChoices READ symbolChoices CONSTANT)
 
@@ -61,7 +59,6 @@ public:
     QObject* cardsObject() const;
     QObject* customCardsObject() const;
     QObject* roomObject() const;
-    QVariantMap agentPaletteStates() const { return paletteStates_; }
     QVariantList palettes() const;
     QStringList symbolChoices() const;
 
@@ -69,8 +66,9 @@ public:
     Q_INVOKABLE int gridColumns(int wanted) const;
     Q_INVOKABLE QString hexOf(const QColor& color) const;
 
-    // A tool's colour popover state; the empty one for a value that names no tool.
-    Q_INVOKABLE vo::AgentPaletteState agentPaletteState(const QString& agent) const;
+    // A tool's colour popover state; the empty one for a value that names no tool. The cards carry each tool's
+    // as their `paletteState` role.
+    vo::AgentPaletteState agentPaletteState(const QString& agent) const;
 
     // The agent card.
     Q_INVOKABLE void primaryAction(const QString& agent); // a live tool tests its link, any other connects
@@ -143,7 +141,6 @@ signals:
     void onboardingConnectFinished(vo::StudioAgent agent, const vo::HookBridgeResult& result);
     // A tool's files changed (connect, disconnect, sync): cards read their backup and profiles again.
     void agentFilesChanged();
-    void agentPaletteStatesChanged();
 
 private:
     std::optional<StudioAgent> agentOf(const QString& raw) const;
@@ -155,9 +152,6 @@ private:
     AgentCardsModel* cards_ = nullptr;
     CustomAgentCardsModel* customCards_ = nullptr;
     AgentsRoomState* room_ = nullptr;
-    void refreshPaletteStates();
-
-    QVariantMap paletteStates_;
 };
 
 } // namespace vo

@@ -34,6 +34,7 @@ GlassCard {
     required property string accent
     required property bool backupAvailable
     required property string hermesNotice
+    required property agentPaletteState paletteState
     property bool canChooseFolder: true
 
     signal primaryClicked()
@@ -78,6 +79,7 @@ GlassCard {
                     objectName: "colorPopover"
                     agent: card.agent
                     agentName: card.name
+                    paletteState: card.paletteState
                 }
             }
         }

@@ -4,6 +4,7 @@
 #include "app/ui/agents/AgentBridge.h"
 #include "app/ui/agents/AgentCardStatus.h"
 #include "app/ui/agents/AgentNames.h"
+#include "app/ui/agents/AgentPaletteState.h"
 #include "app/ui/agents/AgentAccentText.h"
 
 #include <QMetaMethod>
@@ -120,6 +121,7 @@ QVariant AgentCardsModel::data(const QModelIndex& index, int role) const {
         return showsHermesProfilesNotice(agent, in.wired || in.live, profiles) ? q(hermesProfilesNotice(profiles))
                                                                                : QString();
     }
+    case PaletteStateRole: return QVariant::fromValue(agentPaletteState(store_.prefs(), agent));
     default: return {};
     }
 }
@@ -150,7 +152,8 @@ QHash<int, QByteArray> AgentCardsModel::roleNames() const {
             {MoreActionsLabelRole, "moreActionsLabel"},
             {AccentRole, "accent"},
             {BackupAvailableRole, "backupAvailable"},
-            {HermesNoticeRole, "hermesNotice"}};
+            {HermesNoticeRole, "hermesNotice"},
+            {PaletteStateRole, "paletteState"}};
 }
 
 } // namespace vo

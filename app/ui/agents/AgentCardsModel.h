@@ -46,6 +46,7 @@ public:
         AccentRole,
         BackupAvailableRole,
         HermesNoticeRole,
+        PaletteStateRole,
     };
     Q_ENUM(Role)
 

@@ -10,7 +10,7 @@ CardPopover {
     required property string agent
     required property string agentName
     property var wells: ["#38BDF8", "#A5E1FC"]
-    readonly property agentPaletteState paletteState: AgentActions.agentPaletteStates[agent]
+    required property agentPaletteState paletteState
 
     width: Theme.popoverWidth
     onAboutToShow: wells = AgentActions.agentColorSeed(agent)

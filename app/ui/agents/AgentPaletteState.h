@@ -1,4 +1,6 @@
 #pragma once
+#include "app/core/Model.h"
+
 #include <QMetaType>
 #include <QObject>
 #include <QString>
@@ -22,5 +24,8 @@ public:
 
     bool operator==(const AgentPaletteState&) const = default;
 };
+
+// The state of a built-in tool's colour popover under these preferences.
+AgentPaletteState agentPaletteState(const ProPreferences& prefs, StudioAgent agent);
 
 } // namespace vo

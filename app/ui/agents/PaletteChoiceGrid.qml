@@ -22,7 +22,7 @@ GridLayout {
         delegate: AbstractButton {
             id: tile
             objectName: "palette_" + modelData.id
-            required property var modelData
+            required property paletteInfo modelData
             readonly property bool selected: modelData.id === grid.selectedID
 
             Layout.fillWidth: true

@@ -114,7 +114,7 @@ QString Kit::chipAccessibilityValue(bool isOn, bool isOffInSurfaces) const {
 
 QString Kit::chipAccessibilityHint(bool isOffInSurfaces) const { return q(vo::chipAccessibilityHint(isOffInSurfaces)); }
 
-QString Kit::chipLook(bool isOn, bool isOffInSurfaces) const { return q(vo::chipLook(isOn, isOffInSurfaces)); }
+ChipLook::Kind Kit::chipLook(bool isOn, bool isOffInSurfaces) const { return vo::chipLook(isOn, isOffInSurfaces); }
 
 CanvasStatusView Kit::statusLine(bool hasHovered, Surface::Kind hovered, const QStringList& active) const {
     const StatusLine line = vo::statusLine(hoveredSurface(hasHovered, hovered), surfaceSet(active));

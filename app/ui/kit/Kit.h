@@ -50,7 +50,7 @@ public:
                                  const QVariant& helpOverride) const;
     Q_INVOKABLE QString chipAccessibilityValue(bool isOn, bool isOffInSurfaces) const;
     Q_INVOKABLE QString chipAccessibilityHint(bool isOffInSurfaces) const;
-    Q_INVOKABLE QString chipLook(bool isOn, bool isOffInSurfaces) const;
+    Q_INVOKABLE vo::ChipLook::Kind chipLook(bool isOn, bool isOffInSurfaces) const;
 
     Q_INVOKABLE vo::CanvasStatusView statusLine(bool hasHovered, vo::Surface::Kind hovered,
                                                 const QStringList& active) const;

@@ -14,11 +14,11 @@ AbstractButton {
     // Replaces the help text when set (a string).
     property var helpOverride: undefined
 
-    readonly property string look: Kit.chipLook(isOn, isOffInSurfaces)
+    readonly property int look: Kit.chipLook(isOn, isOffInSurfaces) // a ChipLook
     readonly property string help: Kit.chipHelp(surface, isOn, isOffInSurfaces, helpOverride)
     readonly property string accessibleValue: Kit.chipAccessibilityValue(isOn, isOffInSurfaces)
     readonly property string accessibleHint: Kit.chipAccessibilityHint(isOffInSurfaces)
-    readonly property color ink: look === "on" ? Theme.textPrimary : Theme.textTertiary
+    readonly property color ink: look === ChipLook.On ? Theme.textPrimary : Theme.textTertiary
     readonly property font chipFont: compact ? Theme.caption9 : Theme.caption10
 
     implicitHeight: Math.max(Theme.chipHeight, content.implicitHeight)
@@ -38,13 +38,13 @@ AbstractButton {
     Accessible.onPressAction: chip.clicked()
 
     background: Capsule {
-        fill: chip.look === "on" ? Theme.withOpacity(Theme.brandSky, 0.15)
-            : chip.look === "offInSurfaces" ? Theme.whiteAt(chip.hovered ? 0.07 : 0.015)
+        fill: chip.look === ChipLook.On ? Theme.withOpacity(Theme.brandSky, 0.15)
+            : chip.look === ChipLook.OffInSurfaces ? Theme.whiteAt(chip.hovered ? 0.07 : 0.015)
             : Theme.whiteAt(chip.hovered ? 0.07 : 0.03)
-        stroke: chip.look === "on" ? Theme.withOpacity(Theme.brandSky, 0.45)
-              : chip.look === "offInSurfaces" ? Theme.whiteAt(0.22) : Theme.cardFill
+        stroke: chip.look === ChipLook.On ? Theme.withOpacity(Theme.brandSky, 0.45)
+              : chip.look === ChipLook.OffInSurfaces ? Theme.whiteAt(0.22) : Theme.cardFill
         lineWidth: Theme.borderWidth
-        dashes: chip.look === "offInSurfaces" ? [3, 2.5] : []
+        dashes: chip.look === ChipLook.OffInSurfaces ? [3, 2.5] : []
     }
     contentItem: Item {
         implicitWidth: content.implicitWidth

@@ -35,9 +35,9 @@ std::string chipAccessibilityHint(bool isOffInSurfaces) {
     return isOffInSurfaces ? "Turns the surface on in Surfaces" : "";
 }
 
-std::string chipLook(bool isOn, bool isOffInSurfaces) {
-    if (isOffInSurfaces) return "offInSurfaces";
-    return isOn ? "on" : "off";
+ChipLook::Kind chipLook(bool isOn, bool isOffInSurfaces) {
+    if (isOffInSurfaces) return ChipLook::OffInSurfaces;
+    return isOn ? ChipLook::On : ChipLook::Off;
 }
 
 StatusLine statusLine(std::optional<AuraSurface> hovered, const std::set<AuraSurface>& active) {

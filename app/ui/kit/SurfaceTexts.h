@@ -1,4 +1,5 @@
 #pragma once
+#include "app/ui/kit/ChipLook.h"
 #include "engine/Surfaces.h"
 
 #include <array>
@@ -42,8 +43,8 @@ std::string chipHelp(AuraSurface surface, bool isOn, bool isOffInSurfaces,
                      const std::optional<std::string>& helpOverride);
 std::string chipAccessibilityValue(bool isOn, bool isOffInSurfaces);
 std::string chipAccessibilityHint(bool isOffInSurfaces);
-// A chip's look: "offInSurfaces", "on" or "off".
-std::string chipLook(bool isOn, bool isOffInSurfaces);
+// A chip's look: off in Surfaces wins, then whether the surface takes part in the event.
+ChipLook::Kind chipLook(bool isOn, bool isOffInSurfaces);
 
 // The canvas's status line for the surface under the pointer (none: the idle hint).
 struct StatusLine {

@@ -22,10 +22,16 @@ Item {
     readonly property int connectedCount: OnboardingAgentActions.connectedCount
     readonly property customPanel customView: OnboardingAgentActions.customPanel
     readonly property bool isCustom: selectedTool === "custom"
-    readonly property var selectedInfo: {
-        for (const tool of OnboardingAgentActions.tools)
-            if (tool.agent === selectedTool) return tool
-        return OnboardingAgentActions.tools[0]
+    // The selected tool's tile (the first tool's while the custom tile is selected); its panel follows that tool
+    // alone. Read again as the tiles are made.
+    property int tilesMade: 0
+    readonly property OnboardingToolTile selectedTile: {
+        if (tilesMade === 0) return null
+        for (let i = 0; i < toolTiles.count; ++i) {
+            const tile = toolTiles.itemAt(i)
+            if (tile && tile.agent === selectedTool) return tile
+        }
+        return toolTiles.itemAt(0)
     }
 
     objectName: "agentsStep"
@@ -134,15 +140,15 @@ Item {
             Layout.fillWidth: true
             spacing: Theme.space5
             Repeater {
+                id: toolTiles
                 model: OnboardingAgentActions.tools
+                onItemAdded: step.tilesMade += 1
                 delegate: OnboardingToolTile {
-                    required property var modelData
-                    agent: modelData.agent
-                    displayName: modelData.displayName
-                    title: modelData.shortName
-                    isSelected: step.selectedTool === modelData.agent
-                    badge: OnboardingAgentActions.tileBadges[modelData.agent] ?? TileBadge.None
-                    onClicked: step.selectBuiltInTool(modelData.agent)
+                    required property string shortName
+                    required badge
+                    title: shortName
+                    isSelected: step.selectedTool === agent
+                    onClicked: step.selectBuiltInTool(agent)
                 }
             }
             OnboardingCustomTile {
@@ -178,15 +184,21 @@ Item {
             onCopyPrompt: OnboardingAgentActions.copyCustomHarnessPrompt(name, paletteID, color1, color2)
         }
 
-        OnboardingAgentSetupPanel {
+        // Made once the tiles are, so that the panel starts with its tool's values.
+        Loader {
+            Layout.fillWidth: true
             visible: !step.isCustom
-            agent: step.selectedInfo.agent
-            displayName: step.selectedInfo.displayName
-            view: OnboardingAgentActions.setupPanels[step.selectedInfo.agent]
-            justCopied: step.copiedTool === step.selectedInfo.agent
-            onCopyPrompt: OnboardingAgentActions.copySetupPrompt(agent)
-            onChooseFolder: OnboardingAgentActions.chooseFolder(agent)
-            onTestGlow: OnboardingAgentActions.runLinkTest(agent)
+            active: step.selectedTile !== null
+            sourceComponent: OnboardingAgentSetupPanel {
+                visible: !step.isCustom
+                agent: step.selectedTile.agent
+                displayName: step.selectedTile.displayName
+                view: step.selectedTile.panel
+                justCopied: step.copiedTool === agent
+                onCopyPrompt: OnboardingAgentActions.copySetupPrompt(agent)
+                onChooseFolder: OnboardingAgentActions.chooseFolder(agent)
+                onTestGlow: OnboardingAgentActions.runLinkTest(agent)
+            }
         }
     }
 }

@@ -6,11 +6,12 @@
 #include "app/core/ProStore.h"
 #include "app/ui/agents/AgentActions.h"
 #include "app/ui/agents/AgentBridge.h"
-#include "app/ui/agents/AgentNames.h"
 #include "app/ui/agents/AgentToasts.h"
 #include "app/ui/agents/AgentsRoomState.h"
+#include "app/ui/agents/PaletteInfo.h"
 #include "app/ui/onboarding/OnboardingAgentFlows.h"
 #include "app/ui/onboarding/OnboardingPanelLooks.h"
+#include "app/ui/onboarding/OnboardingToolsModel.h"
 
 #include <QJSEngine>
 #include <QMetaMethod>
@@ -39,7 +40,9 @@ std::vector<StudioAgent> pendingNow(const ProStore& store) {
 } // namespace
 
 OnboardingAgentActions::OnboardingAgentActions(AgentActions& actions, QObject* parent)
-    : QObject(parent), actions_(actions) {
+    : QObject(parent), actions_(actions),
+      tools_(new OnboardingToolsModel([this](StudioAgent agent) { return tileBadge(q(rawValue(agent))); },
+                                      [this](StudioAgent agent) { return setupPanel(q(rawValue(agent))); }, this)) {
     for (auto signal : {&ProStore::prefsChanged, &ProStore::pulsingAgentsChanged, &ProStore::lastSignalChanged,
                         &ProStore::connectedPathsChanged, &ProStore::detectedAgentsChanged})
         connect(&actions_.store(), signal, this, &OnboardingAgentActions::refreshAnswers);
@@ -59,8 +62,6 @@ void OnboardingAgentActions::connectNotify(const QMetaMethod& signal) {
     if (signal == QMetaMethod::fromSignal(&O::pendingToolsChanged)) answers_.pendingTools = pendingTools();
     if (signal == QMetaMethod::fromSignal(&O::detectedBannerChanged)) answers_.detectedBanner = detectedBanner();
     if (signal == QMetaMethod::fromSignal(&O::connectedCountChanged)) answers_.connectedCount = connectedCount();
-    if (signal == QMetaMethod::fromSignal(&O::tileBadgesChanged)) answers_.tileBadges = tileBadges();
-    if (signal == QMetaMethod::fromSignal(&O::setupPanelsChanged)) answers_.setupPanels = setupPanels();
     if (signal == QMetaMethod::fromSignal(&O::customPanelChanged)) answers_.customPanel = customPanel();
 }
 
@@ -82,27 +83,17 @@ void OnboardingAgentActions::refreshAnswers() {
     refresh(answers_.pendingTools, &O::pendingTools, &O::pendingToolsChanged);
     refresh(answers_.detectedBanner, &O::detectedBanner, &O::detectedBannerChanged);
     refresh(answers_.connectedCount, &O::connectedCount, &O::connectedCountChanged);
-    refresh(answers_.tileBadges, &O::tileBadges, &O::tileBadgesChanged);
-    refresh(answers_.setupPanels, &O::setupPanels, &O::setupPanelsChanged);
     refresh(answers_.customPanel, &O::customPanel, &O::customPanelChanged);
     for (auto signal : changed) emit(this->*signal)();
+    tools_->announceChanges();
 }
 
-QVariantList OnboardingAgentActions::tools() const {
-    QVariantList out;
-    for (StudioAgent agent : kAllStudioAgents) {
-        out << QVariantMap{{"agent", q(rawValue(agent))},
-                           {"displayName", q(agentDisplayName(agent))},
-                           {"shortName", q(agentShortName(AgentHookBridge::resolvedAgent(agent)))}};
-    }
-    return out;
-}
+QObject* OnboardingAgentActions::toolsObject() const { return tools_; }
 
 QVariantList OnboardingAgentActions::swatches() const {
     QVariantList out;
     for (const auto& id : customPanelSwatchPalettes()) {
-        out << QVariantMap{
-            {"paletteID", q(id)}, {"name", q(paletteDisplayName(id))}, {"colors", listOf(paletteColors(id, {}))}};
+        out << QVariant::fromValue(PaletteInfo{q(id), q(paletteDisplayName(id)), {}, listOf(paletteColors(id, {}))});
     }
     return out;
 }
@@ -132,24 +123,6 @@ TileBadge::Kind OnboardingAgentActions::tileBadge(const QString& raw) const {
     if (!agent) return TileBadge::None;
     const ProStore& store = actions_.store();
     return toolTileBadge(store.isAgentLive(*agent), store.isAgentConnected(*agent));
-}
-
-QVariantMap OnboardingAgentActions::tileBadges() const {
-    QVariantMap out;
-    for (StudioAgent agent : kAllStudioAgents) {
-        const QString raw = q(rawValue(agent));
-        out.insert(raw, QVariant::fromValue(tileBadge(raw)));
-    }
-    return out;
-}
-
-QVariantMap OnboardingAgentActions::setupPanels() const {
-    QVariantMap out;
-    for (StudioAgent agent : kAllStudioAgents) {
-        const QString raw = q(rawValue(agent));
-        out.insert(raw, QVariant::fromValue(setupPanel(raw)));
-    }
-    return out;
 }
 
 SetupPanel OnboardingAgentActions::setupPanel(const QString& raw) const {

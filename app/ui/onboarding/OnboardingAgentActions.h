@@ -19,6 +19,7 @@ class QQmlEngine;
 namespace vo {
 
 class AgentActions;
+class OnboardingToolsModel;
 
 // The onboarding agents step's flows and answers, over the same store, bridge and clipboard as the agents room
 // (through `AgentActions`): connect every detected tool, connect one, copy a tool's or a harness's setup prompt,
@@ -33,13 +34,11 @@ class OnboardingAgentActions final : public QObject {
     Q_PROPERTY(QStringList pendingTools READ pendingTools NOTIFY pendingToolsChanged)
     Q_PROPERTY(vo::DetectedBanner detectedBanner READ detectedBanner NOTIFY detectedBannerChanged)
     Q_PROPERTY(int connectedCount READ connectedCount NOTIFY connectedCountChanged)
-    // By raw value: each tool's TileBadge and setupPanel.
-    Q_PROPERTY(QVariantMap tileBadges READ tileBadges NOTIFY tileBadgesChanged)
-    Q_PROPERTY(QVariantMap setupPanels READ setupPanels NOTIFY setupPanelsChanged)
     Q_PROPERTY(vo::CustomPanel customPanel READ customPanel NOTIFY customPanelChanged)
-    // The built-in tools in their fixed order: {agent, displayName, shortName}.
-    Q_PROPERTY(QVariantList tools READ tools CONSTANT)
-    // The custom panel's swatches in order: {paletteID, name, colors}.
+    // The built-in tools in their fixed order (an OnboardingToolsModel: agent, displayName, shortName, and the
+    // badge and setupPanel that follow the store, announced tool by tool).
+    Q_PROPERTY(QObject* tools READ toolsObject CONSTANT)
+    // The custom panel's swatches in order, as paletteInfo values (id, name, colors).
     Q_PROPERTY(QVariantList swatches READ swatches CONSTANT)
 
 public:
@@ -47,7 +46,8 @@ public:
 
     static OnboardingAgentActions* create(QQmlEngine* engine, QJSEngine* scriptEngine);
 
-    QVariantList tools() const;
+    QObject* toolsObject() const;
+    OnboardingToolsModel* tools() const { return tools_; }
     QVariantList swatches() const;
 
     // The step appeared: the installed tools are detected afresh.
@@ -58,12 +58,10 @@ public:
     DetectedBanner detectedBanner() const;
     // The tools that count as connected or live, custom harnesses included (the step's summary).
     int connectedCount() const;
-    // A tool tile's badge (none for a value that names no tool); by raw value in tileBadges.
+    // A tool tile's badge (none for a value that names no tool); the tools' `badge` role.
     TileBadge::Kind tileBadge(const QString& agent) const;
-    QVariantMap tileBadges() const;
-    // What the setup panel of a built-in tool shows (see OnboardingPanelLooks); by raw value in setupPanels.
+    // What the setup panel of a built-in tool shows (see OnboardingPanelLooks); the tools' `panel` role.
     SetupPanel setupPanel(const QString& agent) const;
-    QVariantMap setupPanels() const;
     CustomPanel customPanel() const;
 
     Q_INVOKABLE void connectAllDetected();
@@ -81,8 +79,6 @@ signals:
     void pendingToolsChanged();
     void detectedBannerChanged();
     void connectedCountChanged();
-    void tileBadgesChanged();
-    void setupPanelsChanged();
     void customPanelChanged();
     // A flow moved the selection: to the first tool connect-all connected, or to the built-in tool a harness name
     // turned out to be.
@@ -103,10 +99,9 @@ private:
         std::optional<QStringList> pendingTools;
         std::optional<DetectedBanner> detectedBanner;
         std::optional<int> connectedCount;
-        std::optional<QVariantMap> tileBadges;
-        std::optional<QVariantMap> setupPanels;
         std::optional<CustomPanel> customPanel;
     } answers_;
+    OnboardingToolsModel* tools_ = nullptr;
 };
 
 } // namespace vo

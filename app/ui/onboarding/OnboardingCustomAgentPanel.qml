@@ -16,7 +16,7 @@ OnboardingPanelCard {
     required property string color2
     required property bool justCopied
     required property customPanel view
-    required property var swatches     // [{paletteID, name, colors}] in order
+    required property var swatches     // paletteInfo values in order
 
     signal nameEdited(string name)
     signal paletteChosen(string paletteID, string color1, string color2)
@@ -89,12 +89,12 @@ OnboardingPanelCard {
         Repeater {
             model: panel.swatches
             delegate: OnboardingPaletteSwatch {
-                required property var modelData
-                objectName: "swatch_" + modelData.paletteID
-                paletteID: modelData.paletteID
+                required property paletteInfo modelData
+                objectName: "swatch_" + modelData.id
+                paletteID: modelData.id
                 name: modelData.name
                 colors: modelData.colors
-                isSelected: panel.paletteID === modelData.paletteID
+                isSelected: panel.paletteID === modelData.id
                 onClicked: {
                     const c = modelData.colors
                     if (c.length > 0)

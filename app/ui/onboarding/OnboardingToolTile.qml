@@ -1,12 +1,15 @@
 import QtQuick
 import VivadOzuv.Kit
 import VivadOzuv.Agents
+import VivadOzuv.Onboarding
 
-// The tile of one built-in tool: its glyph and short name; named for screen readers by its display name.
+// The tile of one built-in tool: its glyph and short name; named for screen readers by its display name. It
+// carries the tool's setup panel, which the step shows while the tile is selected.
 OnboardingTileFace {
     id: tile
     required property string agent
     required property string displayName
+    required property setupPanel panel
     objectName: "toolTile_" + agent
     Accessible.name: displayName
     AgentGlyph { agent: tile.agent }

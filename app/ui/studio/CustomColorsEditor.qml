@@ -9,6 +9,8 @@ import VivadOzuv.Studio
 GlassCard {
     id: editor
     required property var colors        // as stored
+    // What a row shows before its colour arrives: no text, white.
+    property colorRow noRow
     signal addRequested()
     signal removeRequested(int index)
     signal colorPicked(int index, color color)
@@ -71,7 +73,7 @@ GlassCard {
                 delegate: RowLayout {
                     id: row
                     required property int index
-                    readonly property var entry: look.colorRows[index] ?? ({ text: "", color: "white" })
+                    readonly property colorRow entry: look.colorRows[index] ?? editor.noRow
                     objectName: "colorRow_" + index
                     width: rows.width
                     // 2 pt above and below each row.

@@ -7,19 +7,6 @@
 
 namespace vo {
 
-namespace {
-
-QVariantMap paletteMap(const PaletteChoice& palette) {
-    QStringList colors;
-    for (const std::string& hex : palette.colors) colors << QString::fromStdString(hex);
-    return {{QStringLiteral("id"), QString::fromStdString(palette.id)},
-            {QStringLiteral("name"), QString::fromStdString(palette.name)},
-            {QStringLiteral("blurb"), QString::fromStdString(palette.blurb)},
-            {QStringLiteral("colors"), colors}};
-}
-
-} // namespace
-
 bool canAddCustomColor(int count) { return count < kMaxCustomColors; }
 bool canRemoveCustomColor(int count) { return count > kMinCustomColors; }
 
@@ -35,19 +22,19 @@ QStringList PaletteCardLook::stripColors() const {
 QVariantList PaletteRoomLook::gridPalettes() {
     QVariantList list;
     for (const PaletteChoice& palette : PaletteChoice::trayPalettes())
-        if (palette.id != "custom") list.append(paletteMap(palette));
+        if (palette.id != "custom") list.append(QVariant::fromValue(PaletteInfo::of(palette)));
     return list;
 }
 
-QVariantMap PaletteRoomLook::customPalette() {
+PaletteInfo PaletteRoomLook::customPalette() {
     const PaletteChoice* custom = PaletteChoice::lookup("custom");
-    return custom ? paletteMap(*custom) : QVariantMap{};
+    return custom ? PaletteInfo::of(*custom) : PaletteInfo{};
 }
 
 QVariantList PaletteRoomLook::colorRows() const {
     QVariantList rows;
     for (const QString& hex : customColors_)
-        rows.append(QVariantMap{{QStringLiteral("text"), hex.toUpper()}, {QStringLiteral("color"), colorFromHex(hex)}});
+        rows.append(QVariant::fromValue(ColorRow{hex.toUpper(), colorFromHex(hex)}));
     return rows;
 }
 

@@ -1,10 +1,11 @@
 #pragma once
+#include "app/ui/agents/PaletteInfo.h"
+
 #include <QColor>
 #include <QObject>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
-#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 namespace vo {
@@ -14,6 +15,21 @@ inline constexpr int kMaxCustomColors = 6;
 inline constexpr int kMinCustomColors = 2;
 bool canAddCustomColor(int count);
 bool canRemoveCustomColor(int count);
+
+// One row of the custom colours editor: the colour's text (upper case, as stored) and the colour drawn (white
+// when the text does not parse). QML reads it as the value type `colorRow`.
+struct ColorRow {
+    Q_GADGET
+    QML_VALUE_TYPE(colorRow)
+    Q_PROPERTY(QString text MEMBER text)
+    Q_PROPERTY(QColor color MEMBER color)
+
+public:
+    QString text;
+    QColor color = Qt::white;
+
+    bool operator==(const ColorRow&) const = default;
+};
 
 // The wide palette card's hint.
 QString paletteCardHint(bool selected);
@@ -53,20 +69,20 @@ class PaletteRoomLook : public QObject {
     QML_ELEMENT
     Q_PROPERTY(QStringList customColors MEMBER customColors_ NOTIFY changed)
     Q_PROPERTY(QString selectedPaletteID MEMBER selectedPaletteID_ NOTIFY changed)
-    // The tray's grid: every tray palette but "custom", as maps of id, name, blurb, colors.
+    // The tray's grid: every tray palette but "custom", as paletteInfo values.
     Q_PROPERTY(QVariantList gridPalettes READ gridPalettes CONSTANT)
-    // The "custom" palette for the wide card; an empty map when the catalogue has none.
-    Q_PROPERTY(QVariantMap customPalette READ customPalette CONSTANT)
+    // The "custom" palette for the wide card; one with an empty id when the catalogue has none.
+    Q_PROPERTY(vo::PaletteInfo customPalette READ customPalette CONSTANT)
     Q_PROPERTY(bool showsEditor READ showsEditor NOTIFY changed)
     Q_PROPERTY(bool canAdd READ canAdd NOTIFY changed)
     Q_PROPERTY(bool canRemove READ canRemove NOTIFY changed)
-    // One map per stored colour: text (upper case, as stored) and color (white when it does not parse).
+    // One colorRow per stored colour.
     Q_PROPERTY(QVariantList colorRows READ colorRows NOTIFY changed)
 
 public:
     using QObject::QObject;
     static QVariantList gridPalettes();
-    static QVariantMap customPalette();
+    static PaletteInfo customPalette();
     bool showsEditor() const { return selectedPaletteID_ == QLatin1String("custom"); }
     bool canAdd() const { return canAddCustomColor(int(customColors_.size())); }
     bool canRemove() const { return canRemoveCustomColor(int(customColors_.size())); }

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
 import VivadOzuv.Kit
+import VivadOzuv.Agents
 import VivadOzuv.Store
 import VivadOzuv.Studio
 
@@ -29,7 +30,7 @@ ColumnLayout {
             Repeater {
                 model: look.gridPalettes
                 delegate: PaletteCard {
-                    required property var modelData
+                    required property paletteInfo modelData
                     Layout.fillWidth: true
                     Layout.preferredWidth: 1
                     Layout.minimumWidth: Theme.space10
@@ -45,7 +46,7 @@ ColumnLayout {
         }
         Loader {
             Layout.fillWidth: true
-            active: look.customPalette.id !== undefined
+            active: look.customPalette.id !== ""
             sourceComponent: PaletteCard {
                 paletteID: look.customPalette.id
                 name: look.customPalette.name

@@ -178,17 +178,27 @@ TEST_F(AgentActionsTest, PalettePicksKeepTheSavedCustomColours) {
 }
 
 TEST_F(AgentActionsTest, PaletteStatesAreAnnouncedOnlyWhenAToolsPaletteChanges) {
-    QSignalSpy changed(actions.get(), &AgentActions::agentPaletteStatesChanged);
+    auto* cards = qobject_cast<AgentCardsModel*>(actions->cardsObject());
+    QSignalSpy changed(cards, &AgentCardsModel::dataChanged);
+    // The rows whose palette state was announced, in order.
+    const auto announcedRows = [&] {
+        std::vector<int> rows;
+        for (const auto& announced : changed) {
+            if (announced.at(2).value<QList<int>>().contains(AgentCardsModel::PaletteStateRole))
+                rows.push_back(announced.at(0).toModelIndex().row());
+        }
+        return rows;
+    };
     store->setEnabled(false); // a preference that is no tool's palette
-    EXPECT_EQ(changed.count(), 0);
+    EXPECT_TRUE(announcedRows().empty());
     actions->setAgentColors("codex", {"#112233", "#445566"});
-    EXPECT_EQ(changed.count(), 1);
-    const auto codex = actions->agentPaletteStates().value("codex").value<AgentPaletteState>();
+    EXPECT_EQ(announcedRows(), std::vector<int>{3}); // codex's card only
+    const auto codex = cards->data(cards->index(3), AgentCardsModel::PaletteStateRole).value<AgentPaletteState>();
     EXPECT_EQ(codex, actions->agentPaletteState("codex"));
     EXPECT_EQ(codex.paletteOverride, "custom");
     EXPECT_FALSE(codex.isDefault);
     actions->setAgentColors("codex", {"#778899", "#445566"}); // other colours, the same palette state
-    EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(announcedRows(), std::vector<int>{3});
 }
 
 TEST_F(AgentActionsTest, AddSheetStoresHarnessesAndTreatsBuiltInNamesAsTheTool) {

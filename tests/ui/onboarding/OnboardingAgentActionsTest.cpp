@@ -1,7 +1,9 @@
 #include "app/ui/onboarding/OnboardingAgentActions.h"
+#include "app/ui/onboarding/OnboardingToolsModel.h"
 
 #include "app/ui/agents/AgentActions.h"
 #include "app/ui/agents/AgentToasts.h"
+#include "app/ui/agents/PaletteInfo.h"
 #include "tests/core/StoreTestSupport.h"
 #include "tests/ui/support/FakeAgentBridge.h"
 
@@ -71,11 +73,23 @@ TEST_F(OnboardingAgentActionsTest, TileBadgesFollowTheStoreForEveryTool) {
 TEST_F(OnboardingAgentActionsTest, EachAnswerAnnouncesOnlyItsOwnChanges) {
     detect({A::claude, A::opencode});
     struct Spies {
-        QSignalSpy pending, banner, count, badges, panels, custom;
+        QSignalSpy pending, banner, count, tools, custom;
+        // The tool rows whose `role` was announced.
+        std::set<int> rowsWith(int role) const {
+            std::set<int> rows;
+            for (const auto& announced : tools)
+                if (announced.at(2).value<QList<int>>().contains(role))
+                    rows.insert(announced.at(0).toModelIndex().row());
+            return rows;
+        }
         // Whether each was announced (a connect publishes the tool, then its path: the panel may change twice).
         std::vector<bool> announced() const {
-            return {!pending.isEmpty(), !banner.isEmpty(), !count.isEmpty(),
-                    !badges.isEmpty(),  !panels.isEmpty(), !custom.isEmpty()};
+            return {!pending.isEmpty(),
+                    !banner.isEmpty(),
+                    !count.isEmpty(),
+                    !rowsWith(OnboardingToolsModel::BadgeRole).empty(),
+                    !rowsWith(OnboardingToolsModel::PanelRole).empty(),
+                    !custom.isEmpty()};
         }
     };
     using O = OnboardingAgentActions;
@@ -95,11 +109,16 @@ TEST_F(OnboardingAgentActionsTest, EachAnswerAnnouncesOnlyItsOwnChanges) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Spies spies{{actions.get(), &O::pendingToolsChanged},   {actions.get(), &O::detectedBannerChanged},
-                    {actions.get(), &O::connectedCountChanged}, {actions.get(), &O::tileBadgesChanged},
-                    {actions.get(), &O::setupPanelsChanged},    {actions.get(), &O::customPanelChanged}};
+        Spies spies{{actions.get(), &O::pendingToolsChanged},
+                    {actions.get(), &O::detectedBannerChanged},
+                    {actions.get(), &O::connectedCountChanged},
+                    {actions->tools(), &OnboardingToolsModel::dataChanged},
+                    {actions.get(), &O::customPanelChanged}};
         c.change();
         EXPECT_EQ(spies.announced(), c.announced);
+        // Only the tool that changed: claude's tile and panel, no other.
+        for (int role : {OnboardingToolsModel::BadgeRole, OnboardingToolsModel::PanelRole})
+            EXPECT_TRUE(spies.rowsWith(role).empty() || spies.rowsWith(role) == std::set<int>{2});
     }
 }
 
@@ -268,11 +287,19 @@ TEST_F(OnboardingAgentActionsTest, PanelsReadTheStore) {
 
     const QVariantList swatches = actions->swatches();
     ASSERT_EQ(swatches.size(), 6);
-    EXPECT_EQ(swatches[0].toMap()["paletteID"].toString(), "hermes");
-    EXPECT_EQ(swatches[0].toMap()["name"].toString(), "Zedaro Duz");
-    const QStringList hermesColors = swatches[0].toMap()["colors"].toStringList();
+    const auto hermesSwatch = swatches[0].value<PaletteInfo>();
+    EXPECT_EQ(hermesSwatch.id, "hermes");
+    EXPECT_EQ(hermesSwatch.name, "Zedaro Duz");
+    const QStringList hermesColors = hermesSwatch.colors;
     ASSERT_GE(hermesColors.size(), 1);
-    EXPECT_EQ(actions->tools()[4].toMap()["shortName"].toString(), "Grok Build");
+    OnboardingToolsModel* tools = actions->tools();
+    ASSERT_EQ(tools->rowCount(), 7);
+    EXPECT_EQ(tools->data(tools->index(4), OnboardingToolsModel::ShortNameRole).toString(), "Grok Build");
+    // Each row's panel and badge are its own tool's.
+    EXPECT_EQ(tools->data(tools->index(1), OnboardingToolsModel::AgentRole).toString(), "hermes");
+    EXPECT_EQ(tools->data(tools->index(1), OnboardingToolsModel::PanelRole).value<SetupPanel>(),
+              actions->setupPanel("hermes"));
+    EXPECT_EQ(tools->data(tools->index(5), OnboardingToolsModel::BadgeRole).value<TileBadge::Kind>(), TileBadge::Live);
 }
 
 } // namespace

@@ -69,11 +69,11 @@ Item {
 
         function test_chipTextsFollowItsState() {
             const data = [
-                { on: false, off: false, look: "off", help: "Add Camera Notch to this event", value: "Off" },
-                { on: true, off: false, look: "on", help: "Camera Notch glows for this event", value: "On" },
-                { on: true, off: true, look: "offInSurfaces", help: "Off in Surfaces — click to turn on",
+                { on: false, off: false, look: ChipLook.Off, help: "Add Camera Notch to this event", value: "Off" },
+                { on: true, off: false, look: ChipLook.On, help: "Camera Notch glows for this event", value: "On" },
+                { on: true, off: true, look: ChipLook.OffInSurfaces, help: "Off in Surfaces — click to turn on",
                   value: "In this event, off in Surfaces" },
-                { on: false, off: true, look: "offInSurfaces", help: "Off in Surfaces — click to turn on", value: "Off" },
+                { on: false, off: true, look: ChipLook.OffInSurfaces, help: "Off in Surfaces — click to turn on", value: "Off" },
             ]
             const chip = createTemporaryObject(chipComponent, scene)
             for (const row of data) {

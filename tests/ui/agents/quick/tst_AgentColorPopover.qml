@@ -16,6 +16,9 @@ RoomHarness {
             tryCompare(popover, "opened", true)
             verify(popover.paletteState.isDefault)
             AgentActions.setAgentColors("codex", ["#112233", "#445566"])
+            // The card hands the popover its tool's new state.
+            verify(!popover.paletteState.isDefault)
+            compare(popover.paletteState.override, "custom")
             popover.close()
             findChild(card, "swatch").clicked()
             tryCompare(popover, "opened", true)
