@@ -1,7 +1,8 @@
 // The studio window's budgets, measured in process on a real X11 desktop with Mesa's software renderer (run it
 // inside tests/support/with-display.sh, e.g. `tests/support/with-display.sh build/bench/bench_studio`):
 //  - opening: from the request to show the studio to its first frame shown (the scene's picture painted into the
-//    window), and to the first frame with the room on screen (a window may build its room after its first frame);
+//    window), to the first frame with its frame, header and rail (which a window may build after its first frame),
+//    and to the first frame with the room on screen (which it may build after that);
 //  - switching rooms: from writing the rail's room to the next rendered frame;
 //  - memory: the process's private memory (USS, from /proc/self/smaps_rollup) before the first open, with the
 //    studio open, and a few seconds after closing it, and the written pages after each close (a leak grows them);
@@ -27,6 +28,8 @@
 #include <cstdlib>
 #include <cstdio>
 #include <fstream>
+#include <map>
+#include <functional>
 #include <malloc.h>
 #include <string>
 #include <ctime>
@@ -85,7 +88,10 @@ double untilFrame(vo::StudioWindowHost& host, QElapsedTimer& since, int timeoutM
 // picture is composed into the window then). Watches every object, since the window is made after the start.
 class FirstPaint : public QObject {
 public:
-    explicit FirstPaint(QElapsedTimer& since) : since_(since) { qApp->installEventFilter(this); }
+    // Counts only a paint that comes when `when` holds, if given.
+    explicit FirstPaint(QElapsedTimer& since, std::function<bool()> when = {}) : since_(since), when_(std::move(when)) {
+        qApp->installEventFilter(this);
+    }
     ~FirstPaint() override { qApp->removeEventFilter(this); }
     // Runs events until a QQuickWidget has painted; answers milliseconds since the start.
     double wait(int timeoutMs = 10000) {
@@ -95,13 +101,14 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (ms_ < 0 && event->type() == QEvent::Paint && qobject_cast<QQuickWidget*>(watched))
+        if (ms_ < 0 && event->type() == QEvent::Paint && qobject_cast<QQuickWidget*>(watched) && (!when_ || when_()))
             ms_ = double(since_.nsecsElapsed()) / 1e6;
         return false;
     }
 
 private:
     QElapsedTimer& since_;
+    std::function<bool()> when_;
     double ms_ = -1;
 };
 
@@ -123,6 +130,15 @@ double minimalWindowOpen(const QUrl& source) {
     window->close();
     QCoreApplication::processEvents();
     return ms;
+}
+
+// The studio's root view: the scene's root, or the `studio` it makes in itself (null until made).
+QObject* studioRoot(vo::StudioWindowHost& host) {
+    auto* widget = host.window() ? host.window()->findChild<QQuickWidget*>() : nullptr;
+    QObject* root = widget ? widget->rootObject() : nullptr;
+    if (!root) return nullptr;
+    const QVariant studio = root->property("studio");
+    return studio.isValid() ? studio.value<QObject*>() : root;
 }
 
 double median(std::vector<double> v) {
@@ -167,8 +183,10 @@ int main(int argc, char** argv) {
     const long dirtyBefore = privateKilobytes(true);
     std::vector<double> openTimes;
     std::vector<double> switchTimes;
-    std::vector<double> roomShownTimes;                   // from the request to the first frame with the room on screen
-    std::vector<double> openCpu, roomShownCpu, switchCpu; // processor time over the same spans
+    std::map<std::string, std::vector<double>> switchTimesByRoom; // the same, by the room switched to
+    std::vector<double> frameShownTimes; // from the request to the first frame with the root (frame, header, rail)
+    std::vector<double> roomShownTimes;  // from the request to the first frame with the room on screen
+    std::vector<double> openCpu, frameShownCpu, roomShownCpu, switchCpu; // processor time over the same spans
     long open = 0;
     std::vector<long> closedSizes; // written pages after each close: growth from one open to the next is a leak
     for (int i = 0; i < opens; ++i) {
@@ -181,15 +199,24 @@ int main(int argc, char** argv) {
             openTimes.push_back(painted.wait());
         }
         openCpu.push_back(processorMs() - cpuStart);
+        // The frame, header and rail, which the window may put in after its first frame.
+        {
+            auto rootShown = [&] { return studioRoot(host) != nullptr; };
+            if (rootShown()) {
+                frameShownTimes.push_back(openTimes.back());
+            } else {
+                FirstPaint painted(timer, rootShown);
+                frameShownTimes.push_back(painted.wait());
+            }
+            frameShownCpu.push_back(processorMs() - cpuStart);
+        }
         // The room on screen, which the window may build after its first frame.
         QElapsedTimer roomTimer;
         roomTimer.start();
         QQuickItem* roomStack = nullptr;
         while (roomTimer.elapsed() < 10000) {
-            auto* widget = host.window() ? host.window()->findChild<QQuickWidget*>() : nullptr;
-            roomStack = widget && widget->rootObject()
-                            ? widget->rootObject()->findChild<QQuickItem*>(QStringLiteral("roomStack"))
-                            : nullptr;
+            QObject* root = studioRoot(host);
+            roomStack = root ? root->findChild<QQuickItem*>(QStringLiteral("roomStack")) : nullptr;
             if (roomStack && roomStack->implicitHeight() > 0) break;
             QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
         }
@@ -200,9 +227,8 @@ int main(int argc, char** argv) {
         open = std::max(open, privateKilobytes());
 
         // Room switches through the frame's room property, when the root has one.
-        auto* widget = host.window()->findChild<QQuickWidget*>();
-        QObject* frame =
-            widget && widget->rootObject() ? widget->rootObject()->property("frame").value<QObject*>() : nullptr;
+        QObject* root = studioRoot(host);
+        QObject* frame = root ? root->property("frame").value<QObject*>() : nullptr;
         if (frame && frame->metaObject()->indexOfProperty("room") >= 0) {
             for (const char* room : {"cadence", "events", "palettes", "agents", "surfaces"}) {
                 QElapsedTimer t;
@@ -210,6 +236,7 @@ int main(int argc, char** argv) {
                 const double cpu = processorMs();
                 frame->setProperty("room", QString::fromLatin1(room));
                 switchTimes.push_back(untilFrame(host, t));
+                switchTimesByRoom[room].push_back(switchTimes.back());
                 switchCpu.push_back(processorMs() - cpu);
                 spin(50);
             }
@@ -231,11 +258,14 @@ int main(int argc, char** argv) {
 
     std::printf("studio open to first frame: median %.1f ms, max %.1f ms (%d opens; first %.1f ms)\n",
                 median(openTimes), *std::max_element(openTimes.begin(), openTimes.end()), opens, openTimes.front());
+    std::printf("studio open to the first frame with its frame, header and rail: median %.1f ms, max %.1f ms\n",
+                median(frameShownTimes), *std::max_element(frameShownTimes.begin(), frameShownTimes.end()));
     std::printf("studio open to the first frame with its room: median %.1f ms, max %.1f ms\n", median(roomShownTimes),
                 *std::max_element(roomShownTimes.begin(), roomShownTimes.end()));
-    std::printf("processor time (all threads), median: open to first frame %.1f ms, to the room's frame %.1f ms, "
-                "room switch %.1f ms\n",
-                median(openCpu), median(roomShownCpu), median(switchCpu));
+    std::printf(
+        "processor time (all threads), median: open to first frame %.1f ms, to the frame with the frame, header "
+        "and rail %.1f ms, to the room's frame %.1f ms, room switch %.1f ms\n",
+        median(openCpu), median(frameShownCpu), median(roomShownCpu), median(switchCpu));
     const double floor = median(minimalTimes);
     std::printf("minimal Qt Quick window to first frame: median %.1f ms (%zu opens, before and after the studio's); "
                 "studio/minimal %.2fx\n",
@@ -243,6 +273,9 @@ int main(int argc, char** argv) {
     if (!switchTimes.empty())
         std::printf("room switch to next frame: median %.1f ms, max %.1f ms (%zu switches)\n", median(switchTimes),
                     *std::max_element(switchTimes.begin(), switchTimes.end()), switchTimes.size());
+    for (const auto& [room, times] : switchTimesByRoom)
+        std::printf("  to %s: median %.1f ms, max %.1f ms\n", room.c_str(), median(times),
+                    *std::max_element(times.begin(), times.end()));
     std::printf("private memory (USS): before %.1f MB, studio open %.1f MB, 3 s after closing %.1f MB "
                 "(+%.1f MB over before)\n",
                 before / 1024.0, open / 1024.0, after / 1024.0, (after - before) / 1024.0);

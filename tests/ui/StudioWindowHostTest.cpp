@@ -1,5 +1,5 @@
-// The studio window's host: the menu bar's items following the state, the frame kept across launches (closing,
-// quitting, moving), Escape, the dialogs and the dark appearance.
+// The studio window's host: the menu bar's items following the state, the window opening before its content,
+// the frame kept across launches (closing, quitting, moving), Escape, the dialogs and the dark appearance.
 #include "app/core/AppDelegate.h"
 #include "app/ui/kit/Theme.h"
 #include "app/ui/studio/DarkAppearance.h"
@@ -19,6 +19,7 @@
 #include <QMessageBox>
 #include <QPixmap>
 #include <QPushButton>
+#include <QQuickItem>
 #include <QQuickWidget>
 #include <QQuickWindow>
 #include <QSettings>
@@ -136,6 +137,27 @@ TEST(StudioWindowHost, TheScenesScreenPlaceFollowsTheContentBelowTheMenuBar) {
     EXPECT_TRUE(test::waitUntil(placed));
     window->menuBar()->setFixedHeight(window->menuBar()->height() + 9);
     EXPECT_TRUE(test::waitUntil(placed));
+}
+
+TEST(StudioWindowHost, TheWindowComesFirstThenTheStudioThenItsRoom) {
+    Studio studio;
+    auto* content = qobject_cast<QQuickWidget*>(studio.host->window()->centralWidget());
+    ASSERT_TRUE(content && content->rootObject());
+    // Opening shows the window at once, before the studio's controls are made...
+    QObject* scene = content->rootObject();
+    auto studioRoot = [&] { return scene->property("studio").value<QObject*>(); };
+    EXPECT_EQ(studioRoot(), nullptr);
+    // ...which follow its first frame, made with their room held back...
+    ASSERT_TRUE(test::waitUntil([&] { return studioRoot() != nullptr; }, 30000));
+    EXPECT_TRUE(studioRoot()->findChild<QQuickItem*>(QStringLiteral("studioMainRow")));
+    auto* rooms = studioRoot()->findChild<QQuickItem*>(QStringLiteral("roomStack"));
+    ASSERT_TRUE(rooms);
+    QQuickItem* view = rooms;
+    while (view && !view->property("heldRoomsBack").isValid()) view = view->parentItem();
+    ASSERT_TRUE(view);
+    EXPECT_TRUE(view->property("heldRoomsBack").toBool());
+    // ...and the room on screen follows the studio's own first frame.
+    EXPECT_TRUE(test::waitUntil([&] { return rooms->implicitHeight() > 0; }, 30000));
 }
 
 TEST(StudioWindowHost, MovesAndResizesAreSavedOnceTheBurstIsOver) {

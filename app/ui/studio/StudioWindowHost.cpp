@@ -1,6 +1,6 @@
 #include "app/ui/studio/StudioWindowHost.h"
 
-#include "app/ui/studio/DeferredRooms.h"
+#include "app/ui/studio/OpeningSteps.h"
 #include "app/ui/studio/QmlModules.h"
 #include "app/ui/studio/SceneScreenPosition.h"
 #include "app/ui/studio/SliceIncubation.h"
@@ -169,13 +169,12 @@ void StudioWindowHost::showStudioWindow() {
     content->setClearColor(QColor(20, 20, 24));
     // Rooms not on screen are built asynchronously, in slices between frames.
     new SliceIncubation(content->engine(), content);
-    // The window shows its frame, header and rail first, its rooms right after.
-    const QUrl rootUrl(QString::fromLatin1(kRootUrl));
-    auto* component = new QQmlComponent(content->engine(), rootUrl, QQmlComponent::PreferSynchronous, content);
-    if (QObject* root =
-            component->createWithInitialProperties({{QStringLiteral("roomsShown"), false}}, content->rootContext())) {
-        content->setContent(rootUrl, component, root);
-        new DeferredRooms(content);
+    // The window comes on screen with its backdrop; its frame, header and rail follow, then its rooms.
+    const QUrl sceneUrl(QString::fromLatin1(kSceneUrl));
+    auto* component = new QQmlComponent(content->engine(), sceneUrl, QQmlComponent::PreferSynchronous, content);
+    if (QObject* scene = component->create(content->rootContext())) {
+        content->setContent(sceneUrl, component, scene);
+        new OpeningSteps(content);
     } else {
         qWarning().noquote() << "studio:" << component->errorString();
     }

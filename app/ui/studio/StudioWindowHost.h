@@ -64,8 +64,8 @@ public:
     static constexpr const char* kFrameKey = "VivadOzuvStudio";
     // Moves and resizes come in bursts while the user drags; the frame is saved once the burst is over.
     static constexpr int kFrameSaveDelayMs = 400;
-    // The studio's root view, in the VivadOzuv.Studio module.
-    static constexpr const char* kRootUrl = "qrc:/qt-project.org/imports/VivadOzuv/Studio/StudioRoot.qml";
+    // The window's scene (which makes the studio's root view in it), in the VivadOzuv.Studio module.
+    static constexpr const char* kSceneUrl = "qrc:/qt-project.org/imports/VivadOzuv/Studio/StudioScene.qml";
 
 private:
     void buildMenuBar(StudioWindow* window);

@@ -1,0 +1,30 @@
+#pragma once
+#include <QObject>
+#include <QPointer>
+
+class QQuickWidget;
+
+namespace vo {
+
+// Opens the studio's window in steps, each on the turn of the event loop after the step before it has been painted
+// (its picture has then gone into the window), so that a slower step never holds back the picture of a quicker
+// one: the window in its background colour, then the studio's frame, header and rail (the scene's `studioShown`),
+// then the room on screen, and the others in the background (the studio's `roomsShown`, `preloadRooms`), so that a
+// first visit of a room finds it made.
+class OpeningSteps final : public QObject {
+public:
+    // Watches `content`, whose root object is a StudioScene with its studio not shown yet; goes with `content`.
+    explicit OpeningSteps(QQuickWidget* content);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void nextStep();
+
+    QPointer<QQuickWidget> content_;
+    bool studioShown_ = false;
+    bool waiting_ = true;
+};
+
+} // namespace vo

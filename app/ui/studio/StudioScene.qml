@@ -1,0 +1,37 @@
+import QtQuick
+import VivadOzuv.Kit
+
+// The studio window's scene, made in steps so that the window is on screen at once (see OpeningSteps): its
+// background first, the studio (a StudioRoot: frame, header and rail, its rooms held back) once the window has
+// painted (`studioShown`). The studio is made by a Loader, like the rooms, so that assistive technologies hear of its
+// controls as they come; it is loaded by its address rather than named as a type here, so that the scene's own first
+// frame waits for none of the studio's code to load.
+Item {
+    id: scene
+    implicitWidth: Theme.windowWidth
+    implicitHeight: Theme.windowHeight
+
+    property bool studioShown: false
+    // The studio's root, once made.
+    readonly property Item studio: studioLoader.item as Item
+
+    // Until the studio is made, the window is in the backdrop's colour, without its glows: a plain fill costs the
+    // first frame next to nothing, where the backdrop's gradients would hold it back.
+    Rectangle {
+        anchors.fill: parent
+        visible: !scene.studio
+        color: Theme.backdropMiddle
+    }
+
+    Loader {
+        id: studioLoader
+        objectName: "studioLoader"
+        anchors.fill: parent
+        // The Loader is a focus scope: the studio's controls take the keyboard through it.
+        focus: true
+    }
+    onStudioShownChanged: {
+        if (studioShown && !studioLoader.item)
+            studioLoader.setSource(Qt.resolvedUrl("StudioRoot.qml"), { "roomsShown": false })
+    }
+}
