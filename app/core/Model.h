@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 #include <QUuid>
 
 #include <nlohmann/json.hpp>
@@ -125,7 +126,7 @@ struct EventRule {
     // The fields as the views read them.
     Q_PROPERTY(QString id READ qmlID)
     Q_PROPERTY(bool enabled MEMBER enabled)
-    Q_PROPERTY(QStringList surfaces READ qmlSurfaces)
+    Q_PROPERTY(QVariantList surfaces READ qmlSurfaces)
     Q_PROPERTY(QString paletteID READ qmlPaletteID)
     Q_PROPERTY(int durationMs READ qmlDurationMs)
     Q_PROPERTY(bool hapticsEnabled MEMBER hapticsEnabled)
@@ -146,7 +147,7 @@ public:
     static std::map<std::string, EventRule> defaultRules(const SurfaceSet& surfaces);
 
     QString qmlID() const { return QString::fromStdString(id); }
-    QStringList qmlSurfaces() const; // raw names in the order notch, bezel, window, pointer
+    QVariantList qmlSurfaces() const; // Surface values in the order notch, bezel, window, pointer
     QString qmlPaletteID() const { return QString::fromStdString(paletteID); }
     int qmlDurationMs() const { return static_cast<int>(durationMs); }
 

@@ -14,15 +14,15 @@ QStringList toStringList(const auto& texts) {
 
 QString rawName(std::string_view raw) { return QString::fromUtf8(raw.data(), static_cast<qsizetype>(raw.size())); }
 
-QStringList surfaceNames(const SurfaceSet& set) {
-    QStringList out;
-    for (AuraSurface s : requestedSurfaces(set)) out << rawName(rawValue(s));
+QVariantList surfaceValues(const SurfaceSet& set) {
+    QVariantList out;
+    for (AuraSurface s : requestedSurfaces(set)) out << QVariant::fromValue(surfaceOf(s));
     return out;
 }
 
 } // namespace
 
-QStringList EventRule::qmlSurfaces() const { return surfaceNames(surfaces); }
+QVariantList EventRule::qmlSurfaces() const { return surfaceValues(surfaces); }
 
 void PreferencesObject::update(const ProPreferences& next) {
     const ProPreferences previous = std::exchange(prefs_, next);
@@ -57,14 +57,14 @@ void PreferencesObject::update(const ProPreferences& next) {
 }
 
 bool PreferencesObject::isEnabled() const { return prefs_.isEnabled; }
-QStringList PreferencesObject::activeSurfaces() const { return surfaceNames(prefs_.activeSurfaces); }
-QString PreferencesObject::cadence() const { return rawName(rawValue(prefs_.cadence)); }
-QString PreferencesObject::displayTarget() const { return rawName(rawValue(prefs_.displayTarget)); }
+QVariantList PreferencesObject::activeSurfaces() const { return surfaceValues(prefs_.activeSurfaces); }
+Cadence::Kind PreferencesObject::cadence() const { return cadenceOf(prefs_.cadence); }
+Monitors::Kind PreferencesObject::displayTarget() const { return displayOf(prefs_.displayTarget); }
 QString PreferencesObject::selectedPaletteID() const { return QString::fromStdString(prefs_.selectedPaletteID); }
 QStringList PreferencesObject::customColors() const { return toStringList(prefs_.customColors); }
 int PreferencesObject::durationMs() const { return static_cast<int>(prefs_.durationMs); }
 bool PreferencesObject::hapticsEnabled() const { return prefs_.hapticsEnabled; }
-QString PreferencesObject::iconFinish() const { return rawName(rawValue(prefs_.iconFinish)); }
+Finish::Kind PreferencesObject::iconFinish() const { return finishOf(prefs_.iconFinish); }
 QStringList PreferencesObject::connectedAgentIDs() const { return toStringList(prefs_.connectedAgentIDs); }
 QStringList PreferencesObject::verifiedAgentIDs() const { return toStringList(prefs_.verifiedAgentIDs); }
 QStringList PreferencesObject::wiredViaAskAgentIDs() const { return toStringList(prefs_.wiredViaAskAgentIDs); }

@@ -1,27 +1,30 @@
 #pragma once
 #include "app/core/Model.h"
+#include "app/core/ViewKindsOf.h"
 
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 
 namespace vo {
 
 // The preferences as the views read them (the store's `preferences`, and the QML singleton `Preferences`): one
 // property per field, each with its own change signal, so a view re-reads only what changed. Enumerations travel
-// by their raw names ("calm", "cursor"), surfaces in the order notch, bezel, window, pointer. Read-only: views
+// as the views name them (Cadence, Monitors, Finish values), the active surfaces as Surface values in the order
+// notch, bezel, window, pointer; the pairing intent by its raw name ("granted"). Read-only: views
 // change preferences through the store's operations. The store publishes every new value through update().
 class PreferencesObject : public QObject {
     Q_OBJECT
     Q_PROPERTY(bool isEnabled READ isEnabled NOTIFY isEnabledChanged)
-    Q_PROPERTY(QStringList activeSurfaces READ activeSurfaces NOTIFY activeSurfacesChanged)
-    Q_PROPERTY(QString cadence READ cadence NOTIFY cadenceChanged)
-    Q_PROPERTY(QString displayTarget READ displayTarget NOTIFY displayTargetChanged)
+    Q_PROPERTY(QVariantList activeSurfaces READ activeSurfaces NOTIFY activeSurfacesChanged)
+    Q_PROPERTY(vo::Cadence::Kind cadence READ cadence NOTIFY cadenceChanged)
+    Q_PROPERTY(vo::Monitors::Kind displayTarget READ displayTarget NOTIFY displayTargetChanged)
     Q_PROPERTY(QString selectedPaletteID READ selectedPaletteID NOTIFY selectedPaletteIDChanged)
     Q_PROPERTY(QStringList customColors READ customColors NOTIFY customColorsChanged)
     Q_PROPERTY(int durationMs READ durationMs NOTIFY durationMsChanged)
     Q_PROPERTY(bool hapticsEnabled READ hapticsEnabled NOTIFY hapticsEnabledChanged)
-    Q_PROPERTY(QString iconFinish READ iconFinish NOTIFY iconFinishChanged)
+    Q_PROPERTY(vo::Finish::Kind iconFinish READ iconFinish NOTIFY iconFinishChanged)
     Q_PROPERTY(QStringList connectedAgentIDs READ connectedAgentIDs NOTIFY connectedAgentIDsChanged)
     Q_PROPERTY(QStringList verifiedAgentIDs READ verifiedAgentIDs NOTIFY verifiedAgentIDsChanged)
     Q_PROPERTY(QStringList wiredViaAskAgentIDs READ wiredViaAskAgentIDs NOTIFY wiredViaAskAgentIDsChanged)
@@ -47,14 +50,14 @@ public:
     const ProPreferences& value() const { return prefs_; }
 
     bool isEnabled() const;
-    QStringList activeSurfaces() const;
-    QString cadence() const;
-    QString displayTarget() const;
+    QVariantList activeSurfaces() const;
+    Cadence::Kind cadence() const;
+    Monitors::Kind displayTarget() const;
     QString selectedPaletteID() const;
     QStringList customColors() const;
     int durationMs() const;
     bool hapticsEnabled() const;
-    QString iconFinish() const;
+    Finish::Kind iconFinish() const;
     QStringList connectedAgentIDs() const;
     QStringList verifiedAgentIDs() const;
     QStringList wiredViaAskAgentIDs() const;

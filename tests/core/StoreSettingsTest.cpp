@@ -92,7 +92,7 @@ TEST_F(StoreSettings, RuleSetters) {
     EXPECT_EQ(p.eventRules.at("done").surfaces, SurfaceSet{AuraSurface::notch});
     EXPECT_TRUE(store->eventRule(VeskEventKind::done).holdUntilFocused);
     EXPECT_EQ(QVariant::fromValue(store->eventRule(VeskEventKind::done)).value<EventRule>().qmlSurfaces(),
-              QStringList{QStringLiteral("notch")});
+              QVariantList{QVariant::fromValue(Surface::Notch)});
 
     store->setDisplayTarget(DisplayTarget::window);
     EXPECT_EQ(saved().displayTarget, DisplayTarget::cursor);

@@ -11,6 +11,12 @@ using namespace vo::test;
 
 namespace {
 
+QVariantList surfaceList(std::initializer_list<Surface::Kind> surfaces) {
+    QVariantList list;
+    for (Surface::Kind s : surfaces) list << QVariant::fromValue(s);
+    return list;
+}
+
 class StoreViews : public StoreFixture {
 protected:
     void SetUp() override { initialPrefs = setUpPrefs(); }
@@ -30,7 +36,7 @@ TEST_F(StoreViews, PreferencesSignalOnlyTheFieldsThatChanged) {
     store->setEventRuleDuration(VeskEventKind::done, 3);
     EXPECT_EQ(rules.count(), 1);
     EXPECT_EQ(prefs->value().eventRules.at("done").durationMs, 3000);
-    EXPECT_EQ(prefs->activeSurfaces(), (QStringList{"bezel", "pointer"}));
+    EXPECT_EQ(prefs->activeSurfaces(), surfaceList({Surface::Bezel, Surface::Pointer}));
     EXPECT_EQ(prefs->property("selectedPaletteID").toString(), QStringLiteral("hermes"));
 }
 
@@ -61,8 +67,8 @@ TEST_F(StoreViews, AgentAnswersAnnounceOnlyTheirOwnChanges) {
     }
 }
 
-// The views compare these properties with plain strings ("calm", "cursor"), so enumerations must travel by their
-// raw names, and a list of surfaces always in the same order whatever order they were switched on in.
+// The views compare these properties with their own enumerations (Cadence.Lively, Monitors.Cursor), so those must
+// travel as such values, and a list of surfaces always in the same order whatever order they were switched on in.
 TEST_F(StoreViews, PreferencesReadAsTheViewsCompareThem) {
     makeStore();
     PreferencesObject* prefs = store->preferences();
@@ -77,20 +83,23 @@ TEST_F(StoreViews, PreferencesReadAsTheViewsCompareThem) {
         QVariant expected;
     };
     const Case cases[] = {
-        {"cadence", [&] { store->setCadence(SignalCadence::lively); }, "cadence", QStringLiteral("lively")},
-        {"cadence", [&] { store->setCadence(SignalCadence::focusQuiet); }, "cadence", QStringLiteral("focusQuiet")},
-        {"cadence", [&] { store->setCadence(SignalCadence::calm); }, "cadence", QStringLiteral("calm")},
-        {"display", [&] { store->setDisplayTarget(DisplayTarget::cursor); }, "displayTarget", QStringLiteral("cursor")},
-        {"display", [&] { store->setDisplayTarget(DisplayTarget::all); }, "displayTarget", QStringLiteral("all")},
+        {"cadence", [&] { store->setCadence(SignalCadence::lively); }, "cadence", QVariant::fromValue(Cadence::Lively)},
+        {"cadence", [&] { store->setCadence(SignalCadence::focusQuiet); }, "cadence",
+         QVariant::fromValue(Cadence::FocusQuiet)},
+        {"cadence", [&] { store->setCadence(SignalCadence::calm); }, "cadence", QVariant::fromValue(Cadence::Calm)},
+        {"display", [&] { store->setDisplayTarget(DisplayTarget::cursor); }, "displayTarget",
+         QVariant::fromValue(Monitors::Cursor)},
+        {"display", [&] { store->setDisplayTarget(DisplayTarget::all); }, "displayTarget",
+         QVariant::fromValue(Monitors::All)},
         {"finish", [&] { store->setIconFinish(IconFinish::titaniumGold); }, "iconFinish",
-         QStringLiteral("titaniumGold")},
+         QVariant::fromValue(Finish::TitaniumGold)},
         {"pairing", [&] { store->grantPairing(); }, "pairingIntent", QStringLiteral("granted")},
         {"window on", [&] { store->setSurfaceOnCanvas(AuraSurface::window); }, "activeSurfaces",
-         QStringList{"bezel", "window", "pointer"}},
+         surfaceList({Surface::Bezel, Surface::Window, Surface::Pointer})},
         {"notch on, first", [&] { store->setSurfaceOnCanvas(AuraSurface::notch); }, "activeSurfaces",
-         QStringList{"notch", "bezel", "window", "pointer"}},
+         surfaceList({Surface::Notch, Surface::Bezel, Surface::Window, Surface::Pointer})},
         {"surface off", [&] { store->setSurfaceOnCanvas(AuraSurface::bezel); }, "activeSurfaces",
-         QStringList{"notch", "window", "pointer"}},
+         surfaceList({Surface::Notch, Surface::Window, Surface::Pointer})},
     };
     for (const Case& c : cases) {
         const QByteArray signal = QByteArray("2") + c.property + "Changed()";

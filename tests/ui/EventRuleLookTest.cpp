@@ -56,8 +56,8 @@ TEST(EventRuleLook, ChipClicksAsStoreCalls) {
 TEST(EventRuleLook, CardDerivesChipsStatusAndTestFromRuleAndSurfaces) {
     EventRuleLook look;
     look.setProperty("kind", QVariant::fromValue(EventKind::Approval));
-    look.setProperty("surfaces", QStringList{"pointer", "bezel"});
-    look.setProperty("activeSurfaces", QStringList{"bezel", "notch"});
+    look.setProperty("surfaces", QVariantList{Surface::Pointer, Surface::Bezel});
+    look.setProperty("activeSurfaces", QVariantList{Surface::Bezel, Surface::Notch});
     EXPECT_EQ(look.title(), "Approval");
     EXPECT_EQ(look.symbol(), "hand.raised");
     EXPECT_EQ(look.iconColor(), QColor("#FFD60A"));
@@ -88,11 +88,11 @@ TEST(EventRuleLook, CardDerivesChipsStatusAndTestFromRuleAndSurfaces) {
     EXPECT_TRUE(look.chipCalls(Surface::Kind(9)).isEmpty());
 
     // Everything in the rule switched off in Surfaces: no test, amber word.
-    look.setProperty("activeSurfaces", QStringList{"notch"});
+    look.setProperty("activeSurfaces", QVariantList{Surface::Notch});
     EXPECT_FALSE(look.testEnabled());
     EXPECT_EQ(look.status(), RuleStatus::NoActiveSurfaces);
     // A muted rule can still be tested when its surfaces are on.
-    look.setProperty("activeSurfaces", QStringList{"bezel"});
+    look.setProperty("activeSurfaces", QVariantList{Surface::Bezel});
     look.setProperty("enabled", false);
     EXPECT_EQ(look.status(), RuleStatus::Muted);
     EXPECT_TRUE(look.testEnabled());

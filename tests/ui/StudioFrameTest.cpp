@@ -128,7 +128,7 @@ TEST_F(StudioFrameTest, CanvasActions) {
     EXPECT_TRUE(store->prefs().activeSurfaces.count(AuraSurface::notch));
     frame->toggleSurface(Surface::Kind(9)); // names no surface: nothing changes
     EXPECT_TRUE(store->prefs().activeSurfaces.count(AuraSurface::notch));
-    frame->selectDisplayTarget("cursor");
+    frame->selectDisplayTarget(Monitors::Cursor);
     EXPECT_EQ(store->prefs().displayTarget, DisplayTarget::cursor);
     frame->setHapticsEnabled(true);
     EXPECT_TRUE(store->prefs().hapticsEnabled);

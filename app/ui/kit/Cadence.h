@@ -1,17 +1,16 @@
 #pragma once
+#include "app/kinds/ViewKinds.h"
+
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
 
 namespace vo {
 
-// How often the signal speaks, as a view names it (QML: Cadence.Calm, .Lively, .FocusQuiet): the cadence cards of
-// the studio and of onboarding, and the calls that choose one. The preferences file keeps the raw words ("calm",
-// "lively", "focusQuiet"); app/ui/store/CadenceOf.h converts to and from the store's cadence.
-namespace Cadence {
+// How often the signal speaks, for QML (Cadence.Calm, .Lively, .FocusQuiet); defined with the preferences.
+namespace CadenceForeign {
 Q_NAMESPACE
-QML_ELEMENT
-enum Kind { Calm, Lively, FocusQuiet };
-Q_ENUM_NS(Kind)
-} // namespace Cadence
+QML_FOREIGN_NAMESPACE(vo::Cadence)
+QML_NAMED_ELEMENT(Cadence)
+} // namespace CadenceForeign
 
 } // namespace vo

@@ -10,11 +10,11 @@ RowLayout {
     required property var activeSurfaces
     required property string summary
     required property int screenCount
-    required property string displayTarget
+    required property int displayTarget     // a Display value
     required property bool hapticsEnabled
     required property bool hapticsAvailable
     readonly property hapticsSwitchTexts hapticsTexts: Kit.hapticsSwitch(hapticsAvailable, false)
-    signal displayTargetSelected(string target)
+    signal displayTargetSelected(int target)
     signal hapticsToggled(bool enabled)
     spacing: Theme.space12
 

@@ -1,4 +1,6 @@
 #pragma once
+#include "app/ui/kit/Monitors.h"
+
 #include <QMetaType>
 #include <QObject>
 #include <QString>
@@ -62,16 +64,16 @@ public:
     bool operator==(const CanvasNotesView&) const = default;
 };
 
-// One option of the monitors picker (QML value type `monitorOption`): the display target's raw value, as the
-// preferences publish the selection, and its title.
+// One option of the monitors picker (QML value type `monitorOption`): the display target, as the preferences
+// publish the selection, and its title.
 struct MonitorOptionView {
     Q_GADGET
     QML_VALUE_TYPE(monitorOption)
-    Q_PROPERTY(QString value MEMBER value)
+    Q_PROPERTY(vo::Monitors::Kind value MEMBER value)
     Q_PROPERTY(QString title MEMBER title)
 
 public:
-    QString value;
+    Monitors::Kind value = Monitors::All;
     QString title;
 
     bool operator==(const MonitorOptionView&) const = default;

@@ -11,15 +11,6 @@ namespace vo {
 
 namespace {
 
-std::optional<AuraSurface> surfaceNamed(const QString& raw) { return auraSurfaceFromRaw(raw.toStdString()); }
-
-std::set<AuraSurface> surfaceSet(const QStringList& raws) {
-    std::set<AuraSurface> set;
-    for (const QString& raw : raws)
-        if (auto s = surfaceNamed(raw)) set.insert(*s);
-    return set;
-}
-
 std::optional<AuraSurface> hoveredSurface(bool hasHovered, Surface::Kind hovered) {
     return hasHovered ? auraSurfaceOf(hovered) : std::nullopt;
 }
@@ -74,13 +65,13 @@ Kit::Kit(QObject* parent) : QObject(parent) {}
 
 QVariantList Kit::chipOrder() const { return surfaceValues(kChipOrder); }
 
-QVariantList Kit::shownChips(bool hasNotchedDisplay, const QStringList& active) const {
-    return surfaceValues(vo::shownChips(hasNotchedDisplay, surfaceSet(active)));
+QVariantList Kit::shownChips(bool hasNotchedDisplay, const QVariantList& active) const {
+    return surfaceValues(vo::shownChips(hasNotchedDisplay, auraSurfacesOf(active)));
 }
 
-bool Kit::isActive(Surface::Kind surface, const QStringList& active) const {
+bool Kit::isActive(Surface::Kind surface, const QVariantList& active) const {
     const auto s = auraSurfaceOf(surface);
-    return s && surfaceSet(active).count(*s) > 0;
+    return s && auraSurfacesOf(active).count(*s) > 0;
 }
 
 HapticsSwitchView Kit::hapticsSwitch(bool available, bool perEvent) const {
@@ -91,7 +82,7 @@ HapticsSwitchView Kit::hapticsSwitch(bool available, bool perEvent) const {
 QVariantList Kit::monitorOptions() const {
     QVariantList list;
     for (const DisplayTargetOption& option : vo::monitorOptions())
-        list << QVariant::fromValue(MonitorOptionView{q(std::string(rawValue(option.target))), q(option.title)});
+        list << QVariant::fromValue(MonitorOptionView{displayOf(option.target), q(option.title)});
     return list;
 }
 
@@ -116,8 +107,8 @@ QString Kit::chipAccessibilityHint(bool isOffInSurfaces) const { return q(vo::ch
 
 ChipLook::Kind Kit::chipLook(bool isOn, bool isOffInSurfaces) const { return vo::chipLook(isOn, isOffInSurfaces); }
 
-CanvasStatusView Kit::statusLine(bool hasHovered, Surface::Kind hovered, const QStringList& active) const {
-    const StatusLine line = vo::statusLine(hoveredSurface(hasHovered, hovered), surfaceSet(active));
+CanvasStatusView Kit::statusLine(bool hasHovered, Surface::Kind hovered, const QVariantList& active) const {
+    const StatusLine line = vo::statusLine(hoveredSurface(hasHovered, hovered), auraSurfacesOf(active));
     return {line.idle, q(line.idleText), q(line.name), line.on, q(line.state), q(line.description), q(line.action)};
 }
 
@@ -125,13 +116,13 @@ QString Kit::pictureHelp(bool hasHovered, Surface::Kind hovered) const {
     return q(vo::pictureHelp(hoveredSurface(hasHovered, hovered)));
 }
 
-bool Kit::showsMonitorPicker(int screenCount, const QStringList& active) const {
-    return vo::showsMonitorPicker(screenCount, surfaceSet(active));
+bool Kit::showsMonitorPicker(int screenCount, const QVariantList& active) const {
+    return vo::showsMonitorPicker(screenCount, auraSurfacesOf(active));
 }
 
-CanvasNotesView Kit::canvasNotes(bool compact, bool hasNotchedDisplay, const QStringList& active,
+CanvasNotesView Kit::canvasNotes(bool compact, bool hasNotchedDisplay, const QVariantList& active,
                                  bool prefersReducedMotion) const {
-    const CanvasNotes notes = vo::canvasNotes(compact, hasNotchedDisplay, surfaceSet(active), prefersReducedMotion);
+    const CanvasNotes notes = vo::canvasNotes(compact, hasNotchedDisplay, auraSurfacesOf(active), prefersReducedMotion);
     return {notes.noNotch, notes.reducedMotion};
 }
 

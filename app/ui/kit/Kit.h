@@ -17,8 +17,8 @@ namespace vo {
 
 // The kit's decisions as QML reads them: surface words and chip texts, the canvas's status line and notes, palette
 // stops, the symbol icons and the device picture's geometry and outlines. A surface asked about is a Surface (a
-// number naming none gives empty answers); the active surfaces arrive as the preferences publish them, by their
-// raw names ("bezel", "notch", "pointer", "window"). The surface under the pointer comes as the canvas state has
+// number naming none gives empty answers); the active surfaces arrive as the preferences publish them, a list of
+// Surface values. The surface under the pointer comes as the canvas state has
 // it: whether there is one, and which.
 class Kit : public QObject {
     Q_OBJECT
@@ -35,9 +35,9 @@ public:
     QVariantList chipOrder() const;
     // The chips offered on the canvas as Surface values, in chip order (the notch only where a screen has one, or
     // while it is on).
-    Q_INVOKABLE QVariantList shownChips(bool hasNotchedDisplay, const QStringList& active) const;
-    // Whether `surface` is among the active surfaces (raw names).
-    Q_INVOKABLE bool isActive(vo::Surface::Kind surface, const QStringList& active) const;
+    Q_INVOKABLE QVariantList shownChips(bool hasNotchedDisplay, const QVariantList& active) const;
+    // Whether `surface` is among the active surfaces.
+    Q_INVOKABLE bool isActive(vo::Surface::Kind surface, const QVariantList& active) const;
     Q_INVOKABLE vo::HapticsSwitchView hapticsSwitch(bool available, bool perEvent) const;
     QVariantList monitorOptions() const;
 
@@ -53,10 +53,10 @@ public:
     Q_INVOKABLE vo::ChipLook::Kind chipLook(bool isOn, bool isOffInSurfaces) const;
 
     Q_INVOKABLE vo::CanvasStatusView statusLine(bool hasHovered, vo::Surface::Kind hovered,
-                                                const QStringList& active) const;
+                                                const QVariantList& active) const;
     Q_INVOKABLE QString pictureHelp(bool hasHovered, vo::Surface::Kind hovered) const;
-    Q_INVOKABLE bool showsMonitorPicker(int screenCount, const QStringList& active) const;
-    Q_INVOKABLE vo::CanvasNotesView canvasNotes(bool compact, bool hasNotchedDisplay, const QStringList& active,
+    Q_INVOKABLE bool showsMonitorPicker(int screenCount, const QVariantList& active) const;
+    Q_INVOKABLE vo::CanvasNotesView canvasNotes(bool compact, bool hasNotchedDisplay, const QVariantList& active,
                                                 bool prefersReducedMotion) const;
 
     // Gradient stops as [{position, color}].

@@ -16,14 +16,14 @@ ColumnLayout {
     required property var accentHexes
     required property bool hasNotchedDisplay
     required property int screenCount
-    required property string displayTarget
+    required property int displayTarget     // a Display value
     required property bool hapticsEnabled
     required property bool hapticsAvailable
     // The store's summary of the active surfaces.
     required property string summary
 
     signal toggleSurface(int surface) // a Surface
-    signal displayTargetSelected(string target)
+    signal displayTargetSelected(int target)
     signal hapticsToggled(bool enabled)
 
     readonly property alias canvasState: hoverState

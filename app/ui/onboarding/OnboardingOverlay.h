@@ -1,6 +1,7 @@
 #pragma once
 #include "app/core/ProStore.h"
-#include "app/ui/store/CadenceOf.h"
+#include "app/core/ViewKindsOf.h"
+#include "app/ui/kit/Cadence.h"
 #include "app/ui/store/EventKindOf.h"
 #include "platform/TaskScheduler.h"
 

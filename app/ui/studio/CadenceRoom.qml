@@ -22,7 +22,7 @@ ColumnLayout {
                 Layout.fillHeight: true
                 Layout.preferredWidth: 1
                 cadence: modelData
-                isSelected: RoomActions.cadence === modelData
+                isSelected: Preferences.cadence === modelData
                 onClicked: RoomActions.setCadence(modelData)
             }
         }
@@ -40,7 +40,7 @@ ColumnLayout {
         objectName: "cadenceExplanation"
         Layout.fillWidth: true
         textFormat: Text.PlainText
-        text: CadenceRoomTexts.explanation(RoomActions.cadence)
+        text: CadenceRoomTexts.explanation(Preferences.cadence)
         font: Theme.caption9
         color: Theme.textMuted
         wrapMode: Text.Wrap

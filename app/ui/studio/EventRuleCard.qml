@@ -10,8 +10,8 @@ GlassCard {
     id: card
     required property int kind               // EventKind.Done, .Approval, .Error
     required property bool ruleEnabled
-    required property var surfaces           // the rule's surfaces (raw names)
-    required property var activeSurfaces     // the surfaces switched on in Surfaces
+    required property var surfaces           // the rule's surfaces (Surface values)
+    required property var activeSurfaces     // the surfaces switched on in Surfaces (Surface values)
     required property string paletteID
     required property var customColors
     required property int durationMs

@@ -25,13 +25,6 @@ QString tooltipName(AuraSurface surface) {
     return {};
 }
 
-std::set<AuraSurface> surfacesOf(const QStringList& raws) {
-    std::set<AuraSurface> set;
-    for (const QString& raw : raws)
-        if (auto surface = auraSurfaceFromRaw(raw.toStdString())) set.insert(*surface);
-    return set;
-}
-
 } // namespace
 
 RuleStatus::Kind eventRuleStatus(bool enabled, const std::set<AuraSurface>& effective) {
@@ -130,8 +123,8 @@ QVariantList EventRuleLook::chipCalls(Surface::Kind surface) const {
     return calls;
 }
 
-std::set<AuraSurface> EventRuleLook::ruleSurfaces() const { return surfacesOf(surfaces_); }
-std::set<AuraSurface> EventRuleLook::switchedOn() const { return surfacesOf(activeSurfaces_); }
+std::set<AuraSurface> EventRuleLook::ruleSurfaces() const { return auraSurfacesOf(surfaces_); }
+std::set<AuraSurface> EventRuleLook::switchedOn() const { return auraSurfacesOf(activeSurfaces_); }
 
 std::set<AuraSurface> EventRuleLook::effective() const {
     const auto rule = ruleSurfaces();

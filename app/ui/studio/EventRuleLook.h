@@ -71,15 +71,15 @@ public:
 };
 
 // Everything the event rule card derives from its rule and the surfaces switched on in Surfaces. The rule's and
-// the switched-on surfaces arrive as the store publishes them, by raw values ("bezel", "notch", "pointer",
-// "window"); a chip's surface is a Surface.
+// the switched-on surfaces arrive as the store publishes them, lists of Surface values; a chip's surface is a
+// Surface.
 class EventRuleLook : public QObject {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(vo::EventKind::Kind kind MEMBER kind_ NOTIFY changed)
     Q_PROPERTY(bool enabled MEMBER enabled_ NOTIFY changed)
-    Q_PROPERTY(QStringList surfaces MEMBER surfaces_ NOTIFY changed)
-    Q_PROPERTY(QStringList activeSurfaces MEMBER activeSurfaces_ NOTIFY changed)
+    Q_PROPERTY(QVariantList surfaces MEMBER surfaces_ NOTIFY changed)
+    Q_PROPERTY(QVariantList activeSurfaces MEMBER activeSurfaces_ NOTIFY changed)
     Q_PROPERTY(qint64 durationMs MEMBER durationMs_ NOTIFY changed)
     Q_PROPERTY(bool holdUntilFocused MEMBER holdUntilFocused_ NOTIFY changed)
     // Without a notched screen the notch chip is offered only while the rule or Surfaces still use the notch.
@@ -130,8 +130,8 @@ private:
 
     EventKind::Kind kind_ = EventKind::Done;
     bool enabled_ = true;
-    QStringList surfaces_;
-    QStringList activeSurfaces_;
+    QVariantList surfaces_;
+    QVariantList activeSurfaces_;
     qint64 durationMs_ = 2200;
     bool holdUntilFocused_ = false;
     bool hasNotchedDisplay_ = true;

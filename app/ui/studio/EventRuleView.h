@@ -9,14 +9,14 @@
 
 namespace vo {
 
-// One event's glow rule as the events room reads it (QML value type `eventRule`); surfaces are raw values in card
-// order ("bezel", "notch", "pointer", "window").
+// One event's glow rule as the events room reads it (QML value type `eventRule`); surfaces are Surface values in
+// card order (bezel, notch, pointer, window).
 struct EventRuleView {
     Q_GADGET
     QML_VALUE_TYPE(eventRule)
     Q_PROPERTY(vo::EventKind::Kind kind MEMBER kind)
     Q_PROPERTY(bool enabled MEMBER enabled)
-    Q_PROPERTY(QStringList surfaces MEMBER surfaces)
+    Q_PROPERTY(QVariantList surfaces MEMBER surfaces)
     Q_PROPERTY(QString paletteID MEMBER paletteID)
     Q_PROPERTY(int durationMs MEMBER durationMs)
     Q_PROPERTY(bool hapticsEnabled MEMBER hapticsEnabled)
@@ -25,7 +25,7 @@ struct EventRuleView {
 public:
     EventKind::Kind kind = EventKind::Done;
     bool enabled = false;
-    QStringList surfaces;
+    QVariantList surfaces;
     QString paletteID;
     int durationMs = 0;
     bool hapticsEnabled = false;

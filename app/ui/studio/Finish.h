@@ -1,17 +1,16 @@
 #pragma once
+#include "app/kinds/ViewKinds.h"
+
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
 
 namespace vo {
 
-// An application icon finish as the Palettes room names it (QML: Finish.HermesGlass, .TitaniumHermes,
-// .TitaniumGold, .AntigravityGlass, .ClaudeGlass), in the order the room shows them. The preferences file keeps the
-// raw words ("hermesGlass", ...); IconFinishes.h converts to and from the store's finish.
-namespace Finish {
+// An application icon finish, for QML (Finish.HermesGlass, ...); defined with the preferences.
+namespace FinishForeign {
 Q_NAMESPACE
-QML_ELEMENT
-enum Kind { HermesGlass, TitaniumHermes, TitaniumGold, AntigravityGlass, ClaudeGlass };
-Q_ENUM_NS(Kind)
-} // namespace Finish
+QML_FOREIGN_NAMESPACE(vo::Finish)
+QML_NAMED_ELEMENT(Finish)
+} // namespace FinishForeign
 
 } // namespace vo

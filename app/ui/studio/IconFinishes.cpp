@@ -12,28 +12,6 @@ namespace {
 QString iconFinishText(const char* text) { return QCoreApplication::translate("IconFinishCard", text); }
 } // namespace
 
-std::optional<IconFinish> iconFinishOf(Finish::Kind finish) {
-    switch (finish) {
-    case Finish::HermesGlass: return IconFinish::hermesGlass;
-    case Finish::TitaniumHermes: return IconFinish::titaniumHermes;
-    case Finish::TitaniumGold: return IconFinish::titaniumGold;
-    case Finish::AntigravityGlass: return IconFinish::antigravityGlass;
-    case Finish::ClaudeGlass: return IconFinish::claudeGlass;
-    }
-    return std::nullopt;
-}
-
-Finish::Kind finishOf(IconFinish finish) {
-    switch (finish) {
-    case IconFinish::hermesGlass: return Finish::HermesGlass;
-    case IconFinish::titaniumHermes: return Finish::TitaniumHermes;
-    case IconFinish::titaniumGold: return Finish::TitaniumGold;
-    case IconFinish::antigravityGlass: return Finish::AntigravityGlass;
-    case IconFinish::claudeGlass: return Finish::ClaudeGlass;
-    }
-    return Finish::HermesGlass;
-}
-
 QString iconFinishName(IconFinish finish) {
     switch (finish) {
     case IconFinish::hermesGlass: return iconFinishText("Zedaro Duz");

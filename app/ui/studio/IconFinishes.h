@@ -1,5 +1,6 @@
 #pragma once
 #include "app/core/Model.h"
+#include "app/core/ViewKindsOf.h"
 #include "app/ui/studio/Finish.h"
 
 #include <QObject>
@@ -11,10 +12,6 @@
 #include <optional>
 
 namespace vo {
-
-// A number QML passed that names no finish gives nothing, so that the call it came with does nothing.
-std::optional<IconFinish> iconFinishOf(Finish::Kind finish);
-Finish::Kind finishOf(IconFinish finish);
 
 // The shown name (and accessibility label), the help text and the artwork of an application icon finish.
 QString iconFinishName(IconFinish finish);

@@ -99,7 +99,7 @@ ColumnLayout {
                     Layout.fillWidth: true
                     Layout.preferredWidth: 1
                     finish: modelData.finish
-                    isSelected: RoomActions.iconFinish === modelData.finish
+                    isSelected: Preferences.iconFinish === modelData.finish
                     onClicked: RoomActions.setIconFinish(finish)
                 }
             }

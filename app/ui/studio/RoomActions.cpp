@@ -18,7 +18,7 @@ EventRuleView ruleView(VeskEventKind kind, const EventRule& rule) {
     view.kind = eventKindOf(kind);
     view.enabled = rule.enabled;
     for (AuraSurface surface : kAllAuraSurfaces)
-        if (rule.surfaces.count(surface)) view.surfaces << qtText(rawValue(surface));
+        if (rule.surfaces.count(surface)) view.surfaces << QVariant::fromValue(surfaceOf(surface));
     view.paletteID = QString::fromStdString(rule.paletteID);
     view.durationMs = int(rule.durationMs);
     view.hapticsEnabled = rule.hapticsEnabled;
@@ -38,14 +38,6 @@ RoomActions::RoomActions(ProStore* store, QObject* parent) : QObject(parent), st
         if (rules != rules_) {
             rules_ = rules;
             emit eventRulesChanged();
-        }
-        if (const Cadence::Kind cadence = cadenceOf(store_->prefs().cadence); cadence != cadence_) {
-            cadence_ = cadence;
-            emit cadenceChanged();
-        }
-        if (const Finish::Kind finish = finishOf(store_->prefs().iconFinish); finish != finish_) {
-            finish_ = finish;
-            emit iconFinishChanged();
         }
         const auto& last = store_->lastSignal();
         const SignalOutcome::Kind outcome =

@@ -1,7 +1,8 @@
 #pragma once
 #include "app/core/ProStore.h"
 #include "app/ui/kit/Surface.h"
-#include "app/ui/store/CadenceOf.h"
+#include "app/core/ViewKindsOf.h"
+#include "app/ui/kit/Cadence.h"
 #include "app/ui/store/EventKindOf.h"
 #include "app/ui/studio/EventRuleView.h"
 #include "app/ui/studio/IconFinishes.h"
@@ -21,8 +22,8 @@ namespace vo {
 
 // The store operations of the cadence, events and palettes rooms and the setup checklist, as QML calls them:
 // an event is an EventKind, a cadence a Cadence, a surface a Surface, an icon finish a Finish; a number naming none
-// does nothing. Also publishes the chosen cadence and icon finish and the three event rules as the views read
-// them.
+// does nothing. Also publishes the three event rules as the views read them (the chosen cadence and icon finish
+// they read from `Preferences`).
 class RoomActions : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -30,8 +31,6 @@ class RoomActions : public QObject {
     // One `eventRule` per kind, indexed by EventKind (eventRules[EventKind.Approval]); a kind without a stored rule
     // shows the store's default for it.
     Q_PROPERTY(QVariantList eventRules READ eventRules NOTIFY eventRulesChanged)
-    Q_PROPERTY(vo::Cadence::Kind cadence READ cadence NOTIFY cadenceChanged)
-    Q_PROPERTY(vo::Finish::Kind iconFinish READ iconFinish NOTIFY iconFinishChanged)
     // The outcome of the store's last signal; None while there is none.
     Q_PROPERTY(vo::SignalOutcome::Kind lastSignalOutcome READ lastSignalOutcome NOTIFY lastSignalOutcomeChanged)
 
@@ -41,8 +40,6 @@ public:
 
     QVariantList eventRules() const;
     SignalOutcome::Kind lastSignalOutcome() const { return outcome_; }
-    Cadence::Kind cadence() const { return cadence_; }
-    Finish::Kind iconFinish() const { return finish_; }
 
     Q_INVOKABLE void setCadence(vo::Cadence::Kind cadence);
     Q_INVOKABLE void setOpenAtLogin(bool enabled);
@@ -69,15 +66,11 @@ public:
 signals:
     void eventRulesChanged();
     void lastSignalOutcomeChanged();
-    void cadenceChanged();
-    void iconFinishChanged();
 
 private:
     QPointer<ProStore> store_;
     QVariantList rules_;
     SignalOutcome::Kind outcome_ = SignalOutcome::None;
-    Cadence::Kind cadence_ = Cadence::Calm;
-    Finish::Kind finish_ = Finish::HermesGlass;
 };
 
 } // namespace vo

@@ -150,8 +150,8 @@ void StudioFrame::toggleSurface(Surface::Kind surface) {
     if (auto value = auraSurfaceOf(surface); value && store_) store_->setSurfaceOnCanvas(*value);
 }
 
-void StudioFrame::selectDisplayTarget(const QString& target) {
-    if (auto value = displayTargetFromRaw(target.toStdString()); value && store_) store_->setDisplayTarget(*value);
+void StudioFrame::selectDisplayTarget(Monitors::Kind target) {
+    if (auto value = displayTargetOf(target); value && store_) store_->setDisplayTarget(*value);
 }
 
 void StudioFrame::setHapticsEnabled(bool enabled) {

@@ -1,6 +1,7 @@
 #pragma once
 #include "app/core/ProStore.h"
 #include "app/core/StudioRoom.h"
+#include "app/ui/kit/Monitors.h"
 #include "app/ui/kit/Surface.h"
 #include "app/ui/studio/StudioFrameRules.h"
 #include "app/ui/studio/StudioFrameViews.h"
@@ -92,10 +93,9 @@ public:
     Q_INVOKABLE void holdPreviewShortcut();
     Q_INVOKABLE void escapeShortcut();
     Q_INVOKABLE void checkForUpdates();
-    // The surface canvas's actions: a Surface, a display target by its raw name ("all", ...); an unknown number or
-    // name changes nothing.
+    // The surface canvas's actions: a Surface, a Monitors value; an unknown number changes nothing.
     Q_INVOKABLE void toggleSurface(vo::Surface::Kind surface);
-    Q_INVOKABLE void selectDisplayTarget(const QString& target);
+    Q_INVOKABLE void selectDisplayTarget(vo::Monitors::Kind target);
     Q_INVOKABLE void setHapticsEnabled(bool enabled);
     // The pause pill: glows off while on, on while off.
     Q_INVOKABLE void togglePause();

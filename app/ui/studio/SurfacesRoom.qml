@@ -21,7 +21,7 @@ ColumnLayout {
         surfaceSummary: Store.surfaceSummary
         connectedCount: Store.connectedAgentCount
         cadenceConfigured: Preferences.hasConfiguredCadence
-        cadence: RoomActions.cadence
+        cadence: Preferences.cadence
         hasTestedGlow: Preferences.hasTestedGlow
         lastSignalOutcome: RoomActions.lastSignalOutcome
         onOpenRoom: (raw) => room.frame.switchRoom(raw)

@@ -23,7 +23,7 @@ Item {
         accentHexes: ["#FFFFFF", "#BAE6FD", "#38BDF8", "#0A84FF"]
         hasNotchedDisplay: false
         screenCount: 2
-        displayTarget: "all"
+        displayTarget: Monitors.All
         hapticsEnabled: true
         hapticsAvailable: false
         summary: ")" +
@@ -36,8 +36,8 @@ Item {
 TEST(CanvasScreenshot, FullCanvasAllSurfacesOn) {
     QmlScene scene(QSize(680, 560));
     // A Linux screen: no camera notch, no haptic device.
-    ASSERT_TRUE(scene.load(
-        canvasScene(false, R"(["bezel", "window", "pointer"])", "Screen Edge + Active Window + Cursor Ribbon")));
+    ASSERT_TRUE(scene.load(canvasScene(false, "[Surface.Bezel, Surface.Window, Surface.Pointer]",
+                                       "Screen Edge + Active Window + Cursor Ribbon")));
     const QImage image = scene.shoot(QStringLiteral("canvas-full-on"));
     EXPECT_EQ(scene.find(QStringLiteral("chip-notch")), nullptr);
     EXPECT_EQ(scene.find(QStringLiteral("notchZone"))->isVisible(), false);
@@ -57,7 +57,7 @@ TEST(CanvasScreenshot, FullCanvasNoSurface) {
 
 TEST(CanvasScreenshot, CompactCanvasOnAndOff) {
     QmlScene on(QSize(680, 400));
-    ASSERT_TRUE(on.load(canvasScene(true, R"(["bezel", "pointer"])", "Screen Edge + Cursor Ribbon")));
+    ASSERT_TRUE(on.load(canvasScene(true, "[Surface.Bezel, Surface.Pointer]", "Screen Edge + Cursor Ribbon")));
     const QImage lit = on.shoot(QStringLiteral("canvas-compact-on"));
     EXPECT_EQ(on.find(QStringLiteral("picture"))->height(), 210);
     QmlScene off(QSize(680, 400));

@@ -18,7 +18,7 @@ TestCase {
             id: card
             property int clicks: 0
             width: 200
-            isSelected: RoomActions.cadence === cadence
+            isSelected: Preferences.cadence === cadence
             onClicked: {
                 clicks += 1
                 RoomActions.setCadence(cadence)
@@ -60,13 +60,13 @@ TestCase {
     function test_clickChoosesTheCadenceAndMovesTheCheck() {
         const calm = createTemporaryObject(cardComponent, this, { cadence: Cadence.Calm })
         const quiet = createTemporaryObject(cardComponent, this, { cadence: Cadence.FocusQuiet, x: 220 })
-        compare(Preferences.cadence, "calm")
+        compare(Preferences.cadence, Cadence.Calm)
         verify(findNamed(calm, "cadenceCheck").visible)
         verify(!findNamed(quiet, "cadenceCheck").visible)
 
         mouseClick(quiet)
         compare(quiet.clicks, 1)
-        compare(Preferences.cadence, "focusQuiet")
+        compare(Preferences.cadence, Cadence.FocusQuiet)
         compare(Preferences.hasConfiguredCadence, true)
         verify(findNamed(quiet, "cadenceCheck").visible)
         verify(!findNamed(calm, "cadenceCheck").visible)
@@ -75,7 +75,7 @@ TestCase {
         // The selected card still reports a click.
         mouseClick(quiet)
         compare(quiet.clicks, 2)
-        compare(Preferences.cadence, "focusQuiet")
+        compare(Preferences.cadence, Cadence.FocusQuiet)
     }
 
     // The longest blurb, Quiet's, is never cut: at any width the card grows to show all of it.

@@ -19,8 +19,8 @@ TestCase {
             property var calls: []
             kind: EventKind.Approval
             ruleEnabled: true
-            surfaces: ["bezel", "pointer"]
-            activeSurfaces: ["bezel", "notch"]
+            surfaces: [Surface.Bezel, Surface.Pointer]
+            activeSurfaces: [Surface.Bezel, Surface.Notch]
             paletteID: "approval"
             customColors: Preferences.customColors
             durationMs: 2600
@@ -69,11 +69,11 @@ TestCase {
 
     function test_statusWordColourAndTest_data() {
         return [
-            { tag: "on", enabled: true, active: ["bezel"], word: "On", colour: Theme.brandGreen, testable: true,
+            { tag: "on", enabled: true, active: [Surface.Bezel], word: "On", colour: Theme.brandGreen, testable: true,
               help: "Glows on Screen Edge." },
-            { tag: "muted", enabled: false, active: ["bezel"], word: "Muted", colour: Theme.textTertiary,
+            { tag: "muted", enabled: false, active: [Surface.Bezel], word: "Muted", colour: Theme.textTertiary,
               testable: true, help: "This event is muted." },
-            { tag: "no surface", enabled: true, active: ["notch"], word: "No active surfaces",
+            { tag: "no surface", enabled: true, active: [Surface.Notch], word: "No active surfaces",
               colour: Theme.brandAmber, testable: false, help: "This event has no surface turned on in Surfaces." },
         ]
     }
@@ -136,10 +136,10 @@ TestCase {
     }
 
     function test_notchChipOnlyWithANotchedScreenOrWhileInUse() {
-        const card = createTemporaryObject(cardComponent, this, { hasNotchedDisplay: false, activeSurfaces: ["bezel"] })
+        const card = createTemporaryObject(cardComponent, this, { hasNotchedDisplay: false, activeSurfaces: [Surface.Bezel] })
         verify(!findNamed(card, "ruleChip_notch"))
         verify(findNamed(card, "ruleChip_bezel"))
-        card.surfaces = ["notch", "bezel"]
+        card.surfaces = [Surface.Notch, Surface.Bezel]
         tryVerify(() => findNamed(card, "ruleChip_notch") !== null)
     }
 
@@ -162,11 +162,11 @@ TestCase {
 
     function test_holdNoteOnlyWhereTrue_data() {
         return [
-            { tag: "edge only", surfaces: ["bezel"], active: ["bezel"], hold: true, notes: [] },
-            { tag: "window held", surfaces: ["window"], active: ["window"], hold: true,
+            { tag: "edge only", surfaces: [Surface.Bezel], active: [Surface.Bezel], hold: true, notes: [] },
+            { tag: "window held", surfaces: [Surface.Window], active: [Surface.Window], hold: true,
               notes: ["Keeps Active Window lit until you click it (up to 2 min)."] },
-            { tag: "window not held", surfaces: ["window"], active: ["window"], hold: false, notes: [] },
-            { tag: "cursor", surfaces: ["pointer", "window"], active: ["pointer", "window"], hold: false,
+            { tag: "window not held", surfaces: [Surface.Window], active: [Surface.Window], hold: false, notes: [] },
+            { tag: "cursor", surfaces: [Surface.Pointer, Surface.Window], active: [Surface.Pointer, Surface.Window], hold: false,
               notes: ["With Cursor on, the glow stays lit until you click back (up to 15 min)."] },
         ]
     }

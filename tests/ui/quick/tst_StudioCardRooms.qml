@@ -59,15 +59,13 @@ TestCase {
         verify(room)
         const lively = findNamed(room, "cadenceCard_lively")
         mouseClick(lively)
-        compare(Preferences.cadence, "lively")
-        compare(RoomActions.cadence, Cadence.Lively)
+        compare(Preferences.cadence, Cadence.Lively)
         verify(lively.Accessible.selected)
         verify(!findNamed(room, "cadenceCard_calm").Accessible.selected)
         tryCompare(findNamed(room, "cadenceExplanation"), "text",
                    "Every finish glows the instant it arrives — helpers included, no cooldown.")
         mouseClick(findNamed(room, "cadenceCard_calm"))
-        compare(Preferences.cadence, "calm")
-        compare(RoomActions.cadence, Cadence.Calm)
+        compare(Preferences.cadence, Cadence.Calm)
     }
 
     function test_openAtLoginWritesTheAutostartEntry() {
@@ -100,12 +98,12 @@ TestCase {
 
         // A surface in neither the rule nor Surfaces joins both.
         mouseClick(findNamed(approval, "ruleChip_window"))
-        verify(RoomActions.eventRules[EventKind.Approval].surfaces.indexOf("window") >= 0)
-        verify(Preferences.activeSurfaces.indexOf("window") >= 0)
+        verify(RoomActions.eventRules[EventKind.Approval].surfaces.indexOf(Surface.Window) >= 0)
+        verify(Preferences.activeSurfaces.indexOf(Surface.Window) >= 0)
         // Clicking it again takes it off the rule only.
         findNamed(approval, "ruleChip_window").clicked()
-        verify(RoomActions.eventRules[EventKind.Approval].surfaces.indexOf("window") < 0)
-        verify(Preferences.activeSurfaces.indexOf("window") >= 0)
+        verify(RoomActions.eventRules[EventKind.Approval].surfaces.indexOf(Surface.Window) < 0)
+        verify(Preferences.activeSurfaces.indexOf(Surface.Window) >= 0)
 
         const plays = Fakes.playCount()
         mouseClick(findNamed(approval, "ruleTestButton"))
@@ -154,8 +152,7 @@ TestCase {
     function test_iconFinishCardsApplyTheFinish() {
         const room = openRoom("palettes")
         mouseClick(findNamed(room, "iconFinish_titaniumGold"))
-        compare(Preferences.iconFinish, "titaniumGold")
-        compare(RoomActions.iconFinish, Finish.TitaniumGold)
+        compare(Preferences.iconFinish, Finish.TitaniumGold)
         verify(findNamed(room, "iconFinish_titaniumGold").Accessible.selected)
         verify(!findNamed(room, "iconFinish_hermesGlass").Accessible.selected)
     }

@@ -17,7 +17,7 @@ Item {
             accentHexes: ["#38BDF8", "#0A84FF"]
             hasNotchedDisplay: true
             screenCount: 1
-            displayTarget: "all"
+            displayTarget: Monitors.All
             hapticsEnabled: true
             hapticsAvailable: true
             summary: "No surface selected"
@@ -32,17 +32,10 @@ Item {
         name: "SurfaceCanvas"
         when: windowShown
 
-        // The raw name the store keeps for a Surface value the canvas emits.
-        function surfaceWord(surface) {
-            return { [Surface.Bezel]: "bezel", [Surface.Notch]: "notch", [Surface.Pointer]: "pointer",
-                     [Surface.Window]: "window" }[surface]
-        }
-
         function make(props) {
             const canvas = createTemporaryObject(canvasComponent, scene, props || {})
             // The canvas keeps no state of the surfaces: play the store, which flips the toggled surface.
-            canvas.toggleSurface.connect(function(value) {
-                const surface = surfaceWord(value)
+            canvas.toggleSurface.connect(function(surface) {
                 const list = canvas.activeSurfaces.slice()
                 const at = list.indexOf(surface)
                 if (at >= 0)
@@ -57,15 +50,15 @@ Item {
 
         function test_eachZoneAndChipTogglesItsSurface_data() {
             return [
-                { tag: "top strip", object: "edgeStrip0", surface: "bezel" },
-                { tag: "left strip", object: "edgeStrip2", surface: "bezel" },
-                { tag: "notch zone", object: "notchZone", surface: "notch" },
-                { tag: "window zone", object: "windowZone", surface: "window" },
-                { tag: "pointer zone", object: "pointerZone", surface: "pointer" },
-                { tag: "notch chip", object: "chip-notch", surface: "notch" },
-                { tag: "edge chip", object: "chip-bezel", surface: "bezel" },
-                { tag: "window chip", object: "chip-window", surface: "window" },
-                { tag: "cursor chip", object: "chip-pointer", surface: "pointer" },
+                { tag: "top strip", object: "edgeStrip0", surface: Surface.Bezel },
+                { tag: "left strip", object: "edgeStrip2", surface: Surface.Bezel },
+                { tag: "notch zone", object: "notchZone", surface: Surface.Notch },
+                { tag: "window zone", object: "windowZone", surface: Surface.Window },
+                { tag: "pointer zone", object: "pointerZone", surface: Surface.Pointer },
+                { tag: "notch chip", object: "chip-notch", surface: Surface.Notch },
+                { tag: "edge chip", object: "chip-bezel", surface: Surface.Bezel },
+                { tag: "window chip", object: "chip-window", surface: Surface.Window },
+                { tag: "cursor chip", object: "chip-pointer", surface: Surface.Pointer },
             ]
         }
         function test_eachZoneAndChipTogglesItsSurface(data) {
@@ -78,7 +71,7 @@ Item {
             const y = data.object.startsWith("edgeStrip") ? 16 : target.height / 2
             mouseClick(target, x, y)
             compare(spy.count, 1)
-            compare(surfaceWord(spy.signalArguments[0][0]), data.surface)
+            compare(spy.signalArguments[0][0], data.surface)
             verify(canvas.activeSurfaces.indexOf(data.surface) >= 0)
             compare(target.isOn, true)
             mouseClick(target, x, y)
@@ -87,7 +80,7 @@ Item {
         }
 
         function test_hoverDrivesTheStatusLine() {
-            const canvas = make({ activeSurfaces: ["pointer"] })
+            const canvas = make({ activeSurfaces: [Surface.Pointer] })
             const line = findChild(canvas, "statusLine")
             verify(line.idle)
             compare(line.spoken, "Click any zone in the picture or a chip below to toggle and preview live.")
@@ -124,7 +117,7 @@ Item {
             const summary = findChild(canvas, "summaryText")
             compare(summary.text, "No surface selected")
             compare(Theme.hexString(summary.color), "#FFD60A")
-            canvas.activeSurfaces = ["notch", "pointer"]
+            canvas.activeSurfaces = [Surface.Notch, Surface.Pointer]
             canvas.summary = "Camera Notch + Cursor Ribbon"
             compare(summary.text, "Camera Notch + Cursor Ribbon")
             compare(Theme.hexString(summary.color), "#FFFFFF")
@@ -132,25 +125,25 @@ Item {
         }
 
         function test_monitorsPickerRule() {
-            const canvas = make({ activeSurfaces: ["bezel"] })
+            const canvas = make({ activeSurfaces: [Surface.Bezel] })
             const row = findChild(canvas, "monitorsRow")
             verify(!row.visible, "one screen")
             canvas.screenCount = 2
             verify(row.visible)
-            canvas.activeSurfaces = ["window", "pointer"]
+            canvas.activeSurfaces = [Surface.Window, Surface.Pointer]
             verify(!row.visible, "window and pointer alone")
-            canvas.activeSurfaces = ["notch"]
+            canvas.activeSurfaces = [Surface.Notch]
             verify(row.visible)
         }
 
         function test_monitorsPickerFiresOnReselection() {
-            const canvas = make({ activeSurfaces: ["bezel"], screenCount: 2, displayTarget: "main" })
+            const canvas = make({ activeSurfaces: [Surface.Bezel], screenCount: 2, displayTarget: Monitors.Main })
             const spy = createTemporaryObject(spyComponent, scene,
                                               { target: canvas, signalName: "displayTargetSelected" })
             const picker = findChild(canvas, "monitorsPicker")
-            picker.selected("main")
+            picker.selected(Monitors.Main)
             compare(spy.count, 1)
-            compare(spy.signalArguments[0][0], "main")
+            compare(spy.signalArguments[0][0], Monitors.Main)
         }
 
         function test_hapticsSwitchAsksAndShowsTheStoredValue() {
@@ -177,10 +170,10 @@ Item {
         }
 
         function test_notchChipOnlyWithANotchedScreenOrWhileOn() {
-            const canvas = make({ hasNotchedDisplay: false, activeSurfaces: ["bezel"] })
+            const canvas = make({ hasNotchedDisplay: false, activeSurfaces: [Surface.Bezel] })
             verify(!findChild(canvas, "chip-notch"))
             verify(findChild(canvas, "chip-bezel"))
-            canvas.activeSurfaces = ["notch", "bezel"]
+            canvas.activeSurfaces = [Surface.Notch, Surface.Bezel]
             tryVerify(() => findChild(canvas, "chip-notch") !== null, 1000, "kept while on, so it can be switched off")
             canvas.hasNotchedDisplay = true
             canvas.activeSurfaces = []
@@ -188,7 +181,7 @@ Item {
         }
 
         function test_compactVariantHasNoSettingsOrNotes() {
-            const canvas = make({ compact: true, hasNotchedDisplay: false, activeSurfaces: ["notch"] })
+            const canvas = make({ compact: true, hasNotchedDisplay: false, activeSurfaces: [Surface.Notch] })
             verify(!findChild(canvas, "settingsRow").visible)
             verify(!findChild(canvas, "notes").visible)
             compare(findChild(canvas, "picture").height, 210)
@@ -208,7 +201,7 @@ Item {
         }
 
         function test_noNotchNoteAndNotchZone() {
-            const canvas = make({ hasNotchedDisplay: false, activeSurfaces: ["notch"] })
+            const canvas = make({ hasNotchedDisplay: false, activeSurfaces: [Surface.Notch] })
             verify(findChild(canvas, "noNotchNote").visible)
             verify(!findChild(canvas, "notchZone").visible)
             canvas.hasNotchedDisplay = true

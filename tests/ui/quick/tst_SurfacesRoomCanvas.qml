@@ -30,21 +30,17 @@ Item {
             return canvas
         }
         function isActive(surface) { return Preferences.activeSurfaces.indexOf(surface) >= 0 }
-        // The Surface value of a raw name the preferences publish.
-        function surfaceNamed(word) {
-            return { bezel: Surface.Bezel, notch: Surface.Notch, pointer: Surface.Pointer, window: Surface.Window }[word]
-        }
 
         function test_zonesAndChipsSwitchSurfacesThroughTheStore_data() {
             return [
-                { tag: "edge strip", object: "edgeStrip2", surface: "bezel", x: 11, y: 30 },
-                { tag: "window zone", object: "windowZone", surface: "window" },
-                { tag: "pointer zone", object: "pointerZone", surface: "pointer" },
+                { tag: "edge strip", object: "edgeStrip2", surface: Surface.Bezel, x: 11, y: 30 },
+                { tag: "window zone", object: "windowZone", surface: Surface.Window },
+                { tag: "pointer zone", object: "pointerZone", surface: Surface.Pointer },
                 // Offered only with a notched screen, which this row connects.
-                { tag: "notch chip", object: "chip-notch", surface: "notch", notched: true },
-                { tag: "edge chip", object: "chip-bezel", surface: "bezel" },
-                { tag: "window chip", object: "chip-window", surface: "window" },
-                { tag: "cursor chip", object: "chip-pointer", surface: "pointer" },
+                { tag: "notch chip", object: "chip-notch", surface: Surface.Notch, notched: true },
+                { tag: "edge chip", object: "chip-bezel", surface: Surface.Bezel },
+                { tag: "window chip", object: "chip-window", surface: Surface.Window },
+                { tag: "cursor chip", object: "chip-pointer", surface: Surface.Pointer },
             ]
         }
         function test_zonesAndChipsSwitchSurfacesThroughTheStore(data) {
@@ -76,7 +72,7 @@ Item {
         function test_summaryAmberWithNoSurfaceAndNamesOtherwise() {
             const canvas = makeCanvas()
             for (const s of Preferences.activeSurfaces.slice())
-                studioFrame.toggleSurface(surfaceNamed(s))
+                studioFrame.toggleSurface(s)
             const summary = findChild(canvas, "summaryText")
             compare(summary.text, "No surface selected")
             compare(Theme.hexString(summary.color), "#FFD60A")
@@ -89,14 +85,14 @@ Item {
         function test_monitorsReachTheStoreAndTheHapticsSwitchShowsUnavailable() {
             const canvas = makeCanvas()
             Fakes.setScreens(2, false)
-            if (!isActive("bezel"))
+            if (!isActive(Surface.Bezel))
                 studioFrame.toggleSurface(Surface.Bezel)
             const picker = findChild(canvas, "monitorsPicker")
             tryVerify(() => picker.visible)
-            picker.selected("cursor")
-            compare(Preferences.displayTarget, "cursor")
-            picker.selected("cursor")
-            compare(Preferences.displayTarget, "cursor")
+            picker.selected(Monitors.Cursor)
+            compare(Preferences.displayTarget, Monitors.Cursor)
+            picker.selected(Monitors.Cursor)
+            compare(Preferences.displayTarget, Monitors.Cursor)
             // The store's desktop has no haptic device, as on Linux.
             const tap = findChild(canvas, "hapticsSwitch")
             verify(!tap.enabled)

@@ -1,5 +1,6 @@
 import QtQuick
 import QtTest
+import VivadOzuv.Kit
 import VivadOzuv.Store
 import VivadOzuv.Onboarding
 
@@ -28,9 +29,9 @@ Item {
 
         function test_cards_choose_the_cadence_data() {
             return [
-                { tag: "lively", blurb: "Every finish glows the instant it arrives, helpers included, with no cooldown." },
-                { tag: "focusQuiet", blurb: "Holds the latest signal while a call or presentation owns the screen, then shows it." },
-                { tag: "calm", blurb: "One glow, then a short beat. Helpers and repeated finishes stay silent." },
+                { tag: "lively", cadence: Cadence.Lively, blurb: "Every finish glows the instant it arrives, helpers included, with no cooldown." },
+                { tag: "focusQuiet", cadence: Cadence.FocusQuiet, blurb: "Holds the latest signal while a call or presentation owns the screen, then shows it." },
+                { tag: "calm", cadence: Cadence.Calm, blurb: "One glow, then a short beat. Helpers and repeated finishes stay silent." },
             ]
         }
         function test_cards_choose_the_cadence(data) {
@@ -39,7 +40,7 @@ Item {
             verify(card !== null)
             verify(card.compact)
             mouseClick(card)
-            compare(Preferences.cadence, data.tag)
+            compare(Preferences.cadence, data.cadence)
             verify(rig.cadenceConfigured())
             verify(card.isSelected)
             tryCompare(findChild(view, "cadenceBlurb"), "text", data.blurb)
