@@ -39,7 +39,6 @@
 #include <QStringList>
 #include <QUrl>
 #include <QVariant>
-#include <QVariantMap>
 
 #include <cstdint>
 #include <filesystem>

@@ -8,7 +8,6 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
-#include <QVariantMap>
 
 #include <optional>
 #include <QtQml/qqmlregistration.h>
