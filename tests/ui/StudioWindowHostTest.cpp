@@ -1,5 +1,6 @@
-// The studio window's host: the menu bar's items following the state, the window opening before its content,
-// the frame kept across launches (closing, quitting, moving), Escape, the dialogs and the dark appearance.
+// The studio window's host: the menu bar's items following the state, the window opening before its content and Tab
+// reaching that content, the frame kept across launches (closing, quitting, moving), Escape, the dialogs and the
+// dark appearance.
 #include "app/core/AppDelegate.h"
 #include "app/ui/kit/Theme.h"
 #include "app/ui/studio/DarkAppearance.h"
@@ -158,6 +159,21 @@ TEST(StudioWindowHost, TheWindowComesFirstThenTheStudioThenItsRoom) {
     EXPECT_TRUE(view->property("heldRoomsBack").toBool());
     // ...and the room on screen follows the studio's own first frame.
     EXPECT_TRUE(test::waitUntil([&] { return rooms->implicitHeight() > 0; }, 30000));
+}
+
+TEST(StudioWindowHost, TabReachesTheStudiosControlsInTheWindow) {
+    Studio studio;
+    auto* content = qobject_cast<QQuickWidget*>(studio.host->window()->centralWidget());
+    ASSERT_TRUE(content && content->rootObject());
+    QObject* scene = content->rootObject();
+    ASSERT_TRUE(test::waitUntil([&] { return scene->property("studio").value<QObject*>() != nullptr; }, 30000));
+    auto* root = scene->property("studio").value<QQuickItem*>();
+    studio.host->window()->activateWindow();
+    content->setFocus();
+    QTest::keyClick(content, Qt::Key_Tab);
+    QQuickItem* focused = content->quickWindow()->activeFocusItem();
+    ASSERT_TRUE(focused);
+    EXPECT_TRUE(root->isAncestorOf(focused)) << focused->metaObject()->className();
 }
 
 TEST(StudioWindowHost, MovesAndResizesAreSavedOnceTheBurstIsOver) {

@@ -8,6 +8,7 @@
 #include "app/ui/agents/AgentCardsModel.h"
 #include "app/ui/agents/AgentColors.h"
 #include "app/ui/agents/AgentToasts.h"
+#include "app/ui/agents/AgentToolOf.h"
 #include "app/ui/agents/AgentsRoomState.h"
 #include "app/ui/agents/CustomAgentCardsModel.h"
 #include "app/ui/agents/PaletteInfo.h"
@@ -93,14 +94,12 @@ QStringList AgentActions::symbolChoices() const {
     return out;
 }
 
-AgentPaletteState AgentActions::agentPaletteState(const QString& raw) const {
-    const auto agent = agentOf(raw);
+AgentPaletteState AgentActions::agentPaletteState(AgentTool::Kind tool) const {
+    const auto agent = studioAgentOf(tool);
     return agent ? vo::agentPaletteState(store_.prefs(), *agent) : AgentPaletteState{};
 }
 
 bool AgentActions::sandboxed() const { return bridge_.isSandboxed(); }
-
-std::optional<StudioAgent> AgentActions::agentOf(const QString& raw) const { return studioAgentFromRaw(s(raw)); }
 
 bool AgentActions::copied(const std::string& text) {
     if (bridge_.copyText(text)) return true;
@@ -110,19 +109,19 @@ bool AgentActions::copied(const std::string& text) {
 
 // --- the agent card ----------------------------------------------------------------------------------------------
 
-void AgentActions::primaryAction(const QString& raw) {
-    const auto agent = agentOf(raw);
+void AgentActions::primaryAction(AgentTool::Kind tool) {
+    const auto agent = studioAgentOf(tool);
     if (!agent) return;
-    if (store_.isAgentLive(*agent)) return testLink(raw);
+    if (store_.isAgentLive(*agent)) return testLink(tool);
     connectWith(*agent, false);
 }
 
-void AgentActions::connectAgent(const QString& raw) {
-    if (const auto agent = agentOf(raw)) connectWith(*agent, false);
+void AgentActions::connectAgent(AgentTool::Kind tool) {
+    if (const auto agent = studioAgentOf(tool)) connectWith(*agent, false);
 }
 
-void AgentActions::chooseFolder(const QString& raw) {
-    if (const auto agent = agentOf(raw)) connectWith(*agent, true);
+void AgentActions::chooseFolder(AgentTool::Kind tool) {
+    if (const auto agent = studioAgentOf(tool)) connectWith(*agent, true);
 }
 
 void AgentActions::connectWith(StudioAgent agent, bool chooseFolder) {
@@ -161,8 +160,8 @@ void AgentActions::handleConnectResult(StudioAgent agent, const HookBridgeResult
     }
 }
 
-void AgentActions::disconnectAgent(const QString& raw) {
-    const auto agent = agentOf(raw);
+void AgentActions::disconnectAgent(AgentTool::Kind tool) {
+    const auto agent = studioAgentOf(tool);
     if (!agent) return;
     QPointer<AgentActions> self(this);
     bridge_.disconnect(*agent, [self, agent = *agent](const HookBridgeResult& result) {
@@ -182,8 +181,8 @@ void AgentActions::handleDisconnectResult(StudioAgent agent, const HookBridgeRes
     }
 }
 
-void AgentActions::testLink(const QString& raw) {
-    const auto agent = agentOf(raw);
+void AgentActions::testLink(AgentTool::Kind tool) {
+    const auto agent = studioAgentOf(tool);
     if (!agent) return;
     QPointer<AgentActions> self(this);
     bridge_.openTestSignal(*agent, [self, agent = *agent](bool opened) {
@@ -198,8 +197,8 @@ void AgentActions::handleLinkTestResult(StudioAgent agent, bool opened) {
     store_.showToast(linkTestToast(opened));
 }
 
-void AgentActions::copyPrompt(const QString& raw) {
-    const auto agent = agentOf(raw);
+void AgentActions::copyPrompt(AgentTool::Kind tool) {
+    const auto agent = studioAgentOf(tool);
     if (!agent) return;
     bridge_.installHookHelper();
     // Only a prompt that reached the clipboard counts as handed to the tool.
@@ -209,15 +208,15 @@ void AgentActions::copyPrompt(const QString& raw) {
     }
 }
 
-void AgentActions::copySetupLine(const QString& raw) {
-    const auto agent = agentOf(raw);
+void AgentActions::copySetupLine(AgentTool::Kind tool) {
+    const auto agent = studioAgentOf(tool);
     if (!agent) return;
     bridge_.installHookHelper();
     if (copied(bridge_.setupLine(*agent))) store_.showToast(setupLineCopiedToast(*agent));
 }
 
-void AgentActions::revealBackup(const QString& raw) {
-    const auto agent = agentOf(raw);
+void AgentActions::revealBackup(AgentTool::Kind tool) {
+    const auto agent = studioAgentOf(tool);
     if (!agent) return;
     const auto file = bridge_.backupFile(*agent);
     if (!file) return;
@@ -228,14 +227,14 @@ void AgentActions::revealBackup(const QString& raw) {
     });
 }
 
-bool AgentActions::backupAvailable(const QString& raw) const {
-    const auto agent = agentOf(raw);
+bool AgentActions::backupAvailable(AgentTool::Kind tool) const {
+    const auto agent = studioAgentOf(tool);
     return agent && bridge_.backupFile(*agent).has_value();
 }
 
-QStringList AgentActions::unsyncedProfiles(const QString& raw) const {
+QStringList AgentActions::unsyncedProfiles(AgentTool::Kind tool) const {
     QStringList out;
-    if (agentOf(raw) != StudioAgent::hermes) return out;
+    if (studioAgentOf(tool) != StudioAgent::hermes) return out;
     if (!store_.isAgentConnected(StudioAgent::hermes) && !store_.isAgentLive(StudioAgent::hermes)) return out;
     for (const auto& name : bridge_.unsyncedHermesProfiles()) out << q(name);
     return out;
@@ -253,13 +252,13 @@ void AgentActions::syncProfiles() {
 
 void AgentActions::setKeptEntryNotes(const std::map<std::string, std::string>& notes) { cards_->setKeptNotes(notes); }
 
-void AgentActions::dismissBanner(const QString& raw, BannerKind::Kind kind) {
-    const auto agent = agentOf(raw);
+void AgentActions::dismissBanner(AgentTool::Kind tool, BannerKind::Kind kind) {
+    const auto agent = studioAgentOf(tool);
     if (!agent) return;
     switch (kind) {
     case BannerKind::Restart: store_.clearPendingRestart(*agent); break;
     case BannerKind::LegacyHook: store_.clearLegacyCLIWarning(*agent); break;
-    case BannerKind::KeptEntry: cards_->clearKeptNote(s(raw)); break;
+    case BannerKind::KeptEntry: cards_->clearKeptNote(std::string(rawValue(*agent))); break;
     }
 }
 
@@ -287,8 +286,8 @@ void AgentActions::connectAllDetected() {
     });
 }
 
-void AgentActions::connectForOnboarding(const QString& raw) {
-    const auto agent = agentOf(raw);
+void AgentActions::connectForOnboarding(AgentTool::Kind tool) {
+    const auto agent = studioAgentOf(tool);
     if (!agent) return;
     QPointer<AgentActions> self(this);
     bridge_.connectForOnboarding(*agent, [self, agent = *agent](const HookBridgeResult& result) {
@@ -298,14 +297,14 @@ void AgentActions::connectForOnboarding(const QString& raw) {
 
 // --- colours -----------------------------------------------------------------------------------------------------
 
-QStringList AgentActions::agentColorSeed(const QString& raw) const {
-    const auto agent = agentOf(raw);
+QStringList AgentActions::agentColorSeed(AgentTool::Kind tool) const {
+    const auto agent = studioAgentOf(tool);
     if (!agent) return listOf(agentPopoverSeed({}));
     return listOf(agentPopoverSeed(stdList(store_.resolvedAgentColors(*agent))));
 }
 
-QStringList AgentActions::pickAgentPalette(const QString& raw, const QString& paletteID, const QStringList& wells) {
-    const auto agent = agentOf(raw);
+QStringList AgentActions::pickAgentPalette(AgentTool::Kind tool, const QString& paletteID, const QStringList& wells) {
+    const auto agent = studioAgentOf(tool);
     if (!agent) return wells;
     const std::string id = s(paletteID);
     const auto& saved = store_.prefs().agentCustomColors;
@@ -321,12 +320,12 @@ QStringList AgentActions::pickAgentPalette(const QString& raw, const QString& pa
     return listOf(next);
 }
 
-void AgentActions::setAgentColors(const QString& raw, const QStringList& wells) {
-    if (const auto agent = agentOf(raw)) store_.setAgentPalette(*agent, std::string("custom"), hexesOf(wells));
+void AgentActions::setAgentColors(AgentTool::Kind tool, const QStringList& wells) {
+    if (const auto agent = studioAgentOf(tool)) store_.setAgentPalette(*agent, std::string("custom"), hexesOf(wells));
 }
 
-void AgentActions::resetAgentPalette(const QString& raw) {
-    if (const auto agent = agentOf(raw)) store_.setAgentPalette(*agent, std::nullopt, std::nullopt);
+void AgentActions::resetAgentPalette(AgentTool::Kind tool) {
+    if (const auto agent = studioAgentOf(tool)) store_.setAgentPalette(*agent, std::nullopt, std::nullopt);
 }
 
 void AgentActions::previewColors(const QStringList& wells) { store_.studioTestGlow(listOf(hexesOf(wells))); }

@@ -3,6 +3,7 @@
 #include "app/ui/agents/AddAgentDecision.h"
 #include "app/ui/agents/AgentCardStatus.h"
 #include "app/ui/agents/AgentPaletteState.h"
+#include "app/ui/kit/AgentTool.h"
 
 #include <QColor>
 #include <QObject>
@@ -29,7 +30,8 @@ class QuickFolderPanel;
 
 // The one object through which the studio's views run the hook bridge's flows and the agent actions around them.
 // Each action records its outcome in the store and ends in at most one toast, decided here; the signals carry
-// each flow's result for views that follow it (the onboarding, tests). Agents travel as their raw values.
+// each flow's result for views that follow it (the onboarding, tests). The cards name their tool by an AgentTool; the
+// signals carry raw values.
 // QML sees the application's one instance as the singleton `AgentActions`.
 class AgentActions final : public QObject {
     Q_OBJECT
@@ -65,39 +67,40 @@ public:
     Q_INVOKABLE int gridColumns(int wanted) const;
     Q_INVOKABLE QString hexOf(const QColor& color) const;
 
-    // A tool's colour popover state; the empty one for a value that names no tool. The cards carry each tool's
+    // A tool's colour popover state; the empty one for a number that names no tool. The cards carry each tool's
     // as their `paletteState` role.
-    vo::AgentPaletteState agentPaletteState(const QString& agent) const;
+    vo::AgentPaletteState agentPaletteState(vo::AgentTool::Kind tool) const;
 
     // The agent card.
-    Q_INVOKABLE void primaryAction(const QString& agent); // a live tool tests its link, any other connects
-    Q_INVOKABLE void connectAgent(const QString& agent);
-    Q_INVOKABLE void chooseFolder(const QString& agent);
-    Q_INVOKABLE void disconnectAgent(const QString& agent);
-    Q_INVOKABLE void testLink(const QString& agent);
-    Q_INVOKABLE void copyPrompt(const QString& agent);
-    Q_INVOKABLE void copySetupLine(const QString& agent);
-    Q_INVOKABLE void revealBackup(const QString& agent);
+    Q_INVOKABLE void primaryAction(vo::AgentTool::Kind tool); // a live tool tests its link, any other connects
+    Q_INVOKABLE void connectAgent(vo::AgentTool::Kind tool);
+    Q_INVOKABLE void chooseFolder(vo::AgentTool::Kind tool);
+    Q_INVOKABLE void disconnectAgent(vo::AgentTool::Kind tool);
+    Q_INVOKABLE void testLink(vo::AgentTool::Kind tool);
+    Q_INVOKABLE void copyPrompt(vo::AgentTool::Kind tool);
+    Q_INVOKABLE void copySetupLine(vo::AgentTool::Kind tool);
+    Q_INVOKABLE void revealBackup(vo::AgentTool::Kind tool);
     Q_INVOKABLE void syncProfiles();
     // What the launch resync left as the user wrote it, per tool key: shown on the tool's card until dismissed.
     void setKeptEntryNotes(const std::map<std::string, std::string>& notes);
     // A card banner's close button.
-    Q_INVOKABLE void dismissBanner(const QString& agent, vo::BannerKind::Kind kind);
-    Q_INVOKABLE bool backupAvailable(const QString& agent) const;
-    Q_INVOKABLE QStringList unsyncedProfiles(const QString& agent) const;
+    Q_INVOKABLE void dismissBanner(vo::AgentTool::Kind tool, vo::BannerKind::Kind kind);
+    Q_INVOKABLE bool backupAvailable(vo::AgentTool::Kind tool) const;
+    Q_INVOKABLE QStringList unsyncedProfiles(vo::AgentTool::Kind tool) const;
 
     // The agents room.
     Q_INVOKABLE void connectAllDetected();
     Q_INVOKABLE void refreshDetectedAgents();
 
     // The onboarding: runs the flow and reports the result through onboardingConnectFinished only.
-    Q_INVOKABLE void connectForOnboarding(const QString& agent);
+    Q_INVOKABLE void connectForOnboarding(vo::AgentTool::Kind tool);
 
     // Colours of a built-in tool. The wells travel as two "#RRGGBB" texts.
-    Q_INVOKABLE QStringList agentColorSeed(const QString& agent) const;
-    Q_INVOKABLE QStringList pickAgentPalette(const QString& agent, const QString& paletteID, const QStringList& wells);
-    Q_INVOKABLE void setAgentColors(const QString& agent, const QStringList& wells);
-    Q_INVOKABLE void resetAgentPalette(const QString& agent);
+    Q_INVOKABLE QStringList agentColorSeed(vo::AgentTool::Kind tool) const;
+    Q_INVOKABLE QStringList pickAgentPalette(vo::AgentTool::Kind tool, const QString& paletteID,
+                                             const QStringList& wells);
+    Q_INVOKABLE void setAgentColors(vo::AgentTool::Kind tool, const QStringList& wells);
+    Q_INVOKABLE void resetAgentPalette(vo::AgentTool::Kind tool);
     Q_INVOKABLE void previewColors(const QStringList& wells);
 
     // A custom harness.
@@ -142,7 +145,6 @@ signals:
     void agentFilesChanged();
 
 private:
-    std::optional<StudioAgent> agentOf(const QString& raw) const;
     void connectWith(StudioAgent agent, bool chooseFolder);
 
     ProStore& store_;

@@ -8,7 +8,8 @@ import VivadOzuv.Agents
 // is given and reports what the user did.
 GlassCard {
     id: card
-    required property string agent
+    required property string agent // the tool's raw word: its glyph and the card's object name
+    required property int tool // the same tool as an AgentTool: what the card's actions are handed
     required property string name
     required property string statusTitle
     required property int statusTone // a StatusTone
@@ -77,7 +78,7 @@ GlassCard {
                 AgentColorPopover {
                     id: colorPopover
                     objectName: "colorPopover"
-                    agent: card.agent
+                    tool: card.tool
                     agentName: card.name
                     paletteState: card.paletteState
                 }

@@ -5,6 +5,7 @@
 #include "app/ui/agents/AgentCardStatus.h"
 #include "app/ui/agents/AgentNames.h"
 #include "app/ui/agents/AgentPaletteState.h"
+#include "app/ui/agents/AgentToolOf.h"
 #include "app/ui/agents/AgentAccentText.h"
 
 #include <QMetaMethod>
@@ -84,6 +85,7 @@ QVariant AgentCardsModel::data(const QModelIndex& index, int role) const {
 
     switch (role) {
     case AgentRole: return q(raw);
+    case ToolRole: return QVariant::fromValue(agentToolOf(agent));
     case NameRole: return q(agentDisplayName(agent));
     case StatusTitleRole: return q(v.statusTitle);
     case StatusToneRole: return QVariant::fromValue(v.statusTone);
@@ -153,7 +155,8 @@ QHash<int, QByteArray> AgentCardsModel::roleNames() const {
             {AccentRole, "accent"},
             {BackupAvailableRole, "backupAvailable"},
             {HermesNoticeRole, "hermesNotice"},
-            {PaletteStateRole, "paletteState"}};
+            {PaletteStateRole, "paletteState"},
+            {ToolRole, "tool"}};
 }
 
 } // namespace vo

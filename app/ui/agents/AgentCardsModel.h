@@ -47,6 +47,7 @@ public:
         BackupAvailableRole,
         HermesNoticeRole,
         PaletteStateRole,
+        ToolRole,
     };
     Q_ENUM(Role)
 

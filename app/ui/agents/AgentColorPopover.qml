@@ -7,13 +7,13 @@ import VivadOzuv.Agents
 // A built-in tool's colour editor: its own palette, a catalogue palette or two custom colours, saved at once.
 CardPopover {
     id: popover
-    required property string agent
+    required property int tool // an AgentTool
     required property string agentName
     property var wells: ["#38BDF8", "#A5E1FC"]
     required property agentPaletteState paletteState
 
     width: Theme.popoverWidth
-    onAboutToShow: wells = AgentActions.agentColorSeed(agent)
+    onAboutToShow: wells = AgentActions.agentColorSeed(tool)
 
     contentItem: ColumnLayout {
         spacing: Theme.space10
@@ -42,7 +42,7 @@ CardPopover {
             Accessible.onPressAction: defaultRow.clicked()
             ToolTip.visible: hovered
             ToolTip.text: qsTr("Reset ") + popover.agentName + qsTr(" to its own palette")
-            onClicked: AgentActions.resetAgentPalette(popover.agent)
+            onClicked: AgentActions.resetAgentPalette(popover.tool)
             Keys.onReturnPressed: defaultRow.clicked()
             Keys.onEnterPressed: defaultRow.clicked()
             leftPadding: Theme.space7
@@ -73,7 +73,7 @@ CardPopover {
             selectedID: popover.paletteState.override
             customColors: popover.wells
             wantedColumns: 2
-            onPicked: id => popover.wells = AgentActions.pickAgentPalette(popover.agent, id, popover.wells)
+            onPicked: id => popover.wells = AgentActions.pickAgentPalette(popover.tool, id, popover.wells)
         }
         Hairline { Layout.fillWidth: true }
         RowLayout {
@@ -89,14 +89,14 @@ CardPopover {
                 stroke: Theme.whiteAt(0.3)
                 color: popover.wells[0]
                 help: qsTr("First glow color")
-                onPicked: picked => { const hex = Theme.hexString(picked); popover.wells = [hex, popover.wells[1]]; AgentActions.setAgentColors(popover.agent, popover.wells) }
+                onPicked: picked => { const hex = Theme.hexString(picked); popover.wells = [hex, popover.wells[1]]; AgentActions.setAgentColors(popover.tool, popover.wells) }
             }
             ColorWell {
                 implicitWidth: Theme.narrowWellWidth
                 stroke: Theme.whiteAt(0.3)
                 color: popover.wells[1]
                 help: qsTr("Second glow color")
-                onPicked: picked => { const hex = Theme.hexString(picked); popover.wells = [popover.wells[0], hex]; AgentActions.setAgentColors(popover.agent, popover.wells) }
+                onPicked: picked => { const hex = Theme.hexString(picked); popover.wells = [popover.wells[0], hex]; AgentActions.setAgentColors(popover.tool, popover.wells) }
             }
         }
         PaletteBar { Layout.fillWidth: true; barHeight: Theme.previewBarHeight; colors: popover.wells }

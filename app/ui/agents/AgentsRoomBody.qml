@@ -66,16 +66,16 @@ ColumnLayout {
             delegate: AgentCard {
                 canChooseFolder: !AgentActions.sandboxed
                 width: grid.cellWidth
-                onPrimaryClicked: AgentActions.primaryAction(agent)
-                onAskClicked: AgentActions.copyPrompt(agent)
+                onPrimaryClicked: AgentActions.primaryAction(tool)
+                onAskClicked: AgentActions.copyPrompt(tool)
                 onSyncClicked: AgentActions.syncProfiles()
-                onBannerDismissed: kind => AgentActions.dismissBanner(agent, kind)
+                onBannerDismissed: kind => AgentActions.dismissBanner(tool, kind)
                 onMenuChosen: id => {
-                    if (id === "copySetupLine") AgentActions.copySetupLine(agent)
-                    else if (id === "testGlow") AgentActions.testLink(agent)
-                    else if (id === "chooseFolder") AgentActions.chooseFolder(agent)
-                    else if (id === "revealBackup") AgentActions.revealBackup(agent)
-                    else if (id === "disconnect") AgentActions.disconnectAgent(agent)
+                    if (id === "copySetupLine") AgentActions.copySetupLine(tool)
+                    else if (id === "testGlow") AgentActions.testLink(tool)
+                    else if (id === "chooseFolder") AgentActions.chooseFolder(tool)
+                    else if (id === "revealBackup") AgentActions.revealBackup(tool)
+                    else if (id === "disconnect") AgentActions.disconnectAgent(tool)
                 }
             }
         }

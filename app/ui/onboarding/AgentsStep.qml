@@ -192,12 +192,13 @@ Item {
             sourceComponent: OnboardingAgentSetupPanel {
                 visible: !step.isCustom
                 agent: step.selectedTile.agent
+                tool: step.selectedTile.tool
                 displayName: step.selectedTile.displayName
                 view: step.selectedTile.panel
                 justCopied: step.copiedTool === agent
-                onCopyPrompt: OnboardingAgentActions.copySetupPrompt(agent)
-                onChooseFolder: OnboardingAgentActions.chooseFolder(agent)
-                onTestGlow: OnboardingAgentActions.runLinkTest(agent)
+                onCopyPrompt: OnboardingAgentActions.copySetupPrompt(tool)
+                onChooseFolder: OnboardingAgentActions.chooseFolder(tool)
+                onTestGlow: OnboardingAgentActions.runLinkTest(tool)
             }
         }
     }

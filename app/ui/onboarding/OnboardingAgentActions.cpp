@@ -7,6 +7,7 @@
 #include "app/ui/agents/AgentActions.h"
 #include "app/ui/agents/AgentBridge.h"
 #include "app/ui/agents/AgentToasts.h"
+#include "app/ui/agents/AgentToolOf.h"
 #include "app/ui/agents/AgentsRoomState.h"
 #include "app/ui/agents/PaletteInfo.h"
 #include "app/ui/onboarding/OnboardingAgentFlows.h"
@@ -173,7 +174,7 @@ void OnboardingAgentActions::connectAllDetected() {
         });
 }
 
-void OnboardingAgentActions::chooseFolder(const QString& raw) { actions_.connectForOnboarding(raw); }
+void OnboardingAgentActions::chooseFolder(AgentTool::Kind tool) { actions_.connectForOnboarding(tool); }
 
 void OnboardingAgentActions::handleConnectResult(StudioAgent agent, const HookBridgeResult& result) {
     if (result.kind == HookBridgeResult::Kind::connected) {
@@ -183,14 +184,14 @@ void OnboardingAgentActions::handleConnectResult(StudioAgent agent, const HookBr
     if (const auto toast = onboardingConnectToast(agent, result)) actions_.store().showToast(*toast);
 }
 
-void OnboardingAgentActions::copySetupPrompt(const QString& raw) {
-    const auto agent = agentOf(raw);
+void OnboardingAgentActions::copySetupPrompt(AgentTool::Kind tool) {
+    const auto agent = studioAgentOf(tool);
     if (!agent) return;
     actions_.bridge().installHookHelper();
     // Only a prompt that reached the clipboard counts as handed to the tool.
     if (!actions_.copied(actions_.bridge().askAgentPrompt(*agent))) return;
     actions_.store().markAgentWiredViaAsk(*agent);
-    emit promptCopied(raw);
+    emit promptCopied(q(rawValue(*agent)));
     actions_.store().showToast(onboardingPromptCopiedToast(*agent));
 }
 
@@ -210,8 +211,8 @@ void OnboardingAgentActions::copyCustomHarnessPrompt(const QString& name, const 
     }
 }
 
-void OnboardingAgentActions::runLinkTest(const QString& raw) {
-    const auto agent = agentOf(raw);
+void OnboardingAgentActions::runLinkTest(AgentTool::Kind tool) {
+    const auto agent = studioAgentOf(tool);
     if (!agent) return;
     QPointer<OnboardingAgentActions> self(this);
     actions_.bridge().openTestSignal(*agent, [self, agent = *agent](bool opened) {

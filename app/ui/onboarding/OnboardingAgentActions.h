@@ -1,6 +1,7 @@
 #pragma once
 #include "app/core/Model.h"
 #include "app/hooks/HookBridgeFlows.h"
+#include "app/ui/kit/AgentTool.h"
 #include "app/ui/onboarding/OnboardingAnswers.h"
 
 #include <QObject>
@@ -24,7 +25,8 @@ class OnboardingToolsModel;
 // (through `AgentActions`): connect every detected tool, connect one, copy a tool's or a harness's setup prompt,
 // send a test signal. Each flow records its outcome in the store and ends in at most one toast of its own. Where a
 // flow moves the step's selection or lands a prompt on the clipboard it says so by a signal; the step keeps that
-// view state. Tools travel as their raw values, the custom harness tile as "custom".
+// view state. The setup panel's actions take an AgentTool; the selection travels as the tools' raw values, the
+// custom harness tile as "custom".
 class OnboardingAgentActions final : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -64,12 +66,12 @@ public:
     CustomPanel customPanel() const;
 
     Q_INVOKABLE void connectAllDetected();
-    Q_INVOKABLE void chooseFolder(const QString& agent);
-    Q_INVOKABLE void copySetupPrompt(const QString& agent);
+    Q_INVOKABLE void chooseFolder(vo::AgentTool::Kind tool);
+    Q_INVOKABLE void copySetupPrompt(vo::AgentTool::Kind tool);
     // The harness named in the custom panel, with its palette and the two picked colours ("#RRGGBB" texts).
     Q_INVOKABLE void copyCustomHarnessPrompt(const QString& name, const QString& paletteID, const QString& color1,
                                              const QString& color2);
-    Q_INVOKABLE void runLinkTest(const QString& agent);
+    Q_INVOKABLE void runLinkTest(vo::AgentTool::Kind tool);
 
     // The single connect's completion (public so that tests can hand it results directly).
     void handleConnectResult(StudioAgent agent, const HookBridgeResult& result);

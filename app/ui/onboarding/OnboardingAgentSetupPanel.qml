@@ -10,6 +10,7 @@ import VivadOzuv.Agents
 OnboardingPanelCard {
     id: panel
     required property string agent
+    required property int tool // the same tool as an AgentTool: what the step hands the panel's actions
     required property string displayName
     required property setupPanel view
     required property bool justCopied

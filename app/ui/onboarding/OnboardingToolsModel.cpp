@@ -1,6 +1,7 @@
 #include "app/ui/onboarding/OnboardingToolsModel.h"
 
 #include "app/ui/agents/AgentNames.h"
+#include "app/ui/agents/AgentToolOf.h"
 #include "app/hooks/HookCatalogue.h"
 
 #include <QMetaMethod>
@@ -24,16 +25,15 @@ QVariant OnboardingToolsModel::data(const QModelIndex& index, int role) const {
     case ShortNameRole: return q(agentShortName(AgentHookBridge::resolvedAgent(agent)));
     case BadgeRole: return QVariant::fromValue(badge_(agent));
     case PanelRole: return QVariant::fromValue(panel_(agent));
+    case ToolRole: return QVariant::fromValue(agentToolOf(agent));
     default: return {};
     }
 }
 
 QHash<int, QByteArray> OnboardingToolsModel::roleNames() const {
-    return {{AgentRole, "agent"},
-            {DisplayNameRole, "displayName"},
-            {ShortNameRole, "shortName"},
-            {BadgeRole, "badge"},
-            {PanelRole, "panel"}};
+    return {{AgentRole, "agent"},         {DisplayNameRole, "displayName"},
+            {ShortNameRole, "shortName"}, {BadgeRole, "badge"},
+            {PanelRole, "panel"},         {ToolRole, "tool"}};
 }
 
 void OnboardingToolsModel::connectNotify(const QMetaMethod& signal) {

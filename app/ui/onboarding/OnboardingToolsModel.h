@@ -22,6 +22,7 @@ public:
         ShortNameRole,
         BadgeRole, // a TileBadge
         PanelRole, // a setupPanel
+        ToolRole,  // an AgentTool
     };
     Q_ENUM(Role)
 

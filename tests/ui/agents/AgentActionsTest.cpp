@@ -2,11 +2,13 @@
 
 #include "app/ui/agents/AgentCardsModel.h"
 #include "app/ui/agents/AgentToasts.h"
+#include "app/ui/agents/AgentToolOf.h"
 #include "app/ui/agents/CustomAgentCardsModel.h"
 #include "app/ui/agents/AgentsRoomState.h"
 #include "tests/core/StoreTestSupport.h"
 #include "tests/ui/support/FakeAgentBridge.h"
 
+#include <QMetaEnum>
 #include <QSignalSpy>
 
 #include <tuple>
@@ -30,11 +32,38 @@ protected:
     std::unique_ptr<AgentActions> actions;
 };
 
+// The views name a tool by its AgentTool value: each one must land on the tool whose word it spells, both ways.
+TEST(AgentToolTest, EveryToolTravelsAsTheValueSpellingItsWordAndBack) {
+    const QMetaEnum names = QMetaEnum::fromType<AgentTool::Kind>();
+    for (StudioAgent agent : kAllStudioAgents) {
+        const AgentTool::Kind tool = agentToolOf(agent);
+        EXPECT_EQ(QString::fromLatin1(names.valueToKey(tool)).toLower().toStdString(), rawValue(agent));
+        EXPECT_EQ(studioAgentOf(tool), agent);
+    }
+    EXPECT_EQ(static_cast<std::size_t>(names.keyCount()), kAllStudioAgents.size());
+    EXPECT_EQ(studioAgentOf(static_cast<AgentTool::Kind>(names.keyCount())), std::nullopt);
+}
+
+TEST_F(AgentActionsTest, ANumberNamingNoToolLeavesEveryCardActionIdle) {
+    const auto none = static_cast<AgentTool::Kind>(-1);
+    const ProPreferences before = prefs();
+    actions->primaryAction(none);
+    actions->connectAgent(none);
+    actions->chooseFolder(none);
+    actions->disconnectAgent(none);
+    actions->copyPrompt(none);
+    actions->setAgentColors(none, {"#112233", "#445566"});
+    EXPECT_TRUE(bridge.connects.empty());
+    EXPECT_TRUE(bridge.disconnects.empty());
+    EXPECT_EQ(toast(), "");
+    EXPECT_EQ(prefs(), before);
+}
+
 TEST_F(AgentActionsTest, ConnectRecordsTheToolOpensItsLinkAndSaysWhatTheDesktopDid) {
     bridge.connectResults[StudioAgent::claude] =
         R::connected("/home/u/.claude/settings.json", true, false, false, false, 0);
     QSignalSpy finished(actions.get(), &AgentActions::connectFinished);
-    actions->primaryAction("claude");
+    actions->primaryAction(AgentTool::Claude);
     EXPECT_TRUE(prefs().connectedAgentIDs.count("claude"));
     EXPECT_EQ(store->connectedPaths().at("claude"), "/home/u/.claude/settings.json");
     EXPECT_EQ(bridge.linkOpensFor, (std::vector<StudioAgent>{StudioAgent::claude}));
@@ -44,57 +73,57 @@ TEST_F(AgentActionsTest, ConnectRecordsTheToolOpensItsLinkAndSaysWhatTheDesktopD
 
     bridge.linkOpens = false;
     bridge.connectResults[StudioAgent::claude].changed = false;
-    actions->connectAgent("claude");
+    actions->connectAgent(AgentTool::Claude);
     EXPECT_EQ(toast(), "Claude Code connected to settings.json. Use Test Glow from this card's menu to see it.");
 }
 
 TEST_F(AgentActionsTest, RefusalsAreLeftToTheBridgeAndFailuresShowItsWords) {
     bridge.connectResults[StudioAgent::codex] = R::conflict("Codex has its own notify program.");
-    actions->connectAgent("codex");
+    actions->connectAgent(AgentTool::Codex);
     EXPECT_FALSE(prefs().connectedAgentIDs.count("codex"));
     EXPECT_EQ(toast(), "");
     EXPECT_TRUE(bridge.linkOpensFor.empty());
 
     bridge.connectResults[StudioAgent::codex] = R::failed("Vivad Ozuv could not write config.toml.");
-    actions->connectAgent("codex");
+    actions->connectAgent(AgentTool::Codex);
     EXPECT_EQ(toast(), "Vivad Ozuv could not write config.toml.");
 
-    actions->chooseFolder("codex");
+    actions->chooseFolder(AgentTool::Codex);
     EXPECT_TRUE(bridge.connects.back().chooseFolder);
 }
 
 TEST_F(AgentActionsTest, DisconnectClearsTheToolAndCancelSaysNothing) {
     bridge.connectResults[StudioAgent::codex] = R::connected("/h/.codex/config.toml", true, false, true, false, 0);
-    actions->connectAgent("codex");
+    actions->connectAgent(AgentTool::Codex);
     EXPECT_TRUE(prefs().legacyCLIWarningAgentIDs.count("codex"));
-    actions->disconnectAgent("codex"); // the user cancelled the panel: no completion
+    actions->disconnectAgent(AgentTool::Codex); // the user cancelled the panel: no completion
     EXPECT_TRUE(prefs().connectedAgentIDs.count("codex"));
 
     bridge.disconnectResults[StudioAgent::codex] = R::disconnected("/h/.codex/config.toml");
-    actions->disconnectAgent("codex");
+    actions->disconnectAgent(AgentTool::Codex);
     EXPECT_FALSE(prefs().connectedAgentIDs.count("codex"));
     EXPECT_FALSE(prefs().legacyCLIWarningAgentIDs.count("codex"));
     EXPECT_EQ(toast(), "Codex disconnected · hook removed");
 }
 
 TEST_F(AgentActionsTest, LinkTestThatCouldNotOpenGlowsHere) {
-    actions->testLink("gemini");
+    actions->testLink(AgentTool::Gemini);
     EXPECT_EQ(toast(), "Signal sent through the vivadozuv:// link.");
     bridge.linkOpens = false;
     const auto plays = playback.plays.size();
-    actions->testLink("gemini");
+    actions->testLink(AgentTool::Gemini);
     EXPECT_EQ(playback.plays.size(), plays + 1);
     EXPECT_EQ(toast(),
               "Glow shown on this computer. Open Vivad Ozuv from your applications menu once to finish the link test.");
 }
 
 TEST_F(AgentActionsTest, CopiesConfirmOnlyWhatReachedTheClipboard) {
-    actions->copyPrompt("claude");
+    actions->copyPrompt(AgentTool::Claude);
     EXPECT_EQ(bridge.clipboard, "ask claude");
     EXPECT_TRUE(prefs().wiredViaAskAgentIDs.count("claude"));
     EXPECT_EQ(toast(), "Prompt copied — paste it in Claude Code to connect");
 
-    actions->copySetupLine("claude");
+    actions->copySetupLine(AgentTool::Claude);
     EXPECT_EQ(bridge.clipboard, "~/.vivad-ozuv/hook claude done");
     EXPECT_EQ(toast(), "Claude Code setup line copied.");
 
@@ -103,7 +132,7 @@ TEST_F(AgentActionsTest, CopiesConfirmOnlyWhatReachedTheClipboard) {
     EXPECT_EQ(toast(), "Approval URL copied.");
 
     bridge.clipboardAccepts = false;
-    actions->copyPrompt("codex");
+    actions->copyPrompt(AgentTool::Codex);
     EXPECT_FALSE(prefs().wiredViaAskAgentIDs.count("codex"));
     EXPECT_EQ(toast(), kCopyFailedToast);
     actions->copySignalURL("done");
@@ -112,7 +141,7 @@ TEST_F(AgentActionsTest, CopiesConfirmOnlyWhatReachedTheClipboard) {
 
 TEST_F(AgentActionsTest, SyncKeepsTheLegacyWarningWhileThatHookIsStillThere) {
     bridge.connectResults[StudioAgent::hermes] = R::connected("/h/.hermes/config.yaml", true, false, true, false, 0);
-    actions->connectAgent("hermes");
+    actions->connectAgent(AgentTool::Hermes);
     ASSERT_TRUE(prefs().legacyCLIWarningAgentIDs.count("hermes"));
 
     bridge.syncAnswer = {{"work", "home"}, 1};
@@ -132,9 +161,9 @@ TEST_F(AgentActionsTest, SyncKeepsTheLegacyWarningWhileThatHookIsStillThere) {
 }
 
 TEST_F(AgentActionsTest, ConnectAllSkipsPromptWiredToolsAndTestsTheFirstConnected) {
-    actions->copyPrompt("gemini");
+    actions->copyPrompt(AgentTool::Gemini);
     bridge.connectResults[StudioAgent::claude] = R::connected("/h/.claude/settings.json", true, false, false, false, 0);
-    actions->connectAgent("claude");
+    actions->connectAgent(AgentTool::Claude);
     bridge.linkOpensFor.clear();
 
     bridge.installed = {StudioAgent::claude, StudioAgent::codex, StudioAgent::gemini, StudioAgent::opencode};
@@ -162,19 +191,19 @@ TEST_F(AgentActionsTest, ConnectAllSkipsPromptWiredToolsAndTestsTheFirstConnecte
 }
 
 TEST_F(AgentActionsTest, PalettePicksKeepTheSavedCustomColours) {
-    actions->setAgentColors("codex", {"#112233", "#445566"});
+    actions->setAgentColors(AgentTool::Codex, {"#112233", "#445566"});
     EXPECT_EQ(prefs().agentPaletteOverrides.at("codex"), "custom");
-    const QStringList shown = actions->pickAgentPalette("codex", "claude", {"#112233", "#445566"});
+    const QStringList shown = actions->pickAgentPalette(AgentTool::Codex, "claude", {"#112233", "#445566"});
     EXPECT_EQ(prefs().agentPaletteOverrides.at("codex"), "claude");
     EXPECT_EQ(prefs().agentCustomColors.at("codex"), (std::vector<std::string>{"#112233", "#445566"}));
     EXPECT_NE(shown, (QStringList{"#112233", "#445566"}));
     // Back on custom: the saved colours return to the wells.
-    EXPECT_EQ(actions->pickAgentPalette("codex", "custom", shown), (QStringList{"#112233", "#445566"}));
+    EXPECT_EQ(actions->pickAgentPalette(AgentTool::Codex, "custom", shown), (QStringList{"#112233", "#445566"}));
 
-    actions->resetAgentPalette("codex");
+    actions->resetAgentPalette(AgentTool::Codex);
     EXPECT_FALSE(prefs().agentPaletteOverrides.count("codex"));
     EXPECT_FALSE(prefs().agentCustomColors.count("codex"));
-    EXPECT_EQ(actions->agentPaletteState("codex").isDefault, true);
+    EXPECT_EQ(actions->agentPaletteState(AgentTool::Codex).isDefault, true);
 }
 
 TEST_F(AgentActionsTest, PaletteStatesAreAnnouncedOnlyWhenAToolsPaletteChanges) {
@@ -191,13 +220,13 @@ TEST_F(AgentActionsTest, PaletteStatesAreAnnouncedOnlyWhenAToolsPaletteChanges) 
     };
     store->setEnabled(false); // a preference that is no tool's palette
     EXPECT_TRUE(announcedRows().empty());
-    actions->setAgentColors("codex", {"#112233", "#445566"});
+    actions->setAgentColors(AgentTool::Codex, {"#112233", "#445566"});
     EXPECT_EQ(announcedRows(), std::vector<int>{3}); // codex's card only
     const auto codex = cards->data(cards->index(3), AgentCardsModel::PaletteStateRole).value<AgentPaletteState>();
-    EXPECT_EQ(codex, actions->agentPaletteState("codex"));
+    EXPECT_EQ(codex, actions->agentPaletteState(AgentTool::Codex));
     EXPECT_EQ(codex.paletteOverride, "custom");
     EXPECT_FALSE(codex.isDefault);
-    actions->setAgentColors("codex", {"#778899", "#445566"}); // other colours, the same palette state
+    actions->setAgentColors(AgentTool::Codex, {"#778899", "#445566"}); // other colours, the same palette state
     EXPECT_EQ(announcedRows(), std::vector<int>{3});
 }
 
@@ -265,12 +294,12 @@ TEST_F(AgentActionsTest, CardRowsFollowTheStore) {
     EXPECT_EQ(looks(), std::tuple(StatusTone::Faint, WordTone::Tertiary, CardLineKind::None));
     bridge.backups[StudioAgent::claude] = "/h/.claude/settings.json.vivad-ozuv.bak";
     bridge.connectResults[StudioAgent::claude] = R::connected("/h/.claude/settings.json", true, false, false, false, 0);
-    actions->connectAgent("claude");
+    actions->connectAgent(AgentTool::Claude);
     EXPECT_EQ(cards->data(claude, AgentCardsModel::StatusTitleRole).toString(), "Wired");
     EXPECT_EQ(cards->data(claude, AgentCardsModel::PrimaryTitleRole).toString(), "Connected");
     EXPECT_EQ(looks(), std::tuple(StatusTone::Sky, WordTone::Ice, CardLineKind::Path));
     EXPECT_TRUE(cards->data(claude, AgentCardsModel::BackupAvailableRole).toBool());
-    actions->revealBackup("claude");
+    actions->revealBackup(AgentTool::Claude);
     EXPECT_EQ(bridge.revealed.size(), 1u);
 }
 
@@ -287,16 +316,16 @@ TEST_F(AgentActionsTest, EachBannerKindIsDismissedByItsOwnCloseButton) {
     };
     // Connected with the old CLI hook still present and an entry of the user's own kept.
     bridge.connectResults[StudioAgent::codex] = R::connected("/h/.codex/config.toml", true, false, true, false, 0);
-    actions->connectAgent("codex");
+    actions->connectAgent(AgentTool::Codex);
     actions->setKeptEntryNotes({{"codex", "Your own notify line stays."}});
     ASSERT_EQ(kinds(),
               (std::vector<BannerKind::Kind>{BannerKind::Restart, BannerKind::LegacyHook, BannerKind::KeptEntry}));
-    actions->dismissBanner("codex", BannerKind::LegacyHook);
+    actions->dismissBanner(AgentTool::Codex, BannerKind::LegacyHook);
     EXPECT_FALSE(prefs().legacyCLIWarningAgentIDs.count("codex"));
     EXPECT_EQ(kinds(), (std::vector<BannerKind::Kind>{BannerKind::Restart, BannerKind::KeptEntry}));
-    actions->dismissBanner("codex", BannerKind::KeptEntry);
+    actions->dismissBanner(AgentTool::Codex, BannerKind::KeptEntry);
     EXPECT_EQ(kinds(), std::vector<BannerKind::Kind>{BannerKind::Restart});
-    actions->dismissBanner("codex", BannerKind::Restart);
+    actions->dismissBanner(AgentTool::Codex, BannerKind::Restart);
     EXPECT_FALSE(prefs().pendingRestartAgentIDs.count("codex"));
     EXPECT_TRUE(kinds().empty());
 }
@@ -308,7 +337,7 @@ TEST_F(AgentActionsTest, CardsAnnounceOnlyTheRolesThatChanged) {
     EXPECT_EQ(changed.count(), 0);
 
     bridge.connectResults[StudioAgent::claude] = R::connected("/h/.claude/settings.json", true, false, false, false, 0);
-    actions->connectAgent("claude");
+    actions->connectAgent(AgentTool::Claude);
     ASSERT_FALSE(changed.isEmpty());
     QList<int> roles;
     for (const auto& announced : changed) {
@@ -342,11 +371,11 @@ TEST_F(AgentActionsTest, HarnessCardsAnnounceOnlyTheCardThatChanged) {
 
 TEST_F(AgentActionsTest, RevealBackupSaysWhenNothingShowsTheFile) {
     bridge.backups[StudioAgent::claude] = "/h/.claude/settings.json.vivad-ozuv.bak";
-    actions->revealBackup("claude");
+    actions->revealBackup(AgentTool::Claude);
     EXPECT_EQ(toast(), "") << "shown: no toast";
 
     bridge.revealShows = false;
-    actions->revealBackup("claude");
+    actions->revealBackup(AgentTool::Claude);
     ASSERT_EQ(bridge.revealed.size(), 2u);
     EXPECT_EQ(toast(), "Could not show /h/.claude/settings.json.vivad-ozuv.bak — no file manager answered.");
 }

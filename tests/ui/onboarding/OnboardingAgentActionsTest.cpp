@@ -159,7 +159,7 @@ TEST_F(OnboardingAgentActionsTest, OneConnectGoesThroughTheOnboardingFlowAndNeit
     bridge.connectResults[A::codex] = R::connected("/h/.codex/config.toml", true, false, true, false, 0);
     bridge.connectResults[A::codex].backupSaved = true;
     QSignalSpy selected(actions.get(), &OnboardingAgentActions::toolSelected);
-    actions->chooseFolder("codex");
+    actions->chooseFolder(AgentTool::Codex);
     ASSERT_EQ(bridge.connects.size(), 1u);
     EXPECT_TRUE(bridge.connects[0].onboarding);
     EXPECT_TRUE(prefs().connectedAgentIDs.count("codex"));
@@ -172,17 +172,17 @@ TEST_F(OnboardingAgentActionsTest, OneConnectGoesThroughTheOnboardingFlowAndNeit
     // A refusal the bridge already showed adds nothing; a failure shows the bridge's words.
     store->showToast("earlier");
     bridge.connectResults[A::claude] = R::conflict("c");
-    actions->chooseFolder("claude");
+    actions->chooseFolder(AgentTool::Claude);
     EXPECT_FALSE(prefs().connectedAgentIDs.count("claude"));
     EXPECT_EQ(toast(), "earlier");
     bridge.connectResults[A::claude] = R::failed("Could not write settings.json.");
-    actions->chooseFolder("claude");
+    actions->chooseFolder(AgentTool::Claude);
     EXPECT_EQ(toast(), "Could not write settings.json.");
 }
 
 TEST_F(OnboardingAgentActionsTest, CopyPromptMarksTheToolAndConfirmsOnlyWhenTheClipboardTookIt) {
     QSignalSpy copied(actions.get(), &OnboardingAgentActions::promptCopied);
-    actions->copySetupPrompt("claude");
+    actions->copySetupPrompt(AgentTool::Claude);
     EXPECT_EQ(bridge.helperInstalls, 1);
     EXPECT_EQ(bridge.clipboard, "ask claude");
     EXPECT_TRUE(prefs().wiredViaAskAgentIDs.count("claude"));
@@ -191,7 +191,7 @@ TEST_F(OnboardingAgentActionsTest, CopyPromptMarksTheToolAndConfirmsOnlyWhenTheC
     EXPECT_EQ(copied[0][0].toString(), "claude");
 
     bridge.clipboardAccepts = false;
-    actions->copySetupPrompt("opencode");
+    actions->copySetupPrompt(AgentTool::Opencode);
     EXPECT_FALSE(prefs().wiredViaAskAgentIDs.count("opencode"));
     EXPECT_EQ(toast(), kCopyFailedToast);
     EXPECT_EQ(copied.count(), 1);
@@ -250,14 +250,14 @@ TEST_F(OnboardingAgentActionsTest, CustomPromptNamingABuiltInToolSavesItsColours
 }
 
 TEST_F(OnboardingAgentActionsTest, TestSignalSaysSentOrGlowsHere) {
-    actions->runLinkTest("codex");
+    actions->runLinkTest(AgentTool::Codex);
     EXPECT_EQ(bridge.linkOpensFor, (std::vector<A>{A::codex}));
     EXPECT_EQ(toast(), "Test signal sent for Codex.");
     EXPECT_TRUE(playback.plays.empty());
 
     bridge.linkOpens = false;
     store->showToast("earlier");
-    actions->runLinkTest("codex");
+    actions->runLinkTest(AgentTool::Codex);
     EXPECT_EQ(playback.plays.size(), 1u); // the glow plays on this computer instead
     EXPECT_EQ(toast(), "earlier");
 }

@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
 import VivadOzuv.Agents
+import VivadOzuv.Kit
 
 RoomHarness {
     id: harness
@@ -15,7 +16,7 @@ RoomHarness {
             const popover = findChild(card, "colorPopover")
             tryCompare(popover, "opened", true)
             verify(popover.paletteState.isDefault)
-            AgentActions.setAgentColors("codex", ["#112233", "#445566"])
+            AgentActions.setAgentColors(AgentTool.Codex, ["#112233", "#445566"])
             // The card hands the popover its tool's new state.
             verify(!popover.paletteState.isDefault)
             compare(popover.paletteState.override, "custom")
