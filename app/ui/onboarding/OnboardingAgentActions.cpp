@@ -112,8 +112,8 @@ QStringList OnboardingAgentActions::pendingTools() const {
 DetectedBanner OnboardingAgentActions::detectedBanner() const {
     const std::vector<StudioAgent> pending = pendingNow(actions_.store());
     if (pending.empty()) return {};
-    QStringList glyphs;
-    for (StudioAgent agent : detectedToolsBannerGlyphs(pending)) glyphs << q(rawValue(agent));
+    QVariantList glyphs;
+    for (StudioAgent agent : detectedToolsBannerGlyphs(pending)) glyphs << QVariant::fromValue(agentToolOf(agent));
     return {q(detectedToolsBannerTitle(pending)), q(detectedToolsBannerButton(pending.size())), glyphs};
 }
 

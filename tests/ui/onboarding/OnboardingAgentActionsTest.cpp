@@ -47,7 +47,8 @@ TEST_F(OnboardingAgentActionsTest, PendingToolsLeaveOutConnectedLiveAndPromptWir
     const DetectedBanner banner = actions->detectedBanner();
     EXPECT_EQ(banner.title, "Found 2 tools on this computer");
     EXPECT_EQ(banner.button, "Connect All");
-    EXPECT_EQ(banner.glyphs, (QStringList{"claude", "opencode"}));
+    EXPECT_EQ(banner.glyphs,
+              (QVariantList{QVariant::fromValue(AgentTool::Claude), QVariant::fromValue(AgentTool::Opencode)}));
 
     detect({A::hermes, A::codex, A::gemini}); // nothing left to connect: no banner
     EXPECT_TRUE(actions->pendingTools().isEmpty());
