@@ -14,22 +14,20 @@ Item {
     id: step
     required property OnboardingOverlay overlay
 
-    readonly property string selectedTool: overlay.selectedTool
-    readonly property string copiedTool: overlay.copiedTool
     // Each answer follows the store's published changes.
     readonly property var pending: OnboardingAgentActions.pendingTools
     readonly property detectedBanner banner: OnboardingAgentActions.detectedBanner
     readonly property int connectedCount: OnboardingAgentActions.connectedCount
     readonly property customPanel customView: OnboardingAgentActions.customPanel
-    readonly property bool isCustom: selectedTool === "custom"
-    // The selected tool's tile (the first tool's while the custom tile is selected); its panel follows that tool
+    readonly property bool isCustom: overlay.customSelected
+    // The selected tool's tile (the last built-in one while the custom tile is selected); its panel follows that tool
     // alone. Read again as the tiles are made.
     property int tilesMade: 0
     readonly property OnboardingToolTile selectedTile: {
         if (tilesMade === 0) return null
         for (let i = 0; i < toolTiles.count; ++i) {
             const tile = toolTiles.itemAt(i)
-            if (tile && tile.agent === selectedTool) return tile
+            if (tile && tile.tool === overlay.selectedTool) return tile
         }
         return toolTiles.itemAt(0)
     }
@@ -38,15 +36,16 @@ Item {
     // 2 pt of extra space above the rows.
     implicitHeight: rows.implicitHeight + Theme.space2
 
-    function selectBuiltInTool(agent) { overlay.selectedTool = agent }
-    function selectCustomTool() { overlay.selectedTool = "custom" }
+    function selectBuiltInTool(tool) { overlay.selectedTool = tool }
+    function selectCustomTool() { overlay.customSelected = true }
 
     Component.onCompleted: OnboardingAgentActions.detectAgents()
 
     Connections {
         target: OnboardingAgentActions
-        function onToolSelected(selection) { step.overlay.selectedTool = selection }
-        function onPromptCopied(selection) { step.overlay.flashCopied(selection) }
+        function onToolSelected(tool) { step.overlay.selectedTool = tool }
+        function onPromptCopied(tool) { step.overlay.flashCopied(tool) }
+        function onCustomPromptCopied() { step.overlay.flashCustomCopied() }
     }
 
     ColumnLayout {
@@ -147,8 +146,8 @@ Item {
                     required property string shortName
                     required badge
                     title: shortName
-                    isSelected: step.selectedTool === agent
-                    onClicked: step.selectBuiltInTool(agent)
+                    isSelected: !step.isCustom && step.overlay.selectedTool === tool
+                    onClicked: step.selectBuiltInTool(tool)
                 }
             }
             OnboardingCustomTile {
@@ -164,7 +163,7 @@ Item {
             paletteID: step.overlay.customPaletteID
             color1: AgentActions.hexOf(step.overlay.customColor1)
             color2: AgentActions.hexOf(step.overlay.customColor2)
-            justCopied: step.copiedTool === "custom"
+            justCopied: step.overlay.customCopied
             view: step.customView
             swatches: OnboardingAgentActions.swatches
             onNameEdited: name => step.overlay.customName = name
@@ -195,7 +194,7 @@ Item {
                 tool: step.selectedTile.tool
                 displayName: step.selectedTile.displayName
                 view: step.selectedTile.panel
-                justCopied: step.copiedTool === agent
+                justCopied: step.overlay.toolCopied && step.overlay.copiedTool === tool
                 onCopyPrompt: OnboardingAgentActions.copySetupPrompt(tool)
                 onChooseFolder: OnboardingAgentActions.chooseFolder(tool)
                 onTestGlow: OnboardingAgentActions.runLinkTest(tool)

@@ -22,7 +22,6 @@ namespace vo {
 namespace {
 
 QString q(const std::string& text) { return QString::fromStdString(text); }
-QString q(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
 QStringList listOf(const std::vector<std::string>& texts) {
     QStringList out;
@@ -161,7 +160,7 @@ void OnboardingAgentActions::connectAllDetected() {
                 actions.store().markAgentConnected(agent, q(result.path), result.legacyCLIDetected);
             }
             if (outcome.firstConnected) {
-                emit self->toolSelected(q(rawValue(*outcome.firstConnected)));
+                emit self->toolSelected(agentToolOf(*outcome.firstConnected));
                 actions.bridge().openTestSignal(*outcome.firstConnected, {});
             }
             if (!outcome.connected.empty()) emit actions.agentFilesChanged();
@@ -186,7 +185,7 @@ void OnboardingAgentActions::copySetupPrompt(AgentTool::Kind tool) {
     // Only a prompt that reached the clipboard counts as handed to the tool.
     if (!actions_.copied(actions_.bridge().askAgentPrompt(*agent))) return;
     actions_.store().markAgentWiredViaAsk(*agent);
-    emit promptCopied(q(rawValue(*agent)));
+    emit promptCopied(tool);
     actions_.store().showToast(onboardingPromptCopiedToast(*agent));
 }
 
@@ -197,12 +196,12 @@ void OnboardingAgentActions::copyCustomHarnessPrompt(const QString& name, const 
     const AddAgentOutcome outcome =
         actions_.addCustomAgent(name, QStringLiteral("terminal"), paletteID, {color1, color2}, true);
     if (!outcome.copied) return;
-    if (outcome.builtIn()) {
-        const QString agent = outcome.qmlAgent();
-        emit toolSelected(agent);
-        emit promptCopied(agent);
+    if (outcome.builtIn() && outcome.agent) {
+        const AgentTool::Kind tool = agentToolOf(*outcome.agent);
+        emit toolSelected(tool);
+        emit promptCopied(tool);
     } else {
-        emit promptCopied(QStringLiteral("custom"));
+        emit customPromptCopied();
     }
 }
 

@@ -25,8 +25,7 @@ class OnboardingToolsModel;
 // (through `AgentActions`): connect every detected tool, connect one, copy a tool's or a harness's setup prompt,
 // send a test signal. Each flow records its outcome in the store and ends in at most one toast of its own. Where a
 // flow moves the step's selection or lands a prompt on the clipboard it says so by a signal; the step keeps that
-// view state. The setup panel's actions take an AgentTool; the selection travels as the tools' raw values, the
-// custom harness tile as "custom".
+// view state. Built-in tools travel as AgentTool values; the custom harness has signals of its own.
 class OnboardingAgentActions final : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -84,9 +83,10 @@ signals:
     void customPanelChanged();
     // A flow moved the selection: to the first tool connect-all connected, or to the built-in tool a harness name
     // turned out to be.
-    void toolSelected(const QString& selection);
-    // A prompt reached the clipboard for this selection: the step shows its confirmation.
-    void promptCopied(const QString& selection);
+    void toolSelected(vo::AgentTool::Kind tool);
+    // A prompt reached the clipboard for this tool, or for the custom harness: the step shows its confirmation.
+    void promptCopied(vo::AgentTool::Kind tool);
+    void customPromptCopied();
 
 protected:
     void connectNotify(const QMetaMethod& signal) override;

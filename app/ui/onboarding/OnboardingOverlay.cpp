@@ -1,6 +1,7 @@
 #include "app/ui/onboarding/OnboardingOverlay.h"
 
 #include "app/core/PaletteCatalog.h"
+#include "app/ui/agents/AgentToolOf.h"
 #include "app/ui/onboarding/OnboardingSteps.h"
 #include "platform/InstalledApplications.h"
 
@@ -10,8 +11,6 @@
 namespace vo {
 
 namespace {
-
-constexpr const char* kCustomSelection = "custom";
 
 // A palette colour text as a colour; white when it does not parse, `fallback` when there is none.
 QColor swatchColour(const std::string& text, const char* fallback) {
@@ -24,11 +23,6 @@ int storedStepOf(const ProStore* store) {
     const auto step = store->prefs().onboardingStep;
     return static_cast<int>(
         std::clamp<std::int64_t>(step, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-}
-
-// A selection is an agent's raw value or "custom"; anything else is refused.
-bool isSelection(const QString& selection) {
-    return selection == QLatin1String(kCustomSelection) || studioAgentFromRaw(selection.toStdString()).has_value();
 }
 
 } // namespace
@@ -119,9 +113,16 @@ QString OnboardingOverlay::cadenceBlurb() const {
     return tr(onboarding::cadenceBlurb(cadence).c_str());
 }
 
-void OnboardingOverlay::setSelectedTool(const QString& selection) {
-    if (!isSelection(selection) || selection == selectedTool_) return;
-    selectedTool_ = selection;
+void OnboardingOverlay::setSelectedTool(AgentTool::Kind tool) {
+    if (!studioAgentOf(tool) || (tool == selectedTool_ && !customSelected_)) return;
+    selectedTool_ = tool;
+    customSelected_ = false;
+    emit selectedToolChanged();
+}
+
+void OnboardingOverlay::setCustomSelected(bool selected) {
+    if (selected == customSelected_) return;
+    customSelected_ = selected;
     emit selectedToolChanged();
 }
 
@@ -163,7 +164,7 @@ void OnboardingOverlay::pickInitialTool() {
             return store.isAgentLive(a) || store.prefs().connectedAgentIDs.count(std::string(rawValue(a))) > 0;
         },
         applicationInstalled_, store.detectedAgents());
-    setSelectedTool(QString::fromUtf8(rawValue(agent).data(), static_cast<int>(rawValue(agent).size())));
+    setSelectedTool(agentToolOf(agent));
 }
 
 void OnboardingOverlay::playWelcomeGlowOnce() {
@@ -227,17 +228,23 @@ void OnboardingOverlay::refreshLoginItemStatus() {
     if (store_) store_->refreshLaunchAtLogin();
 }
 
-void OnboardingOverlay::flashCopied(const QString& selection) {
-    if (!isSelection(selection)) return;
+void OnboardingOverlay::flashCopied(AgentTool::Kind tool) {
+    if (studioAgentOf(tool)) showCopied(Copied::Tool, tool);
+}
+
+void OnboardingOverlay::flashCustomCopied() { showCopied(Copied::Custom, copiedTool_); }
+
+void OnboardingOverlay::showCopied(Copied copied, AgentTool::Kind tool) {
     const std::uint64_t token = ++copiedToken_;
-    if (copiedTool_ != selection) {
-        copiedTool_ = selection;
+    if (copied_ != copied || copiedTool_ != tool) {
+        copied_ = copied;
+        copiedTool_ = tool;
         emit copiedToolChanged();
     }
     QPointer<OnboardingOverlay> self(this);
     scheduler().schedule(kCopiedSeconds, [self, token] {
-        if (!self || self->copiedToken_ != token || self->copiedTool_.isEmpty()) return;
-        self->copiedTool_.clear();
+        if (!self || self->copiedToken_ != token || self->copied_ == Copied::None) return;
+        self->copied_ = Copied::None;
         emit self->copiedToolChanged();
     });
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include "app/core/ProStore.h"
 #include "app/core/ViewKindsOf.h"
+#include "app/ui/kit/AgentTool.h"
 #include "app/ui/kit/Cadence.h"
 #include "app/ui/store/EventKindOf.h"
 #include "platform/TaskScheduler.h"
@@ -28,7 +29,7 @@ struct Move;
 // The onboarding overlay's state and actions. The step itself lives in the store (so a user who quits mid-way
 // comes back to it); this object derives the header, texts and navigation from it, runs the buttons, and keeps
 // the view state the steps share while the overlay is shown: the selected tool tile, the copy confirmation and
-// the custom harness inputs. Tool selections travel as an agent's raw value, or "custom" for the custom tile.
+// the custom harness inputs. A built-in tool is named by AgentTool; the custom tile by its own flag.
 class OnboardingOverlay : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -53,9 +54,14 @@ class OnboardingOverlay : public QObject {
     Q_PROPERTY(QString cadenceBlurb READ cadenceBlurb NOTIFY cadenceChanged)
 
     // View state shared with the agents step.
-    Q_PROPERTY(QString selectedTool READ selectedTool WRITE setSelectedTool NOTIFY selectedToolChanged)
-    // The tool whose prompt was copied last while its confirmation shows; "" otherwise.
-    Q_PROPERTY(QString copiedTool READ copiedTool NOTIFY copiedToolChanged)
+    // The selected built-in tool's tile, unless the custom tile is selected (then the last built-in tool stays here).
+    Q_PROPERTY(vo::AgentTool::Kind selectedTool READ selectedTool WRITE setSelectedTool NOTIFY selectedToolChanged)
+    Q_PROPERTY(bool customSelected READ customSelected WRITE setCustomSelected NOTIFY selectedToolChanged)
+    // The copy confirmation while it shows: for the built-in tool `copiedTool` (toolCopied) or for the custom
+    // harness (customCopied); neither flag once it has cleared.
+    Q_PROPERTY(vo::AgentTool::Kind copiedTool READ copiedTool NOTIFY copiedToolChanged)
+    Q_PROPERTY(bool toolCopied READ toolCopied NOTIFY copiedToolChanged)
+    Q_PROPERTY(bool customCopied READ customCopied NOTIFY copiedToolChanged)
     Q_PROPERTY(QString customName READ customName WRITE setCustomName NOTIFY customChanged)
     Q_PROPERTY(QString customPaletteID READ customPaletteID WRITE setCustomPaletteID NOTIFY customChanged)
     Q_PROPERTY(QColor customColor1 READ customColor1 WRITE setCustomColor1 NOTIFY customChanged)
@@ -87,9 +93,14 @@ public:
     Cadence::Kind cadence() const;
     QString cadenceBlurb() const;
 
-    QString selectedTool() const { return selectedTool_; }
-    void setSelectedTool(const QString& selection);
-    QString copiedTool() const { return copiedTool_; }
+    AgentTool::Kind selectedTool() const { return selectedTool_; }
+    // A number naming no tool is refused.
+    void setSelectedTool(AgentTool::Kind tool);
+    bool customSelected() const { return customSelected_; }
+    void setCustomSelected(bool selected);
+    AgentTool::Kind copiedTool() const { return copiedTool_; }
+    bool toolCopied() const { return copied_ == Copied::Tool; }
+    bool customCopied() const { return copied_ == Copied::Custom; }
     QString customName() const { return customName_; }
     void setCustomName(const QString& name);
     QString customPaletteID() const { return customPaletteID_; }
@@ -118,8 +129,10 @@ public:
     Q_INVOKABLE void chooseCadence(vo::Cadence::Kind cadence);
     Q_INVOKABLE void setOpenAtLogin(bool on);
     Q_INVOKABLE void refreshLoginItemStatus();
-    // The copy confirmation for a selection, shown for 1.8 s after the latest copy.
-    Q_INVOKABLE void flashCopied(const QString& selection);
+    // The copy confirmation for a built-in tool (a number naming no tool is refused) or the custom harness, shown
+    // for 1.8 s after the latest copy.
+    Q_INVOKABLE void flashCopied(vo::AgentTool::Kind tool);
+    Q_INVOKABLE void flashCustomCopied();
 
     static constexpr double kCopiedSeconds = 1.8;
 
@@ -138,6 +151,8 @@ private:
     void apply(const onboarding::Move& move);
     void storedStepChanged();
     void completionChanged();
+    enum class Copied { None, Tool, Custom };
+    void showCopied(Copied copied, AgentTool::Kind tool);
 
     QPointer<ProStore> store_;
     QList<QMetaObject::Connection> storeConnections_;
@@ -149,8 +164,10 @@ private:
     // The step the walk ended on: the card keeps showing it while it fades out, though the store has gone back
     // to the first step; cleared when the walk starts again.
     std::optional<int> endedOnStep_;
-    QString selectedTool_ = QStringLiteral("antigravity");
-    QString copiedTool_;
+    AgentTool::Kind selectedTool_ = AgentTool::Antigravity;
+    bool customSelected_ = false;
+    Copied copied_ = Copied::None;
+    AgentTool::Kind copiedTool_ = AgentTool::Antigravity;
     std::uint64_t copiedToken_ = 0;
     QString customName_;
     QString customPaletteID_ = QStringLiteral("hermes");

@@ -137,7 +137,7 @@ TEST_F(OnboardingAgentActionsTest, ConnectAllSkipsToolsAlreadyWiredInAnyWay) {
     EXPECT_TRUE(prefs().connectedAgentIDs.count("claude"));
     EXPECT_EQ(store->connectedPaths().at("claude"), "/h/.claude/settings.json");
     ASSERT_EQ(selected.count(), 1);
-    EXPECT_EQ(selected[0][0].toString(), "claude");
+    EXPECT_EQ(selected[0][0].value<AgentTool::Kind>(), AgentTool::Claude);
     EXPECT_EQ(bridge.linkOpensFor, (std::vector<A>{A::claude}));
     EXPECT_EQ(toast(), "1 detected tool connected · backup saved. OpenCode kept its existing hook.");
 }
@@ -190,7 +190,7 @@ TEST_F(OnboardingAgentActionsTest, CopyPromptMarksTheToolAndConfirmsOnlyWhenTheC
     EXPECT_TRUE(prefs().wiredViaAskAgentIDs.count("claude"));
     EXPECT_EQ(toast(), "Prompt copied — paste it into Claude Code");
     ASSERT_EQ(copied.count(), 1);
-    EXPECT_EQ(copied[0][0].toString(), "claude");
+    EXPECT_EQ(copied[0][0].value<AgentTool::Kind>(), AgentTool::Claude);
 
     bridge.clipboardAccepts = false;
     actions->copySetupPrompt(AgentTool::Opencode);
@@ -202,6 +202,7 @@ TEST_F(OnboardingAgentActionsTest, CopyPromptMarksTheToolAndConfirmsOnlyWhenTheC
 TEST_F(OnboardingAgentActionsTest, CustomPromptSavesTheHarnessAsTheAddSheetDecides) {
     QSignalSpy copied(actions.get(), &OnboardingAgentActions::promptCopied);
     QSignalSpy selected(actions.get(), &OnboardingAgentActions::toolSelected);
+    QSignalSpy customCopied(actions.get(), &OnboardingAgentActions::customPromptCopied);
 
     actions->copyCustomHarnessPrompt("  My Bot  ", "custom", "#112233", "#445566");
     const auto bot = store->customAgent("my-bot");
@@ -216,18 +217,20 @@ TEST_F(OnboardingAgentActionsTest, CustomPromptSavesTheHarnessAsTheAddSheetDecid
     EXPECT_EQ(bridge.harnessPrompts[0].name, "My Bot");
     EXPECT_EQ(bridge.harnessPrompts[0].colors, (std::vector<std::string>{"#112233", "#445566"}));
     EXPECT_EQ(toast(), "Prompt copied — paste it into \u2068My Bot\u2069");
-    EXPECT_EQ(copied.last()[0].toString(), "custom");
+    EXPECT_EQ(customCopied.count(), 1);
 
     // No name, or one with no slug: the universal prompt, nothing saved.
+    int customCopies = 1;
     for (const char* name : {"", "  ", "!!!"}) {
         actions->copyCustomHarnessPrompt(name, "hermes", "#FFFFFF", "#BAE6FD");
         EXPECT_EQ(prefs().customAgents.size(), 1u) << name;
         EXPECT_EQ(bridge.harnessPrompts.back().name, std::nullopt) << name;
         EXPECT_EQ(bridge.harnessPrompts.back().colors, std::nullopt) << name; // a catalogue palette sends no colours
         EXPECT_EQ(toast(), "Universal setup prompt copied — paste it into any harness.") << name;
-        EXPECT_EQ(copied.last()[0].toString(), "custom");
+        EXPECT_EQ(customCopied.count(), ++customCopies) << name;
     }
     EXPECT_EQ(selected.count(), 0);
+    EXPECT_EQ(copied.count(), 0); // no built-in tool's confirmation
 }
 
 TEST_F(OnboardingAgentActionsTest, CustomPromptNamingABuiltInToolSavesItsColoursAndSelectsIt) {
@@ -241,14 +244,14 @@ TEST_F(OnboardingAgentActionsTest, CustomPromptNamingABuiltInToolSavesItsColours
     EXPECT_TRUE(prefs().wiredViaAskAgentIDs.count("claude"));
     EXPECT_EQ(toast(), "Claude Code is built in — colors saved and prompt copied.");
     ASSERT_EQ(selected.count(), 1);
-    EXPECT_EQ(selected[0][0].toString(), "claude");
-    EXPECT_EQ(copied.last()[0].toString(), "claude");
+    EXPECT_EQ(selected[0][0].value<AgentTool::Kind>(), AgentTool::Claude);
+    EXPECT_EQ(copied.last()[0].value<AgentTool::Kind>(), AgentTool::Claude);
 
     // Grok Build's name is the cursor tool; a catalogue palette clears its custom colours.
     actions->copyCustomHarnessPrompt("Grok Build", "codex", "#112233", "#445566");
     EXPECT_EQ(prefs().agentPaletteOverrides.at("cursor"), "codex");
     EXPECT_FALSE(prefs().agentCustomColors.count("cursor"));
-    EXPECT_EQ(selected.last()[0].toString(), "cursor");
+    EXPECT_EQ(selected.last()[0].value<AgentTool::Kind>(), AgentTool::Cursor);
 }
 
 TEST_F(OnboardingAgentActionsTest, TestSignalSaysSentOrGlowsHere) {

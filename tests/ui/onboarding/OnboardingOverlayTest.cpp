@@ -35,13 +35,13 @@ protected:
 
 TEST_F(OnboardingOverlayTest, FirstAppearancePicksAToolAndGlowsOnce) {
     open();
-    EXPECT_EQ(overlay->selectedTool(), "antigravity"); // before it appears
+    EXPECT_EQ(overlay->selectedTool(), AgentTool::Antigravity); // before it appears
     overlay->appeared();
-    EXPECT_EQ(overlay->selectedTool(), "hermes");
+    EXPECT_EQ(overlay->selectedTool(), AgentTool::Hermes);
     EXPECT_EQ(playback.plays.size(), 1u);
-    overlay->setSelectedTool("codex");
+    overlay->setSelectedTool(AgentTool::Codex);
     overlay->appeared(); // the overlay shown again: neither runs twice
-    EXPECT_EQ(overlay->selectedTool(), "codex");
+    EXPECT_EQ(overlay->selectedTool(), AgentTool::Codex);
     EXPECT_EQ(playback.plays.size(), 1u);
 }
 
@@ -53,16 +53,23 @@ TEST_F(OnboardingOverlayTest, WhoGetsTheWelcomeGlowAndWhichTileStarts) {
         std::set<std::string> connected;
         std::set<std::string> apps;
         std::size_t glows;
-        const char* tile;
+        AgentTool::Kind tile;
         std::vector<StudioAgent> found = {}; // tools found on this computer
     };
     const Case cases[] = {
-        {"fresh first run", 0, false, {}, {}, 1, "hermes"},
-        {"started by a signal URL", 0, true, {}, {}, 0, "hermes"},
-        {"back mid-way on the agents step", 2, false, {}, {}, 0, "hermes"},
-        {"Grok Build installed", 0, false, {}, {"grok"}, 1, "cursor"},
-        {"a connected tool", 1, false, {"gemini"}, {"antigravity"}, 0, "gemini"},
-        {"tools found, none of them Hermes", 0, false, {}, {}, 1, "claude", {StudioAgent::codex, StudioAgent::claude}},
+        {"fresh first run", 0, false, {}, {}, 1, AgentTool::Hermes},
+        {"started by a signal URL", 0, true, {}, {}, 0, AgentTool::Hermes},
+        {"back mid-way on the agents step", 2, false, {}, {}, 0, AgentTool::Hermes},
+        {"Grok Build installed", 0, false, {}, {"grok"}, 1, AgentTool::Cursor},
+        {"a connected tool", 1, false, {"gemini"}, {"antigravity"}, 0, AgentTool::Gemini},
+        {"tools found, none of them Hermes",
+         0,
+         false,
+         {},
+         {},
+         1,
+         AgentTool::Claude,
+         {StudioAgent::codex, StudioAgent::claude}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -79,7 +86,7 @@ TEST_F(OnboardingOverlayTest, WhoGetsTheWelcomeGlowAndWhichTileStarts) {
         open();
         overlay->appeared();
         EXPECT_EQ(playback.plays.size(), c.glows);
-        EXPECT_EQ(overlay->selectedTool().toStdString(), c.tile);
+        EXPECT_EQ(overlay->selectedTool(), c.tile);
     }
 }
 
@@ -177,27 +184,38 @@ TEST_F(OnboardingOverlayTest, AnEndedWalkKeepsItsLastStepUntilItStartsAgain) {
 
 TEST_F(OnboardingOverlayTest, TheLatestCopyOwnsTheConfirmation) {
     open();
-    overlay->flashCopied("claude");
+    overlay->flashCopied(AgentTool::Claude);
+    EXPECT_TRUE(overlay->toolCopied());
+    EXPECT_EQ(overlay->copiedTool(), AgentTool::Claude);
     advance(1);
-    overlay->flashCopied("custom");
-    EXPECT_EQ(overlay->copiedTool(), "custom");
+    overlay->flashCustomCopied();
+    EXPECT_TRUE(overlay->customCopied());
+    EXPECT_FALSE(overlay->toolCopied());
     advance(1); // the first copy's 1.8 s are up: the second still shows
-    EXPECT_EQ(overlay->copiedTool(), "custom");
+    EXPECT_TRUE(overlay->customCopied());
     advance(0.85);
-    EXPECT_EQ(overlay->copiedTool(), "");
-    overlay->flashCopied("no-such-tool");
-    EXPECT_EQ(overlay->copiedTool(), "");
+    EXPECT_FALSE(overlay->customCopied());
+    EXPECT_FALSE(overlay->toolCopied());
+    overlay->flashCopied(static_cast<AgentTool::Kind>(99)); // names no tool
+    EXPECT_FALSE(overlay->toolCopied());
+    EXPECT_FALSE(overlay->customCopied());
 }
 
 TEST_F(OnboardingOverlayTest, SelectionsAreToolsOrCustom) {
     open();
-    for (const char* good : {"custom", "opencode", "cursor"}) {
+    overlay->setCustomSelected(true);
+    EXPECT_TRUE(overlay->customSelected());
+    for (AgentTool::Kind good : {AgentTool::Opencode, AgentTool::Cursor}) {
         overlay->setSelectedTool(good);
         EXPECT_EQ(overlay->selectedTool(), good);
+        EXPECT_FALSE(overlay->customSelected());
     }
-    for (const char* bad : {"", "Custom", "grok", "claude "}) {
-        overlay->setSelectedTool(bad);
-        EXPECT_EQ(overlay->selectedTool(), "cursor");
+    overlay->setCustomSelected(true); // the same tool again leaves the custom tile
+    overlay->setSelectedTool(AgentTool::Cursor);
+    EXPECT_FALSE(overlay->customSelected());
+    for (int bad : {-1, 7, 99}) {
+        overlay->setSelectedTool(static_cast<AgentTool::Kind>(bad));
+        EXPECT_EQ(overlay->selectedTool(), AgentTool::Cursor);
     }
 }
 

@@ -1,12 +1,15 @@
 // The onboarding's agents step on a real X11 desktop, inside the overlay at the studio window's size: tools
 // detected with the tile row and a tool's setup panel, a connected tool's panel, and the custom agent panel.
 // Saved under build/screenshots/ and checked by pixels where a colour is fixed.
+#include "app/ui/kit/AgentTool.h"
 #include "tests/ui/support/FakeAgentBridge.h"
 #include "tests/ui/support/QmlScene.h"
 #include "tests/ui/support/UiStore.h"
 
 #include <QQmlProperty>
 #include <QTest>
+
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -43,11 +46,15 @@ protected:
         scene = std::make_unique<QmlScene>(QSize(880, 620));
         ASSERT_TRUE(scene->load(kOverlay));
     }
-    void select(const QString& tool) {
+    // A built-in tool's tile, or the custom tile.
+    void select(std::optional<AgentTool::Kind> tool) {
         QObject* overlay =
             QQmlProperty::read(scene->find(QStringLiteral("overlayView")), QStringLiteral("overlay")).value<QObject*>();
         ASSERT_TRUE(overlay);
-        overlay->setProperty("selectedTool", tool);
+        if (tool)
+            overlay->setProperty("selectedTool", QVariant::fromValue(*tool));
+        else
+            overlay->setProperty("customSelected", true);
     }
 
     std::unique_ptr<UiStore> store;
@@ -59,7 +66,7 @@ TEST_F(AgentsStepScreens, DetectedToolsTilesAndSetupPanel) {
     p.connectedAgentIDs = {"hermes"};
     p.verifiedAgentIDs = {"gemini"};
     start(p, {StudioAgent::hermes, StudioAgent::claude, StudioAgent::codex, StudioAgent::opencode});
-    select(QStringLiteral("claude"));
+    select(AgentTool::Claude);
     const QImage image = scene->shoot(QStringLiteral("onboarding-agents-step"));
     ASSERT_TRUE(scene->find(QStringLiteral("detectedBanner"))->isVisible());
     EXPECT_EQ(QQmlProperty::read(scene->find(QStringLiteral("bannerTitle")), QStringLiteral("text")).toString(),
@@ -76,7 +83,7 @@ TEST_F(AgentsStepScreens, ConnectedToolPanel) {
     p.connectedAgentIDs = {"codex"};
     p.pendingRestartAgentIDs = {"codex"};
     start(p, {StudioAgent::codex});
-    select(QStringLiteral("codex"));
+    select(AgentTool::Codex);
     const QImage image = scene->shoot(QStringLiteral("onboarding-agents-setup-panel"));
     EXPECT_FALSE(scene->find(QStringLiteral("detectedBanner"))->isVisible());
     // Connected: a sky status chip.
@@ -91,7 +98,7 @@ TEST_F(AgentsStepScreens, CustomAgentPanel) {
     alpha.isLive = true;
     p.customAgents = {alpha};
     start(p, {});
-    select(QStringLiteral("custom"));
+    select(std::nullopt); // the custom tile
     const QImage image = scene->shoot(QStringLiteral("onboarding-agents-custom-panel"));
     EXPECT_TRUE(scene->find(QStringLiteral("customAgentPanel"))->isVisible());
     EXPECT_FALSE(scene->find(QStringLiteral("agentSetupPanel"))->isVisible());

@@ -1,5 +1,6 @@
 import QtQuick
 import QtTest
+import VivadOzuv.Kit
 import VivadOzuv.Onboarding
 import VivadOzuv.Store
 
@@ -23,7 +24,7 @@ Item {
     function makeStep(testCase) {
         // A user with surfaces on, so that a tool with a verified signal counts as live.
         rig.finishOnboarding()
-        overlayState.selectedTool = "antigravity"
+        overlayState.selectedTool = AgentTool.Antigravity // also leaves the custom tile
         overlayState.customName = ""
         overlayState.customPaletteID = "hermes"
         step = testCase.createTemporaryObject(stepComponent, top, {overlay: overlayState, width: top.width})

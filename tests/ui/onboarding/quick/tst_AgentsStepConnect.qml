@@ -1,5 +1,6 @@
 import QtQuick
 import QtTest
+import VivadOzuv.Kit
 
 StepHarness {
     id: harness
@@ -28,7 +29,7 @@ StepHarness {
             verify(rig.connected("claude"))
             compare(rig.toast(), "1 detected tool connected · backup saved. Codex kept its existing hook.")
             // The first connected tool is selected and sent its test signal.
-            compare(harness.overlay.selectedTool, "claude")
+            compare(harness.overlay.selectedTool, AgentTool.Claude)
             compare(JSON.stringify(rig.linkOpens()), JSON.stringify(["claude"]))
             // Codex is still pending: one tool, named.
             compare(harness.find(this, "bannerTitle").text, "Found Codex on this computer")
@@ -55,7 +56,7 @@ StepHarness {
             compare(status.word, "Connected")
             compare(findChild(panel, "connectFirstLine").text, "/home/u/.config/opencode/plugin/vivad-ozuv.js")
             compare(findChild(panel, "connectSecondLine").text, "Backed up first. Restart OpenCode once to activate.")
-            compare(harness.overlay.selectedTool, "opencode")
+            compare(harness.overlay.selectedTool, AgentTool.Opencode)
             compare(rig.linkOpens().length, before) // a single connect sends no test signal
 
             // Connected: the same button tests, keeping its name.

@@ -1,5 +1,6 @@
 import QtQuick
 import QtTest
+import VivadOzuv.Kit
 import VivadOzuv.Onboarding
 
 StepHarness {
@@ -61,7 +62,7 @@ StepHarness {
             compare(JSON.stringify(rig.customColors("my-bot")), JSON.stringify(["#112233", "#445566"]))
             compare(rig.toast(), "Prompt copied — paste it into \u2068My Bot\u2069")
             compare(copy.text, "Copied ✓")
-            compare(harness.overlay.selectedTool, "custom")
+            verify(harness.overlay.customSelected)
         }
 
         function test_c_noNameCopiesTheUniversalPrompt() {
@@ -81,7 +82,8 @@ StepHarness {
             compare(rig.agentOverride("claude"), "grok")
             verify(rig.wiredViaAsk("claude"))
             compare(rig.toast(), "Claude Code is built in — colors saved and prompt copied.")
-            compare(harness.overlay.selectedTool, "claude")
+            verify(!harness.overlay.customSelected)
+            compare(harness.overlay.selectedTool, AgentTool.Claude)
             const setup = harness.find(this, "agentSetupPanel")
             verify(setup.visible)
             compare(findChild(setup, "copyPrompt").text, "Copied ✓")
