@@ -129,7 +129,7 @@ void AgentActions::connectWith(StudioAgent agent, bool chooseFolder) {
     bridge_.connect(agent, chooseFolder, [self, agent](const HookBridgeResult& result) {
         if (!self) return;
         self->handleConnectResult(agent, result);
-        emit self->connectFinished(q(std::string(rawValue(agent))), result);
+        emit self->connectFinished(agentToolOf(agent), result);
     });
 }
 
@@ -167,7 +167,7 @@ void AgentActions::disconnectAgent(AgentTool::Kind tool) {
     bridge_.disconnect(*agent, [self, agent = *agent](const HookBridgeResult& result) {
         if (!self) return;
         self->handleDisconnectResult(agent, result);
-        emit self->disconnectFinished(q(std::string(rawValue(agent))), result);
+        emit self->disconnectFinished(agentToolOf(agent), result);
     });
 }
 
@@ -188,7 +188,7 @@ void AgentActions::testLink(AgentTool::Kind tool) {
     bridge_.openTestSignal(*agent, [self, agent = *agent](bool opened) {
         if (!self) return;
         self->handleLinkTestResult(agent, opened);
-        emit self->linkTestFinished(q(std::string(rawValue(agent))), opened);
+        emit self->linkTestFinished(agentToolOf(agent), opened);
     });
 }
 

@@ -136,9 +136,9 @@ public:
     bool copied(const std::string& text);
 
 signals:
-    void connectFinished(const QString& agent, const vo::HookBridgeResult& result);
-    void disconnectFinished(const QString& agent, const vo::HookBridgeResult& result);
-    void linkTestFinished(const QString& agent, bool opened);
+    void connectFinished(vo::AgentTool::Kind tool, const vo::HookBridgeResult& result);
+    void disconnectFinished(vo::AgentTool::Kind tool, const vo::HookBridgeResult& result);
+    void linkTestFinished(vo::AgentTool::Kind tool, bool opened);
     void connectAllFinished(const QString& toast);
     void onboardingConnectFinished(vo::StudioAgent agent, const vo::HookBridgeResult& result);
     // A tool's files changed (connect, disconnect, sync): cards read their backup and profiles again.

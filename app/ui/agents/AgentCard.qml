@@ -61,7 +61,7 @@ GlassCard {
             HoverHandler { id: headerHover }
             ToolTip.visible: headerHover.hovered && !swatch.hovered
             ToolTip.text: card.headerHelp
-            AgentGlyph { agent: card.agent }
+            AgentGlyph { tool: card.tool }
             Text {
                 Layout.fillWidth: true
                 textFormat: Text.PlainText

@@ -3,13 +3,13 @@ import QtQuick.Shapes
 import VivadOzuv.Kit
 import VivadOzuv.Agents
 
-// The tile of a built-in agent tool (its raw name, e.g. "claude"): the tool's symbol on a wash of its palette's
-// first colour.
+// The tile of a built-in agent tool (an AgentTool, e.g. AgentTool.Claude): the tool's symbol on a wash of its
+// palette's first colour.
 Item {
     id: glyph
-    required property string agent
+    required property int tool
     property real size: Theme.glyphSize
-    readonly property color accent: AgentLooks.accent(agent)
+    readonly property color accent: AgentLooks.accent(tool)
     implicitWidth: size
     implicitHeight: size
     Accessible.ignored: true
@@ -30,7 +30,7 @@ Item {
     }
     Symbol {
         anchors.centerIn: parent
-        symbol: AgentLooks.symbol(glyph.agent)
+        symbol: AgentLooks.symbol(glyph.tool)
         size: 0.44 * glyph.size
         color: Theme.whiteAt(0.9)
     }

@@ -1,6 +1,7 @@
 #include "app/ui/agents/AgentLooks.h"
 
 #include "app/core/PaletteCatalog.h"
+#include "app/ui/agents/AgentToolOf.h"
 #include "app/ui/kit/ColorText.h"
 
 #include <array>
@@ -27,13 +28,13 @@ QColor agentAccentColor(StudioAgent agent) {
     return colorFromHex(colors.empty() ? std::string("#38BDF8") : colors.front());
 }
 
-QString AgentLooks::symbol(const QString& agent) const {
-    const auto a = studioAgentFromRaw(agent.toStdString());
+QString AgentLooks::symbol(AgentTool::Kind tool) const {
+    const auto a = studioAgentOf(tool);
     return a ? QString::fromUtf8(agentGlyphLook(*a).symbol) : QString();
 }
 
-QColor AgentLooks::accent(const QString& agent) const {
-    const auto a = studioAgentFromRaw(agent.toStdString());
+QColor AgentLooks::accent(AgentTool::Kind tool) const {
+    const auto a = studioAgentOf(tool);
     return a ? agentAccentColor(*a) : QColor(Qt::white);
 }
 

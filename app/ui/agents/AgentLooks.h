@@ -1,9 +1,9 @@
 #pragma once
 #include "app/core/Model.h"
+#include "app/ui/kit/AgentTool.h"
 
 #include <QColor>
 #include <QObject>
-#include <QString>
 #include <QtQml/qqmlregistration.h>
 
 namespace vo {
@@ -18,16 +18,16 @@ const AgentGlyphLook& agentGlyphLook(StudioAgent agent);
 // The first colour of the agent's palette (brand sky when the palette has none; white when it does not parse).
 QColor agentAccentColor(StudioAgent agent);
 
-// The tiles of the built-in agent tools as QML reads them, by the tool's raw name ("claude"); an unknown name
-// gives no symbol and white.
+// The tiles of the built-in agent tools as QML reads them, by AgentTool; a number naming no tool gives no symbol
+// and white.
 class AgentLooks : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
 public:
     explicit AgentLooks(QObject* parent = nullptr) : QObject(parent) {}
-    Q_INVOKABLE QString symbol(const QString& agent) const;
-    Q_INVOKABLE QColor accent(const QString& agent) const;
+    Q_INVOKABLE QString symbol(vo::AgentTool::Kind tool) const;
+    Q_INVOKABLE QColor accent(vo::AgentTool::Kind tool) const;
 };
 
 } // namespace vo

@@ -102,8 +102,8 @@ Item {
                     Repeater {
                         model: step.banner.glyphs
                         delegate: AgentGlyph {
-                            required property string modelData
-                            agent: modelData
+                            required property var modelData // an AgentTool
+                            tool: modelData
                             size: Theme.smallGlyphSize
                         }
                     }

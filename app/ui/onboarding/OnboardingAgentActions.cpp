@@ -30,7 +30,6 @@ QStringList listOf(const std::vector<std::string>& texts) {
     return out;
 }
 
-std::optional<StudioAgent> agentOf(const QString& raw) { return studioAgentFromRaw(raw.toStdString()); }
 
 // The tools connect-all will try now: the mend over the bare "not connected" rule keeps a second hook out of tools
 // that are live or that wired themselves from a copied prompt.
@@ -42,8 +41,8 @@ std::vector<StudioAgent> pendingNow(const ProStore& store) {
 
 OnboardingAgentActions::OnboardingAgentActions(AgentActions& actions, QObject* parent)
     : QObject(parent), actions_(actions),
-      tools_(new OnboardingToolsModel([this](StudioAgent agent) { return tileBadge(q(rawValue(agent))); },
-                                      [this](StudioAgent agent) { return setupPanel(q(rawValue(agent))); }, this)) {
+      tools_(new OnboardingToolsModel([this](StudioAgent agent) { return tileBadge(agent); },
+                                      [this](StudioAgent agent) { return setupPanel(agent); }, this)) {
     for (auto signal : {&ProStore::prefsChanged, &ProStore::pulsingAgentsChanged, &ProStore::lastSignalChanged,
                         &ProStore::connectedPathsChanged, &ProStore::detectedAgentsChanged})
         connect(&actions_.store(), signal, this, &OnboardingAgentActions::refreshAnswers);
@@ -103,44 +102,40 @@ QVariantList OnboardingAgentActions::swatches() const {
 
 void OnboardingAgentActions::detectAgents() { actions_.refreshDetectedAgents(); }
 
-QStringList OnboardingAgentActions::pendingTools() const {
-    QStringList out;
-    for (StudioAgent agent : pendingNow(actions_.store())) out << q(rawValue(agent));
+QVariantList OnboardingAgentActions::pendingTools() const {
+    QVariantList out;
+    for (StudioAgent agent : pendingNow(actions_.store())) out << QVariant::fromValue(agentToolOf(agent));
     return out;
 }
 
 DetectedBanner OnboardingAgentActions::detectedBanner() const {
     const std::vector<StudioAgent> pending = pendingNow(actions_.store());
     if (pending.empty()) return {};
-    QStringList glyphs;
-    for (StudioAgent agent : detectedToolsBannerGlyphs(pending)) glyphs << q(rawValue(agent));
+    QVariantList glyphs;
+    for (StudioAgent agent : detectedToolsBannerGlyphs(pending)) glyphs << QVariant::fromValue(agentToolOf(agent));
     return {q(detectedToolsBannerTitle(pending)), q(detectedToolsBannerButton(pending.size())), glyphs};
 }
 
 int OnboardingAgentActions::connectedCount() const { return actions_.store().connectedAgentCount(); }
 
-TileBadge::Kind OnboardingAgentActions::tileBadge(const QString& raw) const {
-    const auto agent = agentOf(raw);
-    if (!agent) return TileBadge::None;
+TileBadge::Kind OnboardingAgentActions::tileBadge(StudioAgent agent) const {
     const ProStore& store = actions_.store();
-    return toolTileBadge(store.isAgentLive(*agent), store.isAgentConnected(*agent));
+    return toolTileBadge(store.isAgentLive(agent), store.isAgentConnected(agent));
 }
 
-SetupPanel OnboardingAgentActions::setupPanel(const QString& raw) const {
-    const auto agent = agentOf(raw);
-    if (!agent) return {};
+SetupPanel OnboardingAgentActions::setupPanel(StudioAgent agent) const {
     const ProStore& store = actions_.store();
     SetupPanelFacts facts;
-    facts.live = store.isAgentLive(*agent);
-    facts.connected = store.isAgentConnected(*agent);
-    facts.promptCopied = store.isAgentPromptCopied(*agent);
+    facts.live = store.isAgentLive(agent);
+    facts.connected = store.isAgentConnected(agent);
+    facts.promptCopied = store.isAgentPromptCopied(agent);
     if (facts.connected && !facts.live) {
-        facts.pendingRestart = store.isAgentPendingRestart(*agent);
-        const QString path = store.displayedConfigPath(*agent);
+        facts.pendingRestart = store.isAgentPendingRestart(agent);
+        const QString path = store.displayedConfigPath(agent);
         if (!path.isEmpty()) facts.connectedPath = path.toStdString();
     }
     facts.sandboxed = actions_.bridge().isSandboxed();
-    return SetupPanel(setupPanelView(*agent, facts));
+    return SetupPanel(setupPanelView(agent, facts));
 }
 
 CustomPanel OnboardingAgentActions::customPanel() const {

@@ -32,7 +32,7 @@ class OnboardingAgentActions final : public QObject {
     QML_ELEMENT
     QML_SINGLETON
     // The answers below follow the store; each announces a change only when its own value changed.
-    Q_PROPERTY(QStringList pendingTools READ pendingTools NOTIFY pendingToolsChanged)
+    Q_PROPERTY(QVariantList pendingTools READ pendingTools NOTIFY pendingToolsChanged)
     Q_PROPERTY(vo::DetectedBanner detectedBanner READ detectedBanner NOTIFY detectedBannerChanged)
     Q_PROPERTY(int connectedCount READ connectedCount NOTIFY connectedCountChanged)
     Q_PROPERTY(vo::CustomPanel customPanel READ customPanel NOTIFY customPanelChanged)
@@ -53,16 +53,17 @@ public:
 
     // The step appeared: the installed tools are detected afresh.
     Q_INVOKABLE void detectAgents();
-    // The installed tools connect-all will try, in detection order: not connected, not live, not wired by prompt.
-    QStringList pendingTools() const;
+    // The installed tools connect-all will try, in detection order (AgentTool values): not connected, not live, not
+    // wired by prompt.
+    QVariantList pendingTools() const;
     // The detected-tools banner; the empty one while nothing is pending.
     DetectedBanner detectedBanner() const;
     // The tools that count as connected or live, custom harnesses included (the step's summary).
     int connectedCount() const;
-    // A tool tile's badge (none for a value that names no tool); the tools' `badge` role.
-    TileBadge::Kind tileBadge(const QString& agent) const;
+    // A tool tile's badge; the tools' `badge` role.
+    TileBadge::Kind tileBadge(StudioAgent agent) const;
     // What the setup panel of a built-in tool shows (see OnboardingPanelLooks); the tools' `panel` role.
-    SetupPanel setupPanel(const QString& agent) const;
+    SetupPanel setupPanel(StudioAgent agent) const;
     CustomPanel customPanel() const;
 
     Q_INVOKABLE void connectAllDetected();
@@ -97,7 +98,7 @@ private:
     AgentActions& actions_;
     // The answers as last announced; none for an answer nobody listens to (it is announced once someone does).
     struct Answers {
-        std::optional<QStringList> pendingTools;
+        std::optional<QVariantList> pendingTools;
         std::optional<DetectedBanner> detectedBanner;
         std::optional<int> connectedCount;
         std::optional<CustomPanel> customPanel;

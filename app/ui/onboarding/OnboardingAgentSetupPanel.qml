@@ -30,7 +30,7 @@ OnboardingPanelCard {
     RowLayout {
         Layout.fillWidth: true
         spacing: Theme.space8
-        AgentGlyph { agent: panel.agent }
+        AgentGlyph { tool: panel.tool }
         Text {
             textFormat: Text.PlainText
             text: panel.displayName

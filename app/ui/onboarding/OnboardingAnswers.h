@@ -4,26 +4,26 @@
 #include <QMetaType>
 #include <QObject>
 #include <QString>
-#include <QStringList>
+#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 // The agents step's answers as the views read them: typed values with named fields, built from the plain views
 // of OnboardingPanelLooks.
 namespace vo {
 
-// The detected-tools banner: its title, its button and the glyphs of the tools it names (raw values). The empty
-// banner while nothing is pending. QML reads it as the value type `detectedBanner`.
+// The detected-tools banner: its title, its button and the glyphs of the tools it names (AgentTool values). The
+// empty banner while nothing is pending. QML reads it as the value type `detectedBanner`.
 struct DetectedBanner {
     Q_GADGET
     QML_VALUE_TYPE(detectedBanner)
     Q_PROPERTY(QString title MEMBER title)
     Q_PROPERTY(QString button MEMBER button)
-    Q_PROPERTY(QStringList glyphs MEMBER glyphs)
+    Q_PROPERTY(QVariantList glyphs MEMBER glyphs)
 
 public:
     QString title;
     QString button;
-    QStringList glyphs;
+    QVariantList glyphs;
 
     bool operator==(const DetectedBanner&) const = default;
 };

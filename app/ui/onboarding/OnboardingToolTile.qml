@@ -13,5 +13,5 @@ OnboardingTileFace {
     required property setupPanel panel
     objectName: "toolTile_" + agent
     Accessible.name: displayName
-    AgentGlyph { agent: tile.agent }
+    AgentGlyph { tool: tile.tool }
 }

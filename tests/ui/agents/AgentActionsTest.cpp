@@ -69,6 +69,7 @@ TEST_F(AgentActionsTest, ConnectRecordsTheToolOpensItsLinkAndSaysWhatTheDesktopD
     EXPECT_EQ(bridge.linkOpensFor, (std::vector<StudioAgent>{StudioAgent::claude}));
     EXPECT_EQ(toast(), "Claude Code connected · link accepted by the desktop.");
     ASSERT_EQ(finished.count(), 1);
+    EXPECT_EQ(finished[0][0].value<AgentTool::Kind>(), AgentTool::Claude);
     EXPECT_EQ(finished[0][1].value<HookBridgeResult>().kind, HookBridgeResult::Kind::connected);
 
     bridge.linkOpens = false;

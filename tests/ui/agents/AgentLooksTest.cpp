@@ -20,12 +20,13 @@ TEST(AgentGlyphs, SymbolsAndAccentsFromTheirPalettes) {
     }
 }
 
-TEST(AgentGlyphs, QmlReadsThemByRawName) {
+TEST(AgentGlyphs, QmlReadsThemByTool) {
     const AgentLooks looks;
-    EXPECT_EQ(looks.symbol(QStringLiteral("claude")), QStringLiteral("asterisk"));
-    EXPECT_EQ(looks.accent(QStringLiteral("codex")), agentAccentColor(StudioAgent::codex));
-    EXPECT_EQ(looks.symbol(QStringLiteral("nobody")), QString());
-    EXPECT_EQ(looks.accent(QStringLiteral("nobody")), QColor(Qt::white));
+    const auto nobody = static_cast<AgentTool::Kind>(99);
+    EXPECT_EQ(looks.symbol(AgentTool::Claude), QStringLiteral("asterisk"));
+    EXPECT_EQ(looks.accent(AgentTool::Codex), agentAccentColor(StudioAgent::codex));
+    EXPECT_EQ(looks.symbol(nobody), QString());
+    EXPECT_EQ(looks.accent(nobody), QColor(Qt::white));
 }
 
 } // namespace

@@ -45,9 +45,9 @@ Item {
                 spacing: 14
                 StatusDot { objectName: "greenDot"; color: Theme.brandGreen; size: 12 }
                 StatusDot { color: Theme.brandAmber; size: 12; glowing: true }
-                AgentGlyph { agent: "claude"; size: 40 }
-                AgentGlyph { objectName: "codexGlyph"; agent: "codex"; size: 40 }
-                AgentGlyph { agent: "cursor"; size: 40 }
+                AgentGlyph { tool: AgentTool.Claude; size: 40 }
+                AgentGlyph { objectName: "codexGlyph"; tool: AgentTool.Codex; size: 40 }
+                AgentGlyph { tool: AgentTool.Cursor; size: 40 }
                 IconFinishGlyph { source: ""; size: 40 }
             }
             Hairline { width: 560 }

@@ -43,11 +43,13 @@ protected:
 
 TEST_F(OnboardingAgentActionsTest, PendingToolsLeaveOutConnectedLiveAndPromptWiredTools) {
     detect({A::hermes, A::claude, A::codex, A::gemini, A::opencode});
-    EXPECT_EQ(actions->pendingTools(), (QStringList{"claude", "opencode"}));
+    EXPECT_EQ(actions->pendingTools(),
+              (QVariantList{QVariant::fromValue(AgentTool::Claude), QVariant::fromValue(AgentTool::Opencode)}));
     const DetectedBanner banner = actions->detectedBanner();
     EXPECT_EQ(banner.title, "Found 2 tools on this computer");
     EXPECT_EQ(banner.button, "Connect All");
-    EXPECT_EQ(banner.glyphs, (QStringList{"claude", "opencode"}));
+    EXPECT_EQ(banner.glyphs,
+              (QVariantList{QVariant::fromValue(AgentTool::Claude), QVariant::fromValue(AgentTool::Opencode)}));
 
     detect({A::hermes, A::codex, A::gemini}); // nothing left to connect: no banner
     EXPECT_TRUE(actions->pendingTools().isEmpty());
@@ -56,16 +58,16 @@ TEST_F(OnboardingAgentActionsTest, PendingToolsLeaveOutConnectedLiveAndPromptWir
 
 TEST_F(OnboardingAgentActionsTest, TileBadgesFollowTheStoreForEveryTool) {
     detect({A::claude});
-    const std::pair<const char*, TileBadge::Kind> rows[] = {
-        {"antigravity", TileBadge::None}, {"hermes", TileBadge::Connected}, {"claude", TileBadge::None},
-        {"codex", TileBadge::None},       {"cursor", TileBadge::None},      {"gemini", TileBadge::Live},
-        {"opencode", TileBadge::None},
+    const std::pair<StudioAgent, TileBadge::Kind> rows[] = {
+        {A::antigravity, TileBadge::None}, {A::hermes, TileBadge::Connected}, {A::claude, TileBadge::None},
+        {A::codex, TileBadge::None},       {A::cursor, TileBadge::None},      {A::gemini, TileBadge::Live},
+        {A::opencode, TileBadge::None},
     };
-    for (const auto& [agent, badge] : rows) EXPECT_EQ(actions->tileBadge(agent), badge) << agent;
+    for (const auto& [agent, badge] : rows) EXPECT_EQ(actions->tileBadge(agent), badge) << rawValue(agent);
 
     store->setEnabled(false); // glows off: nothing is live, a connected tool keeps its sky badge
-    EXPECT_EQ(actions->tileBadge("gemini"), TileBadge::None);
-    EXPECT_EQ(actions->tileBadge("hermes"), TileBadge::Connected);
+    EXPECT_EQ(actions->tileBadge(A::gemini), TileBadge::None);
+    EXPECT_EQ(actions->tileBadge(A::hermes), TileBadge::Connected);
 }
 
 // Each answer announces only its own changes: a binding on one is not re-read for a change of another, nor for a
@@ -263,14 +265,14 @@ TEST_F(OnboardingAgentActionsTest, TestSignalSaysSentOrGlowsHere) {
 }
 
 TEST_F(OnboardingAgentActionsTest, PanelsReadTheStore) {
-    const SetupPanel hermes = actions->setupPanel("hermes");
+    const SetupPanel hermes = actions->setupPanel(A::hermes);
     EXPECT_EQ(hermes.statusWord, "Connected");
     EXPECT_EQ(hermes.connectFirstLine, "~/.hermes"); // no stored path yet
-    EXPECT_EQ(actions->setupPanel("codex").statusWord, "Prompt copied");
-    EXPECT_EQ(actions->setupPanel("gemini").statusWord, "Live");
-    EXPECT_EQ(actions->setupPanel("claude").connectButtonTitle, "Connect");
+    EXPECT_EQ(actions->setupPanel(A::codex).statusWord, "Prompt copied");
+    EXPECT_EQ(actions->setupPanel(A::gemini).statusWord, "Live");
+    EXPECT_EQ(actions->setupPanel(A::claude).connectButtonTitle, "Connect");
     bridge.sandboxed = true;
-    EXPECT_EQ(actions->setupPanel("claude").connectButtonTitle, "Choose Folder…");
+    EXPECT_EQ(actions->setupPanel(A::claude).connectButtonTitle, "Choose Folder…");
 
     EXPECT_EQ(actions->customPanel().chipWord, "Any AI tool");
     CustomAgent alpha;
@@ -298,7 +300,7 @@ TEST_F(OnboardingAgentActionsTest, PanelsReadTheStore) {
     // Each row's panel and badge are its own tool's.
     EXPECT_EQ(tools->data(tools->index(1), OnboardingToolsModel::AgentRole).toString(), "hermes");
     EXPECT_EQ(tools->data(tools->index(1), OnboardingToolsModel::PanelRole).value<SetupPanel>(),
-              actions->setupPanel("hermes"));
+              actions->setupPanel(A::hermes));
     EXPECT_EQ(tools->data(tools->index(5), OnboardingToolsModel::BadgeRole).value<TileBadge::Kind>(), TileBadge::Live);
 }
 

@@ -31,7 +31,7 @@ Item {
                 colorStops: [{ position: 0, color: "#ffffff" }, { position: 1, color: "#000000" }]
             }
             InsideStroke { width: 40; height: 24; radius: 6; topColor: "#ffffff" }
-            AgentGlyph { agent: "codex" }
+            AgentGlyph { tool: AgentTool.Codex }
         }
     }
 
