@@ -8,8 +8,7 @@ import VivadOzuv.Agents
 // is given and reports what the user did.
 GlassCard {
     id: card
-    required property string agent // the tool's raw word: its glyph and the card's object name
-    required property int tool // the same tool as an AgentTool: what the card's actions are handed
+    required property int tool // an AgentTool: the card's glyph, its object name and what its actions are handed
     required property string name
     required property string statusTitle
     required property int statusTone // a StatusTone
@@ -44,7 +43,7 @@ GlassCard {
     signal syncClicked()
     signal bannerDismissed(int kind) // a BannerKind
 
-    objectName: "agentCard_" + agent
+    objectName: "agentCard_" + AgentLooks.word(tool)
     padding: Theme.space12
     radius: Theme.radius12
     Layout.fillWidth: true

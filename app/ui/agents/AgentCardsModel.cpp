@@ -84,7 +84,6 @@ QVariant AgentCardsModel::data(const QModelIndex& index, int role) const {
     const AgentCardView v = agentCardView(agent, in);
 
     switch (role) {
-    case AgentRole: return q(raw);
     case ToolRole: return QVariant::fromValue(agentToolOf(agent));
     case NameRole: return q(agentDisplayName(agent));
     case StatusTitleRole: return q(v.statusTitle);
@@ -129,8 +128,7 @@ QVariant AgentCardsModel::data(const QModelIndex& index, int role) const {
 }
 
 QHash<int, QByteArray> AgentCardsModel::roleNames() const {
-    return {{AgentRole, "agent"},
-            {NameRole, "name"},
+    return {{NameRole, "name"},
             {StatusTitleRole, "statusTitle"},
             {StatusToneRole, "statusTone"},
             {StatusDetailRole, "statusDetail"},

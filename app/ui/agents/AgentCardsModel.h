@@ -20,8 +20,7 @@ class AgentCardsModel final : public QAbstractListModel {
     Q_OBJECT
 public:
     enum Role {
-        AgentRole = Qt::UserRole + 1,
-        NameRole,
+        NameRole = Qt::UserRole + 1,
         StatusTitleRole,
         StatusToneRole,
         StatusDetailRole,

@@ -38,4 +38,9 @@ QColor AgentLooks::accent(AgentTool::Kind tool) const {
     return a ? agentAccentColor(*a) : QColor(Qt::white);
 }
 
+QString AgentLooks::word(AgentTool::Kind tool) const {
+    const auto a = studioAgentOf(tool);
+    return a ? QString::fromUtf8(rawValue(*a).data(), static_cast<qsizetype>(rawValue(*a).size())) : QString();
+}
+
 } // namespace vo

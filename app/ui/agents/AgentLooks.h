@@ -28,6 +28,8 @@ public:
     explicit AgentLooks(QObject* parent = nullptr) : QObject(parent) {}
     Q_INVOKABLE QString symbol(vo::AgentTool::Kind tool) const;
     Q_INVOKABLE QColor accent(vo::AgentTool::Kind tool) const;
+    // The tool's raw word ("claude"), which names its views' objects.
+    Q_INVOKABLE QString word(vo::AgentTool::Kind tool) const;
 };
 
 } // namespace vo

@@ -1,6 +1,7 @@
 // The agents' tiles: each tool's symbol and the accent of its palette.
 #include "app/core/PaletteCatalog.h"
 #include "app/ui/agents/AgentLooks.h"
+#include "app/ui/agents/AgentToolOf.h"
 #include "app/ui/kit/ColorText.h"
 
 #include <gtest/gtest.h>
@@ -27,6 +28,9 @@ TEST(AgentGlyphs, QmlReadsThemByTool) {
     EXPECT_EQ(looks.accent(AgentTool::Codex), agentAccentColor(StudioAgent::codex));
     EXPECT_EQ(looks.symbol(nobody), QString());
     EXPECT_EQ(looks.accent(nobody), QColor(Qt::white));
+    for (StudioAgent agent : kAllStudioAgents) // object names keep each tool's raw word
+        EXPECT_EQ(looks.word(agentToolOf(agent)).toStdString(), rawValue(agent));
+    EXPECT_EQ(looks.word(nobody), QString());
 }
 
 } // namespace
