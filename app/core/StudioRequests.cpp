@@ -1,8 +1,15 @@
 #include "app/core/StudioRequests.h"
 
+#include "app/core/ViewKindsOf.h"
+
 #include <QUuid>
 
 namespace vo {
+
+QVariant StudioRoomRequest::qmlRoom() const {
+    const std::optional<StudioRoom> room = studioRoomFromRaw(raw);
+    return room ? QVariant::fromValue(roomOf(*room)) : QVariant();
+}
 
 void StudioRequests::requestRoom(StudioRoom room) {
     roomRequest_ = StudioRoomRequest{QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper().toStdString(),

@@ -4,6 +4,7 @@
 #include <QMetaType>
 #include <QObject>
 #include <QString>
+#include <QVariant>
 
 #include <optional>
 #include <string>
@@ -15,13 +16,14 @@ namespace vo {
 struct StudioRoomRequest {
     Q_GADGET
     Q_PROPERTY(QString id READ qmlID)
-    Q_PROPERTY(QString raw READ qmlRaw)
+    // The requested Room, or undefined when the raw value names none.
+    Q_PROPERTY(QVariant room READ qmlRoom)
 
 public:
     std::string id;  // a new UUID per request
     std::string raw; // the room's raw value
     QString qmlID() const { return QString::fromStdString(id); }
-    QString qmlRaw() const { return QString::fromStdString(raw); }
+    QVariant qmlRoom() const;
     bool operator==(const StudioRoomRequest&) const = default;
 };
 

@@ -1,11 +1,12 @@
 #pragma once
 #include "app/core/Model.h"
+#include "app/core/StudioRoom.h"
 #include "app/kinds/ViewKinds.h"
 
 #include <optional>
 
-// The store's cadences and icon finishes to and from the views' Cadence and Finish values. A number QML passed that
-// names no value gives nothing, so that the call it came with does nothing.
+// The store's cadences, icon finishes and studio rooms to and from the views' Cadence, Finish and Room values. A
+// number QML passed that names no value gives nothing, so that the call it came with does nothing.
 namespace vo {
 
 inline std::optional<SignalCadence> signalCadenceOf(Cadence::Kind cadence) {
@@ -46,6 +47,30 @@ inline Finish::Kind finishOf(IconFinish finish) {
     case IconFinish::claudeGlass: return Finish::ClaudeGlass;
     }
     return Finish::HermesGlass;
+}
+
+inline std::optional<StudioRoom> studioRoomOf(Room::Kind room) {
+    switch (room) {
+    case Room::Surfaces: return StudioRoom::surfaces;
+    case Room::Cadence: return StudioRoom::cadence;
+    case Room::Events: return StudioRoom::events;
+    case Room::Palettes: return StudioRoom::palettes;
+    case Room::Agents: return StudioRoom::agents;
+    case Room::IPhone: return StudioRoom::iphone;
+    }
+    return std::nullopt;
+}
+
+inline Room::Kind roomOf(StudioRoom room) {
+    switch (room) {
+    case StudioRoom::surfaces: return Room::Surfaces;
+    case StudioRoom::cadence: return Room::Cadence;
+    case StudioRoom::events: return Room::Events;
+    case StudioRoom::palettes: return Room::Palettes;
+    case StudioRoom::agents: return Room::Agents;
+    case StudioRoom::iphone: return Room::IPhone;
+    }
+    return Room::Surfaces;
 }
 
 } // namespace vo

@@ -7,13 +7,13 @@
 #include <optional>
 #include <set>
 
-// The preferences' enumerations as the views name them, capitalised for QML (Cadence.Calm, Surface.Window,
-// Finish.TitaniumGold, Monitors.Cursor): the `Preferences` object publishes its fields in these, and the views'
-// calls take them. They live below both the core and the views so that each can name them; the modules that show
-// them register them for QML (the kit: Cadence, Surface, Monitors; the studio: Finish). The preferences file, URLs
-// and the phone keep the raw words ("calm", "window", ...). The converters here go to and from the engine's
-// surfaces and display targets (app/core/ViewKindsOf.h: cadences and icon finishes). A number QML passed that
-// names no value gives nothing, so that the call it came with does nothing.
+// The preferences' enumerations and the studio's rooms as the views name them, capitalised for QML (Cadence.Calm,
+// Surface.Window, Finish.TitaniumGold, Monitors.Cursor, Room.Agents): the `Preferences` object publishes its fields
+// in these, and the views' calls take them. They live below both the core and the views so that each can name them;
+// the modules that show them register them for QML (the kit: Cadence, Surface, Monitors, Room; the studio: Finish).
+// The preferences file, URLs and the phone keep the raw words ("calm", "window", ...). The converters here go to and
+// from the engine's surfaces and display targets (app/core/ViewKindsOf.h: cadences, icon finishes and rooms). A
+// number QML passed that names no value gives nothing, so that the call it came with does nothing.
 namespace vo {
 
 // How often the signal speaks: the cadence cards of the studio and of onboarding, and the calls that choose one.
@@ -36,6 +36,14 @@ Q_NAMESPACE
 enum Kind { HermesGlass, TitaniumHermes, TitaniumGold, AntigravityGlass, ClaudeGlass };
 Q_ENUM_NS(Kind)
 } // namespace Finish
+
+// A room of the studio, in the order of its rail: the room on screen, the rail's rows, the room requests and the
+// rooms the checklist and the onboarding send the window to (app/core/ViewKindsOf.h converts to the store's rooms).
+namespace Room {
+Q_NAMESPACE
+enum Kind { Surfaces, Cadence, Events, Palettes, Agents, IPhone };
+Q_ENUM_NS(Kind)
+} // namespace Room
 
 // Which screens the glow shows on: the monitors picker of the surface canvas.
 namespace Monitors {

@@ -1,5 +1,6 @@
 // What the application asks of the studio window, on its own: room requests and the launch by URL.
 #include "app/core/StudioRequests.h"
+#include "app/core/ViewKindsOf.h"
 
 #include <QSignalSpy>
 
@@ -18,6 +19,10 @@ TEST(StudioRequests, EveryRoomRequestIsNewUntilTheWindowTakesIt) {
     ASSERT_TRUE(requests.roomRequest());
     const StudioRoomRequest first = *requests.roomRequest();
     EXPECT_EQ(first.raw, "palettes");
+    // QML reads the request's room as a Room; a raw value naming no room reads as undefined.
+    EXPECT_EQ(first.qmlRoom().value<Room::Kind>(), Room::Palettes);
+    const StudioRoomRequest unknown{first.id, "Palettes"};
+    EXPECT_FALSE(unknown.qmlRoom().isValid());
     EXPECT_EQ(first.id.size(), 36u);
     // The same room asked for again is a new request (the window may have left the room since).
     requests.requestRoom(StudioRoom::palettes);
@@ -47,10 +52,10 @@ TEST(StudioRequests, TheViewsReadARequestsFieldsByName) {
     const QVariant value = QVariant::fromValue(*requests.roomRequest());
     const QMetaObject& meta = StudioRoomRequest::staticMetaObject;
     const auto field = [&](const char* name) {
-        return meta.property(meta.indexOfProperty(name)).readOnGadget(value.constData()).toString();
+        return meta.property(meta.indexOfProperty(name)).readOnGadget(value.constData());
     };
-    EXPECT_EQ(field("raw"), "agents");
-    EXPECT_EQ(field("id").toStdString(), requests.roomRequest()->id);
+    EXPECT_EQ(field("room").value<Room::Kind>(), Room::Agents);
+    EXPECT_EQ(field("id").toString().toStdString(), requests.roomRequest()->id);
 }
 
 } // namespace

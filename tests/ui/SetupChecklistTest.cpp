@@ -20,11 +20,11 @@ TEST(SetupChecklist, StepsOfAFreshInstallation) {
     EXPECT_EQ(steps[1].title, "Agents");
     EXPECT_EQ(steps[1].detail, "Connect a tool");
     EXPECT_EQ(steps[1].action, ChecklistAction::OpenRoom);
-    EXPECT_EQ(steps[1].argument, "agents");
+    EXPECT_EQ(steps[1].room, Room::Agents);
 
     EXPECT_EQ(steps[2].title, "Cadence");
     EXPECT_EQ(steps[2].detail, "Calm");
-    EXPECT_EQ(steps[2].argument, "cadence");
+    EXPECT_EQ(steps[2].room, Room::Cadence);
 
     EXPECT_EQ(steps[3].title, "Test Glow");
     EXPECT_EQ(steps[3].detail, "Preview live");

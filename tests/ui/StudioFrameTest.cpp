@@ -86,7 +86,7 @@ TEST_F(StudioFrameTest, RoomRequestsSwitchAndAreClearedAfterwards) {
     open();
     QSignalSpy roomChanges(frame.get(), &StudioFrame::roomChanged);
     store->openStudioRoom(StudioRoom::agents);
-    EXPECT_EQ(frame->room(), "agents");
+    EXPECT_EQ(frame->room(), Room::Agents);
     EXPECT_EQ(frame->title(), "Agents");
     EXPECT_EQ(frame->subtitle(), "Every tool, one quiet signal.");
     EXPECT_EQ(roomChanges.count(), 1);
@@ -108,17 +108,17 @@ TEST_F(StudioFrameTest, ARequestPublishedBeforeTheWindowOpensIsTaken) {
     StudioFrame late;
     late.setScheduler(&scheduler);
     late.setStore(store.get());
-    EXPECT_EQ(late.room(), "palettes");
+    EXPECT_EQ(late.room(), Room::Palettes);
     advance(0);
     EXPECT_FALSE(store->roomRequest().has_value());
 }
 
-TEST_F(StudioFrameTest, UnknownRawValuesChangeNothing) {
+TEST_F(StudioFrameTest, UnknownRoomNumbersChangeNothing) {
     open();
-    frame->switchRoom("Agents");
-    frame->setRoom("");
-    EXPECT_EQ(frame->room(), "surfaces");
-    frame->switchRoom("iphone");
+    frame->switchRoom(static_cast<Room::Kind>(6));
+    frame->setRoom(static_cast<Room::Kind>(-1));
+    EXPECT_EQ(frame->room(), Room::Surfaces);
+    frame->switchRoom(Room::IPhone);
     EXPECT_EQ(frame->roomIndex(), 5);
 }
 
@@ -151,12 +151,12 @@ TEST_F(StudioFrameTest, HoldPreviewStartsAndStopsTheDemo) {
 TEST_F(StudioFrameTest, CadenceVisitReadsTheLoginItemEachTime) {
     open();
     loginItem.current = LoginItemStatus::enabled;
-    frame->switchRoom("cadence");
+    frame->switchRoom(Room::Cadence);
     EXPECT_TRUE(store->launchAtLoginEnabled());
     loginItem.current = LoginItemStatus::notRegistered;
-    frame->switchRoom("events");
+    frame->switchRoom(Room::Events);
     EXPECT_TRUE(store->launchAtLoginEnabled());
-    frame->switchRoom("cadence");
+    frame->switchRoom(Room::Cadence);
     EXPECT_FALSE(store->launchAtLoginEnabled());
 }
 
@@ -168,11 +168,11 @@ TEST_F(StudioFrameTest, PhoneRoomRestartsTheCompanionOncePerVisit) {
     open(prefs);
     companion.calls.clear();
 
-    frame->switchRoom("iphone");
+    frame->switchRoom(Room::IPhone);
     EXPECT_TRUE(store->isViewingCompanionRoom());
-    frame->switchRoom("agents");
+    frame->switchRoom(Room::Agents);
     EXPECT_FALSE(store->isViewingCompanionRoom());
-    frame->switchRoom("iphone");
+    frame->switchRoom(Room::IPhone);
     EXPECT_EQ(companion.calls, (std::vector<std::string>{"startBrowsing", "stop", "startBrowsing"}));
 
     // The window hidden, shown, and closed: each a leave or a visit.
@@ -189,7 +189,7 @@ TEST_F(StudioFrameTest, PhoneRoomDoesNotRestartWhenAlreadyViewing) {
     open();
     store->setViewingCompanionRoom(true);
     companion.calls.clear();
-    frame->switchRoom("iphone");
+    frame->switchRoom(Room::IPhone);
     EXPECT_TRUE(companion.calls.empty());
 }
 
@@ -200,7 +200,7 @@ TEST_F(StudioFrameTest, VisibleRoomsFollowTheCompanionSwitch) {
     open();
     const QVariantList rooms = frame->visibleRooms();
     ASSERT_EQ(rooms.size(), 6);
-    EXPECT_EQ(rooms.last().value<RailRoomView>().raw, "iphone");
+    EXPECT_EQ(rooms.last().value<RailRoomView>().room, Room::IPhone);
     EXPECT_EQ(rooms.last().value<RailRoomView>().title, "iPhone");
     EXPECT_EQ(rooms.first().value<RailRoomView>().symbol, "laptopcomputer");
 }

@@ -180,10 +180,7 @@ void OnboardingOverlay::selectStep(int index) {
 
 void OnboardingOverlay::apply(const onboarding::Move& move) {
     // The room is chosen first: finishing removes the overlay's view, and with it whoever listens for the room.
-    if (move.route) {
-        const auto raw = rawValue(*move.route);
-        emit route(QString::fromUtf8(raw.data(), static_cast<int>(raw.size())));
-    }
+    if (move.route) emit route(roomOf(*move.route));
     if (move.finishes) {
         endedOnStep_ = step();
         store_->finishOnboarding(move.cadenceConfigured);

@@ -3,6 +3,7 @@
 #include "app/core/ViewKindsOf.h"
 #include "app/ui/kit/AgentTool.h"
 #include "app/ui/kit/Cadence.h"
+#include "app/ui/kit/Room.h"
 #include "app/ui/store/EventKindOf.h"
 #include "platform/TaskScheduler.h"
 
@@ -143,8 +144,8 @@ signals:
     void selectedToolChanged();
     void copiedToolChanged();
     void customChanged();
-    // The studio room to show under the overlay once onboarding ends (a room's raw value).
-    void route(const QString& room);
+    // The studio room to show under the overlay once onboarding ends.
+    void route(vo::Room::Kind room);
 
 private:
     TaskScheduler& scheduler();

@@ -14,8 +14,8 @@ Item {
     // The surfaces step's content: the studio's surface canvas in its compact form (the studio owns its state).
     property Component surfaceCanvas: null
     readonly property alias overlay: overlayState
-    // A room of the studio to show underneath once onboarding ends ("agents", "surfaces").
-    signal routeRequested(string room)
+    // A room of the studio to show underneath once onboarding ends (a Room: Room.Agents, Room.Surfaces).
+    signal routeRequested(var room)
 
     OnboardingOverlay {
         id: overlayState

@@ -9,7 +9,7 @@ ColumnLayout {
     id: room
     required property StudioFrame frame
     // The card refreshes from the link only while the room is on screen.
-    readonly property bool shown: frame.active && frame.room === "iphone"
+    readonly property bool shown: frame.active && frame.room === Room.IPhone
     spacing: Theme.space14
 
     // Reads the link and the mirror again now, without waiting for the next poll.

@@ -6,17 +6,17 @@ import VivadOzuv.Kit
 // One room of the rail; the whole rounded shape takes clicks and hovers.
 Item {
     id: row
-    required property string raw
+    required property var room // a Room
     required property string title
     required property string symbol
     required property bool selected
     required property bool hovered
-    // "agents" or "cadence" for the row's hint dot, "" for none.
-    required property string hintDot
+    // Whether the row shows its hint dot (the Agents and Cadence rows have one).
+    required property bool hintDot
     signal picked()
     signal hoverChanged(bool over)
 
-    objectName: "railRow_" + raw
+    objectName: "railRow_" + ["surfaces", "cadence", "events", "palettes", "agents", "iphone"][room]
     implicitHeight: label.implicitHeight + 2 * Theme.space8
     Accessible.role: Accessible.PageTab
     Accessible.name: title
@@ -91,15 +91,15 @@ Item {
         Item { Layout.fillWidth: true }
         Rectangle {
             objectName: "hintDot"
-            visible: row.hintDot !== ""
+            visible: row.hintDot
             implicitWidth: Theme.dotSize
             implicitHeight: Theme.dotSize
             radius: Theme.radius3
-            color: row.hintDot === "agents" ? Theme.brandAmber : Theme.withOpacity(Theme.brandSky, 0.65)
+            color: row.room === Room.Agents ? Theme.brandAmber : Theme.withOpacity(Theme.brandSky, 0.65)
             Accessible.ignored: true
             HoverHandler { id: dotHover }
             ToolTip.visible: dotHover.hovered
-            ToolTip.text: row.hintDot === "agents" ? qsTr("Connect an agent to receive live glows")
+            ToolTip.text: row.room === Room.Agents ? qsTr("Connect an agent to receive live glows")
                                                    : qsTr("Pick a cadence to finish setup")
         }
     }

@@ -42,14 +42,20 @@ std::vector<ChecklistStep> checklistSteps(const ChecklistState& s) {
                          s.connectedCount > 0,
                          {},
                          ChecklistAction::OpenRoom,
-                         QStringLiteral("agents")};
+                         {},
+                         Room::Agents};
     agents.detail = s.connectedCount < 1 ? checklistText("Connect a tool")
                                          : QString::number(s.connectedCount) + checklistText(" connected");
     steps.push_back(agents);
 
-    steps.push_back({QStringLiteral("cadence"), checklistText("Cadence"), QStringLiteral("metronome"),
-                     s.cadenceConfigured, CadenceCardLook::nameOf(s.cadence), ChecklistAction::OpenRoom,
-                     QStringLiteral("cadence")});
+    steps.push_back({QStringLiteral("cadence"),
+                     checklistText("Cadence"),
+                     QStringLiteral("metronome"),
+                     s.cadenceConfigured,
+                     CadenceCardLook::nameOf(s.cadence),
+                     ChecklistAction::OpenRoom,
+                     {},
+                     Room::Cadence});
 
     // Only a glow that really reached the screen finishes the test; a muted or refused signal does not.
     const bool tested = s.hasTestedGlow || s.lastSignalOutcome == SignalOutcome::Delivered;

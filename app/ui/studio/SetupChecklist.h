@@ -1,5 +1,6 @@
 #pragma once
 #include "app/ui/kit/Cadence.h"
+#include "app/ui/kit/Room.h"
 #include "app/ui/studio/SignalOutcome.h"
 
 #include <QObject>
@@ -42,6 +43,7 @@ struct ChecklistStep {
     Q_PROPERTY(QString detail MEMBER detail)
     Q_PROPERTY(vo::ChecklistAction::Kind action MEMBER action)
     Q_PROPERTY(QString argument MEMBER argument)
+    Q_PROPERTY(vo::Room::Kind room MEMBER room)
     // The tooltip ("title: detail") and the spoken state.
     Q_PROPERTY(QString help READ help)
     Q_PROPERTY(QString accessibleValue READ accessibleValue)
@@ -53,7 +55,8 @@ public:
     bool done = false;
     QString detail;
     ChecklistAction::Kind action = ChecklistAction::Toast;
-    QString argument; // the toast's text or the room's raw value
+    QString argument;                 // the toast's text
+    Room::Kind room = Room::Surfaces; // the room an OpenRoom step opens
 
     QString help() const;
     QString accessibleValue() const;

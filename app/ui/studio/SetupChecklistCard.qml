@@ -16,7 +16,7 @@ GlassCard {
     required property bool hasTestedGlow
     required property int lastSignalOutcome // a SignalOutcome
 
-    signal openRoom(string room)
+    signal openRoom(var room) // a Room
     signal testGlow()
     signal toastRequested(string text)
     signal setupGuideRequested()
@@ -123,7 +123,7 @@ GlassCard {
                         if (step.action === ChecklistAction.Toast)
                             card.toastRequested(step.argument)
                         else if (step.action === ChecklistAction.OpenRoom)
-                            card.openRoom(step.argument)
+                            card.openRoom(step.room)
                         else
                             card.testGlow()
                     }

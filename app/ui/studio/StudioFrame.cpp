@@ -2,6 +2,7 @@
 
 #include "app/ui/studio/StudioStoreCalls.h"
 #include "app/core/PaletteCatalog.h"
+#include "app/core/ViewKindsOf.h"
 
 #include "BuildInfo.h"
 
@@ -43,13 +44,13 @@ void StudioFrame::setStore(ProStore* store) {
     updateShownRoom();
 }
 
-QString StudioFrame::room() const { return QString::fromUtf8(rawValue(room_).data(), rawValue(room_).size()); }
+Room::Kind StudioFrame::room() const { return roomOf(room_); }
 
-void StudioFrame::setRoom(const QString& raw) {
-    if (auto room = studioRoomFromRaw(raw.toStdString())) changeRoom(*room);
+void StudioFrame::setRoom(Room::Kind room) {
+    if (auto value = studioRoomOf(room)) changeRoom(*value);
 }
 
-void StudioFrame::switchRoom(const QString& raw) { setRoom(raw); }
+void StudioFrame::switchRoom(Room::Kind room) { setRoom(room); }
 
 void StudioFrame::changeRoom(StudioRoom room) {
     if (room == room_) return;
@@ -72,8 +73,7 @@ void StudioFrame::setActive(bool active) {
 QVariantList StudioFrame::visibleRooms() const {
     QVariantList rooms;
     for (StudioRoom room : vo::visibleRooms(store_ && store_->isCompanionEnabled())) {
-        rooms.append(QVariant::fromValue(RailRoomView{QString::fromUtf8(rawValue(room).data()),
-                                                      QString::fromUtf8(studioRoomTitle(room).data()),
+        rooms.append(QVariant::fromValue(RailRoomView{roomOf(room), QString::fromUtf8(studioRoomTitle(room).data()),
                                                       QString::fromUtf8(railSymbol(room).data())}));
     }
     return rooms;

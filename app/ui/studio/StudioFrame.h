@@ -2,6 +2,7 @@
 #include "app/core/ProStore.h"
 #include "app/core/StudioRoom.h"
 #include "app/ui/kit/Monitors.h"
+#include "app/ui/kit/Room.h"
 #include "app/ui/kit/Surface.h"
 #include "app/ui/studio/StudioFrameRules.h"
 #include "app/ui/studio/StudioFrameViews.h"
@@ -26,7 +27,7 @@ class StudioFrame : public QObject {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(vo::ProStore* store READ store WRITE setStore NOTIFY storeChanged)
-    Q_PROPERTY(QString room READ room WRITE setRoom NOTIFY roomChanged)
+    Q_PROPERTY(vo::Room::Kind room READ room WRITE setRoom NOTIFY roomChanged)
     Q_PROPERTY(int roomIndex READ roomIndex NOTIFY roomChanged)
     Q_PROPERTY(QString title READ title NOTIFY roomChanged)
     Q_PROPERTY(QString subtitle READ subtitle NOTIFY roomChanged)
@@ -60,8 +61,8 @@ public:
 
     ProStore* store() const { return store_; }
     void setStore(ProStore* store);
-    QString room() const;
-    void setRoom(const QString& raw);
+    Room::Kind room() const;
+    void setRoom(vo::Room::Kind room);
     StudioRoom currentRoom() const { return room_; }
     int roomIndex() const { return static_cast<int>(room_); }
     QString title() const;
@@ -85,8 +86,8 @@ public:
     QStringList accentHexes() const;
     QString surfaceSummary() const;
 
-    // A room chosen by the rail, the onboarding or the setup checklist.
-    Q_INVOKABLE void switchRoom(const QString& raw);
+    // A room chosen by the rail, the onboarding or the setup checklist; an unknown number changes nothing.
+    Q_INVOKABLE void switchRoom(vo::Room::Kind room);
     // "Test Once": one glow, and "Glowing…" until 1.2 s after the latest press.
     Q_INVOKABLE void testOnce();
     Q_INVOKABLE void holdPreviewClicked();

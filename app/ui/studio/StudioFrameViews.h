@@ -1,4 +1,6 @@
 #pragma once
+#include "app/ui/kit/Room.h"
+
 #include <QMetaType>
 #include <QObject>
 #include <QString>
@@ -6,17 +8,16 @@
 
 namespace vo {
 
-// One row of the rail (QML value type `railRoom`): the room's raw value (what switchRoom takes), its title and its
-// symbol.
+// One row of the rail (QML value type `railRoom`): the room (what switchRoom takes), its title and its symbol.
 struct RailRoomView {
     Q_GADGET
     QML_VALUE_TYPE(railRoom)
-    Q_PROPERTY(QString raw MEMBER raw)
+    Q_PROPERTY(vo::Room::Kind room MEMBER room)
     Q_PROPERTY(QString title MEMBER title)
     Q_PROPERTY(QString symbol MEMBER symbol)
 
 public:
-    QString raw;
+    Room::Kind room = Room::Surfaces;
     QString title;
     QString symbol;
 

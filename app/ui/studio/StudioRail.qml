@@ -7,8 +7,8 @@ import VivadOzuv.Studio
 ColumnLayout {
     id: rail
     required property StudioFrame frame
-    // The room under the pointer, or "".
-    property string hovered: ""
+    // The Room under the pointer, or undefined.
+    property var hovered: undefined
 
     spacing: 0
 
@@ -46,17 +46,17 @@ ColumnLayout {
         Repeater {
             model: rail.frame.visibleRooms
             delegate: RailRow {
-                required property railRoom modelData
+                required property var modelData // a railRoom
                 width: rooms.width
-                raw: modelData.raw
+                room: modelData.room
                 title: modelData.title
                 symbol: modelData.symbol
-                selected: rail.frame.room === modelData.raw
-                hovered: rail.hovered === modelData.raw
-                hintDot: modelData.raw === "agents" && rail.frame.agentsHintDot ? "agents"
-                       : modelData.raw === "cadence" && rail.frame.cadenceHintDot ? "cadence" : ""
-                onPicked: rail.frame.switchRoom(modelData.raw)
-                onHoverChanged: over => rail.hovered = over ? modelData.raw : (rail.hovered === modelData.raw ? "" : rail.hovered)
+                selected: rail.frame.room === modelData.room
+                hovered: rail.hovered === modelData.room
+                hintDot: modelData.room === Room.Agents ? rail.frame.agentsHintDot
+                       : modelData.room === Room.Cadence && rail.frame.cadenceHintDot
+                onPicked: rail.frame.switchRoom(modelData.room)
+                onHoverChanged: over => rail.hovered = over ? modelData.room : (rail.hovered === modelData.room ? undefined : rail.hovered)
             }
         }
     }

@@ -24,7 +24,7 @@ ColumnLayout {
         cadence: Preferences.cadence
         hasTestedGlow: Preferences.hasTestedGlow
         lastSignalOutcome: RoomActions.lastSignalOutcome
-        onOpenRoom: (raw) => room.frame.switchRoom(raw)
+        onOpenRoom: (target) => room.frame.switchRoom(target)
         onTestGlow: room.frame.testOnce()
         onToastRequested: (text) => RoomActions.showToast(text)
         onSetupGuideRequested: RoomActions.openSetupGuide()

@@ -45,10 +45,10 @@ ProPreferences setUpUser() {
 
 // The studio window over `prefs`, on one room, shot as <shot>.png.
 struct RoomShot {
-    RoomShot(const ProPreferences& prefs, const char* room, const char* shot) : store(prefs) {
+    RoomShot(const ProPreferences& prefs, Room::Kind room, const char* shot) : store(prefs) {
         loaded = scene.load(kRoot);
         if (!loaded) return;
-        frameOf(scene)->switchRoom(QString::fromLatin1(room));
+        frameOf(scene)->switchRoom(room);
         // The new room eases in; the picture is the room once it is fully shown.
         if (QQuickItem* stack = scene.find(QStringLiteral("roomStack")))
             test::waitUntil([&] { return stack->opacity() >= 1.0; });
@@ -61,7 +61,7 @@ struct RoomShot {
 };
 
 TEST(StudioCardsScreenshot, CadenceRoom) {
-    RoomShot shot(setUpUser(), "cadence", "cards-cadence-room");
+    RoomShot shot(setUpUser(), Room::Cadence, "cards-cadence-room");
     ASSERT_TRUE(shot.loaded);
     QmlScene& scene = shot.scene;
     const QImage& image = shot.image;
@@ -83,7 +83,7 @@ TEST(StudioCardsScreenshot, EventsRoom) {
     prefs.activeSurfaces.insert(AuraSurface::window);
     prefs.eventRules["approval"].surfaces = {AuraSurface::bezel, AuraSurface::window};
     prefs.eventRules["approval"].holdUntilFocused = true;
-    RoomShot shot(prefs, "events", "cards-events-room");
+    RoomShot shot(prefs, Room::Events, "cards-events-room");
     ASSERT_TRUE(shot.loaded);
     QmlScene& scene = shot.scene;
     const QImage& image = shot.image;
@@ -100,7 +100,7 @@ TEST(StudioCardsScreenshot, EventsRoom) {
 }
 
 TEST(StudioCardsScreenshot, PalettesRoomWithTheUsersColours) {
-    RoomShot shot(setUpUser(), "palettes", "cards-palettes-room");
+    RoomShot shot(setUpUser(), Room::Palettes, "cards-palettes-room");
     ASSERT_TRUE(shot.loaded);
     QmlScene& scene = shot.scene;
     const QImage& image = shot.image;
@@ -135,7 +135,7 @@ TEST(StudioCardsScreenshot, PalettesRoomWithTheUsersColours) {
 TEST(StudioCardsScreenshot, SetupChecklist) {
     ProPreferences prefs = setUpUser();
     prefs.hasConfiguredCadence = false;
-    RoomShot shot(prefs, "surfaces", "cards-setup-checklist");
+    RoomShot shot(prefs, Room::Surfaces, "cards-setup-checklist");
     ASSERT_TRUE(shot.loaded);
     QmlScene& scene = shot.scene;
     const QImage& image = shot.image;

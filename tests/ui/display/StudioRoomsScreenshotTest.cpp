@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace vo::test {
 namespace {
 
@@ -55,9 +57,12 @@ TEST(StudioRoomsScreenshot, EachRoomInItsFrame) {
     ASSERT_TRUE(scene.load(kRoot));
     StudioFrame* frame = frameOf(scene);
     ASSERT_NE(frame, nullptr);
-    for (const char* room : {"surfaces", "cadence", "events", "palettes", "agents", "iphone"}) {
-        frame->switchRoom(QString::fromLatin1(room));
-        const QImage image = scene.shoot(QStringLiteral("room-") + QString::fromLatin1(room));
+    const std::pair<Room::Kind, const char*> rooms[] = {{Room::Surfaces, "surfaces"}, {Room::Cadence, "cadence"},
+                                                        {Room::Events, "events"},     {Room::Palettes, "palettes"},
+                                                        {Room::Agents, "agents"},     {Room::IPhone, "iphone"}};
+    for (const auto& [room, name] : rooms) {
+        frame->switchRoom(room);
+        const QImage image = scene.shoot(QStringLiteral("room-") + QString::fromLatin1(name));
         expectFrameDrawn(image);
     }
 }
@@ -69,7 +74,7 @@ TEST(StudioRoomsScreenshot, PhoneRoomWithoutPhoneFoundAndPaired) {
     ASSERT_TRUE(scene.load(kRoot));
     StudioFrame* frame = frameOf(scene);
     ASSERT_NE(frame, nullptr);
-    frame->switchRoom(QStringLiteral("iphone"));
+    frame->switchRoom(Room::IPhone);
     scene.shoot(QStringLiteral("iphone-no-phone"));
 
     store.store->setMirrorToPhone(true);

@@ -112,7 +112,7 @@ TEST_F(OnboardingOverlayTest, WalkingTheStepsThroughTheStore) {
     EXPECT_TRUE(saved().hasConfiguredCadence);
     EXPECT_EQ(saved().onboardingStep, 0);
     ASSERT_EQ(routes.count(), 1);
-    EXPECT_EQ(routes.at(0).at(0).toString(), "agents");
+    EXPECT_EQ(routes.at(0).at(0).value<Room::Kind>(), Room::Agents);
 }
 
 TEST_F(OnboardingOverlayTest, EndingsRouteByWhatIsConnected) {
@@ -120,14 +120,14 @@ TEST_F(OnboardingOverlayTest, EndingsRouteByWhatIsConnected) {
         const char* what;
         bool skip;
         bool connect;
-        const char* room;
+        Room::Kind room;
         bool cadenceConfigured;
     };
     const Case cases[] = {
-        {"open studio, nothing connected", false, false, "agents", true},
-        {"open studio, a tool connected", false, true, "surfaces", true},
-        {"skip setup", true, false, "surfaces", false},
-        {"skip setup with a tool connected", true, true, "surfaces", false},
+        {"open studio, nothing connected", false, false, Room::Agents, true},
+        {"open studio, a tool connected", false, true, Room::Surfaces, true},
+        {"skip setup", true, false, Room::Surfaces, false},
+        {"skip setup with a tool connected", true, true, Room::Surfaces, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -144,7 +144,7 @@ TEST_F(OnboardingOverlayTest, EndingsRouteByWhatIsConnected) {
         EXPECT_EQ(saved().hasConfiguredCadence, c.cadenceConfigured);
         EXPECT_EQ(saved().onboardingStep, 0);
         ASSERT_EQ(routes.count(), 1);
-        EXPECT_EQ(routes.at(0).at(0).toString().toStdString(), c.room);
+        EXPECT_EQ(routes.at(0).at(0).value<Room::Kind>(), c.room);
     }
 }
 

@@ -98,7 +98,7 @@ TestCase {
 
     function test_aPhoneNameKeepsItsDirectionToItself() {
         const studio = createTemporaryObject(studioComponent, this)
-        studio.frame.switchRoom("iphone")
+        studio.frame.switchRoom(Room.IPhone)
         const room = findChild(studio.stack, "iphoneRoom")
         Fakes.setDiscoveredPhones(["\u202E<b>Evil</b> phone"])
         room.refresh()

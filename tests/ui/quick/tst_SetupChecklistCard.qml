@@ -60,8 +60,8 @@ TestCase {
         mouseClick(findNamed(card, "checklistStep_test"))
         mouseClick(findNamed(card, "setupGuideButton"))
         mouseClick(findNamed(card, "dismissChecklistButton"))
-        compare(card.calls, ["toast:Click any zone in the picture below.", "room:agents", "room:cadence", "test",
-                             "guide", "dismiss"])
+        compare(card.calls, ["toast:Click any zone in the picture below.", "room:" + Room.Agents,
+                             "room:" + Room.Cadence, "test", "guide", "dismiss"])
     }
 
     function test_doneStepsAndSummaryToast() {

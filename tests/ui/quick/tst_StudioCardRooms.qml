@@ -45,17 +45,18 @@ TestCase {
         return into
     }
 
-    function openRoom(raw) {
+    // The studio window on `room` (a Room), and that room's item.
+    function openRoom(room) {
         const loader = createTemporaryObject(rootComponent, this)
         tryCompare(loader, "status", Loader.Ready)
         if (!Preferences.hasCompletedOnboarding)
             Store.finishOnboarding(false)
-        loader.item.frame.switchRoom(raw)
-        return findNamed(loader.item, raw + "Room")
+        loader.item.frame.switchRoom(room)
+        return findNamed(loader.item, ["surfaces", "cadence", "events", "palettes", "agents", "iphone"][room] + "Room")
     }
 
     function test_cadenceCardsChooseTheCadence() {
-        const room = openRoom("cadence")
+        const room = openRoom(Room.Cadence)
         verify(room)
         const lively = findNamed(room, "cadenceCard_lively")
         mouseClick(lively)
@@ -69,7 +70,7 @@ TestCase {
     }
 
     function test_openAtLoginWritesTheAutostartEntry() {
-        const room = openRoom("cadence")
+        const room = openRoom(Room.Cadence)
         const toggle = findNamed(room, "openAtLoginSwitch")
         compare(toggle.checked, Store.launchAtLoginEnabled)
         const before = Store.launchAtLoginEnabled
@@ -83,7 +84,7 @@ TestCase {
     }
 
     function test_eventRuleCardsWriteTheirRules() {
-        const room = openRoom("events")
+        const room = openRoom(Room.Events)
         const approval = findNamed(room, "eventRuleCard_approval")
         verify(approval)
         compare(RoomActions.eventRules[EventKind.Approval].kind, EventKind.Approval)
@@ -119,7 +120,7 @@ TestCase {
     }
 
     function test_durationDragIsStoredRounded() {
-        const room = openRoom("events")
+        const room = openRoom(Room.Events)
         const done = findNamed(room, "eventRuleCard_done")
         const slider = findNamed(done, "ruleDurationSlider")
         mousePress(slider, slider.width / 2, slider.height / 2)
@@ -130,7 +131,7 @@ TestCase {
     }
 
     function test_palettesRoomSelectsAndEditsTheCustomPalette() {
-        const room = openRoom("palettes")
+        const room = openRoom(Room.Palettes)
         mouseClick(findNamed(room, "paletteCard_claude"))
         compare(Preferences.selectedPaletteID, "claude")
         verify(findNamed(room, "paletteCard_claude").Accessible.selected)
@@ -150,7 +151,7 @@ TestCase {
     }
 
     function test_iconFinishCardsApplyTheFinish() {
-        const room = openRoom("palettes")
+        const room = openRoom(Room.Palettes)
         mouseClick(findNamed(room, "iconFinish_titaniumGold"))
         compare(Preferences.iconFinish, Finish.TitaniumGold)
         verify(findNamed(room, "iconFinish_titaniumGold").Accessible.selected)
@@ -158,7 +159,7 @@ TestCase {
     }
 
     function test_checklistShowsUntilDismissed() {
-        const room = openRoom("surfaces")
+        const room = openRoom(Room.Surfaces)
         const checklist = findNamed(room, "setupChecklist")
         verify(checklist)
         tryCompare(checklist, "visible", true)

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
 import QtTest
+import VivadOzuv.Kit
 import VivadOzuv.Store
 import VivadOzuv.Studio
 import VivadOzuv.Testing
@@ -54,7 +55,7 @@ TestCase {
     function test_railSwitchesTheRoom() {
         const studio = createTemporaryObject(studioComponent, this)
         const roomStack = findChild(studio.stack, "roomStack")
-        compare(studio.frame.room, "surfaces")
+        compare(studio.frame.room, Room.Surfaces)
         compare(roomStack.currentIndex, 0)
 
         const cadence = findChild(studio.rail, "railRow_cadence")
@@ -62,7 +63,7 @@ TestCase {
         // The rail places its rows once it is polished, before the next frame.
         tryVerify(() => cadence.parent.implicitHeight > 0 && cadence.y > 0)
         mouseClick(cadence)
-        compare(studio.frame.room, "cadence")
+        compare(studio.frame.room, Room.Cadence)
         compare(studio.frame.title, "Cadence")
         compare(studio.frame.subtitle, "How often the signal speaks.")
         compare(roomStack.currentIndex, 1)
@@ -70,7 +71,7 @@ TestCase {
         verify(cadence.Accessible.selected)
 
         mouseClick(findChild(studio.rail, "railRow_agents"))
-        compare(studio.frame.room, "agents")
+        compare(studio.frame.room, Room.Agents)
         compare(roomStack.currentIndex, 4)
         verify(!cadence.selected)
     }
@@ -85,22 +86,22 @@ TestCase {
     function test_phoneRoomRestartsTheCompanionOncePerVisit() {
         const studio = createTemporaryObject(studioComponent, this)
         const before = Fakes.companionCalls().length
-        studio.frame.switchRoom("iphone")
+        studio.frame.switchRoom(Room.IPhone)
         compare(Store.isViewingCompanionRoom, true)
-        studio.frame.switchRoom("events")
+        studio.frame.switchRoom(Room.Events)
         compare(Store.isViewingCompanionRoom, false)
-        studio.frame.switchRoom("iphone")
+        studio.frame.switchRoom(Room.IPhone)
         // One restart on each arrival and one on the leave between them.
         compare(Fakes.companionCalls().length - before, 3)
-        studio.frame.switchRoom("iphone")
+        studio.frame.switchRoom(Room.IPhone)
         compare(Fakes.companionCalls().length - before, 3, "the room on screen again is no new visit")
-        studio.frame.switchRoom("surfaces")
+        studio.frame.switchRoom(Room.Surfaces)
         compare(Fakes.companionCalls().length - before, 4)
     }
 
     function test_sendTestDisablesItselfAndShowsBothVerdicts() {
         const studio = createTemporaryObject(studioComponent, this)
-        studio.frame.switchRoom("iphone")
+        studio.frame.switchRoom(Room.IPhone)
         const room = findChild(studio.stack, "iphoneRoom")
         const button = findChild(room, "sendTestButton")
         const verdict = findChild(room, "verdict")
@@ -168,7 +169,7 @@ TestCase {
 
     function test_phoneCountFollowsTheLinkWhileMirroring() {
         const studio = createTemporaryObject(studioComponent, this)
-        studio.frame.switchRoom("iphone")
+        studio.frame.switchRoom(Room.IPhone)
         const room = findChild(studio.stack, "iphoneRoom")
         const count = findChild(room, "phoneCount")
         Fakes.setDiscoveredPhones(["Alpha", "Bravo", "Charlie"])
@@ -187,7 +188,7 @@ TestCase {
 
     function test_setupStepsOpenAndClose() {
         const studio = createTemporaryObject(studioComponent, this)
-        studio.frame.switchRoom("iphone")
+        studio.frame.switchRoom(Room.IPhone)
         const room = findChild(studio.stack, "iphoneRoom")
         const disclosure = findChild(room, "setupDisclosure")
         compare(disclosure.Accessible.checked, false)
@@ -205,10 +206,10 @@ TestCase {
         let publishes = 0
         const count = function() { publishes += 1 }
         Store.prefsChanged.connect(count)
-        studio.frame.switchRoom("cadence")
+        studio.frame.switchRoom(Room.Cadence)
         compare(Preferences.hasConfiguredCadence, true)
-        studio.frame.switchRoom("events")
-        studio.frame.switchRoom("cadence")
+        studio.frame.switchRoom(Room.Events)
+        studio.frame.switchRoom(Room.Cadence)
         Store.prefsChanged.disconnect(count)
         compare(publishes, 1, "the first visit saves; the second finds the cadence configured")
         compare(findChild(cadenceRow, "hintDot").visible, false)

@@ -112,7 +112,7 @@ Item {
             verify(rig.completed())
             verify(rig.cadenceConfigured())
             compare(rig.storedStep(), 0)
-            compare(studio.item.frame.room, "agents")
+            compare(studio.item.frame.room, Room.Agents)
             // It fades out, then lets go of the walk.
             tryCompare(find("onboardingLoader"), "item", null)
         }
@@ -123,12 +123,12 @@ Item {
         function test_skip_routes_to_surfaces_and_leaves_cadence_alone(data) {
             if (data.configure) find("onboardingLoader").item.overlay.chooseCadence(Cadence.Calm)
             rig.setStoredStep(2)
-            studio.item.frame.switchRoom("events")
+            studio.item.frame.switchRoom(Room.Events)
             const configured = rig.cadenceConfigured()
             mouseClick(find("skipButton"))
             verify(rig.completed())
             compare(rig.cadenceConfigured(), configured)
-            compare(studio.item.frame.room, "surfaces")
+            compare(studio.item.frame.room, Room.Surfaces)
             // It fades out, then lets go of the walk.
             tryCompare(find("onboardingLoader"), "item", null)
             // Walking through setup again starts at the welcome.
