@@ -190,7 +190,6 @@ Item {
             active: step.selectedTile !== null
             sourceComponent: OnboardingAgentSetupPanel {
                 visible: !step.isCustom
-                agent: step.selectedTile.agent
                 tool: step.selectedTile.tool
                 displayName: step.selectedTile.displayName
                 view: step.selectedTile.panel

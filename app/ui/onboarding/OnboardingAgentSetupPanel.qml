@@ -9,7 +9,6 @@ import VivadOzuv.Agents
 // step reads from the store for it, and reports each action.
 OnboardingPanelCard {
     id: panel
-    required property string agent
     required property int tool // the same tool as an AgentTool: what the step hands the panel's actions
     required property string displayName
     required property setupPanel view

@@ -7,11 +7,10 @@ import VivadOzuv.Onboarding
 // carries the tool's setup panel, which the step shows while the tile is selected.
 OnboardingTileFace {
     id: tile
-    required property string agent // the tool's raw word: its glyph, the tile's name and the step's selection
-    required property int tool // the same tool as an AgentTool: what the setup panel's actions are handed
+    required property int tool // an AgentTool: the tile's glyph, its object name and the step's selection
     required property string displayName
     required property setupPanel panel
-    objectName: "toolTile_" + agent
+    objectName: "toolTile_" + AgentLooks.word(tool)
     Accessible.name: displayName
     AgentGlyph { tool: tile.tool }
 }

@@ -20,7 +20,6 @@ QVariant OnboardingToolsModel::data(const QModelIndex& index, int role) const {
     const StudioAgent agent = kAllStudioAgents[static_cast<std::size_t>(index.row())];
     const auto q = [](std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); };
     switch (role) {
-    case AgentRole: return q(rawValue(agent));
     case DisplayNameRole: return q(agentDisplayName(agent));
     case ShortNameRole: return q(agentShortName(AgentHookBridge::resolvedAgent(agent)));
     case BadgeRole: return QVariant::fromValue(badge_(agent));
@@ -31,9 +30,11 @@ QVariant OnboardingToolsModel::data(const QModelIndex& index, int role) const {
 }
 
 QHash<int, QByteArray> OnboardingToolsModel::roleNames() const {
-    return {{AgentRole, "agent"},         {DisplayNameRole, "displayName"},
-            {ShortNameRole, "shortName"}, {BadgeRole, "badge"},
-            {PanelRole, "panel"},         {ToolRole, "tool"}};
+    return {{DisplayNameRole, "displayName"},
+            {ShortNameRole, "shortName"},
+            {BadgeRole, "badge"},
+            {PanelRole, "panel"},
+            {ToolRole, "tool"}};
 }
 
 void OnboardingToolsModel::connectNotify(const QMetaMethod& signal) {

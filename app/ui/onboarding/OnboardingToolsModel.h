@@ -17,8 +17,7 @@ class OnboardingToolsModel final : public QAbstractListModel {
     Q_OBJECT
 public:
     enum Role {
-        AgentRole = Qt::UserRole + 1,
-        DisplayNameRole,
+        DisplayNameRole = Qt::UserRole + 1,
         ShortNameRole,
         BadgeRole, // a TileBadge
         PanelRole, // a setupPanel

@@ -301,7 +301,7 @@ TEST_F(OnboardingAgentActionsTest, PanelsReadTheStore) {
     ASSERT_EQ(tools->rowCount(), 7);
     EXPECT_EQ(tools->data(tools->index(4), OnboardingToolsModel::ShortNameRole).toString(), "Grok Build");
     // Each row's panel and badge are its own tool's.
-    EXPECT_EQ(tools->data(tools->index(1), OnboardingToolsModel::AgentRole).toString(), "hermes");
+    EXPECT_EQ(tools->data(tools->index(1), OnboardingToolsModel::ToolRole).value<AgentTool::Kind>(), AgentTool::Hermes);
     EXPECT_EQ(tools->data(tools->index(1), OnboardingToolsModel::PanelRole).value<SetupPanel>(),
               actions->setupPanel(A::hermes));
     EXPECT_EQ(tools->data(tools->index(5), OnboardingToolsModel::BadgeRole).value<TileBadge::Kind>(), TileBadge::Live);
