@@ -20,6 +20,20 @@ GlowFrameValues frameAt(double now, double opacity = 1) {
     return f;
 }
 
+// A renderer on a fake desktop whose device releases are counted, with the 30 ms idle time of the release tests.
+struct CountedReleaseRig {
+    FakeDesktop d;
+    FakeClock clock;
+    FakeTimerFactory timers{clock};
+    int released = 0;
+    AuraGlowRenderer renderer{[this] {
+                                  RenderServices s = d.services();
+                                  s.releaseDevice = [this] { ++released; };
+                                  return s;
+                              },
+                              &timers, 30};
+};
+
 } // namespace
 
 TEST(AuraGlowRenderer, FramesCountOnlyWhenTheyReachTheScreen) {
@@ -167,17 +181,8 @@ TEST(AuraGlowRenderer, TrackersCarryOnAcrossARebuild) {
 // Between glows the GPU set-up stays for the next one; after the idle time without a glow it is let go (the
 // program is compiled again by the next glow), and a glow that starts in the meantime keeps it.
 TEST(AuraGlowRenderer, LetsGoOfTheGpuSetUpOnlyAfterTheIdleTimeWithoutGlows) {
-    FakeDesktop d;
-    FakeClock clock;
-    FakeTimerFactory timers(clock);
-    int released = 0;
-    AuraGlowRenderer renderer(
-        [&] {
-            RenderServices s = d.services();
-            s.releaseDevice = [&] { ++released; };
-            return s;
-        },
-        &timers, 30);
+    CountedReleaseRig rig;
+    auto& [d, clock, timers, released, renderer] = rig;
     const auto options = FakeDesktop::options();
     const auto colors = ScreenEdgeGlowActuator::parseColors(options);
     EXPECT_TRUE(renderer.isReleased()) << "nothing is made before the first glow";
@@ -228,17 +233,8 @@ TEST(AuraGlowRenderer, AGlowThatCannotBeSetUpLetsGoOfTheDeviceItWoke) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        FakeDesktop d;
-        FakeClock clock;
-        FakeTimerFactory timers(clock);
-        int released = 0;
-        AuraGlowRenderer renderer(
-            [&] {
-                RenderServices s = d.services();
-                s.releaseDevice = [&] { ++released; };
-                return s;
-            },
-            &timers, 30);
+        CountedReleaseRig rig;
+        auto& [d, clock, timers, released, renderer] = rig;
         const auto options = FakeDesktop::options();
         c.breakSetUp(d);
         testing::internal::CaptureStderr();
@@ -257,17 +253,8 @@ TEST(AuraGlowRenderer, AGlowThatCannotBeSetUpLetsGoOfTheDeviceItWoke) {
 }
 
 TEST(AuraGlowRenderer, AFailedSetUpBesideALiveGlowLeavesTheDeviceToThatGlow) {
-    FakeDesktop d;
-    FakeClock clock;
-    FakeTimerFactory timers(clock);
-    int released = 0;
-    AuraGlowRenderer renderer(
-        [&] {
-            RenderServices s = d.services();
-            s.releaseDevice = [&] { ++released; };
-            return s;
-        },
-        &timers, 30);
+    CountedReleaseRig rig;
+    auto& [d, clock, timers, released, renderer] = rig;
     const auto options = FakeDesktop::options();
     const auto colors = ScreenEdgeGlowActuator::parseColors(options);
     auto glow = renderer.makeEnvironment(colors, options);
