@@ -245,7 +245,7 @@ TEST_F(AgentActionsTest, AddSheetStoresHarnessesAndTreatsBuiltInNamesAsTheTool) 
     const AddAgentOutcome tool =
         actions->addCustomAgent("Claude Code", "terminal", "hermes", {"#FFFFFF", "#BAE6FD"}, false);
     EXPECT_TRUE(tool.builtIn());
-    EXPECT_EQ(tool.qmlAgent(), "claude");
+    EXPECT_EQ(tool.agent, StudioAgent::claude);
     EXPECT_TRUE(tool.copied);
     EXPECT_EQ(prefs().customAgents.size(), 1u);
     EXPECT_FALSE(prefs().agentPaletteOverrides.count("claude"));
