@@ -146,8 +146,8 @@ struct Peer {
     std::string name;
     PrivateUser user;
     std::unique_ptr<App> app;
-    Desktop::Rect place;     // where its window shows
-    Rows settled;            // its settled picture
+    Desktop::Rect place;      // where its window shows
+    Rows settled;             // its settled picture
     std::vector<bool> steady; // the pixels of it that did not move once settled
     std::vector<double> commandEnd, firstFrame, wholePicture;
     int missed = 0;
@@ -202,9 +202,8 @@ void printRow(const std::string& name, const std::vector<double>& ms, int missed
 }
 
 void usage() {
-    std::fprintf(stderr,
-                 "usage: bench_studio_command [--binary PATH] [--resident PATH] [--trials N]\n"
-                 "  run on an X11 desktop: bench/run-studio-command.sh\n");
+    std::fprintf(stderr, "usage: bench_studio_command [--binary PATH] [--resident PATH] [--trials N]\n"
+                         "  run on an X11 desktop: bench/run-studio-command.sh\n");
 }
 
 } // namespace
