@@ -10,6 +10,7 @@
 //    QQuickWidget, measured first and after the studio, so that the studio's figure reads against this machine.
 // The store is the real one over the platform fakes, with a set-up user (onboarding done).
 // Own main, not Google Benchmark: every sample is a window opening on the desktop.
+#include "app/kinds/ViewKinds.h"
 #include "app/ui/studio/StudioWindowHost.h"
 #include "tests/ui/support/UiStore.h"
 
@@ -32,6 +33,7 @@
 #include <functional>
 #include <malloc.h>
 #include <string>
+#include <utility>
 #include <ctime>
 #include <vector>
 
@@ -230,11 +232,21 @@ int main(int argc, char** argv) {
         QObject* root = studioRoot(host);
         QObject* frame = root ? root->property("frame").value<QObject*>() : nullptr;
         if (frame && frame->metaObject()->indexOfProperty("room") >= 0) {
-            for (const char* room : {"cadence", "events", "palettes", "agents", "surfaces"}) {
+            const std::pair<const char*, vo::Room::Kind> rooms[] = {{"cadence", vo::Room::Cadence},
+                                                                    {"events", vo::Room::Events},
+                                                                    {"palettes", vo::Room::Palettes},
+                                                                    {"agents", vo::Room::Agents},
+                                                                    {"surfaces", vo::Room::Surfaces}};
+            for (const auto& [room, kind] : rooms) {
                 QElapsedTimer t;
                 t.start();
                 const double cpu = processorMs();
-                frame->setProperty("room", QString::fromLatin1(room));
+                // A write the frame refuses would leave the room as it was and time some other frame.
+                if (!frame->setProperty("room", QVariant::fromValue(kind)) ||
+                    frame->property("roomIndex").toInt() != int(kind)) {
+                    std::fprintf(stderr, "the studio did not switch to the %s room\n", room);
+                    return 1;
+                }
                 switchTimes.push_back(untilFrame(host, t));
                 switchTimesByRoom[room].push_back(switchTimes.back());
                 switchCpu.push_back(processorMs() - cpu);

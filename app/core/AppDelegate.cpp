@@ -129,7 +129,7 @@ bool AppDelegate::studioWindowCancel() {
     return true;
 }
 
-void AppDelegate::perform(MenuAction action, const std::string& room) {
+void AppDelegate::perform(MenuAction action, std::optional<StudioRoom> room) {
     const MenuState state = store_.menuState();
     switch (action) {
     case MenuAction::showAbout:
@@ -157,13 +157,11 @@ void AppDelegate::perform(MenuAction action, const std::string& room) {
         });
         break;
     }
-    case MenuAction::selectStudioRoom: {
-        auto parsed = studioRoomFromRaw(room);
-        if (!parsed) return;
+    case MenuAction::selectStudioRoom:
+        if (!room) return;
         openStudioWindow();
-        store_.openStudioRoom(*parsed);
+        store_.openStudioRoom(*room);
         break;
-    }
     case MenuAction::quit: ui_.quitApplication(); break;
     default:
         // Edit and Window commands belong to the focused window, not to the delegate.

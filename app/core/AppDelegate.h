@@ -102,7 +102,7 @@ public:
     // Escape in the studio: ends a held glow and answers true, else false.
     bool studioWindowCancel();
 
-    void perform(MenuAction action, const std::string& room = {});
+    void perform(MenuAction action, std::optional<StudioRoom> room = std::nullopt);
     // A desktop action by name; the same guards as the menus apply.
     void performDesktopAction(const QString& name);
 

@@ -53,7 +53,7 @@ std::vector<Menu> buildMainMenu(bool companionEnabled) {
     int position = 1;
     for (StudioRoom room : visibleRooms(companionEnabled)) {
         MenuItem i = item(std::string(studioRoomTitle(room)), MenuAction::selectStudioRoom, std::to_string(position++));
-        i.room = std::string(rawValue(room));
+        i.room = room;
         view.items.push_back(i);
     }
     menus.push_back(view);

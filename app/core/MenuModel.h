@@ -39,8 +39,8 @@ struct MenuState {
 struct MenuItem {
     std::string title; // empty for a separator
     MenuAction action = MenuAction::none;
-    std::string shortcut; // a lower-case key used with Ctrl, or empty
-    std::string room;     // the room's raw value for View items
+    std::string shortcut;           // a lower-case key used with Ctrl, or empty
+    std::optional<StudioRoom> room; // a View item's room
     bool separator = false;
 };
 

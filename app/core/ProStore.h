@@ -438,6 +438,11 @@ private:
                           const std::string& paletteName, std::vector<AuraSurface> surfaces, DeliveryOutcome outcome,
                           const std::optional<std::string>& session, const std::optional<std::string>& note) const;
     void makeSignalRoad();
+    // What each row of the studio's lists reads from the store (StoreListRoles.cpp).
+    std::vector<StoreListModel::Role> agentListRoles() const;
+    std::vector<StoreListModel::Role> customAgentListRoles(const std::vector<std::string>& ids) const;
+    std::vector<std::string> customAgentListIDs() const;
+    std::vector<StoreListModel::Role> paletteListRoles() const;
     void markAgentHeard(StudioAgent agent);
     void markCustomAgentHeard(const std::string& key);
     void refreshViews();

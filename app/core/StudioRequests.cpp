@@ -6,14 +6,10 @@
 
 namespace vo {
 
-QVariant StudioRoomRequest::qmlRoom() const {
-    const std::optional<StudioRoom> room = studioRoomFromRaw(raw);
-    return room ? QVariant::fromValue(roomOf(*room)) : QVariant();
-}
+Room::Kind StudioRoomRequest::qmlRoom() const { return roomOf(room); }
 
 void StudioRequests::requestRoom(StudioRoom room) {
-    roomRequest_ = StudioRoomRequest{QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper().toStdString(),
-                                     std::string(rawValue(room))};
+    roomRequest_ = StudioRoomRequest{QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper().toStdString(), room};
     emit roomRequestChanged();
 }
 

@@ -1,10 +1,10 @@
 #pragma once
 #include "app/core/StudioRoom.h"
+#include "app/kinds/ViewKinds.h"
 
 #include <QMetaType>
 #include <QObject>
 #include <QString>
-#include <QVariant>
 
 #include <optional>
 #include <string>
@@ -16,14 +16,13 @@ namespace vo {
 struct StudioRoomRequest {
     Q_GADGET
     Q_PROPERTY(QString id READ qmlID)
-    // The requested Room, or undefined when the raw value names none.
-    Q_PROPERTY(QVariant room READ qmlRoom)
+    Q_PROPERTY(vo::Room::Kind room READ qmlRoom)
 
 public:
-    std::string id;  // a new UUID per request
-    std::string raw; // the room's raw value
+    std::string id; // a new UUID per request
+    StudioRoom room = StudioRoom::surfaces;
     QString qmlID() const { return QString::fromStdString(id); }
-    QVariant qmlRoom() const;
+    Room::Kind qmlRoom() const;
     bool operator==(const StudioRoomRequest&) const = default;
 };
 

@@ -203,10 +203,10 @@ TEST(AppDelegate, MenuAndDesktopActionsKeepTheirGuards) {
 
 TEST(AppDelegate, ViewMenuRoomsAndResetConfirmation) {
     Launch l;
-    l.delegate.perform(MenuAction::selectStudioRoom, "palettes");
+    l.delegate.perform(MenuAction::selectStudioRoom, StudioRoom::palettes);
     EXPECT_EQ(l.store.calls, (std::vector<std::string>{"studio", "room:palettes"}));
     l.store.calls.clear();
-    l.delegate.perform(MenuAction::selectStudioRoom, "Palettes");
+    l.delegate.perform(MenuAction::selectStudioRoom); // an item that names no room
     EXPECT_TRUE(l.store.calls.empty());
 
     l.ui.resetAnswer = false;

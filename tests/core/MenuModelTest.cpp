@@ -22,7 +22,7 @@ TEST(MenuModel, ViewMenuListsTheVisibleRoomsWithPositionalShortcuts) {
         ASSERT_EQ(view.items.size(), companion ? 6u : 5u);
         for (size_t i = 0; i < view.items.size(); ++i) EXPECT_EQ(view.items[i].shortcut, std::to_string(i + 1));
         EXPECT_EQ(view.items.back().title, companion ? "iPhone" : "Agents");
-        EXPECT_EQ(view.items.back().room, companion ? "iphone" : "agents");
+        EXPECT_EQ(view.items.back().room, companion ? StudioRoom::iphone : StudioRoom::agents);
     }
 }
 

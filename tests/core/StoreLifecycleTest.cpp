@@ -280,7 +280,7 @@ TEST_F(StoreLifecycle, RoomRequestsAreAlwaysNew) {
     store->openStudioRoom(StudioRoom::palettes);
     const auto first = *store->roomRequest();
     store->openStudioRoom(StudioRoom::palettes);
-    EXPECT_EQ(store->roomRequest()->raw, "palettes");
+    EXPECT_EQ(store->roomRequest()->room, StudioRoom::palettes);
     EXPECT_NE(*store->roomRequest(), first);
 }
 
@@ -443,7 +443,7 @@ TEST_F(StoreLifecycle, PublishedStateIsReadableAsProperties) {
     EXPECT_EQ(prefsChanges, 1);
     EXPECT_FALSE(prefs->isEnabled());
     store->openStudioRoom(StudioRoom::agents);
-    EXPECT_EQ(store->property("roomRequest").value<StudioRoomRequest>().raw, "agents");
+    EXPECT_EQ(store->property("roomRequest").value<StudioRoomRequest>().room, StudioRoom::agents);
     EXPECT_EQ(store->property("isHoldingSignal").toBool(), false);
 }
 

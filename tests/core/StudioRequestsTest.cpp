@@ -18,11 +18,9 @@ TEST(StudioRequests, EveryRoomRequestIsNewUntilTheWindowTakesIt) {
     requests.requestRoom(StudioRoom::palettes);
     ASSERT_TRUE(requests.roomRequest());
     const StudioRoomRequest first = *requests.roomRequest();
-    EXPECT_EQ(first.raw, "palettes");
-    // QML reads the request's room as a Room; a raw value naming no room reads as undefined.
-    EXPECT_EQ(first.qmlRoom().value<Room::Kind>(), Room::Palettes);
-    const StudioRoomRequest unknown{first.id, "Palettes"};
-    EXPECT_FALSE(unknown.qmlRoom().isValid());
+    EXPECT_EQ(first.room, StudioRoom::palettes);
+    // QML reads the request's room as a Room.
+    EXPECT_EQ(first.qmlRoom(), Room::Palettes);
     EXPECT_EQ(first.id.size(), 36u);
     // The same room asked for again is a new request (the window may have left the room since).
     requests.requestRoom(StudioRoom::palettes);

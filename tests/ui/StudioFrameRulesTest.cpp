@@ -5,9 +5,7 @@
 namespace vo {
 namespace {
 
-StudioRoomRequest request(const std::string& raw) {
-    return StudioRoomRequest{"9F1C7A52-0000-4000-8000-000000000001", raw};
-}
+StudioRoomRequest request(StudioRoom room) { return StudioRoomRequest{"9F1C7A52-0000-4000-8000-000000000001", room}; }
 
 TEST(StudioFrameRules, RoomRequests) {
     struct Case {
@@ -18,12 +16,9 @@ TEST(StudioFrameRules, RoomRequests) {
     };
     const Case cases[] = {
         {"no request", std::nullopt, StudioRoom::surfaces, {}},
-        {"another room", request("agents"), StudioRoom::surfaces, {StudioRoom::agents, true}},
-        {"the phone room", request("iphone"), StudioRoom::cadence, {StudioRoom::iphone, true}},
-        {"the room on screen", request("cadence"), StudioRoom::cadence, {std::nullopt, true}},
-        {"capitalised raw is kept", request("Surfaces"), StudioRoom::agents, {}},
-        {"padded raw is kept", request(" agents"), StudioRoom::surfaces, {}},
-        {"empty raw is kept", request(""), StudioRoom::surfaces, {}},
+        {"another room", request(StudioRoom::agents), StudioRoom::surfaces, {StudioRoom::agents, true}},
+        {"the phone room", request(StudioRoom::iphone), StudioRoom::cadence, {StudioRoom::iphone, true}},
+        {"the room on screen", request(StudioRoom::cadence), StudioRoom::cadence, {std::nullopt, true}},
     };
     for (const Case& c : cases) EXPECT_EQ(roomRequestOutcome(c.request, c.current), c.expected) << c.name;
 }

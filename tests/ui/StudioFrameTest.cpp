@@ -202,6 +202,7 @@ TEST_F(StudioFrameTest, VisibleRoomsFollowTheCompanionSwitch) {
     ASSERT_EQ(rooms.size(), 6);
     EXPECT_EQ(rooms.last().value<RailRoomView>().room, Room::IPhone);
     EXPECT_EQ(rooms.last().value<RailRoomView>().title, "iPhone");
+    EXPECT_EQ(rooms.last().value<RailRoomView>().key, "iphone");
     EXPECT_EQ(rooms.first().value<RailRoomView>().symbol, "laptopcomputer");
 }
 

@@ -2,7 +2,6 @@
 #include "app/core/Model.h"
 
 #include <QObject>
-#include <QString>
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
@@ -45,12 +44,12 @@ struct AddAgentDecision {
 };
 
 // What became of an add-sheet request: a built-in tool (which one), a custom harness or the universal prompt, and
-// whether the prompt reached the clipboard. QML reads it as the value type `addAgentOutcome`.
+// whether the prompt reached the clipboard. QML reads it as the value type `addAgentOutcome`; the tool is for the
+// onboarding's panel (C++), which selects that tool's tile.
 struct AddAgentOutcome {
     Q_GADGET
     QML_VALUE_TYPE(addAgentOutcome)
     Q_PROPERTY(bool builtIn READ builtIn)
-    Q_PROPERTY(QString agent READ qmlAgent)
     Q_PROPERTY(bool copied MEMBER copied)
 
 public:
@@ -59,7 +58,6 @@ public:
     bool copied = false;
 
     bool builtIn() const { return kind == AddAgentDecision::Kind::builtIn; }
-    QString qmlAgent() const { return agent ? QString::fromUtf8(rawValue(*agent).data()) : QString(); }
     bool operator==(const AddAgentOutcome&) const = default;
 };
 

@@ -13,6 +13,7 @@
 #include "app/ui/agents/CustomAgentCardsModel.h"
 #include "app/ui/agents/PaletteInfo.h"
 #include "app/ui/agents/QuickFolderPanel.h"
+#include "app/ui/store/EventKindOf.h"
 #include "engine/RGB.h"
 
 #include <QColor>
@@ -431,8 +432,8 @@ AddAgentOutcome AgentActions::addCustomAgent(const QString& name, const QString&
 
 // --- the shortcut card -------------------------------------------------------------------------------------------
 
-void AgentActions::copySignalURL(const QString& event) {
-    const auto kind = veskEventKindFromRaw(s(event));
+void AgentActions::copySignalURL(EventKind::Kind event) {
+    const auto kind = veskEventKindOf(event);
     if (!kind) return;
     if (copied(shortcutSignalURL("hermes", *kind))) store_.showToast(shortcutCopiedToast(*kind));
 }

@@ -4,6 +4,7 @@
 #include "app/ui/agents/AgentCardStatus.h"
 #include "app/ui/agents/AgentPaletteState.h"
 #include "app/ui/kit/AgentTool.h"
+#include "app/ui/kit/EventKind.h"
 
 #include <QColor>
 #include <QObject>
@@ -120,8 +121,8 @@ public:
     Q_INVOKABLE vo::AddAgentOutcome addCustomAgent(const QString& name, const QString& symbol, const QString& paletteID,
                                                    const QStringList& wells, bool paletteTouched);
 
-    // The shortcut card: "done", "approval" or "error".
-    Q_INVOKABLE void copySignalURL(const QString& event);
+    // The shortcut card: the signal URL of an event.
+    Q_INVOKABLE void copySignalURL(vo::EventKind::Kind event);
 
     // The card's completions (public so that tests can hand them results directly).
     void handleConnectResult(StudioAgent agent, const HookBridgeResult& result);

@@ -6,7 +6,9 @@ import VivadOzuv.Kit
 // The last card of the agents room: signal URLs and the command line for tools without a built-in hook.
 GlassCard {
     id: card
-    signal copyRequested(string event)
+    signal copyRequested(var event) // an EventKind
+    // The more menu's items by id.
+    readonly property var eventOfItem: ({done: EventKind.Done, approval: EventKind.Approval, error: EventKind.Error})
 
     objectName: "shortcutCard"
     padding: Theme.space10
@@ -58,7 +60,7 @@ GlassCard {
                 compact: true
                 help: qsTr("Copy an vivadozuv:// signal URL")
                 Accessible.name: qsTr("Copy signal URL")
-                onClicked: card.copyRequested("done")
+                onClicked: card.copyRequested(EventKind.Done)
             }
             Item { Layout.fillWidth: true }
             CardMoreButton {
@@ -67,7 +69,7 @@ GlassCard {
                 items: [{id: "done", title: qsTr("Copy Signal URL"), symbol: "doc.on.doc"},
                         {id: "approval", title: qsTr("Copy Approval URL"), symbol: "hand.raised"},
                         {id: "error", title: qsTr("Copy Error URL"), symbol: "exclamationmark.triangle"}]
-                onChosen: id => card.copyRequested(id)
+                onChosen: id => card.copyRequested(card.eventOfItem[id])
             }
         }
     }

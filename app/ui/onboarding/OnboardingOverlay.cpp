@@ -80,9 +80,7 @@ void OnboardingOverlay::completionChanged() {
 int OnboardingOverlay::step() const { return endedOnStep_ ? *endedOnStep_ : storedStepOf(store_); }
 int OnboardingOverlay::clampedStep() const { return onboarding::clampedStep(step()); }
 
-QString OnboardingOverlay::content() const {
-    return QString::fromLatin1(onboarding::contentName(onboarding::contentFor(step())));
-}
+OnboardingStep::Kind OnboardingOverlay::content() const { return onboarding::contentFor(step()); }
 
 QString OnboardingOverlay::title() const { return tr(onboarding::stepTitle(step()).c_str()); }
 QString OnboardingOverlay::subtitle() const { return tr(onboarding::stepSubtitle(step()).c_str()); }

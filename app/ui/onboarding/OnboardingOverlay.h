@@ -4,6 +4,7 @@
 #include "app/ui/kit/AgentTool.h"
 #include "app/ui/kit/Cadence.h"
 #include "app/ui/kit/Room.h"
+#include "app/ui/onboarding/OnboardingSteps.h"
 #include "app/ui/store/EventKindOf.h"
 #include "platform/TaskScheduler.h"
 
@@ -23,10 +24,6 @@
 
 namespace vo {
 
-namespace onboarding {
-struct Move;
-}
-
 // The onboarding overlay's state and actions. The step itself lives in the store (so a user who quits mid-way
 // comes back to it); this object derives the header, texts and navigation from it, runs the buttons, and keeps
 // the view state the steps share while the overlay is shown: the selected tool tile, the copy confirmation and
@@ -38,8 +35,8 @@ class OnboardingOverlay : public QObject {
     // The stored step, as stored (may lie outside 0...3), and held within 0...3.
     Q_PROPERTY(int step READ step NOTIFY stepChanged)
     Q_PROPERTY(int clampedStep READ clampedStep NOTIFY stepChanged)
-    // "welcome", "surfaces", "agents" or "cadence".
-    Q_PROPERTY(QString content READ content NOTIFY stepChanged)
+    // Which step's body shows.
+    Q_PROPERTY(vo::OnboardingStep::Kind content READ content NOTIFY stepChanged)
     Q_PROPERTY(QString title READ title NOTIFY stepChanged)
     Q_PROPERTY(QString subtitle READ subtitle NOTIFY stepChanged)
     Q_PROPERTY(QString stepCounter READ stepCounter NOTIFY stepChanged)
@@ -81,7 +78,7 @@ public:
     void setStore(ProStore* store);
     int step() const;
     int clampedStep() const;
-    QString content() const;
+    OnboardingStep::Kind content() const;
     QString title() const;
     QString subtitle() const;
     QString stepCounter() const;

@@ -161,9 +161,10 @@ Item {
                         objectName: "stepContent"
                         Layout.fillWidth: true
                         Layout.preferredHeight: item ? item.implicitHeight : 0
-                        sourceComponent: overlayState.content === "welcome" ? welcomeContent
-                                       : overlayState.content === "surfaces" ? view.surfaceCanvas
-                                       : overlayState.content === "agents" ? agentsContent : cadenceContent
+                        sourceComponent: overlayState.content === OnboardingStep.Welcome ? welcomeContent
+                                       : overlayState.content === OnboardingStep.Surfaces ? view.surfaceCanvas
+                                       : overlayState.content === OnboardingStep.Agents ? agentsContent
+                                       : cadenceContent
                     }
                 }
             }

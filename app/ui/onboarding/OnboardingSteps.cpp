@@ -26,21 +26,11 @@ constexpr std::array<StepTexts, kStepCount> kSteps{{
 
 int clampedStep(int stored) { return std::clamp(stored, 0, kLastStep); }
 
-StepContent contentFor(int stored) {
-    if (stored <= 0) return StepContent::welcome;
-    if (stored == 1) return StepContent::surfaces;
-    if (stored == 2) return StepContent::agents;
-    return StepContent::cadence;
-}
-
-const char* contentName(StepContent content) {
-    switch (content) {
-    case StepContent::welcome: return "welcome";
-    case StepContent::surfaces: return "surfaces";
-    case StepContent::agents: return "agents";
-    case StepContent::cadence: return "cadence";
-    }
-    return "welcome";
+OnboardingStep::Kind contentFor(int stored) {
+    if (stored <= 0) return OnboardingStep::Welcome;
+    if (stored == 1) return OnboardingStep::Surfaces;
+    if (stored == 2) return OnboardingStep::Agents;
+    return OnboardingStep::Cadence;
 }
 
 std::string stepTitle(int stored) { return kSteps[static_cast<std::size_t>(clampedStep(stored))].title; }

@@ -2,12 +2,23 @@
 #include "app/core/Model.h"
 #include "app/core/StudioRoom.h"
 
+#include <QObject>
+#include <QtQml/qqmlregistration.h>
+
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace vo {
+
+// What the overlay's body shows for the stored step (QML: OnboardingStep.Welcome, .Surfaces, .Agents, .Cadence).
+namespace OnboardingStep {
+Q_NAMESPACE
+QML_ELEMENT
+enum Kind { Welcome, Surfaces, Agents, Cadence };
+Q_ENUM_NS(Kind)
+} // namespace OnboardingStep
 
 // The onboarding walk's four steps as plain rules: which step the stored index means, the texts of each, which
 // navigation buttons show, where each ending leads, and which tool tile starts selected. The overlay object binds
@@ -17,14 +28,10 @@ namespace onboarding {
 inline constexpr int kStepCount = 4;
 inline constexpr int kLastStep = kStepCount - 1;
 
-// What the body shows for a stored step.
-enum class StepContent { welcome, surfaces, agents, cadence };
-
 // The stored step held within 0...3.
 int clampedStep(int stored);
 // The content picked by the stored step: at most 0 welcome, 1 surfaces, 2 agents, from 3 on cadence.
-StepContent contentFor(int stored);
-const char* contentName(StepContent content);
+OnboardingStep::Kind contentFor(int stored);
 
 // Title and subtitle of a step, by the clamped step.
 std::string stepTitle(int stored);

@@ -7,6 +7,7 @@ import VivadOzuv.Kit
 Item {
     id: row
     required property var room // a Room
+    required property string key // the room's raw word, naming the row for tests
     required property string title
     required property string symbol
     required property bool selected
@@ -16,7 +17,7 @@ Item {
     signal picked()
     signal hoverChanged(bool over)
 
-    objectName: "railRow_" + ["surfaces", "cadence", "events", "palettes", "agents", "iphone"][room]
+    objectName: "railRow_" + key
     implicitHeight: label.implicitHeight + 2 * Theme.space8
     Accessible.role: Accessible.PageTab
     Accessible.name: title

@@ -74,7 +74,8 @@ QVariantList StudioFrame::visibleRooms() const {
     QVariantList rooms;
     for (StudioRoom room : vo::visibleRooms(store_ && store_->isCompanionEnabled())) {
         rooms.append(QVariant::fromValue(RailRoomView{roomOf(room), QString::fromUtf8(studioRoomTitle(room).data()),
-                                                      QString::fromUtf8(railSymbol(room).data())}));
+                                                      QString::fromUtf8(railSymbol(room).data()),
+                                                      QString::fromUtf8(rawValue(room).data())}));
     }
     return rooms;
 }

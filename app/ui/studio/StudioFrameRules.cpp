@@ -6,11 +6,8 @@ namespace vo {
 
 RoomRequestOutcome roomRequestOutcome(const std::optional<StudioRoomRequest>& request, StudioRoom current) {
     if (!request) return {};
-    const std::optional<StudioRoom> room = studioRoomFromRaw(request->raw);
-    // A raw value that names no room is left published: the next request replaces it.
-    if (!room) return {};
     RoomRequestOutcome outcome;
-    if (*room != current) outcome.switchTo = room;
+    if (request->room != current) outcome.switchTo = request->room;
     outcome.clearRequest = true;
     return outcome;
 }

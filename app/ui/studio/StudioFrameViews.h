@@ -8,18 +8,21 @@
 
 namespace vo {
 
-// One row of the rail (QML value type `railRoom`): the room (what switchRoom takes), its title and its symbol.
+// One row of the rail (QML value type `railRoom`): the room (what switchRoom takes), its title and its symbol, and
+// the room's raw word, which names the row's object for tests.
 struct RailRoomView {
     Q_GADGET
     QML_VALUE_TYPE(railRoom)
     Q_PROPERTY(vo::Room::Kind room MEMBER room)
     Q_PROPERTY(QString title MEMBER title)
     Q_PROPERTY(QString symbol MEMBER symbol)
+    Q_PROPERTY(QString key MEMBER key)
 
 public:
     Room::Kind room = Room::Surfaces;
     QString title;
     QString symbol;
+    QString key;
 
     bool operator==(const RailRoomView&) const = default;
 };

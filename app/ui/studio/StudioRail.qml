@@ -51,6 +51,7 @@ ColumnLayout {
                 room: modelData.room
                 title: modelData.title
                 symbol: modelData.symbol
+                key: modelData.key
                 selected: rail.frame.room === modelData.room
                 hovered: rail.hovered === modelData.room
                 hintDot: modelData.room === Room.Agents ? rail.frame.agentsHintDot

@@ -53,6 +53,8 @@ TEST_F(AgentActionsTest, ANumberNamingNoToolLeavesEveryCardActionIdle) {
     actions->disconnectAgent(none);
     actions->copyPrompt(none);
     actions->setAgentColors(none, {"#112233", "#445566"});
+    actions->copySignalURL(static_cast<EventKind::Kind>(-1)); // nor a number naming no event
+    EXPECT_FALSE(bridge.clipboard);
     EXPECT_TRUE(bridge.connects.empty());
     EXPECT_TRUE(bridge.disconnects.empty());
     EXPECT_EQ(toast(), "");
@@ -128,7 +130,7 @@ TEST_F(AgentActionsTest, CopiesConfirmOnlyWhatReachedTheClipboard) {
     EXPECT_EQ(bridge.clipboard, "~/.vivad-ozuv/hook claude done");
     EXPECT_EQ(toast(), "Claude Code setup line copied.");
 
-    actions->copySignalURL("approval");
+    actions->copySignalURL(EventKind::Approval);
     EXPECT_EQ(bridge.clipboard, "vivadozuv://signal?agent=hermes&event=approval");
     EXPECT_EQ(toast(), "Approval URL copied.");
 
@@ -136,7 +138,7 @@ TEST_F(AgentActionsTest, CopiesConfirmOnlyWhatReachedTheClipboard) {
     actions->copyPrompt(AgentTool::Codex);
     EXPECT_FALSE(prefs().wiredViaAskAgentIDs.count("codex"));
     EXPECT_EQ(toast(), kCopyFailedToast);
-    actions->copySignalURL("done");
+    actions->copySignalURL(EventKind::Done);
     EXPECT_EQ(toast(), kCopyFailedToast);
 }
 
@@ -245,7 +247,7 @@ TEST_F(AgentActionsTest, AddSheetStoresHarnessesAndTreatsBuiltInNamesAsTheTool) 
     const AddAgentOutcome tool =
         actions->addCustomAgent("Claude Code", "terminal", "hermes", {"#FFFFFF", "#BAE6FD"}, false);
     EXPECT_TRUE(tool.builtIn());
-    EXPECT_EQ(tool.qmlAgent(), "claude");
+    EXPECT_EQ(tool.agent, StudioAgent::claude);
     EXPECT_TRUE(tool.copied);
     EXPECT_EQ(prefs().customAgents.size(), 1u);
     EXPECT_FALSE(prefs().agentPaletteOverrides.count("claude"));

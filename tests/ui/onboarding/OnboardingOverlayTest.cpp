@@ -94,17 +94,17 @@ TEST_F(OnboardingOverlayTest, WalkingTheStepsThroughTheStore) {
     open();
     QSignalSpy routes(overlay.get(), &OnboardingOverlay::route);
     QSignalSpy steps(overlay.get(), &OnboardingOverlay::stepChanged);
-    EXPECT_EQ(overlay->content(), "welcome");
+    EXPECT_EQ(overlay->content(), OnboardingStep::Welcome);
     overlay->advance();
     EXPECT_EQ(saved().onboardingStep, 1);
-    EXPECT_EQ(overlay->content(), "surfaces");
+    EXPECT_EQ(overlay->content(), OnboardingStep::Surfaces);
     EXPECT_GE(steps.count(), 1);
     overlay->selectStep(3); // a dot jumps anywhere
     EXPECT_EQ(overlay->stepCounter(), "STEP 4 OF 4");
     EXPECT_EQ(overlay->mainTitle(), "Open Studio");
     overlay->goBack();
     EXPECT_EQ(saved().onboardingStep, 2);
-    EXPECT_EQ(overlay->content(), "agents");
+    EXPECT_EQ(overlay->content(), OnboardingStep::Agents);
     overlay->advance();
     EXPECT_TRUE(routes.isEmpty());
     overlay->advance(); // "Open Studio" with no tool connected
@@ -156,12 +156,12 @@ TEST_F(OnboardingOverlayTest, AnEndedWalkKeepsItsLastStepUntilItStartsAgain) {
         int from;
         bool skip;
         const char* counter;
-        const char* content;
+        OnboardingStep::Kind content;
     };
     const Case cases[] = {
-        {"open studio", 3, false, "STEP 4 OF 4", "cadence"},
-        {"skip setup on the agents step", 2, true, "STEP 3 OF 4", "agents"},
-        {"skip setup on the welcome step", 0, true, "STEP 1 OF 4", "welcome"},
+        {"open studio", 3, false, "STEP 4 OF 4", OnboardingStep::Cadence},
+        {"skip setup on the agents step", 2, true, "STEP 3 OF 4", OnboardingStep::Agents},
+        {"skip setup on the welcome step", 0, true, "STEP 1 OF 4", OnboardingStep::Welcome},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -171,13 +171,13 @@ TEST_F(OnboardingOverlayTest, AnEndedWalkKeepsItsLastStepUntilItStartsAgain) {
         ASSERT_TRUE(saved().hasCompletedOnboarding);
         EXPECT_EQ(saved().onboardingStep, 0);
         EXPECT_EQ(overlay->stepCounter().toStdString(), c.counter);
-        EXPECT_EQ(overlay->content().toStdString(), c.content);
+        EXPECT_EQ(overlay->content(), c.content);
         EXPECT_EQ(steps.count(), 0);
 
         store->resetToFirstRun();
         EXPECT_FALSE(saved().hasCompletedOnboarding);
         EXPECT_EQ(overlay->stepCounter(), "STEP 1 OF 4");
-        EXPECT_EQ(overlay->content(), "welcome");
+        EXPECT_EQ(overlay->content(), OnboardingStep::Welcome);
         EXPECT_GE(steps.count(), 1);
     }
 }

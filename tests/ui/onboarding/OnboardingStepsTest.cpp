@@ -11,19 +11,22 @@ TEST(OnboardingSteps, StoredStepDecidesHeaderContentAndNavigation) {
     struct Case {
         int stored;
         int clamped;
-        StepContent content;
+        OnboardingStep::Kind content;
         const char* counter;
         const char* title;
         bool back, skip, hero;
         const char* main;
     };
     const Case cases[] = {
-        {-1, 0, StepContent::welcome, "STEP 1 OF 4", "A quiet signal for deep work.", false, true, true, "Get Started"},
-        {0, 0, StepContent::welcome, "STEP 1 OF 4", "A quiet signal for deep work.", false, true, true, "Get Started"},
-        {1, 1, StepContent::surfaces, "STEP 2 OF 4", "Choose where the light appears.", true, true, false, "Continue"},
-        {2, 2, StepContent::agents, "STEP 3 OF 4", "Connect your coding agents.", true, true, false, "Continue"},
-        {3, 3, StepContent::cadence, "STEP 4 OF 4", "Choose your cadence.", true, false, false, "Open Studio"},
-        {7, 3, StepContent::cadence, "STEP 4 OF 4", "Choose your cadence.", true, false, false, "Open Studio"},
+        {-1, 0, OnboardingStep::Welcome, "STEP 1 OF 4", "A quiet signal for deep work.", false, true, true,
+         "Get Started"},
+        {0, 0, OnboardingStep::Welcome, "STEP 1 OF 4", "A quiet signal for deep work.", false, true, true,
+         "Get Started"},
+        {1, 1, OnboardingStep::Surfaces, "STEP 2 OF 4", "Choose where the light appears.", true, true, false,
+         "Continue"},
+        {2, 2, OnboardingStep::Agents, "STEP 3 OF 4", "Connect your coding agents.", true, true, false, "Continue"},
+        {3, 3, OnboardingStep::Cadence, "STEP 4 OF 4", "Choose your cadence.", true, false, false, "Open Studio"},
+        {7, 3, OnboardingStep::Cadence, "STEP 4 OF 4", "Choose your cadence.", true, false, false, "Open Studio"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored);
