@@ -400,7 +400,7 @@ public:
 
     // The studio window's number for window-surface glows of studio origin (0 or none when closed).
     void setStudioWindowNumberProvider(std::function<std::optional<std::uint32_t>()> provider) {
-        studioWindowNumber_ = std::move(provider);
+        road_->setStudioWindowNumber(std::move(provider));
     }
 
 
@@ -474,7 +474,6 @@ private:
     std::unique_ptr<StudioTestGlows> testGlows_;
 
     // Private.
-    std::function<std::optional<std::uint32_t>()> studioWindowNumber_;
     std::unique_ptr<LoginItemService> ownLoginItem_;
     std::unique_ptr<DesktopOpener> ownOpener_;
     // The agent answers as last announced.
