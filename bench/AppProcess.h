@@ -121,13 +121,18 @@ inline pid_t spawn(const std::string& binary, const std::vector<std::string>& ar
     return pid;
 }
 
-// Runs a short-lived process to its end. Answers its wall time in seconds (negative when it failed).
-inline double runTimed(const std::string& binary, const std::vector<std::string>& args, PrivateUser& user) {
-    const double t0 = monotonicNow();
-    const pid_t pid = spawn(binary, args, user);
+// Waits for a started process to end; answers its wait status.
+inline int waitProcess(pid_t pid) {
     int status = 0;
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
+    return status;
+}
+
+// Runs a short-lived process to its end. Answers its wall time in seconds (negative when it failed).
+inline double runTimed(const std::string& binary, const std::vector<std::string>& args, PrivateUser& user) {
+    const double t0 = monotonicNow();
+    const int status = waitProcess(spawn(binary, args, user));
     const double t1 = monotonicNow();
     return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? t1 - t0 : -1;
 }
@@ -269,6 +274,27 @@ inline double residentMiB(pid_t pid) {
         std::getline(in, rest);
     }
     return -1;
+}
+
+// Reads a benchmark's "--name value" options in order: `take(name, value)` answers whether it knows the name and
+// reads that option's value by calling `value()`. At an unknown name it prints `usage` and answers false; a name
+// without its value ends the program the same way.
+template <class Take> bool readOptions(int argc, char** argv, void (*usage)(), Take take) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string name = argv[i];
+        auto value = [&]() -> std::string {
+            if (i + 1 >= argc) {
+                usage();
+                std::exit(2);
+            }
+            return argv[++i];
+        };
+        if (!take(name, value)) {
+            usage();
+            return false;
+        }
+    }
+    return true;
 }
 
 inline double median(std::vector<double> v) {

@@ -132,15 +132,7 @@ void usage() {
 
 int main(int argc, char** argv) {
     Settings s;
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
-        auto value = [&]() -> std::string {
-            if (i + 1 >= argc) {
-                usage();
-                std::exit(2);
-            }
-            return argv[++i];
-        };
+    const bool known = readOptions(argc, argv, usage, [&](const std::string& a, auto value) {
         if (a == "--binary")
             s.binary = value();
         else if (a == "--glows")
@@ -153,11 +145,11 @@ int main(int argc, char** argv) {
             s.coldStarts = std::max(0, std::atoi(value().c_str()));
         else if (a == "--idle")
             s.idleSeconds = std::max(1.0, std::atof(value().c_str()));
-        else {
-            usage();
-            return 2;
-        }
-    }
+        else
+            return false;
+        return true;
+    });
+    if (!known) return 2;
     if (!std::getenv("DISPLAY")) {
         usage();
         return 2;

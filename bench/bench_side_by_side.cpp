@@ -14,8 +14,7 @@
 // application has been idle a while; then one more glow, to show that a glow after that idle time still reaches
 // the screen. `--app-log PATH` keeps the application's verbose log, with the benchmark's steps between its lines.
 #include "bench/AppProcess.h"
-
-#include <xcb/xcb.h>
+#include "bench/ScreenPixels.h"
 
 #include <cinttypes>
 #include <sstream>
@@ -51,46 +50,6 @@ const std::string kIgnoredURL = "vivadozuv://clear?src=hook&agent=bench-nobody";
 // The renderer's log line when it lets go of its GPU set-up after the last glow.
 const std::string kReleaseLine = "glow: renderer idle";
 
-// One pixel of the screen as the X server shows it.
-class ScreenPixels {
-public:
-    ScreenPixels() {
-        conn_ = xcb_connect(nullptr, nullptr);
-        if (xcb_connection_has_error(conn_)) {
-            std::fprintf(stderr, "bench: cannot connect to the X server\n");
-            std::exit(2);
-        }
-        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(conn_)).data;
-        root_ = screen->root;
-        width_ = screen->width_in_pixels;
-        height_ = screen->height_in_pixels;
-    }
-    ~ScreenPixels() { xcb_disconnect(conn_); }
-    ScreenPixels(const ScreenPixels&) = delete;
-    ScreenPixels& operator=(const ScreenPixels&) = delete;
-
-    int width() const { return width_; }
-    int height() const { return height_; }
-
-    std::uint32_t at(int x, int y) {
-        auto cookie =
-            xcb_get_image(conn_, XCB_IMAGE_FORMAT_Z_PIXMAP, root_, std::int16_t(x), std::int16_t(y), 1, 1, ~0u);
-        xcb_get_image_reply_t* reply = xcb_get_image_reply(conn_, cookie, nullptr);
-        if (!reply) return 0;
-        std::uint32_t value = 0;
-        const int n = std::min(xcb_get_image_data_length(reply), int(sizeof value));
-        std::memcpy(&value, xcb_get_image_data(reply), size_t(n));
-        std::free(reply);
-        return value & 0xFFFFFFu;
-    }
-
-private:
-    xcb_connection_t* conn_ = nullptr;
-    xcb_window_t root_ = 0;
-    int width_ = 0;
-    int height_ = 0;
-};
-
 struct Spot {
     int x = 0;
     int y = 0;
@@ -104,31 +63,6 @@ std::optional<double> firstChange(ScreenPixels& screen, Spot spot, std::uint32_t
         nanosleep(&pause, nullptr);
     }
     return std::nullopt;
-}
-
-// Waits until the pixel has shown `value` for a while (the glow or the popup is gone and stays gone).
-bool settle(ScreenPixels& screen, App* app, Spot spot, std::uint32_t value, double timeout) {
-    const double until = monotonicNow() + timeout;
-    double sameSince = -1;
-    while (monotonicNow() < until) {
-        if (screen.at(spot.x, spot.y) == value) {
-            if (sameSince < 0) sameSince = monotonicNow();
-            if (monotonicNow() - sameSince > 0.3) return true;
-        } else {
-            sameSince = -1;
-        }
-        if (app)
-            app->idle(0.02);
-        else
-            usleep(20'000);
-    }
-    return false;
-}
-
-void waitProcess(pid_t pid) {
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
 }
 
 // The memory of a process in MiB, from /proc/PID/smaps_rollup:
@@ -306,15 +240,7 @@ void usage() {
 
 int main(int argc, char** argv) {
     Settings s;
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
-        auto value = [&]() -> std::string {
-            if (i + 1 >= argc) {
-                usage();
-                std::exit(2);
-            }
-            return argv[++i];
-        };
+    const bool known = readOptions(argc, argv, usage, [&](const std::string& a, auto value) {
         if (a == "--binary")
             s.binary = value();
         else if (a == "--resident-popup")
@@ -327,11 +253,11 @@ int main(int argc, char** argv) {
             s.afterSeconds = std::max(0.0, std::atof(value().c_str()));
         else if (a == "--app-log")
             s.appLog = value();
-        else {
-            usage();
-            return 2;
-        }
-    }
+        else
+            return false;
+        return true;
+    });
+    if (!known) return 2;
     if (!std::getenv("DISPLAY")) {
         usage();
         return 2;
@@ -408,7 +334,8 @@ int main(int argc, char** argv) {
             app.noteInLog("vivad-ozuv " + kClearURL);
             runTimed(s.binary, {kClearURL}, user);
         }
-        if (!settle(screen, &app, glowSpot, idle, 10)) std::fprintf(stderr, "bench: the glow did not end\n");
+        if (!settle(screen, glowSpot.x, glowSpot.y, idle, 10, [&] { app.idle(0.02); }))
+            std::fprintf(stderr, "bench: the glow did not end\n");
         return seen;
     };
     auto popupTrial = [&](int k) -> std::optional<double> {
@@ -417,7 +344,8 @@ int main(int argc, char** argv) {
         const pid_t pid = notify(k);
         const auto seen = firstChange(screen, popupSpot, idle, t0, s.timeoutSeconds);
         waitProcess(pid);
-        if (!settle(screen, &app, popupSpot, idle, 10)) std::fprintf(stderr, "bench: the popup did not close\n");
+        if (!settle(screen, popupSpot.x, popupSpot.y, idle, 10, [&] { app.idle(0.02); }))
+            std::fprintf(stderr, "bench: the popup did not close\n");
         return seen;
     };
 
@@ -428,7 +356,7 @@ int main(int argc, char** argv) {
         const auto seen = firstChange(screen, residentSpot, idle, t0, s.timeoutSeconds);
         app.idle(0.2);
         resident.send("hide\n");
-        if (!settle(screen, &app, residentSpot, idle, 10))
+        if (!settle(screen, residentSpot.x, residentSpot.y, idle, 10, [&] { app.idle(0.02); }))
             std::fprintf(stderr, "bench: the resident popup did not close\n");
         return seen;
     };

@@ -2,15 +2,68 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <malloc.h>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <sys/mman.h>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 namespace vo::MemoryRelease {
 
-void trimHeap() { malloc_trim(0); }
+namespace {
+
+#ifdef __GLIBC__
+// glibc keeps up to seven freed blocks of each small size (16-byte steps up to 1032 bytes) in a cache of the thread
+// that freed them, and malloc_trim leaves that cache alone: every cached block keeps its page resident. After a
+// burst of work such as the GL driver compiling its shaders, those blocks lie all over a heap that grew to tens of
+// megabytes, and pin about a megabyte of otherwise free pages. Allocating them takes them out of the calling
+// thread's cache (blocks the cache did not hold come fresh from the heap); freeing them on a thread that then ends
+// puts them back into the heap proper, since an ending thread hands its cache back, where the trim releases them.
+std::vector<void*> takeCachedBlocks() {
+    constexpr std::size_t kSmallest = 24, kLargest = 1032, kStep = 16, kPerSize = 7;
+    std::vector<void*> blocks;
+    blocks.reserve(((kLargest - kSmallest) / kStep + 1) * kPerSize);
+    for (std::size_t size = kSmallest; size <= kLargest; size += kStep)
+        for (std::size_t i = 0; i < kPerSize; ++i)
+            if (void* block = std::malloc(size)) blocks.push_back(block);
+    return blocks;
+}
+
+void freeAll(const std::vector<void*>& blocks) {
+    for (void* block : blocks) std::free(block);
+}
+
+void returnAndTrim(const std::vector<void*>& blocks, const std::function<void()>& afterwards) {
+    try {
+        std::thread([&blocks] { freeAll(blocks); }).join();
+    } catch (const std::system_error&) {
+        freeAll(blocks); // no thread to spare: they go back to this thread's cache
+    }
+    malloc_trim(0);
+    if (afterwards) afterwards();
+}
+#endif
+
+} // namespace
+
+void trimHeap(std::function<void()> afterwards) {
+#ifdef __GLIBC__
+    auto blocks = std::make_shared<std::vector<void*>>(takeCachedBlocks());
+    // Trimming a heap that grew to tens of megabytes takes milliseconds: not on the caller's (GUI) thread.
+    try {
+        std::thread([blocks, afterwards] { returnAndTrim(*blocks, afterwards); }).detach();
+    } catch (const std::system_error&) {
+        returnAndTrim(*blocks, afterwards);
+    }
+#else
+    if (afterwards) afterwards();
+#endif
+}
 
 std::size_t pageOutFileMappings(const std::function<bool(std::string_view path)>& matches) {
 #ifdef MADV_PAGEOUT

@@ -1,7 +1,6 @@
 #include "app/core/ProStore.h"
 
 #include "app/core/StoreInternal.h"
-#include "app/core/StoreListRoles.h"
 #include "app/core/DeliveryPolicy.h"
 #include "app/core/ModelNames.h"
 #include "app/core/StudioSettings.h"
@@ -132,11 +131,11 @@ ProStore::ProStore(ProStoreDeps deps, std::filesystem::path prefsURL, std::optio
     // The typed views of the state; every published change refreshes them.
     preferencesObject_ = new PreferencesObject(this);
     preferencesObject_->update(prefs());
-    agentModel_ = new AgentListModel(agentListRoles(*this), this);
-    customAgentModel_ = new CustomAgentListModel(
-        [this](const std::vector<std::string>& ids) { return customAgentListRoles(*this, ids); },
-        [this] { return customAgentListIDs(*this); }, this);
-    paletteModel_ = new PaletteListModel(paletteListRoles(*this), this);
+    agentModel_ = new AgentListModel(agentListRoles(), this);
+    customAgentModel_ =
+        new CustomAgentListModel([this](const std::vector<std::string>& ids) { return customAgentListRoles(ids); },
+                                 [this] { return customAgentListIDs(); }, this);
+    paletteModel_ = new PaletteListModel(paletteListRoles(), this);
     updater_ = new UpdaterManager(
         {deps_.info.updateFeedURL, deps_.info.updatePublicKey, deps_.info.releasesURL}, deps_.updater,
         [this](const QUrl& url) { openPage(url); }, this);

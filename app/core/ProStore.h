@@ -400,7 +400,7 @@ public:
 
     // The studio window's number for window-surface glows of studio origin (0 or none when closed).
     void setStudioWindowNumberProvider(std::function<std::optional<std::uint32_t>()> provider) {
-        studioWindowNumber_ = std::move(provider);
+        road_->setStudioWindowNumber(std::move(provider));
     }
 
 
@@ -438,6 +438,11 @@ private:
                           const std::string& paletteName, std::vector<AuraSurface> surfaces, DeliveryOutcome outcome,
                           const std::optional<std::string>& session, const std::optional<std::string>& note) const;
     void makeSignalRoad();
+    // What each row of the studio's lists reads from the store (StoreListRoles.cpp).
+    std::vector<StoreListModel::Role> agentListRoles() const;
+    std::vector<StoreListModel::Role> customAgentListRoles(const std::vector<std::string>& ids) const;
+    std::vector<std::string> customAgentListIDs() const;
+    std::vector<StoreListModel::Role> paletteListRoles() const;
     void markAgentHeard(StudioAgent agent);
     void markCustomAgentHeard(const std::string& key);
     void refreshViews();
@@ -469,7 +474,6 @@ private:
     std::unique_ptr<StudioTestGlows> testGlows_;
 
     // Private.
-    std::function<std::optional<std::uint32_t>()> studioWindowNumber_;
     std::unique_ptr<LoginItemService> ownLoginItem_;
     std::unique_ptr<DesktopOpener> ownOpener_;
     // The agent answers as last announced.

@@ -108,6 +108,10 @@ public:
                                                     const std::optional<std::string>& bundleIdentifier,
                                                     const std::optional<std::string>& termProgram) const;
     bool isPresentingOrInMeeting() const;
+    // The studio window comes and goes after the road is made: the application names it here.
+    void setStudioWindowNumber(std::function<std::optional<std::uint32_t>()> number) {
+        host_.studioWindowNumber = std::move(number);
+    }
 
 private:
     const ProPreferences& prefs() const { return parts_.prefs.value(); }

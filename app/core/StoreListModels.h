@@ -9,7 +9,7 @@
 namespace vo {
 
 // The lists the studio's views show, as models with named roles. What a role reads is given to the list (the
-// store gives readers of its own state, see StoreListRoles.h); the store refreshes the lists whenever what they
+// store gives readers of its own state, see StoreListRoles.cpp); the store refreshes the lists whenever what they
 // show may have changed.
 
 // A list whose roles are a table: each role's name and how it reads one row. Roles are numbered from

@@ -39,8 +39,7 @@ void ProStore::makeSignalRoad() {
             .glowTested = [this] { markGlowTested(); },
             .senderName = [this] { return link_->displayName(); },
             .wallNow = [this] { return wallNow(); },
-            .studioWindowNumber =
-                [this] { return studioWindowNumber_ ? studioWindowNumber_() : std::optional<std::uint32_t>(); },
+            .studioWindowNumber = {}, // named by the application once the studio exists
             .companionEnabled = [this] { return isCompanionEnabled(); },
             .companionAwake = [this] { link_->awake(); },
             .environment = deps_.environment,

@@ -44,12 +44,13 @@ RenderServices RenderServices::system() {
     s.trimAfterGlows = [] { MemoryRelease::trimHeap(); };
     s.releaseDevice = [] {
         GlDevice::releaseShared();
-        MemoryRelease::trimHeap();
         // The driver's code stays mapped once a context was made. While no window of ours is shown nothing runs
         // it, so its pages go back to the system; the studio's own drawing uses the same driver, so not then.
         const auto windows = QGuiApplication::topLevelWindows();
         const bool shown = std::any_of(windows.begin(), windows.end(), [](const QWindow* w) { return w->isVisible(); });
-        if (!shown) MemoryRelease::pageOutFileMappings(MemoryRelease::isGraphicsDriverFile);
+        std::function<void()> pageOutDriver;
+        if (!shown) pageOutDriver = [] { MemoryRelease::pageOutFileMappings(MemoryRelease::isGraphicsDriverFile); };
+        MemoryRelease::trimHeap(std::move(pageOutDriver));
     };
     return s;
 }

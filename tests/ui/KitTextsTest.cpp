@@ -1,4 +1,6 @@
-// The kit's words: surface names, chip texts over their states, the canvas's status line, notes and monitors picker.
+// The kit's words: surface names, chip texts over their states, the canvas's status line, notes and monitors picker,
+// and the words that name the objects showing a value.
+#include "app/ui/kit/Kit.h"
 #include "app/ui/kit/SurfaceTexts.h"
 
 #include <gtest/gtest.h>
@@ -124,6 +126,28 @@ TEST(CanvasNotesRule, NotchNoteAndReducedMotionPillOnlyOnTheFullCanvas) {
     const CanvasNotes compact = canvasNotes(true, false, {S::notch}, true);
     EXPECT_FALSE(compact.noNotch);
     EXPECT_FALSE(compact.reducedMotion);
+}
+
+// Tests find chips and cards by these words; they must stay what the raw values have always been.
+TEST(KitObjectKeys, EachValueHasItsWordAndANumberNamingNoneHasNone) {
+    const Kit kit;
+    const std::pair<QString, const char*> cases[] = {
+        {kit.surfaceKey(Surface::Bezel), "bezel"},
+        {kit.surfaceKey(Surface::Notch), "notch"},
+        {kit.surfaceKey(Surface::Pointer), "pointer"},
+        {kit.surfaceKey(Surface::Window), "window"},
+        {kit.cadenceKey(Cadence::Calm), "calm"},
+        {kit.cadenceKey(Cadence::Lively), "lively"},
+        {kit.cadenceKey(Cadence::FocusQuiet), "focusQuiet"},
+        {kit.eventKey(EventKind::Done), "done"},
+        {kit.eventKey(EventKind::Approval), "approval"},
+        {kit.eventKey(EventKind::Error), "error"},
+        {kit.surfaceKey(static_cast<Surface::Kind>(9)), ""},
+        {kit.eventKey(static_cast<EventKind::Kind>(-1)), ""},
+    };
+    for (const auto& [key, expected] : cases) EXPECT_EQ(key.toStdString(), expected);
+    for (AuraSurface surface : {AuraSurface::bezel, AuraSurface::notch, AuraSurface::pointer, AuraSurface::window})
+        EXPECT_EQ(kit.surfaceKey(surfaceOf(surface)).toStdString(), rawValue(surface));
 }
 
 } // namespace

@@ -118,11 +118,13 @@ TEST(IconFinishCard, NamesAndDescriptions) {
     const Finish::Kind finishes[] = {Finish::HermesGlass, Finish::TitaniumHermes, Finish::TitaniumGold,
                                      Finish::AntigravityGlass, Finish::ClaudeGlass};
     const QStringList names{"Zedaro Duz", "Satin Titanium", "Solar Gold", "Antigravity", "Claude Warm"};
+    const QStringList keys{"hermesGlass", "titaniumHermes", "titaniumGold", "antigravityGlass", "claudeGlass"};
     std::set<QString> descriptions;
     for (int i = 0; i < 5; ++i) {
         const auto entry = all[i].value<IconFinishView>();
         EXPECT_EQ(entry.finish, finishes[i]);
         EXPECT_EQ(entry.name, names[i]);
+        EXPECT_EQ(IconFinishes::keyOf(finishes[i]), keys[i]);
         descriptions.insert(entry.description);
         // The enum names the store's finish of the same word, both ways.
         EXPECT_EQ(iconFinishOf(finishes[i]), kAllIconFinishes[std::size_t(i)]);
@@ -131,6 +133,7 @@ TEST(IconFinishCard, NamesAndDescriptions) {
     EXPECT_EQ(descriptions.size(), 5u);
     EXPECT_EQ(IconFinishes::descriptionOf(Finish::TitaniumGold), "Solar gold on deep obsidian.");
     EXPECT_TRUE(IconFinishes::nameOf(Finish::Kind(9)).isEmpty());
+    EXPECT_TRUE(IconFinishes::keyOf(Finish::Kind(9)).isEmpty());
     EXPECT_TRUE(IconFinishes::imageSource(Finish::Kind(9)).isEmpty());
 }
 

@@ -5,6 +5,8 @@
 #include "app/ui/kit/SurfaceTexts.h"
 #include "app/ui/kit/SymbolIcons.h"
 
+#include <QMetaEnum>
+
 #include <algorithm>
 
 namespace vo {
@@ -19,6 +21,16 @@ template <typename Surfaces> QVariantList surfaceValues(const Surfaces& surfaces
     QVariantList list;
     for (AuraSurface s : surfaces) list << QVariant::fromValue(surfaceOf(s));
     return list;
+}
+
+// The enumerator's name with its first letter in lower case: Surface.Bezel is "bezel", Cadence.FocusQuiet
+// "focusQuiet".
+template <typename Kind> QString objectKey(Kind value) {
+    const char* name = QMetaEnum::fromType<Kind>().valueToKey(value);
+    if (!name || !*name) return {};
+    QString key = QString::fromLatin1(name);
+    key[0] = key[0].toLower();
+    return key;
 }
 
 std::vector<std::string> strings(const QStringList& list) {
@@ -85,6 +97,10 @@ QVariantList Kit::monitorOptions() const {
         list << QVariant::fromValue(MonitorOptionView{displayOf(option.target), q(option.title)});
     return list;
 }
+
+QString Kit::surfaceKey(Surface::Kind surface) const { return objectKey(surface); }
+QString Kit::cadenceKey(Cadence::Kind cadence) const { return objectKey(cadence); }
+QString Kit::eventKey(EventKind::Kind kind) const { return objectKey(kind); }
 
 QString Kit::surfaceSymbol(Surface::Kind surface) const { return wordOf(surface, &SurfaceWords::symbol); }
 QString Kit::chipText(Surface::Kind surface) const { return wordOf(surface, &SurfaceWords::chipText); }

@@ -1,5 +1,7 @@
 #pragma once
 #include "app/ui/kit/CanvasViews.h"
+#include "app/ui/kit/ChipLook.h"
+#include "app/ui/kit/EventKind.h"
 #include "app/ui/kit/LaptopPicture.h"
 #include "app/ui/kit/Surface.h"
 
@@ -40,6 +42,12 @@ public:
     Q_INVOKABLE bool isActive(vo::Surface::Kind surface, const QVariantList& active) const;
     Q_INVOKABLE vo::HapticsSwitchView hapticsSwitch(bool available, bool perEvent) const;
     QVariantList monitorOptions() const;
+
+    // A value's word in the names of the objects that show it, for tests to find them ("bezel", "focusQuiet",
+    // "approval"); empty for a number naming no value.
+    Q_INVOKABLE QString surfaceKey(vo::Surface::Kind surface) const;
+    Q_INVOKABLE QString cadenceKey(vo::Cadence::Kind cadence) const;
+    Q_INVOKABLE QString eventKey(vo::EventKind::Kind kind) const;
 
     Q_INVOKABLE QString surfaceSymbol(vo::Surface::Kind surface) const;
     Q_INVOKABLE QString chipText(vo::Surface::Kind surface) const;

@@ -102,7 +102,7 @@ ColumnLayout {
                         model: Kit.shownChips(canvas.hasNotchedDisplay, canvas.activeSurfaces)
                         SurfaceChip {
                             required property int modelData
-                            objectName: "chip-" + ["bezel", "notch", "pointer", "window"][modelData]
+                            objectName: "chip-" + Kit.surfaceKey(modelData)
                             surface: modelData
                             isOn: Kit.isActive(modelData, canvas.activeSurfaces)
                             compact: canvas.compact

@@ -17,7 +17,7 @@ ColumnLayout {
             model: [Cadence.Calm, Cadence.Lively, Cadence.FocusQuiet]
             delegate: CadenceCard {
                 required property int modelData
-                objectName: "cadenceCard_" + ["calm", "lively", "focusQuiet"][modelData]
+                objectName: "cadenceCard_" + Kit.cadenceKey(modelData)
                 Layout.fillWidth: true
                 Layout.fillHeight: true
                 Layout.preferredWidth: 1

@@ -142,7 +142,7 @@ GlassCard {
                         // A `ruleChip`; declared `var` because Qt 6.4's compiled bindings cannot read a value
                         // type's enum member into an int.
                         readonly property var chip: rule.chips[index]
-                        objectName: "ruleChip_" + ["bezel", "notch", "pointer", "window"][chip.surface]
+                        objectName: "ruleChip_" + Kit.surfaceKey(chip.surface)
                         surface: chip.surface
                         isOn: chip.isOn
                         compact: true

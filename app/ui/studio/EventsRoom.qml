@@ -15,7 +15,7 @@ ColumnLayout {
         delegate: EventRuleCard {
             required property int modelData
             readonly property eventRule rule: RoomActions.eventRules[modelData]
-            objectName: "eventRuleCard_" + ["done", "approval", "error"][modelData]
+            objectName: "eventRuleCard_" + Kit.eventKey(modelData)
             Layout.fillWidth: true
             kind: modelData
             ruleEnabled: rule.enabled

@@ -13,8 +13,7 @@ AbstractButton {
 
     readonly property string finishName: IconFinishes.nameOf(finish)
 
-    objectName: "iconFinish_" + ["hermesGlass", "titaniumHermes", "titaniumGold", "antigravityGlass",
-                                 "claudeGlass"][finish]
+    objectName: "iconFinish_" + IconFinishes.keyOf(finish)
     padding: Theme.space8
     hoverEnabled: true
     Accessible.role: Accessible.Button

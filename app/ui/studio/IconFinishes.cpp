@@ -52,6 +52,11 @@ QString IconFinishes::descriptionOf(Finish::Kind finish) {
     return parsed ? iconFinishDescription(*parsed) : QString();
 }
 
+QString IconFinishes::keyOf(Finish::Kind finish) {
+    const auto parsed = iconFinishOf(finish);
+    return parsed ? QString::fromLatin1(rawValue(*parsed).data()) : QString();
+}
+
 } // namespace vo
 
 namespace vo {

@@ -47,6 +47,8 @@ public:
     static QVariantList all();
     Q_INVOKABLE static QString nameOf(vo::Finish::Kind finish);
     Q_INVOKABLE static QString descriptionOf(vo::Finish::Kind finish);
+    // The finish's raw word ("titaniumGold"), which names its card for tests.
+    Q_INVOKABLE static QString keyOf(vo::Finish::Kind finish);
     // The finish's artwork among the application's resources (the image the store makes the application icon).
     Q_INVOKABLE static QUrl imageSource(vo::Finish::Kind finish);
 };

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Layouts
 import VivadOzuv.Kit
 import VivadOzuv.Studio
 
@@ -23,18 +22,40 @@ ScrollView {
     contentHeight: stack.implicitHeight + Theme.pageTop + Theme.pageMargin
     ScrollBar.vertical.policy: ScrollBar.AsNeeded
 
-    StackLayout {
+    // The room slots, one per room, of which only the current one shows (a hidden slot is out of the focus chain
+    // and of what assistive technologies see). A plain item rather than a StackLayout: Qt 6.4 never frees a
+    // StackLayout's attached objects, so each open of the studio would leave them behind.
+    Item {
         id: stack
         objectName: "roomStack"
         x: Theme.pageMargin
         y: Theme.pageTop
         width: area.availableWidth - 2 * Theme.pageMargin
-        currentIndex: area.frame.roomIndex
+        property int currentIndex: area.frame.roomIndex
         // Sized by the room on screen, not by the tallest room.
         implicitHeight: children[currentIndex] ? children[currentIndex].implicitHeight : 0
+        onCurrentIndexChanged: {
+            keepKeyboardOnScreen()
+            easeIn()
+        }
         // A new room eases in; with reduced motion it is simply there.
-        onCurrentIndexChanged: easeIn()
         function easeIn() { if (!Motion.reduced) roomIn.restart() }
+        // The keyboard does not stay on a control of the room just hidden (where a key would act unseen): it goes
+        // to the room area, from which Tab reaches the room now on screen.
+        function keepKeyboardOnScreen() {
+            const chain = []
+            for (let item = stack.Window.activeFocusItem; item; item = item.parent) {
+                if (item === stack) {
+                    // Let go first, up to the stack: the area would hand the keyboard straight back to the control
+                    // (or the room's loader) it last held.
+                    for (const held of chain)
+                        held.focus = false
+                    area.forceActiveFocus()
+                    return
+                }
+                chain.push(item)
+            }
+        }
         NumberAnimation {
             id: roomIn
             target: stack
@@ -45,33 +66,36 @@ ScrollView {
             easing.type: Easing.InOutQuad
         }
 
-        RoomLoader { index: 0; shown: area.roomsShown; preload: area.preloadRooms; onBuiltOnScreen: if (area.heldRoomsBack) stack.easeIn(); room: Component { SurfacesRoom { objectName: "surfacesRoom"; frame: area.frame } } }
-        RoomLoader { index: 1; shown: area.roomsShown; preload: area.preloadRooms; onBuiltOnScreen: if (area.heldRoomsBack) stack.easeIn(); room: Component { CadenceRoom { objectName: "cadenceRoom"; frame: area.frame } } }
-        RoomLoader { index: 2; shown: area.roomsShown; preload: area.preloadRooms; onBuiltOnScreen: if (area.heldRoomsBack) stack.easeIn(); room: Component { EventsRoom { objectName: "eventsRoom"; frame: area.frame } } }
-        RoomLoader { index: 3; shown: area.roomsShown; preload: area.preloadRooms; onBuiltOnScreen: if (area.heldRoomsBack) stack.easeIn(); room: Component { PalettesRoom { objectName: "palettesRoom"; frame: area.frame } } }
-        RoomLoader { index: 4; shown: area.roomsShown; preload: area.preloadRooms; onBuiltOnScreen: if (area.heldRoomsBack) stack.easeIn(); room: Component { AgentsRoom { objectName: "agentsRoom"; frame: area.frame } } }
-        RoomLoader { index: 5; shown: area.roomsShown; preload: area.preloadRooms; onBuiltOnScreen: if (area.heldRoomsBack) stack.easeIn(); room: Component { IPhoneRoom { objectName: "iphoneRoom"; frame: area.frame } } }
+        RoomLoader { index: 0; current: stack.currentIndex === index; shown: area.roomsShown; preload: area.preloadRooms; onBuiltOnScreen: if (area.heldRoomsBack) stack.easeIn(); room: Component { SurfacesRoom { objectName: "surfacesRoom"; frame: area.frame } } }
+        RoomLoader { index: 1; current: stack.currentIndex === index; shown: area.roomsShown; preload: area.preloadRooms; onBuiltOnScreen: if (area.heldRoomsBack) stack.easeIn(); room: Component { CadenceRoom { objectName: "cadenceRoom"; frame: area.frame } } }
+        RoomLoader { index: 2; current: stack.currentIndex === index; shown: area.roomsShown; preload: area.preloadRooms; onBuiltOnScreen: if (area.heldRoomsBack) stack.easeIn(); room: Component { EventsRoom { objectName: "eventsRoom"; frame: area.frame } } }
+        RoomLoader { index: 3; current: stack.currentIndex === index; shown: area.roomsShown; preload: area.preloadRooms; onBuiltOnScreen: if (area.heldRoomsBack) stack.easeIn(); room: Component { PalettesRoom { objectName: "palettesRoom"; frame: area.frame } } }
+        RoomLoader { index: 4; current: stack.currentIndex === index; shown: area.roomsShown; preload: area.preloadRooms; onBuiltOnScreen: if (area.heldRoomsBack) stack.easeIn(); room: Component { AgentsRoom { objectName: "agentsRoom"; frame: area.frame } } }
+        RoomLoader { index: 5; current: stack.currentIndex === index; shown: area.roomsShown; preload: area.preloadRooms; onBuiltOnScreen: if (area.heldRoomsBack) stack.easeIn(); room: Component { IPhoneRoom { objectName: "iphoneRoom"; frame: area.frame } } }
     }
 
     // A room at its own height, at the top of the stack's slot, built on its first visit and kept from then on.
     component RoomLoader: Item {
         id: slot
         required property int index
+        required property bool current
         required property Component room
         required property bool shown
         required property bool preload
         signal builtOnScreen()
+        width: parent ? parent.width : 0
+        visible: current
         implicitHeight: loader.item ? loader.item.implicitHeight : 0
         Loader {
             id: loader
             width: slot.width
-            active: (slot.StackLayout.isCurrentItem && slot.shown) || slot.preload || item !== null
+            active: (slot.current && slot.shown) || slot.preload || item !== null
             // Only a room built in the background is built in slices; one that comes on screen before it is done
             // is finished at once.
-            asynchronous: slot.preload && !slot.StackLayout.isCurrentItem
+            asynchronous: slot.preload && !slot.current
             sourceComponent: slot.room
             // The first room of a window that held its rooms back eases in like a switch.
-            onLoaded: if (slot.StackLayout.isCurrentItem) slot.builtOnScreen()
+            onLoaded: if (slot.current) slot.builtOnScreen()
         }
     }
 }

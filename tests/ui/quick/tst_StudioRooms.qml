@@ -76,6 +76,56 @@ TestCase {
         verify(!cadence.selected)
     }
 
+    // Only the room on screen shows, sizes the stack and keeps the keyboard; a room left stays built and comes back
+    // as it was.
+    function test_onlyTheCurrentRoomShows() {
+        const studio = createTemporaryObject(studioComponent, this)
+        const roomStack = findChild(studio.stack, "roomStack")
+        const visits = [
+            { room: Room.Cadence, name: "cadenceRoom" },
+            { room: Room.Events, name: "eventsRoom" },
+            { room: Room.Palettes, name: "palettesRoom" },
+            { room: Room.Surfaces, name: "surfacesRoom" }
+        ]
+        const built = {}
+        for (const visit of visits) {
+            studio.frame.switchRoom(visit.room)
+            const room = findChild(studio.stack, visit.name)
+            verify(room !== null, visit.name + " is built on its visit")
+            built[visit.name] = room
+            for (const name in built)
+                compare(built[name].visible, name === visit.name, name + " shown while on " + visit.name)
+            tryVerify(() => room.implicitHeight > 0)
+            compare(roomStack.implicitHeight, room.implicitHeight, "sized by " + visit.name)
+        }
+
+        studio.frame.switchRoom(Room.Cadence)
+        verify(findChild(studio.stack, "cadenceRoom") === built["cadenceRoom"], "the room left stays built")
+        const card = findChild(built["cadenceRoom"], "cadenceCard_lively")
+        card.forceActiveFocus()
+        verify(card.activeFocus)
+        studio.frame.switchRoom(Room.Events)
+        verify(!card.activeFocus, "a hidden room's control does not keep the keyboard")
+        verify(card.Window.activeFocusItem !== null && card.Window.activeFocusItem.visible, "the keyboard is on a shown item")
+        // Tab goes on through the window to the room on screen, never into the hidden one.
+        const within = (item, room) => {
+            for (; item; item = item.parent) {
+                if (item === room)
+                    return true
+            }
+            return false
+        }
+        let inEvents = false
+        for (let tabs = 0; tabs < 20 && !inEvents; ++tabs) {
+            keyClick(Qt.Key_Tab)
+            verify(!within(card.Window.activeFocusItem, built["cadenceRoom"]), "Tab into the hidden room")
+            inEvents = within(card.Window.activeFocusItem, built["eventsRoom"])
+        }
+        verify(inEvents, "Tab goes on into the room on screen")
+        verify(!built["cadenceRoom"].visible)
+        verify(built["eventsRoom"].visible)
+    }
+
     function test_railOffersFiveRoomsWithoutTheCompanion() {
         const studio = createTemporaryObject(studioComponent, this)
         compare(studio.frame.visibleRooms.length, 5)
