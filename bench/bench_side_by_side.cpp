@@ -65,39 +65,6 @@ std::optional<double> firstChange(ScreenPixels& screen, Spot spot, std::uint32_t
     return std::nullopt;
 }
 
-// The memory of a process in MiB, from /proc/PID/smaps_rollup:
-//  - held: what the process itself holds, whatever else runs: its anonymous pages (heap, stacks, the copies of
-//    library data it wrote to, such as relocations), its share of the shared memory it maps (buffers shared with
-//    the X server) and its pages in swap. Not "private dirty": the pages of a file written a moment ago (a library
-//    just built) count as dirty until the system has written them back.
-//  - USS: every page no other process maps at that instant: the private pages, clean or dirty, including the
-//    clean pages of libraries and files that no other process happens to map. It moves with whatever else runs
-//    (the same idle application reads a few megabytes more once the last other program using Qt has ended), and
-//    is shown for comparison.
-//  - RSS: every page mapped, shared or not.
-struct Memory {
-    double rss = NAN;
-    double uss = NAN;
-    double held = NAN;
-};
-Memory memoryOf(pid_t pid) {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/smaps_rollup");
-    std::map<std::string, double> kb; // "Anonymous:" → its kB; the first line (the range) is no field
-    std::string line;
-    while (std::getline(in, line)) {
-        std::istringstream fields(line);
-        std::string key;
-        double value = 0;
-        if (fields >> key >> value && key.back() == ':') kb[key] += value;
-    }
-    Memory m;
-    if (!kb.count("Anonymous:") || !kb.count("Private_Dirty:")) return m;
-    m.rss = kb["Rss:"] / 1024;
-    m.uss = (kb["Private_Clean:"] + kb["Private_Dirty:"] + kb["Private_Hugetlb:"]) / 1024;
-    m.held = (kb["Anonymous:"] + kb["Pss_Shmem:"] + kb["Swap:"]) / 1024;
-    return m;
-}
-
 // One "ping" through the instance socket: connect, send the line, read the "ok". Seconds, or negative.
 double socketRoundTrip(const fs::path& path) {
     const double t0 = monotonicNow();

@@ -13,6 +13,8 @@
 // manager closes it (WM_DELETE_WINDOW) and the screen settles back to the desktop. The pointer is parked in a
 // corner, so that no hover shows a tooltip.
 // Each program runs as a private user of its own (its own instance socket); the command is the same binary.
+// Beside the times, the memory the application holds (see `Memory`) before the studio's first open and after each
+// close: what closing gives back, and whether opening and closing again and again makes it grow.
 #include "bench/AppProcess.h"
 #include "bench/ScreenPixels.h"
 
@@ -28,6 +30,7 @@ struct Settings {
     std::string binary = VO_BINARY_DIR "/vivad-ozuv";
     std::string resident = VO_BINARY_DIR "/bench/resident_quick_window";
     int trials = 12;
+    double idleSeconds = 40; // after the last close, before memory is read again (Qt lets go of unused images by 30 s)
     double timeoutSeconds = 15; // a trial that does not show its whole picture this long counts as missed
 };
 
@@ -202,7 +205,7 @@ void printRow(const std::string& name, const std::vector<double>& ms, int missed
 }
 
 void usage() {
-    std::fprintf(stderr, "usage: bench_studio_command [--binary PATH] [--resident PATH] [--trials N]\n"
+    std::fprintf(stderr, "usage: bench_studio_command [--binary PATH] [--resident PATH] [--trials N] [--idle SECONDS]\n"
                          "  run on an X11 desktop: bench/run-studio-command.sh\n");
 }
 
@@ -217,6 +220,8 @@ int main(int argc, char** argv) {
             s.resident = value();
         else if (a == "--trials")
             s.trials = std::max(1, std::atoi(value().c_str()));
+        else if (a == "--idle")
+            s.idleSeconds = std::max(0.0, std::atof(value().c_str()));
         else
             return false;
         return true;
@@ -251,6 +256,8 @@ int main(int argc, char** argv) {
         }
     }
     studio.app->idle(3.0); // the launch finishes
+    const Memory beforeFirstOpen = memoryOf(studio.app->pid());
+    std::vector<double> heldAfterClose; // MiB the application holds after each close of the studio
 
     auto runCommand = [&](Peer& peer) { return spawn(s.binary, {}, peer.user); };
     auto closeAndSettle = [&](Peer& peer) {
@@ -261,6 +268,7 @@ int main(int argc, char** argv) {
         }
         // The closed window's process finishes its clean-up before the next open is timed.
         studio.app->idle(0.5);
+        if (&peer == &studio) heldAfterClose.push_back(memoryOf(studio.app->pid()).held);
     };
 
     // Warm-up: one open of each; its settled picture is what later trials wait for.
@@ -331,9 +339,13 @@ int main(int argc, char** argv) {
         }
     }
 
+    const double loadAfter = loadAverage();
+    studio.app->idle(s.idleSeconds);
+    const double heldAfterIdle = memoryOf(studio.app->pid()).held;
+
     std::printf("`vivad-ozuv` (no arguments, instance running) beside a minimal Qt Quick window opened the same way "
                 "(%d trials each, alternated; load average %.1f before, %.1f after)\n",
-                s.trials, loadBefore, loadAverage());
+                s.trials, loadBefore, loadAfter);
     for (Peer* p : {&studio, &minimal})
         std::printf("%s: %zu of the rows' %zu pixels steady once settled\n", p->name.c_str(),
                     size_t(std::count(p->steady.begin(), p->steady.end(), true)), p->steady.size());
@@ -344,6 +356,15 @@ int main(int argc, char** argv) {
         printRow(p->name + ": the command ended", p->commandEnd, 0);
         printRow(p->name + ": first frame", p->firstFrame, 0);
         printRow(p->name + ": whole picture", p->wholePicture, p->missed);
+    }
+    if (heldAfterClose.size() > 2) {
+        std::printf("studio application holds %.1f MiB before the first open, %.1f after the first close, %.1f after "
+                    "the last (%+.1f over before); growth per open/close from the second close on: %+.3f MiB\n",
+                    beforeFirstOpen.held, heldAfterClose.front(), heldAfterClose.back(),
+                    heldAfterClose.back() - beforeFirstOpen.held,
+                    (heldAfterClose.back() - heldAfterClose[1]) / double(heldAfterClose.size() - 2));
+        std::printf("  and %.1f MiB %.0f s after the last close (%+.1f over before)\n", heldAfterIdle, s.idleSeconds,
+                    heldAfterIdle - beforeFirstOpen.held);
     }
     auto ratio = [](const std::vector<double>& a, const std::vector<double>& b) {
         return median(b) > 0 ? median(a) / median(b) : NAN;

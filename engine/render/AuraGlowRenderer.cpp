@@ -148,7 +148,7 @@ struct AuraGlowRenderer::Idle {
     double releaseAfterSeconds = AuraGlowRenderer::defaultReleaseAfterSeconds;
     int live = 0;
     bool holdsSetUp = false; // a device was made since the last release
-    std::function<void()> releaseDevice;
+    std::function<void(std::function<void()>)> releaseDevice;
     std::function<void()> trimAfterGlows;
 
     void glowStarted() {
@@ -178,8 +178,11 @@ struct AuraGlowRenderer::Idle {
         if (live > 0 || !holdsSetUp) return;
         holdsSetUp = false;
         GlBorderAura::resetProgramCache();
-        if (releaseDevice) releaseDevice();
-        PulseLog::debug("glow: renderer idle; the OpenGL context and its program are released");
+        auto released = [] { PulseLog::debug("glow: renderer idle; the OpenGL context and its program are released"); };
+        if (releaseDevice)
+            releaseDevice(released);
+        else
+            released();
     }
 };
 

@@ -42,15 +42,16 @@ RenderServices RenderServices::system() {
         return std::make_shared<GlOverlayWindowFactory>(std::dynamic_pointer_cast<GlDevice>(device));
     };
     s.trimAfterGlows = [] { MemoryRelease::trimHeap(); };
-    s.releaseDevice = [] {
+    s.releaseDevice = [](std::function<void()> released) {
         GlDevice::releaseShared();
         // The driver's code stays mapped once a context was made. While no window of ours is shown nothing runs
         // it, so its pages go back to the system; the studio's own drawing uses the same driver, so not then.
         const auto windows = QGuiApplication::topLevelWindows();
         const bool shown = std::any_of(windows.begin(), windows.end(), [](const QWindow* w) { return w->isVisible(); });
-        std::function<void()> pageOutDriver;
-        if (!shown) pageOutDriver = [] { MemoryRelease::pageOutFileMappings(MemoryRelease::isGraphicsDriverFile); };
-        MemoryRelease::trimHeap(std::move(pageOutDriver));
+        MemoryRelease::trimHeap([shown, released = std::move(released)] {
+            if (!shown) MemoryRelease::pageOutFileMappings(MemoryRelease::isGraphicsDriverFile);
+            if (released) released();
+        });
     };
     return s;
 }

@@ -44,8 +44,9 @@ struct RenderServices {
     std::function<std::shared_ptr<OverlayWindowFactory>(const std::shared_ptr<GlBorderAura::GpuDevice>&)>
         makeWindowFactory;
     // Lets go of the device `makeDevice` keeps between glows, and of the memory it leaves behind; the next glow
-    // makes a new one. Run when the renderer has been idle a while.
-    std::function<void()> releaseDevice;
+    // makes a new one. Run when the renderer has been idle a while; it calls `released` once all of it is gone
+    // (possibly later, on another thread).
+    std::function<void(std::function<void()> released)> releaseDevice;
     // Hands back what the last glow's frames left behind while the device stays for the next glow. Run when the
     // last glow has ended.
     std::function<void()> trimAfterGlows;

@@ -28,7 +28,10 @@ struct CountedReleaseRig {
     int released = 0;
     AuraGlowRenderer renderer{[this] {
                                   RenderServices s = d.services();
-                                  s.releaseDevice = [this] { ++released; };
+                                  s.releaseDevice = [this](const std::function<void()>& done) {
+                                      ++released;
+                                      done();
+                                  };
                                   return s;
                               },
                               &timers, 30};
@@ -279,7 +282,10 @@ TEST(AuraGlowRenderer, WithoutTimersNothingIsReleased) {
     int released = 0;
     AuraGlowRenderer renderer([&] {
         RenderServices s = d.services();
-        s.releaseDevice = [&] { ++released; };
+        s.releaseDevice = [&](const std::function<void()>& done) {
+            ++released;
+            done();
+        };
         return s;
     });
     const auto options = FakeDesktop::options();

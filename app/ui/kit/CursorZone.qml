@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Shapes
-import Qt5Compat.GraphicalEffects as Effects
 import VivadOzuv.Kit
 
 // The cursor-ribbon zone: a ribbon of light trailing to the pointer's arrow, wide and bright when on; it shimmers
@@ -68,14 +67,24 @@ ZoneButton {
             PathSvg { path: Kit.roundedRectPathData(tip.side, tip.side, tip.side / 2) }
         }
     }
-    Effects.DropShadow {
-        anchors.fill: arrow
-        source: arrow
-        color: Theme.withOpacity(Theme.black, 0.55)
-        radius: 2
-        samples: 5
-        verticalOffset: 1
-        transparentBorder: true
+    // The arrow's soft shadow: the arrow in black a pixel lower, drawn into a layer at half its size and scaled
+    // back up, which softens it as a small blur would (a blur effect builds its shader while the studio opens, and
+    // the shader compiler then keeps megabytes for the rest of the process's life).
+    Item {
+        objectName: "cursorShadow"
+        width: arrow.size * 2
+        height: arrow.size * 2
+        x: arrow.x + (arrow.width - width) / 2
+        y: arrow.y + (arrow.height - height) / 2 + 1
+        layer.enabled: true
+        layer.smooth: true
+        layer.textureSize: Qt.size(Math.ceil(width / 2), Math.ceil(height / 2))
+        Symbol {
+            anchors.centerIn: parent
+            symbol: "cursorarrow"
+            size: arrow.size
+            color: Theme.withOpacity(Theme.black, 0.55)
+        }
     }
     Symbol {
         id: arrow

@@ -1,5 +1,4 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import VivadOzuv.Kit
 import VivadOzuv.Onboarding
 
@@ -46,13 +45,15 @@ Item {
         height: Theme.pulseDotSize
         scale: 1 + 0.3 * dot.phase
 
-        Glow {
+        // The glow, drawn from an image made on the processor: a blur effect would build and compile its shader on
+        // every open of the studio, whose header shows this dot.
+        BlurredShape {
+            objectName: "pulseGlow"
             anchors.fill: disc
-            source: disc
+            cornerRadius: width / 2
             color: Theme.withOpacity(dot.tint, dot.active ? 0.95 : 0.35)
             radius: 1.5 + 5 * dot.phase
             samples: 17
-            transparentBorder: true
         }
         Rectangle {
             id: disc

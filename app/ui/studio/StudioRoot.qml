@@ -132,14 +132,17 @@ Item {
         }
     }
 
-    // The offer to open at login after the first live signal, over everything but the toast.
-    LoginVictoryOverlay {
+    // The offer to open at login after the first live signal, over everything but the toast. Made only while it
+    // shows or fades: its card's shadows build and compile their shaders as they are made.
+    Loader {
         objectName: "loginVictoryOverlay"
         anchors.fill: parent
+        active: Store.showLoginVictoryNudge || opacity > 0
         visible: opacity > 0
         opacity: Store.showLoginVictoryNudge ? 1 : 0
         enabled: Store.showLoginVictoryNudge
         Behavior on opacity { NumberAnimation { duration: 200; easing.type: Easing.InOutQuad } }
+        sourceComponent: LoginVictoryOverlay {}
     }
 
     ToastView {
