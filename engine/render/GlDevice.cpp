@@ -1,7 +1,6 @@
 #include "engine/render/GlDevice.h"
 
 #include "engine/render/GlDrawAreas.h"
-#include "engine/render/GlOverlayWindow.h"
 
 #include "platform/GlxSubBufferPresent.h"
 
@@ -571,7 +570,7 @@ GlDevice::DrawnArea GlDevice::drawBound(QSize sizePx, const AuraLayout::Uniforms
 
 bool GlDevice::drawFrame(OverlayWindow& window, int /*pixelFormat*/, const AuraLayout::Uniforms& uniforms,
                          const PointerTrailBuffer& trail) {
-    auto* gl = dynamic_cast<GlOverlayWindow*>(&window);
+    auto* gl = dynamic_cast<GlDrawnOverlay*>(&window);
     if (!gl || !linked_ || !own_.vao) return false;
     OverlayQWindow* w = gl->qwindow();
     if (!w || !w->isExposed()) return false;
@@ -585,7 +584,7 @@ bool GlDevice::drawFrame(OverlayWindow& window, int /*pixelFormat*/, const AuraL
 
 bool GlDevice::deferFrame(OverlayWindow& window, int /*pixelFormat*/, const AuraLayout::Uniforms& uniforms,
                           const PointerTrailBuffer& trail, double alpha, std::function<void()> onPresented) {
-    auto* gl = dynamic_cast<GlOverlayWindow*>(&window);
+    auto* gl = dynamic_cast<GlDrawnOverlay*>(&window);
     OverlayQWindow* w = gl ? gl->qwindow() : nullptr;
     if (!w || w->drawnOnce || !linked_ || !own_.vao) return false;
     w->deferred = DeferredFrame{uniforms, trail, static_cast<float>(alpha), std::move(onPresented)};

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/render/GlOverlaySurface.h"
 #include "engine/render/GpuDevice.h"
 
 #include <QImage>
@@ -20,16 +21,6 @@ class QWindow;
 
 namespace vo {
 
-// What one OpenGL context draws with that a share group does not share: its vertex array and the screen edge's
-// soft layer (a framebuffer and the textures sized to its window).
-struct GlDrawState {
-    QOpenGLContext* context = nullptr;
-    unsigned vao = 0;
-    unsigned softTextures[3] = {0, 0, 0}; // values, envelope, finished pixels
-    unsigned softFramebuffer = 0;
-    QSize softSize;
-};
-
 // The GPU on Linux: one OpenGL 3.3 core context, created when the first glow needs it (Mesa alone costs tens of
 // megabytes) and kept until the renderer lets it go after a spell without glows (`releaseShared`), and one
 // context per overlay window in its share group. Each window keeps its own context bound to its own drawable:
@@ -37,7 +28,7 @@ struct GlDrawState {
 // cost more than drawing. The glow program is built from its source text, once per kind of surface, in the
 // device's context (linked programs are kept in Qt's program cache on disk and loaded from there by later
 // devices); the two blocks are std140 uniform buffers at bindings 0 and 1, shared as well.
-class GlDevice final : public GlBorderAura::GpuDevice {
+class GlDevice final : public GlBorderAura::GpuDevice, public OverlaySurfacePainter {
 public:
     ~GlDevice() override;
 
@@ -72,10 +63,10 @@ public:
 
     // Draws one frame into an exposed window and presents it. Answers whether the swap was made.
     bool presentFrame(QWindow& window, const AuraLayout::Uniforms& uniforms, const PointerTrailBuffer& trail,
-                      float windowAlpha);
+                      float windowAlpha) override;
 
     // Presents a fully transparent frame, so a freshly mapped window never shows stale or black content.
-    bool clearWindow(QWindow& window);
+    bool clearWindow(QWindow& window) override;
 
     // Leaves an overlay window mapped but showing nothing: a transparent frame, and a shape of a single pixel, so
     // that neither the X server nor the compositor has anything of it to draw. Answers false when the window
@@ -110,14 +101,9 @@ public:
     void setSoftLayerScaling(bool on) { softLayers_ = on; }
     QOpenGLContext* context() const { return ctx_.get(); }
 
-    // A window's context, made in the device's share group on the window's first frame; ended with the window
-    // (`releaseWindowContext`). Nothing when the driver gave none: the window is then drawn with the device's.
-    struct WindowContext {
-        std::unique_ptr<QOpenGLContext> context;
-        GlDrawState state;
-        bool failed = false;
-    };
-    void releaseWindowContext(WindowContext& windowContext);
+    // A window's context (`OverlayQWindow::context`), ended with the window.
+    using WindowContext = GlWindowContext;
+    void releaseWindowContext(WindowContext& windowContext) override;
 
 private:
     GlDevice() = default;
