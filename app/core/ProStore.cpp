@@ -50,12 +50,12 @@ ProStore::ProStore(ProStoreDeps deps, std::filesystem::path prefsURL, std::optio
                 [this](const SurfaceList& surfaces) {
                     return studioWindowTarget(surfaces, SignalOrigin::studio, std::nullopt, std::nullopt);
                 },
-            .shown = [this] { markGlowTested(); },
+            .shown = [this] { settings_->markGlowTested(); },
             .demoPlayed =
                 [this](const SurfaceList& surfaces, const std::string& paletteID) {
-                    recordLastSignal(makeRecord(std::nullopt, "Preview Glow", VeskEventKind::done,
-                                                paletteDisplayName(paletteID), surfaces, DeliveryOutcome::delivered,
-                                                std::nullopt, std::nullopt));
+                    lastSignalRecord_->record(lastSignalRecord(
+                        std::nullopt, "Preview Glow", VeskEventKind::done, paletteDisplayName(paletteID), surfaces,
+                        DeliveryOutcome::delivered, std::nullopt, std::nullopt, wallNow()));
                 },
             .toast = [this](const std::string& text) { showToast(text); },
             .anyScreenHasNotch = [this] { return deps_.desktop->anyScreenHasNotch(); },
@@ -118,7 +118,7 @@ ProStore::ProStore(ProStoreDeps deps, std::filesystem::path prefsURL, std::optio
         StudioTestGlowsHost{
             .deliver = [this](const SignalDelivery& delivery) { road_->deliver(delivery); },
             .play = [this](const PendingSignal& signal) { road_->play(signal); },
-            .record = [this](LastSignal record) { recordLastSignal(std::move(record)); },
+            .record = [this](LastSignal record) { lastSignalRecord_->record(std::move(record)); },
             .toast = [this](const std::string& text) { showToast(text); },
             .anyScreenHasNotch = [this] { return deps_.desktop->anyScreenHasNotch(); },
             .demoHolding = [this] { return previews_->isDemoHolding(); },
@@ -164,13 +164,6 @@ void ProStore::ensureMacID() {
     withID.macID = newUUID();
     prefsKeeper_->publish(std::move(withID));
     prefsKeeper_->saveAsIs();
-}
-
-LastSignal ProStore::makeRecord(std::optional<StudioAgent> agent, const std::string& label, VeskEventKind event,
-                                const std::string& paletteName, std::vector<AuraSurface> surfaces,
-                                DeliveryOutcome outcome, const std::optional<std::string>& session,
-                                const std::optional<std::string>& note) const {
-    return lastSignalRecord(agent, label, event, paletteName, std::move(surfaces), outcome, session, note, wallNow());
 }
 
 void ProStore::checkForUpdates() { updater_->checkForUpdates(); }

@@ -433,18 +433,12 @@ signals:
     void sendTestToPhoneFinished(const QString& wifiStatus, const QString& iCloudStatus);
 
 private:
-    void recordLastSignal(LastSignal record) { lastSignalRecord_->record(std::move(record)); }
-    LastSignal makeRecord(std::optional<StudioAgent> agent, const std::string& label, VeskEventKind event,
-                          const std::string& paletteName, std::vector<AuraSurface> surfaces, DeliveryOutcome outcome,
-                          const std::optional<std::string>& session, const std::optional<std::string>& note) const;
     void makeSignalRoad();
     // What each row of the studio's lists reads from the store (StoreListRoles.cpp).
     std::vector<StoreListModel::Role> agentListRoles() const;
     std::vector<StoreListModel::Role> customAgentListRoles(const std::vector<std::string>& ids) const;
     std::vector<std::string> customAgentListIDs() const;
     std::vector<StoreListModel::Role> paletteListRoles() const;
-    void markAgentHeard(StudioAgent agent);
-    void markCustomAgentHeard(const std::string& key);
     void refreshViews();
     // The phone acknowledged the held glow: it goes, with a word on screen.
     void heldGlowAcknowledged(const std::string& packetID);

@@ -1,6 +1,7 @@
 #include "app/core/ProStore.h"
 
 #include "app/core/StoreInternal.h"
+#include "app/core/StringHelpers.h"
 #include "engine/PulseLog.h"
 
 namespace vo {
@@ -31,16 +32,29 @@ void ProStore::makeSignalRoad() {
     road_ = std::make_unique<SignalRoad>(
         SignalRoadParts{*prefsKeeper_, *agents_, *hold_, *previews_, *deps_.playback, *deps_.desktop, *deps_.companion,
                         *deps_.cloudMirror, *deps_.scheduler, *deps_.clock},
+        // The road's side outputs go straight to the objects that own them.
         SignalRoadHost{
-            .record = [this](LastSignal record) { recordLastSignal(std::move(record)); },
-            .toast = [this](const std::string& text) { showToast(text); },
-            .agentHeard = [this](StudioAgent agent) { markAgentHeard(agent); },
-            .customAgentHeard = [this](const std::string& key) { markCustomAgentHeard(key); },
-            .glowTested = [this] { markGlowTested(); },
+            .record = [this](LastSignal record) { lastSignalRecord_->record(std::move(record)); },
+            .toast = [this](const std::string& text) { toast_->show(text); },
+            .agentHeard =
+                [this](StudioAgent agent) {
+                    // The first agent ever heard may bring the offer to open at login (which weighs the rest).
+                    if (agents_->markHeard(agent)) login_->considerNudge();
+                },
+            .customAgentHeard =
+                [this](const std::string& key) {
+                    const auto becameLive = agents_->markCustomHeard(key);
+                    if (!becameLive) return;
+                    // A failed save keeps its error message on screen.
+                    if (becameLive->saved)
+                        toast_->show(isolated(becameLive->agent.displayName) + " connected and live.");
+                    login_->considerNudge();
+                },
+            .glowTested = [this] { settings_->markGlowTested(); },
             .senderName = [this] { return link_->displayName(); },
             .wallNow = [this] { return wallNow(); },
             .studioWindowNumber = {}, // named by the application once the studio exists
-            .companionEnabled = [this] { return isCompanionEnabled(); },
+            .companionEnabled = [this] { return link_->isEnabled(); },
             .companionAwake = [this] { link_->awake(); },
             .environment = deps_.environment,
         });
