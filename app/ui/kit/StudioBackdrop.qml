@@ -6,6 +6,9 @@ import VivadOzuv.Kit
 // violet glow from the bottom-left corner.
 Shape {
     id: backdrop
+    // Drawn once into an image that every frame shows: the three full-window gradients cost a software renderer a
+    // good part of each frame otherwise, and they change only with the window's size.
+    layer.enabled: true
     readonly property string area: Kit.roundedRectPathData(width, height, 0)
 
     ShapePath {

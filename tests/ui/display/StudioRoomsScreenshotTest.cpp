@@ -2,6 +2,7 @@
 // a real X11 desktop; colours the design fixes are read back by pixels.
 #include "app/ui/store/StoreSingleton.h"
 #include "app/ui/studio/StudioFrame.h"
+#include "tests/support/TestSupport.h"
 #include "tests/ui/support/QmlScene.h"
 #include "tests/ui/support/UiStore.h"
 
@@ -60,8 +61,12 @@ TEST(StudioRoomsScreenshot, EachRoomInItsFrame) {
     const std::pair<Room::Kind, const char*> rooms[] = {{Room::Surfaces, "surfaces"}, {Room::Cadence, "cadence"},
                                                         {Room::Events, "events"},     {Room::Palettes, "palettes"},
                                                         {Room::Agents, "agents"},     {Room::IPhone, "iphone"}};
+    QQuickItem* stack = scene.find(QStringLiteral("roomStack"));
+    ASSERT_NE(stack, nullptr);
     for (const auto& [room, name] : rooms) {
         frame->switchRoom(room);
+        // Each room eases in; it is shot once it is fully there.
+        ASSERT_TRUE(waitUntil([&] { return stack->opacity() == 1.0; }, 10000)) << name;
         const QImage image = scene.shoot(QStringLiteral("room-") + QString::fromLatin1(name));
         expectFrameDrawn(image);
     }
