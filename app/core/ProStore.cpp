@@ -139,10 +139,17 @@ ProStore::ProStore(ProStoreDeps deps, std::filesystem::path prefsURL, std::optio
     updater_ = new UpdaterManager(
         {deps_.info.updateFeedURL, deps_.info.updatePublicKey, deps_.info.releasesURL}, deps_.updater,
         [this](const QUrl& url) { openPage(url); }, this);
+    // The agent answers the views bind to one by one, each announced only when it moved.
+    agentAnswers_ = std::make_unique<AgentAnswers>([this] {
+        return AgentAnswerValues{connectedAgentCount(), setupProgress(), showsSetupChecklist(), liveCustomAgents()};
+    });
+    connect(agentAnswers_.get(), &AgentAnswers::connectedCountChanged, this, &ProStore::connectedAgentCountChanged);
+    connect(agentAnswers_.get(), &AgentAnswers::setupProgressChanged, this, &ProStore::setupProgressChanged);
+    connect(agentAnswers_.get(), &AgentAnswers::showsChecklistChanged, this, &ProStore::showsSetupChecklistChanged);
+    connect(agentAnswers_.get(), &AgentAnswers::liveCustomAgentsChanged, this, &ProStore::liveCustomAgentsChanged);
     for (auto changed : {&ProStore::prefsChanged, &ProStore::lastSignalChanged, &ProStore::connectedPathsChanged,
                          &ProStore::detectedAgentsChanged, &ProStore::pulsingAgentsChanged})
         connect(this, changed, this, &ProStore::refreshViews);
-    agentAnswers_ = {connectedAgentCount(), setupProgress(), showsSetupChecklist(), liveCustomAgents()};
 
     link_->startIfWanted();
 }
@@ -206,13 +213,7 @@ void ProStore::refreshViews() {
     customAgentModel_->refresh();
     paletteModel_->refresh();
     emit agentStateChanged();
-    // Announced after all are stored, so that a binding reading several sees them all new.
-    AgentAnswers now{connectedAgentCount(), setupProgress(), showsSetupChecklist(), liveCustomAgents()};
-    std::swap(now, agentAnswers_);
-    if (agentAnswers_.connectedCount != now.connectedCount) emit connectedAgentCountChanged();
-    if (agentAnswers_.setupProgress != now.setupProgress) emit setupProgressChanged();
-    if (agentAnswers_.showsChecklist != now.showsChecklist) emit showsSetupChecklistChanged();
-    if (agentAnswers_.liveCustomAgents != now.liveCustomAgents) emit liveCustomAgentsChanged();
+    agentAnswers_->refresh();
 }
 
 EventRule ProStore::eventRule(VeskEventKind event) const { return eventRuleOf(prefs(), event); }

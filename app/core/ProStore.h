@@ -1,4 +1,5 @@
 #pragma once
+#include "app/core/AgentAnswers.h"
 #include "app/core/AgentRegistry.h"
 #include "app/core/CoalescingFileWriter.h"
 #include "app/core/CompanionLink.h"
@@ -466,17 +467,11 @@ private:
     std::unique_ptr<StudioRequests> requests_;
     std::unique_ptr<ScreenFacts> screens_;
     std::unique_ptr<StudioTestGlows> testGlows_;
+    std::unique_ptr<AgentAnswers> agentAnswers_;
 
     // Private.
     std::unique_ptr<LoginItemService> ownLoginItem_;
     std::unique_ptr<DesktopOpener> ownOpener_;
-    // The agent answers as last announced.
-    struct AgentAnswers {
-        int connectedCount = 0;
-        int setupProgress = 0;
-        bool showsChecklist = false;
-        std::vector<CustomAgent> liveCustomAgents;
-    } agentAnswers_;
     PreferencesObject* preferencesObject_ = nullptr;
     AgentListModel* agentModel_ = nullptr;
     CustomAgentListModel* customAgentModel_ = nullptr;
