@@ -18,7 +18,6 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
-#include <QOpenGLContext>
 #include <QPushButton>
 #include <QQmlComponent>
 #include <QQuickWidget>
@@ -156,10 +155,6 @@ void StudioWindowHost::showStudioWindow() {
         window_->raise();
         window_->activateWindow();
         return;
-    }
-    if (!driverKeeper_) {
-        driverKeeper_ = std::make_unique<QOpenGLContext>();
-        driverKeeper_->create();
     }
     auto* window = new StudioWindow();
     window->setAttribute(Qt::WA_DeleteOnClose);

@@ -4,14 +4,12 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <functional>
-#include <memory>
 #include <utility>
 #include <vector>
 
 class QAction;
 class QSettings;
 class QTimer;
-class QOpenGLContext;
 
 namespace vo {
 
@@ -75,9 +73,6 @@ private:
     QSettings& settings_;
     QPointer<AppDelegate> delegate_;
     QPointer<StudioWindow> window_;
-    // Made on the first open and kept: while one OpenGL context lives, the graphics driver stays loaded, and each
-    // later open of the studio does not load and link it again.
-    std::unique_ptr<QOpenGLContext> driverKeeper_;
     std::vector<Menu> menus_;
     std::vector<std::pair<QPointer<QAction>, MenuItem>> items_;
     QTimer* frameSave_ = nullptr;
