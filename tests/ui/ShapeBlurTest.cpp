@@ -124,5 +124,27 @@ TEST(ShapeBlur, OutlineOnlyLeavesTheMiddleClear) {
     EXPECT_EQ(pixelAt(image, {100, 60}).alpha(), 0);
 }
 
+TEST(ShapeBlur, RibbonIsTheCurveInItsGradientColours) {
+    ShapeBlur look;
+    look.size = QSizeF(108, 74); // the ribbon's own grid: it starts at (10, 60) and ends at (78, 22)
+    look.ribbon = true;
+    look.fill = {{0, QColor(255, 0, 0)}, {1, QColor(0, 0, 255)}};
+    look.lineWidth = 6;
+    look.deviation = 1;
+    look.cornerRadius = 20; // ignored: no rectangle is drawn
+    const BlurredShapeImage image = renderShapeBlur(look);
+    ASSERT_FALSE(image.image.isNull());
+    const QColor start = pixelAt(image, {10, 60});
+    const QColor end = pixelAt(image, {78, 22});
+    EXPECT_GT(start.alpha(), 150);
+    EXPECT_GT(start.red(), start.blue());
+    EXPECT_GT(end.alpha(), 150);
+    EXPECT_GT(end.blue(), end.red());
+    // Round ends reach past the curve's end points; away from the curve nothing, the box's corners included.
+    EXPECT_GT(pixelAt(image, {7.5, 60}).alpha(), 40);
+    for (const QPointF at : {QPointF(10, 15), QPointF(100, 70), QPointF(1, 1), QPointF(54, 70)})
+        EXPECT_EQ(pixelAt(image, at).alpha(), 0) << at.x() << "," << at.y();
+}
+
 } // namespace
 } // namespace vo

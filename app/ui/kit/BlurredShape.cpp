@@ -27,8 +27,8 @@ ImageCache& cache() {
 QByteArray keyOf(const ShapeBlur& s) {
     QByteArray key;
     QDataStream out(&key, QIODevice::WriteOnly);
-    out << s.size << s.cornerRadius << s.notch << s.lineWidth << s.verticalFill << s.radius << s.samples << s.deviation
-        << s.shadow << s.shadowColor << s.devicePixelRatio << qint32(s.fill.size());
+    out << s.size << s.cornerRadius << s.notch << s.ribbon << s.lineWidth << s.verticalFill << s.radius << s.samples
+        << s.deviation << s.shadow << s.shadowColor << s.devicePixelRatio << qint32(s.fill.size());
     for (const auto& [position, colour] : s.fill) out << position << colour;
     out << qint32(s.outline.size());
     for (const auto& [position, colour] : s.outline) out << position << colour;
@@ -72,6 +72,7 @@ ShapeBlur BlurredShape::look() const {
     s.size = size();
     s.cornerRadius = cornerRadius_;
     s.notch = notch_;
+    s.ribbon = ribbon_;
     s.fill = stopsOf(fill_);
     s.outline = stopsOf(outline_);
     s.lineWidth = lineWidth_;

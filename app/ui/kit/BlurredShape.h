@@ -8,7 +8,7 @@
 
 namespace vo {
 
-// A soft shadow or glow of a rounded rectangle, its outline or a camera notch, drawn from an image made once per size and
+// A soft shadow or glow of a rounded rectangle, its outline, a camera notch or the pointer ribbon, drawn from an image made once per size and
 // look. Lay it over the shape's box (its blur reaches beyond it): `shadow` draws the shape's blurred alpha in
 // `color`, offset by the offsets, as a drop shadow does; otherwise the shape is blurred in its own `fill`.
 // Images are shared between items of the same look and dropped when the last item goes.
@@ -17,6 +17,8 @@ class BlurredShape : public QQuickItem {
     QML_ELEMENT
     Q_PROPERTY(qreal cornerRadius MEMBER cornerRadius_ NOTIFY lookChanged)
     Q_PROPERTY(bool notch MEMBER notch_ NOTIFY lookChanged)
+    // The pointer ribbon's curve in place of the rectangle, `lineWidth` wide, coloured along `fill`.
+    Q_PROPERTY(bool ribbon MEMBER ribbon_ NOTIFY lookChanged)
     // [{position, color}] or a list of colours spread evenly; empty: none when there is an outline, else opaque.
     Q_PROPERTY(QVariantList fill MEMBER fill_ NOTIFY lookChanged)
     Q_PROPERTY(QVariantList outline MEMBER outline_ NOTIFY lookChanged)
@@ -50,6 +52,7 @@ protected:
 private:
     qreal cornerRadius_ = 0;
     bool notch_ = false;
+    bool ribbon_ = false;
     QVariantList fill_;
     QVariantList outline_;
     qreal lineWidth_ = 0;

@@ -5,6 +5,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPen>
 
 #include <algorithm>
 #include <cmath>
@@ -37,11 +38,9 @@ QPainterPath rounded(const QRectF& box, qreal r) {
     return path;
 }
 
-QPainterPath bodyPath(const ShapeBlur& look) {
-    const QRectF box(QPointF(0, 0), look.size);
-    if (!look.notch) return rounded(box, look.cornerRadius);
+QPainterPath painterPath(const PathElements& elements) {
     QPainterPath path;
-    for (const PathElement& e : notchPath(box, look.cornerRadius)) {
+    for (const PathElement& e : elements) {
         switch (e.kind) {
         case PathElement::move: path.moveTo(e.points.back()); break;
         case PathElement::line: path.lineTo(e.points.back()); break;
@@ -51,6 +50,26 @@ QPainterPath bodyPath(const ShapeBlur& look) {
         }
     }
     return path;
+}
+
+QPainterPath bodyPath(const ShapeBlur& look) {
+    const QRectF box(QPointF(0, 0), look.size);
+    if (!look.notch) return rounded(box, look.cornerRadius);
+    return painterPath(notchPath(box, look.cornerRadius));
+}
+
+// The ribbon in short pieces, each in the colour of the fill at its place; only its two ends are rounded.
+void drawRibbon(QPainter& painter, const ShapeBlur& look) {
+    std::vector<std::pair<double, QColor>> stops;
+    for (const auto& [position, colour] : look.fill) stops.emplace_back(position, colour);
+    const std::vector<RibbonPiece> pieces = ribbonPieces(look.size, 16);
+    painter.setBrush(Qt::NoBrush);
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        const bool end = i == 0 || i + 1 == pieces.size();
+        const QColor colour = stops.empty() ? QColor(Qt::black) : gradientColorAt(stops, pieces[i].position);
+        painter.setPen(QPen(colour, look.lineWidth, Qt::SolidLine, end ? Qt::RoundCap : Qt::FlatCap));
+        painter.drawPath(painterPath(pieces[i].path));
+    }
 }
 
 // The outline inside the edge of the rounded rectangle.
@@ -164,8 +183,10 @@ BlurredShapeImage renderShapeBlur(const ShapeBlur& look) {
         painter.scale(scale, scale);
         painter.translate(pad, pad);
         painter.setPen(Qt::NoPen);
-        const bool hasOutline = look.lineWidth > 0 && !look.outline.isEmpty();
-        if (!look.fill.isEmpty() || !hasOutline) {
+        const bool hasOutline = !look.ribbon && look.lineWidth > 0 && !look.outline.isEmpty();
+        if (look.ribbon) {
+            drawRibbon(painter, look);
+        } else if (!look.fill.isEmpty() || !hasOutline) {
             painter.setBrush(look.fill.isEmpty() ? QBrush(Qt::black) : brushOf(look, look.fill));
             painter.drawPath(bodyPath(look));
         }

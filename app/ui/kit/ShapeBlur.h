@@ -9,13 +9,16 @@
 
 namespace vo {
 
-// A soft shape drawn on the processor: a rounded rectangle (or a camera-notch outline) with a fill and an outline
-// inside its edge, each a colour or a gradient, then blurred. The studio's shadows and glows are such shapes; drawn here once per size,
-// they cost no shader compilation and no render passes when a window opens.
+// A soft shape drawn on the processor: a rounded rectangle (or a camera-notch outline, or the pointer ribbon) with a
+// fill and an outline inside its edge, each a colour or a gradient, then blurred. The studio's shadows and glows are
+// such shapes; drawn here once per size, they cost no shader compilation and no render passes when a window opens.
 struct ShapeBlur {
-    QSizeF size;               // the shape's box, in item pixels
-    qreal cornerRadius = 0;    // circular corners, clamped to half the shorter side
-    bool notch = false;        // the camera housing's outline instead, `cornerRadius` rounding its lower corners
+    QSizeF size;            // the shape's box, in item pixels
+    qreal cornerRadius = 0; // circular corners, clamped to half the shorter side
+    bool notch = false;     // the camera housing's outline instead, `cornerRadius` rounding its lower corners
+    // The pointer ribbon's curve instead, stroked `lineWidth` wide with round ends, each stretch in the colour of
+    // `fill` at its place along the curve (no outline).
+    bool ribbon = false;
     QGradientStops fill;       // the body's colours; empty: none when there is an outline, else opaque
     QGradientStops outline;    // the outline's colours, over the body
     qreal lineWidth = 0;       // the outline's width, inside the edge

@@ -1,5 +1,4 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import VivadOzuv.Kit
 import VivadOzuv.Onboarding
 
@@ -22,31 +21,26 @@ Item {
     implicitHeight: side
     Accessible.ignored: true
 
-    DropShadow {
-        anchors.fill: art
-        source: art
+    // The shadow of the rounded frame the artwork is shown in.
+    BlurredShape {
+        anchors.fill: parent
         visible: icon.shadow && icon.hasImage
+        cornerRadius: icon.radius
         color: Theme.withOpacity(Theme.brandSky, 0.24)
         radius: 14
         samples: 29
         verticalOffset: 4
-        transparentBorder: true
     }
-    Item {
-        id: art
-        anchors.fill: parent
+    // The artwork carries its own rounded tile and clear corners.
+    Image {
+        id: image
         visible: icon.hasImage
-        layer.enabled: icon.hasImage
-        layer.effect: OpacityMask { maskSource: Rectangle { width: icon.side; height: icon.side; radius: icon.radius } }
-        Image {
-            id: image
-            anchors.fill: parent
-            source: icon.source
-            fillMode: Image.PreserveAspectFit
-            smooth: true
-            mipmap: true
-            sourceSize: Qt.size(icon.side * 2, icon.side * 2)
-        }
+        anchors.fill: parent
+        source: icon.source
+        fillMode: Image.PreserveAspectFit
+        smooth: true
+        mipmap: true
+        sourceSize: Qt.size(icon.side * 2, icon.side * 2)
     }
     InsideStroke {
         anchors.fill: parent

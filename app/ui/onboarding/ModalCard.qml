@@ -1,5 +1,4 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import VivadOzuv.Kit
 
 // The card of a modal layer over the studio: a rounded plate with a fine light edge and a deep shadow,
@@ -13,14 +12,13 @@ Item {
     y: Math.round((parent.height - height) / 2)
     height: Math.round((contentChild ? contentChild.implicitHeight : 0) + 2 * holder.anchors.margins)
 
-    DropShadow {
+    BlurredShape {
         anchors.fill: plate
-        source: plate
+        cornerRadius: Theme.modalRadius
         color: Theme.withOpacity(Theme.black, 0.5)
         radius: 34
         samples: 69
         verticalOffset: 18
-        transparentBorder: true
     }
     Rectangle {
         id: plate
