@@ -3,7 +3,8 @@
 //  - opening: from the request to show the studio to its first frame shown (the scene's picture painted into the
 //    window), to the first frame with its frame, header and rail (which a window may build after its first frame),
 //    and to the first frame with the room on screen (which it may build after that);
-//  - switching rooms: from writing the rail's room to the next rendered frame;
+//  - switching rooms: from writing the rail's room to the next rendered frame, and to the frame that shows the room
+//    whole once its ease-in is over;
 //  - memory: the process's private memory (USS, from /proc/self/smaps_rollup) before the first open, with the
 //    studio open, and a few seconds after closing it, and the written pages after each close (a leak grows them);
 //  - the floor: a minimal Qt Quick window (one rectangle) opened the same way, a main window holding a
@@ -186,6 +187,7 @@ int main(int argc, char** argv) {
     std::vector<double> openTimes;
     std::vector<double> switchTimes;
     std::map<std::string, std::vector<double>> switchTimesByRoom; // the same, by the room switched to
+    std::map<std::string, std::vector<double>> wholeTimesByRoom;  // to the frame showing the room whole
     std::vector<double> frameShownTimes; // from the request to the first frame with the root (frame, header, rail)
     std::vector<double> roomShownTimes;  // from the request to the first frame with the room on screen
     std::vector<double> openCpu, frameShownCpu, roomShownCpu, switchCpu; // processor time over the same spans
@@ -250,6 +252,10 @@ int main(int argc, char** argv) {
                 switchTimes.push_back(untilFrame(host, t));
                 switchTimesByRoom[room].push_back(switchTimes.back());
                 switchCpu.push_back(processorMs() - cpu);
+                // The room eases in from transparent: its first frame may show nothing of it; this is the frame
+                // that shows it whole (the same frame under reduced motion).
+                while (roomStack && roomStack->opacity() < 1 && t.elapsed() < 10000) untilFrame(host, t);
+                wholeTimesByRoom[room].push_back(double(t.nsecsElapsed()) / 1e6);
                 spin(50);
             }
         }
@@ -285,9 +291,13 @@ int main(int argc, char** argv) {
     if (!switchTimes.empty())
         std::printf("room switch to next frame: median %.1f ms, max %.1f ms (%zu switches)\n", median(switchTimes),
                     *std::max_element(switchTimes.begin(), switchTimes.end()), switchTimes.size());
-    for (const auto& [room, times] : switchTimesByRoom)
-        std::printf("  to %s: median %.1f ms, max %.1f ms\n", room.c_str(), median(times),
-                    *std::max_element(times.begin(), times.end()));
+    for (const auto& [room, times] : switchTimesByRoom) {
+        const std::vector<double>& whole = wholeTimesByRoom[room];
+        std::printf(
+            "  to %s: median %.1f ms, max %.1f ms; shown whole (after its ease-in): median %.1f ms, max %.1f ms\n",
+            room.c_str(), median(times), *std::max_element(times.begin(), times.end()), median(whole),
+            *std::max_element(whole.begin(), whole.end()));
+    }
     std::printf("private memory (USS): before %.1f MB, studio open %.1f MB, 3 s after closing %.1f MB "
                 "(+%.1f MB over before)\n",
                 before / 1024.0, open / 1024.0, after / 1024.0, (after - before) / 1024.0);
