@@ -154,6 +154,8 @@ struct Peer {
     std::vector<bool> steady; // the pixels of it that did not move once settled
     std::vector<double> commandEnd, firstFrame, wholePicture;
     int missed = 0;
+    double heldBeforeFirstOpen = 0;     // MiB its process holds before its window's first open
+    std::vector<double> heldAfterClose; // and after each close
 };
 
 Rows readRows(ScreenPixels& screen, const Desktop::Rect& r) {
@@ -256,8 +258,7 @@ int main(int argc, char** argv) {
         }
     }
     studio.app->idle(3.0); // the launch finishes
-    const Memory beforeFirstOpen = memoryOf(studio.app->pid());
-    std::vector<double> heldAfterClose; // MiB the application holds after each close of the studio
+    for (Peer* p : {&studio, &minimal}) p->heldBeforeFirstOpen = memoryOf(p->app->pid()).held;
 
     auto runCommand = [&](Peer& peer) { return spawn(s.binary, {}, peer.user); };
     auto closeAndSettle = [&](Peer& peer) {
@@ -268,7 +269,7 @@ int main(int argc, char** argv) {
         }
         // The closed window's process finishes its clean-up before the next open is timed.
         studio.app->idle(0.5);
-        if (&peer == &studio) heldAfterClose.push_back(memoryOf(studio.app->pid()).held);
+        peer.heldAfterClose.push_back(memoryOf(peer.app->pid()).held);
     };
 
     // Warm-up: one open of each; its settled picture is what later trials wait for.
@@ -341,7 +342,7 @@ int main(int argc, char** argv) {
 
     const double loadAfter = loadAverage();
     studio.app->idle(s.idleSeconds);
-    const double heldAfterIdle = memoryOf(studio.app->pid()).held;
+    std::array<double, 2> heldAfterIdle{memoryOf(studio.app->pid()).held, memoryOf(minimal.app->pid()).held};
 
     std::printf("`vivad-ozuv` (no arguments, instance running) beside a minimal Qt Quick window opened the same way "
                 "(%d trials each, alternated; load average %.1f before, %.1f after)\n",
@@ -357,14 +358,17 @@ int main(int argc, char** argv) {
         printRow(p->name + ": first frame", p->firstFrame, 0);
         printRow(p->name + ": whole picture", p->wholePicture, p->missed);
     }
-    if (heldAfterClose.size() > 2) {
-        std::printf("studio application holds %.1f MiB before the first open, %.1f after the first close, %.1f after "
-                    "the last (%+.1f over before); growth per open/close from the second close on: %+.3f MiB\n",
-                    beforeFirstOpen.held, heldAfterClose.front(), heldAfterClose.back(),
-                    heldAfterClose.back() - beforeFirstOpen.held,
-                    (heldAfterClose.back() - heldAfterClose[1]) / double(heldAfterClose.size() - 2));
-        std::printf("  and %.1f MiB %.0f s after the last close (%+.1f over before)\n", heldAfterIdle, s.idleSeconds,
-                    heldAfterIdle - beforeFirstOpen.held);
+    // The minimal window's process is the floor: what any Qt Quick window on this driver leaves behind.
+    for (size_t i = 0; i < 2; ++i) {
+        const Peer& p = i == 0 ? studio : minimal;
+        const auto& after = p.heldAfterClose;
+        if (after.size() <= 2) continue;
+        std::printf("%s's process holds %.1f MiB before the first open, %.1f after the first close, %.1f after the "
+                    "last (%+.1f over before); growth per open/close from the second close on: %+.3f MiB\n",
+                    p.name.c_str(), p.heldBeforeFirstOpen, after.front(), after.back(),
+                    after.back() - p.heldBeforeFirstOpen, (after.back() - after[1]) / double(after.size() - 2));
+        std::printf("  and %.1f MiB %.0f s after the last close (%+.1f over before)\n", heldAfterIdle[i], s.idleSeconds,
+                    heldAfterIdle[i] - p.heldBeforeFirstOpen);
     }
     auto ratio = [](const std::vector<double>& a, const std::vector<double>& b) {
         return median(b) > 0 ? median(a) / median(b) : NAN;
