@@ -11,6 +11,7 @@
 //    QQuickWidget, measured first and after the studio, so that the studio's figure reads against this machine.
 // The store is the real one over the platform fakes, with a set-up user (onboarding done).
 // Own main, not Google Benchmark: every sample is a window opening on the desktop.
+#include "MinimalQml.h"
 #include "app/kinds/ViewKinds.h"
 #include "app/ui/studio/StudioWindowHost.h"
 #include "tests/ui/support/UiStore.h"
@@ -168,13 +169,8 @@ int main(int argc, char** argv) {
     vo::StudioWindowHost host([] { return vo::MenuState{}; }, settings);
 
     QTemporaryDir qmlDir;
-    const QString minimalPath = qmlDir.filePath(QStringLiteral("Minimal.qml"));
-    {
-        QFile file(minimalPath);
-        if (!file.open(QIODevice::WriteOnly)) return 1;
-        file.write("import QtQuick\nRectangle { color: \"#141418\" }\n");
-    }
-    const QUrl minimal = QUrl::fromLocalFile(minimalPath);
+    const QUrl minimal = writeMinimalQml(qmlDir);
+    if (minimal.isEmpty()) return 1;
     std::vector<double> minimalTimes;
     for (int i = 0; i < opens; ++i) {
         minimalTimes.push_back(minimalWindowOpen(minimal));

@@ -3,6 +3,7 @@
 // studio's window is made: a main window holding a QQuickWidget, here with one rectangle in the studio's
 // backdrop colour, 880×620, centred on the screen, deleted when it is closed. So `vivad-ozuv` with no arguments,
 // run as that user, opens this window the same way it opens the studio.
+#include "MinimalQml.h"
 #include "platform/InstanceChannel.h"
 
 #include <QApplication>
@@ -29,13 +30,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     QTemporaryDir qmlDir;
-    const QString qmlPath = qmlDir.filePath(QStringLiteral("Minimal.qml"));
-    {
-        QFile file(qmlPath);
-        if (!file.open(QIODevice::WriteOnly)) return 1;
-        file.write("import QtQuick\nRectangle { color: \"#141418\" }\n");
-    }
-    const QUrl source = QUrl::fromLocalFile(qmlPath);
+    const QUrl source = writeMinimalQml(qmlDir);
+    if (source.isEmpty()) return 1;
 
     QPointer<QMainWindow> window;
     QObject::connect(&server, &vo::InstanceServer::reopenRequested, &app, [&] {
