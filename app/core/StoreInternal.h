@@ -15,7 +15,6 @@ inline constexpr double kFocusHoldLimitSeconds = 120.0;
 inline constexpr double kInteractionHoldLimitSeconds = 900.0;
 inline constexpr double kDiscoveryWaitSeconds = 2.2;
 inline constexpr const char* kFallbackColor = "#0A84FF";
-inline constexpr const char* kSaveFailed = "Could not save settings.";
 inline constexpr const char* kNoSurfaceToast = "Turn on at least one surface for this glow.";
 // Why a glow cannot show: the toast of a failed preview and the studio's notice after a failed signal both say it.
 inline constexpr const char* kUnavailableReason = "the glow needs a compositing manager and OpenGL";
