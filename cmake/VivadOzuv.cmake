@@ -43,22 +43,30 @@ function(vo_add_test_suite name)
     DISCOVERY_MODE PRE_TEST)
 endfunction()
 
-# vo_add_display_test(<name> DEPS <targets...> SOURCES <files...>)
+# vo_add_display_test(<name> DEPS <targets...> SOURCES <files...> [SIZE <WxH>] [ENVIRONMENT <VAR=value...>])
 # A GoogleTest executable that needs a real X11 desktop: ctest runs it inside tests/support/with-display.sh,
-# which starts Xvfb (Mesa software OpenGL), openbox and picom for it and stops them afterwards.
+# which starts Xvfb (Mesa software OpenGL), openbox and picom for it and stops them afterwards. SIZE is the
+# screen's size (1280x800 by default); ENVIRONMENT is handed to the fixture (VO_FIXTURE_COMPOSITOR=0: no picom).
 function(vo_add_display_test name)
-  cmake_parse_arguments(ARG "" "" "DEPS;SOURCES" ${ARGN})
+  cmake_parse_arguments(ARG "" "SIZE" "DEPS;SOURCES;ENVIRONMENT" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_compile_options(${name} PRIVATE ${VO_WARNING_FLAGS})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} VoTestSupport GTest::gmock)
   target_compile_definitions(${name} PRIVATE VO_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data"
                              VO_SOURCE_DIR="${PROJECT_SOURCE_DIR}" VO_BINARY_DIR="${CMAKE_BINARY_DIR}"
                              VO_DISPLAY_TEST=1)
+  set(size_args)
+  if(ARG_SIZE)
+    set(size_args --size ${ARG_SIZE})
+  endif()
   add_test(NAME ${name}
-           COMMAND ${PROJECT_SOURCE_DIR}/tests/support/with-display.sh $<TARGET_FILE:${name}>)
+           COMMAND ${PROJECT_SOURCE_DIR}/tests/support/with-display.sh ${size_args} $<TARGET_FILE:${name}>)
   # Each runs its own X server, compositor and software OpenGL (two rendering threads, see with-display.sh): two
   # processors' worth, so that ctest does not start more of them than the machine can draw for.
   set_tests_properties(${name} PROPERTIES LABELS display TIMEOUT 600 PROCESSORS 2)
+  if(ARG_ENVIRONMENT)
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${ARG_ENVIRONMENT}")
+  endif()
 endfunction()
 
 # vo_add_display_tests(<prefix> SOURCES <files...> DEPS <targets...>)
