@@ -102,7 +102,7 @@ echo "runtime-depends: $(wc -l <"$work/used.txt") files used; Depends: $depends"
 
 # The check must catch a runtime package taken out of Depends: each of these is loaded, and nothing else in
 # Depends brings it in.
-for package in qml6-module-qtquick-dialogs fonts-inter qml6-module-qtquick-controls; do
+for package in qml6-module-qt-labs-folderlistmodel fonts-inter qml6-module-qtquick-controls; do
   trimmed="$(echo "$depends" | tr ',' '\n' | sed 's/^ *//' | grep -vx "$package" | paste -sd, | sed 's/,/, /g')"
   [ "$trimmed" != "$(echo "$depends" | sed 's/, */, /g')" ] || fail "$package is not in Depends at all"
   if out="$("$here/depends-closure.py" "$trimmed" "$work/used.txt" "$root")"; then
