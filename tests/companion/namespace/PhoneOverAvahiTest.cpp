@@ -59,7 +59,7 @@ TEST(PhoneOverAvahi, PairsMirrorsASignalAndTheAcknowledgementEndsTheHold) {
     FakePhone phone;
     Process publisher;
     publisher.process.start("avahi-publish", {"-s", "Test iPhone", "_vivadozuv._tcp", QString::number(phone.port())});
-    ASSERT_TRUE(publisher.process.waitForStarted(5000));
+    ASSERT_TRUE(publisher.process.waitForStarted(kWaitMs));
 
     // A private user who granted pairing and mirrors to the phone, with the screen edge and the window surfaces.
     TempDir home;
