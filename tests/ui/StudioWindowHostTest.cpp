@@ -171,17 +171,32 @@ TEST(StudioWindowHost, MovesAndResizesAreSavedOnceTheBurstIsOver) {
     Studio studio;
     StudioWindow* window = studio.host->window();
     ASSERT_TRUE(window);
-    test::spinFor(StudioWindowHost::kFrameSaveDelayMs + 100); // the opening's own moves settle
+    // The opening places the window and its content then loads in steps, and either can move or resize it: the
+    // burst starts once the studio and its room are made and the window's frame since then is saved.
+    QObject* scene = qobject_cast<QQuickWidget*>(window->centralWidget())->rootObject();
+    ASSERT_TRUE(scene);
+    auto rooms = [&]() -> QQuickItem* {
+        auto* root = scene->property("studio").value<QObject*>();
+        return root ? root->findChild<QQuickItem*>(QStringLiteral("roomStack")) : nullptr;
+    };
+    ASSERT_TRUE(test::waitUntil([&] { return rooms() && rooms()->implicitHeight() > 0; }));
+    const auto savedSize = [&] {
+        QWidget probe;
+        const QByteArray saved = studio.savedFrame();
+        return !saved.isEmpty() && probe.restoreGeometry(saved) ? probe.geometry().size() : QSize();
+    };
+    ASSERT_TRUE(test::waitUntil([&] { return savedSize() == window->geometry().size(); }));
+    // Forgotten, so that only a save after the burst can bring a frame back.
+    studio.settings->remove(QString::fromLatin1(StudioWindowHost::kFrameKey));
+    studio.settings->sync();
+    ASSERT_TRUE(studio.savedFrame().isEmpty());
+
     for (int i = 0; i < 10; ++i) window->setGeometry(20 + i, 20 + i, 860 + i, 600);
-    const QRect last = window->geometry();
     // Saved without a close or a quit: a process killed now still leaves the last frame for the next launch.
-    EXPECT_TRUE(test::waitUntil(
-        [&] {
-            QWidget probe;
-            return !studio.savedFrame().isEmpty() && probe.restoreGeometry(studio.savedFrame()) &&
-                   probe.geometry().size() == last.size();
-        },
-        10000));
+    EXPECT_TRUE(test::waitUntil([&] { return savedSize() == window->geometry().size(); }))
+        << "window " << window->geometry().width() << "x" << window->geometry().height() << ", saved "
+        << savedSize().width() << "x" << savedSize().height();
+    EXPECT_EQ(window->geometry().size(), QSize(869, 600));
 }
 
 TEST(StudioWindowHost, EscapeEndsAHeldGlowAndOtherwiseDoesNothing) {

@@ -81,12 +81,12 @@ QImage QmlScene::shoot(const QString& name) {
         // The pointer rests outside the window, so nothing shows a hover look.
         QCursor::setPos(view_->screen()->geometry().bottomRight());
         view_->show();
-        waitUntil([this] { return view_->isExposed(); }, 5000);
+        waitUntil([this] { return view_->isExposed(); });
     }
     // Let bindings, layouts and the first animations settle, then draw a fresh frame.
     QSignalSpy swapped(view_.get(), &QQuickWindow::frameSwapped);
     view_->update();
-    waitUntil([&] { return swapped.count() > 0; }, 5000);
+    waitUntil([&] { return swapped.count() > 0; });
     spinFor(150);
     QImage image = view_->grabWindow();
     QDir().mkpath(folder());

@@ -221,7 +221,7 @@ TEST_F(AgentsRoomScreens, FolderPicker) {
     ASSERT_TRUE(content);
     QQuickItem* list = findItem(content, QStringLiteral("folderList"));
     ASSERT_TRUE(list);
-    QTRY_COMPARE_WITH_TIMEOUT(QQmlProperty::read(list, QStringLiteral("count")).toInt(), 6, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(QQmlProperty::read(list, QStringLiteral("count")).toInt(), 6, vo::test::kEventWaitMs);
     // One folder highlighted, as after a click.
     QMetaObject::invokeMethod(picker, "choose", Q_ARG(QVariant, 3));
     const QImage image = scene->shoot(QStringLiteral("agents-folder-picker"));
@@ -234,7 +234,7 @@ TEST_F(AgentsRoomScreens, FolderPicker) {
     EXPECT_TRUE(findItem(content, QStringLiteral("folderChoice"))->isVisible());
     EXPECT_FALSE(answered);
     QMetaObject::invokeMethod(picker, "reject");
-    QTRY_VERIFY(answered);
+    QTRY_VERIFY_WITH_TIMEOUT(answered, vo::test::kEventWaitMs);
 }
 
 } // namespace
