@@ -44,9 +44,8 @@ int main(int argc, char** argv) {
     case Command::Kind::url:
     case Command::Kind::action:
     case Command::Kind::launch: {
-        std::string line = cmd.kind == Command::Kind::url      ? "url " + cmd.value
-                           : cmd.kind == Command::Kind::action ? "action " + cmd.value
-                                                               : std::string("reopen");
+        const vo::LaunchRequest request = vo::launchRequestOf(cmd);
+        const std::string line = vo::instanceLine(request);
         if (folderUnusable()) return 1;
         const auto result = vo::instance::forward(socket, line);
         if (result == vo::instance::ForwardResult::delivered) return 0;
@@ -54,9 +53,6 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "vivad-ozuv: %s\n", vo::instance::forwardFailureText(result, line).c_str());
             return 1;
         }
-        vo::LaunchRequest request;
-        if (cmd.kind == Command::Kind::url) request.url = cmd.value;
-        if (cmd.kind == Command::Kind::action) request.action = cmd.value;
         // Said plainly here: the toolkit would abort the process with advice that does not help.
         if (const auto problem = vo::graphicalSessionProblem(vo::processEnvironment())) {
             std::fprintf(stderr, "%s\n", problem->c_str());
