@@ -36,7 +36,8 @@ int main(int argc, char** argv) {
             std::printf("%s\n", dialog.c_str());
             return 0;
         }
-        if (!vo::hasGraphicalSession(vo::processEnvironment())) std::fprintf(stderr, "%s\n", vo::kNoGraphicalSession);
+        if (const auto problem = vo::graphicalSessionProblem(vo::processEnvironment()))
+            std::fprintf(stderr, "%s\n", problem->c_str());
         std::fprintf(stderr, "%s\n", dialog.c_str());
         return 1;
     }
@@ -52,8 +53,9 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "vivad-ozuv: %s\n", vo::instance::forwardFailureText(result, line).c_str());
             return 1;
         }
-        if (!vo::hasGraphicalSession(vo::processEnvironment())) {
-            std::fprintf(stderr, "%s\n", vo::kNoGraphicalSession);
+        // Said plainly here: the toolkit would abort the process with advice that does not help.
+        if (const auto problem = vo::graphicalSessionProblem(vo::processEnvironment())) {
+            std::fprintf(stderr, "%s\n", problem->c_str());
             return 1;
         }
         vo::choosePlatformPlugin();

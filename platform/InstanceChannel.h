@@ -8,11 +8,13 @@
 
 namespace vo {
 
-// The receiving side. Connections are taken in and answered on a thread of their own, so that a busy GUI thread
-// (a glow being drawn, a dialog) never keeps a sender waiting; the lines then reach the signals below on the
-// thread the server lives in, in arrival order: every line waiting is taken at once, in one turn of its event
-// loop, so that a burst of senders costs one turn and not one per line. At most kMaxPendingLines wait there;
-// senders beyond that are told the instance is busy.
+// The receiving side. Connections are taken in on a thread of their own, so that a busy GUI thread (a glow being
+// drawn, a dialog) never keeps a sender from being taken in or refused; the lines then reach the signals below on
+// the thread the server lives in, in arrival order: every line waiting is taken at once, in one turn of its event
+// loop, so that a burst of senders costs one turn and not one per line. A sender hears "ok" once its line is
+// handed to the signals (not after what the line starts); a line the instance ended before handing over is
+// answered "busy", so that nothing acknowledged is ever dropped. At most kMaxPendingLines wait; senders beyond
+// that are told the instance is busy.
 class InstanceServer : public QObject {
     Q_OBJECT
 public:
@@ -24,7 +26,8 @@ public:
     bool listen(const QString& path);
     QString path() const { return path_; }
     // Stops taking connections and removes the socket, so that a later launch finds no instance at once and
-    // becomes the next one instead of handing its line to an instance that is ending. Also done on destruction.
+    // becomes the next one instead of handing its line to an instance that is ending. Returns within a bounded
+    // time however many senders keep coming. Also done on destruction.
     void close();
     // Connections open right now (accepted and not yet closed).
     int openConnections() const;

@@ -5,11 +5,13 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
 #include <fcntl.h>
 #include <poll.h>
+#include <grp.h>
 #include <pwd.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -47,6 +49,64 @@ std::string privateFolderProblem(const std::string& path, unsigned uid) {
     return {};
 }
 
+// A folder on the way to the socket is safe when nobody but this user (or root) can change what is in it: owned by
+// the user or root, and writable by no one else, unless it is sticky (like /tmp: others cannot rename or remove
+// what is not theirs). Answers what is wrong with `folder`, or nothing.
+std::string unsafeFolderProblem(const std::string& folder, const struct stat& st, unsigned uid,
+                                const std::string& socketFolder) {
+    const std::string why = " (on the way to the running instance's folder " + socketFolder + ")";
+    const std::string fix = "; make it yours and writable only by you, or set XDG_RUNTIME_DIR to a folder only you "
+                            "can use";
+    if (!S_ISDIR(st.st_mode)) return folder + why + " is not a folder" + fix;
+    if (st.st_uid != uid && st.st_uid != 0)
+        return "the folder " + folder + why + " belongs to another user (" + describeUser(st.st_uid) +
+               "), who could replace the socket" + fix;
+    // A folder writable by its group is fine when that group is the user's own private group (named after the user,
+    // with no other members, as Debian makes them).
+    bool groupIsOwn = false;
+    if (const passwd* user = getpwuid(uid); user && user->pw_gid == st.st_gid && user->pw_name) {
+        const std::string name = user->pw_name;
+        const group* own = getgrgid(st.st_gid);
+        groupIsOwn = own && own->gr_name && name == own->gr_name && (!own->gr_mem || !own->gr_mem[0]);
+    }
+    const mode_t othersWrite = S_IWOTH | (groupIsOwn ? 0 : S_IWGRP);
+    if ((st.st_mode & othersWrite) != 0 && (st.st_mode & S_ISVTX) == 0) {
+        char mode[8];
+        std::snprintf(mode, sizeof mode, "%04o", unsigned(st.st_mode & 07777));
+        return "the folder " + folder + why + " can be written by other users (mode " + mode +
+               "), who could replace the socket" + fix;
+    }
+    return {};
+}
+
+// Every folder from the root down to `path` (an absolute path that exists), both as written and with its symbolic
+// links resolved: a link is only as safe as the folder it sits in and the folders it leads to.
+std::string unsafeAncestorProblem(const std::string& path, unsigned uid, const std::string& socketFolder) {
+    auto check = [&](const std::string& chain) -> std::string {
+        for (std::size_t end = 0; end != std::string::npos;) {
+            end = chain.find('/', end + 1);
+            const std::string folder = end == 1 || chain == "/" ? "/" : chain.substr(0, end);
+            struct stat st {};
+            if (lstat(folder.c_str(), &st) != 0)
+                return "cannot read the folder " + folder +
+                       " for the running instance's socket: " + std::strerror(errno);
+            // A link cannot be changed, only replaced, which its folder (checked already) decides.
+            if (S_ISLNK(st.st_mode)) continue;
+            if (std::string problem = unsafeFolderProblem(folder, st, uid, socketFolder); !problem.empty())
+                return problem;
+        }
+        return {};
+    };
+    if (std::string problem = check("/"); !problem.empty()) return problem;
+    if (std::string problem = check(path); !problem.empty()) return problem;
+    char* resolved = realpath(path.c_str(), nullptr);
+    if (!resolved)
+        return "cannot resolve the folder " + path + " for the running instance's socket: " + std::strerror(errno);
+    const std::string real = resolved;
+    std::free(resolved);
+    return real == path ? std::string() : check(real);
+}
+
 // This user's own /run/user folder, usable as it is (the session manager made it, private to the user).
 bool isPrivateUserRunFolder(const std::string& path, unsigned uid) {
     struct stat st {};
@@ -64,6 +124,9 @@ RuntimeFolder resolveRuntimeFolder(const RuntimeFolderInputs& in) {
         base = in.userRunDir + "/vivad-ozuv";
     } else if (!in.home.empty() && in.home.front() == '/') {
         const std::string cache = in.home + "/.cache";
+        // Nothing is made in a home that others could change.
+        if (std::string problem = unsafeAncestorProblem(in.home, in.uid, cache + "/vivad-ozuv"); !problem.empty())
+            return {{}, std::move(problem)};
         if (mkdir(cache.c_str(), 0700) != 0 && errno != EEXIST)
             return {{},
                     "cannot create the folder " + cache +
@@ -74,7 +137,9 @@ RuntimeFolder resolveRuntimeFolder(const RuntimeFolderInputs& in) {
                 "no folder for the running instance's socket: XDG_RUNTIME_DIR is not set and there is no home "
                 "folder"};
     }
-    std::string problem = privateFolderProblem(base, in.uid);
+    // The folders that hold it first: nothing is made where others could change it.
+    std::string problem = unsafeAncestorProblem(base.substr(0, base.rfind('/')), in.uid, base);
+    if (problem.empty()) problem = privateFolderProblem(base, in.uid);
     if (!problem.empty()) return {{}, std::move(problem)};
     return {base, {}};
 }

@@ -7,8 +7,9 @@ namespace vo {
 // this user can reach, then exit without starting a GUI.
 //
 // Wire format: one message line per connection, "url <text>", "action <name>" or "reopen". The server answers
-// "ok" when it took the line in, "busy" when too many lines already wait to be acted on, "too-long" for a line
-// longer than kMaxLineBytes, and then closes the connection.
+// "ok" once the line is handed over to be acted on, "busy" when too many lines already wait to be acted on (or the
+// instance ended before acting on it), "too-long" for a line longer than kMaxLineBytes, and then closes the
+// connection.
 namespace instance {
 
 inline constexpr long kMaxLineBytes = 16 * 1024;

@@ -114,6 +114,8 @@ void SignalRoad::clear(const ClearRequest& request) {
 // ---- Delivery policy ----
 
 void SignalRoad::deliver(const SignalDelivery& in) {
+    // An ending application shows nothing more.
+    if (ending_) return;
     // 1. The agent.
     const std::optional<StudioAgent> agent = studioAgentForKey(in.agentKey);
     std::string resolvedKey;
@@ -235,7 +237,7 @@ void SignalRoad::stopFocusTimer() {
 }
 
 void SignalRoad::focusTick() {
-    if (!pending_) {
+    if (!pending_ || ending_) {
         stopFocusTimer();
         return;
     }
@@ -266,6 +268,7 @@ void SignalRoad::reset() {
 // ---- Play step ----
 
 void SignalRoad::play(const PendingSignal& signal) {
+    if (ending_) return;
     const bool external = signal.isExternal();
     if (external && parts_.previews.isDemoHolding()) parts_.previews.stopDemo();
 
@@ -360,6 +363,7 @@ void SignalRoad::play(const PendingSignal& signal) {
 }
 
 bool SignalRoad::playPreview(const GlowOptions& options) {
+    if (ending_) return false;
     constexpr double kPreviewHoldLimitSeconds = 120.0;
     const std::uint64_t generation = ++glowGeneration_;
     QPointer<SignalRoad> self(this);
@@ -400,6 +404,11 @@ void SignalRoad::dismissHold() {
 }
 
 void SignalRoad::stopOnTerminate() {
+    // From here on nothing starts: the glow's end below runs its completion, which would otherwise hand the turn
+    // to a signal still held, and a late unlock or meeting's end would play one too. What is still held keeps
+    // its record as held; it was never shown.
+    ending_ = true;
+    stopFocusTimer();
     parts_.hold.end();
     parts_.playback.dismissActive(false);
 }
@@ -434,8 +443,9 @@ void SignalRoad::enterQuiet() {
 }
 
 void SignalRoad::leaveQuiet() {
-    // Still asleep or still locked: nothing comes back yet (never onto the lock screen).
-    if (isAsleepOrLocked()) return;
+    // Still asleep or still locked: nothing comes back yet (never onto the lock screen). Nor to an ending
+    // application.
+    if (isAsleepOrLocked() || ending_) return;
     parts_.playback.resumeAfterWake();
     parts_.hold.resumeAckPoll();
 
@@ -450,7 +460,7 @@ void SignalRoad::leaveQuiet() {
 }
 
 void SignalRoad::playNextHeldSignal() {
-    if (isAsleepOrLocked() || sleepDeferred_.empty()) return;
+    if (isAsleepOrLocked() || ending_ || sleepDeferred_.empty()) return;
     PendingSignal signal = sleepDeferred_.takeFront();
     if (prefs().cadence == SignalCadence::focusQuiet && isPresentingOrInMeeting()) {
         // The rest waits behind it: the glow the focus timer plays carries on with them when it ends.

@@ -78,7 +78,7 @@ public:
     bool playPreview(const GlowOptions& options);
     // The held glow goes (faded).
     void dismissHold();
-    // The application ends: the glow goes at once.
+    // The application ends: the glow goes at once, and no other glow starts after it.
     void stopOnTerminate();
 
     // Sleep, lock, wake and unlock. Sleep and lock are separate states: deferred signals and a paused hold come
@@ -139,6 +139,8 @@ private:
     TaskScheduler::Handle focusTimer_ = 0;
     bool asleep_ = false;
     bool locked_ = false;
+    // The application is ending: nothing plays any more.
+    bool ending_ = false;
     HeldSignals<PendingSignal> sleepDeferred_;
     // Changes with every glow started: a glow that ends while it is still the latest lets the next held signal
     // play.

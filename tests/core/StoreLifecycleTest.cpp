@@ -385,6 +385,64 @@ TEST_F(StoreLifecycle, StopOnTerminateEndsTheGlowAtOnce) {
     EXPECT_EQ(playback.immediateDismissals, 1);
 }
 
+// Once the application ends nothing more is shown: not the next signal held from the lock (the ending glow's
+// completion hands the turn on), not one the unlock or a meeting's end would release during the teardown. What
+// was still held keeps its record as held, never "delivered".
+TEST_F(StoreLifecycle, NothingPlaysOnceTheApplicationEnds) {
+    struct Case {
+        const char* name;
+        bool unlockBeforeQuit;
+        std::function<void(StoreLifecycle&)> duringTeardown;
+    };
+    const std::vector<Case> cases = {
+        {"unlocked, one glow on screen", true, [](StoreLifecycle&) {}},
+        {"locked, unlocked as the session goes", false, [](StoreLifecycle& t) { t.store->screenDidUnlock(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        initialPrefs = setUpPrefs();
+        playback = FakePlayback();
+        makeStore();
+        store->screenDidLock();
+        store->handleSignalURL(std::string("vivadozuv://signal?agent=codex&event=error&surfaces=bezel"));
+        store->handleSignalURL(std::string("vivadozuv://signal?agent=claude&event=approval&surfaces=pointer"));
+        ASSERT_TRUE(playback.plays.empty());
+        if (c.unlockBeforeQuit) {
+            store->screenDidUnlock();
+            ASSERT_EQ(playback.plays.size(), 1u);
+        }
+        const size_t shown = playback.plays.size();
+        const QUuid lastRecord = last().id;
+
+        store->stopOnTerminate();
+        c.duringTeardown(*this);
+        playback.finishFades();
+        advance(5);
+
+        EXPECT_EQ(playback.plays.size(), shown);
+        EXPECT_FALSE(playback.isActive());
+        EXPECT_EQ(store->sleepDeferredSignals().size(), 2u - shown);
+        EXPECT_EQ(last().id, lastRecord);
+        if (!c.unlockBeforeQuit) {
+            EXPECT_EQ(last().outcome, DeliveryOutcome::deferred);
+        }
+    }
+}
+
+TEST_F(StoreLifecycle, ASignalWaitingForAMeetingIsNotPlayedOnceTheApplicationEnds) {
+    initialPrefs = setUpPrefs();
+    initialPrefs->cadence = SignalCadence::focusQuiet;
+    makeStore();
+    desktop.presenting = true;
+    store->handleSignalURL(std::string("vivadozuv://signal?agent=codex&event=error"));
+    ASSERT_EQ(last().outcome, DeliveryOutcome::deferred);
+    store->stopOnTerminate();
+    desktop.presenting = false;
+    advance(30);
+    EXPECT_TRUE(playback.plays.empty());
+    EXPECT_EQ(last().outcome, DeliveryOutcome::deferred);
+}
+
 TEST_F(StoreLifecycle, WakeRefreshesTheCompanion) {
     initialPrefs = setUpPrefs();
     initialPrefs->pairingIntent = PairingIntent::granted;

@@ -13,10 +13,14 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vo::test {
 
+// Ends glows as the engine's playback controller does: a glow ended at once (dismissed without a fade, stopped by
+// sleep, or replaced while paused) runs its completion before the call returns; a faded or replaced glow runs it
+// when its fade has ended, which is at the next play or pause, or when a test calls finishFades().
 class FakePlayback final : public GlowPlaybackPort {
 public:
     using Call = GlowPlayRequest;
@@ -32,8 +36,14 @@ public:
     bool isActive() const override { return active; }
     bool play(const GlowOptions& options, bool holdUntilFocused, bool interactionHold, std::function<void()> onComplete,
               std::function<void()> onUnavailable, double maxHoldSeconds) override {
+        finishFades();
+        fadeCurrent();
+        // The old glow's end may have started another one: it is replaced like any other.
+        fadeCurrent();
         plays.push_back({options, holdUntilFocused, interactionHold, std::move(onComplete), std::move(onUnavailable),
                          maxHoldSeconds});
+        ended_.push_back(!answer);
+        if (answer) current_ = plays.size() - 1;
         active = answer;
         paused = false;
         return answer;
@@ -41,14 +51,19 @@ public:
     void dismissActive(bool fade) override {
         if (!active) return;
         (fade ? fadedDismissals : immediateDismissals)++;
-        active = false;
+        if (fade)
+            fadeCurrent();
+        else
+            endCurrent();
     }
     void pauseForSleep() override {
         ++pauses;
-        if (active && !plays.empty() && plays.back().options.hold)
+        finishFades();
+        if (!active) return;
+        if (current_ && plays[*current_].options.hold)
             paused = true;
         else
-            active = false;
+            endCurrent();
     }
     void resumeAfterWake() override {
         ++resumes;
@@ -56,9 +71,49 @@ public:
     }
     // The engine ends the latest glow by itself (fade-out finished, focus, interaction or the limit).
     void completeLatest() {
-        active = false;
-        if (!plays.empty() && plays.back().onComplete) plays.back().onComplete();
+        if (plays.empty()) return;
+        if (current_ == plays.size() - 1) {
+            current_.reset();
+            active = false;
+            paused = false;
+        }
+        end(plays.size() - 1);
     }
+    // Every glow still fading out has faded.
+    void finishFades() {
+        const std::vector<size_t> fading = std::exchange(fading_, {});
+        for (size_t index : fading) end(index);
+    }
+
+private:
+    void end(size_t index) {
+        if (ended_[index]) return;
+        ended_[index] = true;
+        // A copy: the completion may play again, which grows `plays`.
+        auto onComplete = plays[index].onComplete;
+        if (onComplete) onComplete();
+    }
+    void endCurrent() {
+        if (!current_) return;
+        const size_t index = *std::exchange(current_, std::nullopt);
+        active = false;
+        paused = false;
+        end(index);
+    }
+    // A paused glow has no frames to fade with: it ends at once.
+    void fadeCurrent() {
+        if (!current_) return;
+        if (paused) {
+            endCurrent();
+            return;
+        }
+        fading_.push_back(*std::exchange(current_, std::nullopt));
+        active = false;
+    }
+
+    std::optional<size_t> current_;
+    std::vector<size_t> fading_;
+    std::vector<bool> ended_;
 };
 
 class FakeDesktop final : public DesktopPort {

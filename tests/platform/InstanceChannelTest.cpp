@@ -7,7 +7,9 @@
 #include <QTimer>
 #include <atomic>
 #include <filesystem>
+#include <functional>
 #include <future>
+#include <mutex>
 #include <optional>
 #include <thread>
 #include <vector>
@@ -80,6 +82,22 @@ std::string answerOf(int fd) {
         if (n <= 0) return reply;
         reply.append(chunk, size_t(n));
     }
+}
+
+// Whether `fd` has something to read within `timeoutMs`.
+bool readable(int fd, int timeoutMs) {
+    pollfd pfd{fd, POLLIN, 0};
+    return poll(&pfd, 1, timeoutMs) > 0;
+}
+
+// Waits for `done` without running this thread's event loop (as a GUI thread busy drawing takes nothing in).
+bool waitWithoutEvents(const std::function<bool()>& done, int timeoutMs) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        usleep(500);
+    }
+    return true;
 }
 
 // A server listening in a fresh folder.
@@ -210,7 +228,10 @@ TEST_F(ListeningServer, AConnectionGetsOneRequest) {
     ASSERT_GE(fd, 0);
     const std::string lines = "url vivadozuv://one\nurl vivadozuv://two\nurl vivadozuv://three\n";
     ASSERT_EQ(send(fd, lines.data(), lines.size(), MSG_NOSIGNAL), ssize_t(lines.size()));
-    EXPECT_EQ(answerOf(fd), "ok\n") << "one answer, then the end of the connection";
+    // The answer comes once the line is handed over, which this thread's event loop does.
+    auto answer = std::async(std::launch::async, [fd] { return answerOf(fd); });
+    test::waitUntil([&] { return answer.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, 30000);
+    EXPECT_EQ(answer.get(), "ok\n") << "one answer, then the end of the connection";
     close(fd);
     EXPECT_TRUE(test::waitUntil([&] { return urls.size() == 1; }));
     test::spinFor(50);
@@ -250,29 +271,48 @@ TEST_F(ListeningServer, ConnectionsThatKeepSendingDoNotLockOutSenders) {
 
 TEST_F(ListeningServer, AFloodIsRefusedAsBusyBeyondWhatWaitsToBeActedOn) {
     // This thread takes nothing while the flood comes in (as a GUI thread busy drawing): only a bounded number of
-    // lines is taken in, the rest are told the instance is busy.
+    // lines is taken in, and their senders wait for the hand-over; the rest are told at once that the instance is
+    // busy.
     QStringList urls;
     QObject::connect(&server, &InstanceServer::urlsReceived, [&](const QStringList& u) { urls << u; });
     constexpr int kFlood = instance::kMaxPendingLines * 3;
-    int delivered = 0, busy = 0;
+    std::vector<int> waiting;
+    int busy = 0;
     for (int i = 0; i < kFlood; ++i) {
         int fd = rawConnection(path);
         ASSERT_GE(fd, 0);
         const std::string line = "url vivadozuv://signal?agent=f" + std::to_string(i) + "\n";
         send(fd, line.data(), line.size(), MSG_NOSIGNAL);
-        const std::string answer = answerOf(fd);
-        close(fd);
-        delivered += answer == "ok\n";
-        busy += answer == "busy\n";
+        // Taken in (it waits) or answered; never both, never neither.
+        const int before = int(waiting.size());
+        bool taken = false, answered = false;
+        ASSERT_TRUE(waitWithoutEvents(
+            [&] {
+                taken = server.pendingLines() > before;
+                answered = readable(fd, 0);
+                return taken || answered;
+            },
+            10000));
+        ASSERT_NE(taken, answered) << i;
+        if (taken) {
+            waiting.push_back(fd);
+        } else {
+            busy += answerOf(fd) == "busy\n";
+            close(fd);
+        }
     }
-    EXPECT_EQ(delivered, instance::kMaxPendingLines);
+    EXPECT_EQ(int(waiting.size()), instance::kMaxPendingLines);
     EXPECT_EQ(busy, kFlood - instance::kMaxPendingLines);
     EXPECT_EQ(server.pendingLines(), instance::kMaxPendingLines);
     // A sender keeps asking a busy instance for as long as it was given, then says so.
     EXPECT_EQ(instance::forward(path, "url vivadozuv://late", 200), ForwardResult::busy);
-    // What was taken in is acted on, in order; then the instance takes lines again.
+    // What was taken in is acted on, in order, and its senders hear "ok"; then the instance takes lines again.
     EXPECT_TRUE(test::waitUntil([&] { return urls.size() == instance::kMaxPendingLines; }));
     for (int i = 0; i < urls.size(); ++i) EXPECT_EQ(urls[i], QString("vivadozuv://signal?agent=f%1").arg(i));
+    for (int fd : waiting) {
+        EXPECT_EQ(answerOf(fd), "ok\n");
+        close(fd);
+    }
     EXPECT_EQ(forwardWhileSpinning(path, "url vivadozuv://after"), ForwardResult::delivered);
 }
 
@@ -306,30 +346,100 @@ TEST_F(ListeningServer, LinesThatWaitTogetherAreHandedOverInOneTurnInOrder) {
     });
     QObject::connect(&server, &InstanceServer::actionReceived, [&](const QString& a) { seen << "action " + a; });
     QStringList sent;
+    std::vector<int> senders;
     for (int i = 0; i < instance::kMaxPendingLines - 1; ++i) {
         const std::string line = i == 10 ? "action test-glow" : "url l" + std::to_string(i);
-        ASSERT_EQ(instance::forward(path, line, 2000), ForwardResult::delivered);
+        const int fd = rawConnection(path);
+        ASSERT_GE(fd, 0);
+        senders.push_back(fd);
+        const std::string message = line + "\n";
+        ASSERT_EQ(send(fd, message.data(), message.size(), MSG_NOSIGNAL), ssize_t(message.size()));
+        // One after the other, so that arrival order is sending order.
+        ASSERT_TRUE(waitWithoutEvents([&] { return server.pendingLines() == i + 1; }, 10000));
         sent << QString::fromStdString(line).remove(QRegularExpression("^url "));
     }
     QTimer::singleShot(0, [&] { seen << "other work"; });
     EXPECT_TRUE(test::waitUntil([&] { return seen.contains("other work"); }));
     EXPECT_EQ(seen, sent + QStringList{"other work"});
+    for (int fd : senders) {
+        EXPECT_EQ(answerOf(fd), "ok\n");
+        close(fd);
+    }
     ASSERT_EQ(batches.size(), 2u);
     EXPECT_EQ(batches[0].size(), 10);
     EXPECT_EQ(batches[1].size(), instance::kMaxPendingLines - 1 - 11);
 }
 
-TEST(InstanceChannel, SendersAreAnsweredWhileTheServersThreadIsBusy) {
-    // The answer never waits for this thread: it is blocked here (as it is while a glow is drawn), yet the
-    // sender is answered; the line is acted on once the event loop runs again.
+TEST(InstanceChannel, ASenderHearsOkOnlyOnceItsLineIsHandedOver) {
+    // This thread is blocked (as it is while a glow is drawn): the line is taken in, but "ok" would promise what
+    // an instance ending now would not keep. The sender hears it once the event loop hands the line over.
     test::TempDir dir;
     std::string path = (dir / "instance.sock").string();
     InstanceServer server;
     ASSERT_TRUE(server.listen(QString::fromStdString(path)));
     QSignalSpy urls(&server, &InstanceServer::urlsReceived);
-    EXPECT_EQ(instance::forward(path, "url vivadozuv://signal?agent=codex", 20000), ForwardResult::delivered);
-    EXPECT_EQ(urls.count(), 0);
+    auto result = std::async(std::launch::async,
+                             [&] { return instance::forward(path, "url vivadozuv://signal?agent=codex", 20000); });
+    ASSERT_TRUE(waitWithoutEvents([&] { return server.pendingLines() == 1; }, 10000));
+    EXPECT_NE(result.wait_for(std::chrono::seconds(0)), std::future_status::ready);
     EXPECT_TRUE(test::waitUntil([&] { return urls.count() == 1; }));
+    test::waitUntil([&] { return result.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, 30000);
+    EXPECT_EQ(result.get(), ForwardResult::delivered);
+}
+
+// Senders keep coming, one line per connection, while the instance ends: closing returns within a bounded time
+// however many arrive, and every line whose sender heard "ok" reached the receiver; the others heard "busy" (and
+// then found no instance), or found no instance at once.
+TEST(InstanceChannel, ClosingDuringAFloodIsPromptAndKeepsEveryAcknowledgedLine) {
+    test::TempDir dir;
+    std::string path = (dir / "instance.sock").string();
+    InstanceServer server;
+    ASSERT_TRUE(server.listen(QString::fromStdString(path)));
+    QSet<QString> received;
+    QObject::connect(&server, &InstanceServer::urlsReceived, [&](const QStringList& u) {
+        for (const QString& url : u) received.insert(url);
+    });
+
+    constexpr int kSenders = 50;
+    std::atomic<bool> stop{false};
+    std::atomic<int> acknowledgedCount{0};
+    std::mutex acknowledgedMutex;
+    std::vector<std::string> acknowledged;
+    std::vector<std::thread> senders;
+    for (int t = 0; t < kSenders; ++t)
+        senders.emplace_back([&, t] {
+            for (int n = 0; !stop; ++n) {
+                const std::string url = "vivadozuv://signal?agent=s" + std::to_string(t) + "-" + std::to_string(n);
+                const ForwardResult result = instance::forward(path, "url " + url, 2000);
+                if (result == ForwardResult::delivered) {
+                    std::lock_guard lock(acknowledgedMutex);
+                    acknowledged.push_back(url);
+                    ++acknowledgedCount;
+                }
+                if (result == ForwardResult::noInstance) return;
+            }
+        });
+    auto finish = [&] {
+        stop = true;
+        for (auto& s : senders) s.join();
+    };
+
+    // The flood is on: lines are being acted on.
+    const bool flowing = test::waitUntil([&] { return acknowledgedCount > 200; }, 30000);
+    // This thread stops taking lines (as while a glow is drawn) until some wait, then the instance ends.
+    waitWithoutEvents([&] { return server.pendingLines() > 0; }, 10000);
+    auto closing = std::async(std::launch::async, [&] { server.close(); });
+    const bool closedInTime = closing.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+    finish();
+    closing.wait();
+    EXPECT_TRUE(flowing);
+    EXPECT_TRUE(closedInTime) << "closing waited on the flood";
+    // Whatever is still posted reaches nothing: an ended server acts on no more lines.
+    test::spinFor(100);
+    int lost = 0;
+    for (const std::string& url : acknowledged) lost += !received.contains(QString::fromStdString(url));
+    EXPECT_EQ(lost, 0) << "of " << acknowledged.size() << " lines answered \"ok\"";
+    EXPECT_EQ(instance::forward(path, "reopen", 200), ForwardResult::noInstance);
 }
 
 TEST(InstanceChannel, AHundredSendersAtOnceAreAllTakenInAndAnswered) {
@@ -515,6 +625,83 @@ TEST(InstanceChannel, WithoutARuntimeFolderANameTakenFirstInTmpDoesNotStopTheSta
     EXPECT_TRUE(S_ISDIR(st.st_mode));
     EXPECT_EQ(st.st_uid, getuid());
     EXPECT_EQ(st.st_mode & 0777, 0700u);
+}
+
+// Every folder on the way to the socket, links followed, must be the user's (or root's) and closed to other
+// users' writes; otherwise the command says which folder and why, and nothing is made there.
+TEST(InstanceChannel, RuntimeFolderIsRefusedWhenAFolderOnItsWayIsOpenToOthers) {
+    test::TempDir dir;
+    namespace fs = std::filesystem;
+    auto inputs = [&](const fs::path& home, std::string runtime = {}) {
+        instance::RuntimeFolderInputs in;
+        in.runtimeDir = std::move(runtime);
+        in.userRunDir = (dir / "missing").string();
+        in.home = home.string();
+        in.uid = getuid();
+        return in;
+    };
+    // Open to every user, without the sticky bit that would keep them from replacing what is not theirs.
+    fs::create_directories(dir / "shared");
+    chmod((dir / "shared").c_str(), 0777);
+    fs::create_directories(dir / "linked-home");
+    fs::create_directory_symlink(dir / "shared", dir / "linked-home/.cache");
+    fs::create_directories(dir / "shared/home");
+    fs::create_directories(dir / "shared-runtime");
+    chmod((dir / "shared-runtime").c_str(), 0777);
+    fs::create_directories(dir / "group/home");
+    chmod((dir / "group").c_str(), 0770);
+    struct Case {
+        const char* name;
+        instance::RuntimeFolderInputs in;
+        std::vector<std::string> says;
+        fs::path notMade;
+    };
+    std::vector<Case> cases = {
+        {"~/.cache links into a folder open to all",
+         inputs(dir / "linked-home"),
+         {(dir / "shared").string(), "can be written by other users (mode 0777)", "XDG_RUNTIME_DIR"},
+         dir / "shared/vivad-ozuv"},
+        {"the home sits in a folder open to all",
+         inputs(dir / "shared/home"),
+         {(dir / "shared").string(), "mode 0777"},
+         dir / "shared/home/.cache"},
+        {"the runtime folder is open to all",
+         inputs(dir / "linked-home", (dir / "shared-runtime").string()),
+         {(dir / "shared-runtime").string(), "mode 0777"},
+         dir / "shared-runtime/vivad-ozuv"},
+    };
+    // A folder that a group of other users may write (only root can give a folder to any group).
+    if (chown((dir / "group").c_str(), uid_t(-1), getgid() + 4242) == 0)
+        cases.push_back({"a folder another group may write",
+                         inputs(dir / "group/home"),
+                         {(dir / "group").string(), "mode 0770"},
+                         dir / "group/home/.cache"});
+    // Another user's folder on the way (only root can give a folder away).
+    fs::create_directories(dir / "theirs/home");
+    if (chown((dir / "theirs").c_str(), getuid() + 4242, getgid()) == 0)
+        cases.push_back({"a folder of another user",
+                         inputs(dir / "theirs/home"),
+                         {(dir / "theirs").string(), "belongs to another user (uid " + std::to_string(getuid() + 4242)},
+                         dir / "theirs/home/.cache"});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto folder = instance::resolveRuntimeFolder(c.in);
+        EXPECT_TRUE(folder.path.empty()) << folder.path;
+        for (const std::string& words : c.says)
+            EXPECT_NE(folder.problem.find(words), std::string::npos) << folder.problem;
+        EXPECT_FALSE(fs::exists(fs::symlink_status(c.notMade)));
+    }
+
+    // A sticky folder open to all (like /tmp) keeps what is ours ours; a link into a private folder of ours is fine.
+    fs::create_directories(dir / "sticky/home");
+    chmod((dir / "sticky").c_str(), 01777);
+    EXPECT_EQ(instance::resolveRuntimeFolder(inputs(dir / "sticky/home")).path,
+              (dir / "sticky/home/.cache/vivad-ozuv").string());
+    fs::create_directories(dir / "own-cache");
+    fs::create_directories(dir / "tidy-home");
+    fs::create_directory_symlink(dir / "own-cache", dir / "tidy-home/.cache");
+    const auto linked = instance::resolveRuntimeFolder(inputs(dir / "tidy-home"));
+    EXPECT_EQ(linked.path, (dir / "tidy-home/.cache/vivad-ozuv").string()) << linked.problem;
 }
 
 TEST(InstanceChannel, RuntimeFolderChoiceAndItsChecks) {

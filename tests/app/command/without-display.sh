@@ -35,6 +35,15 @@ expect "a link without a display" 1 "no graphical session was found" \
   "${nodisplay[@]}" "$command" "vivadozuv://signal?agent=claude&event=done"
 expect "trigger without a display" 1 "could not be reached" "${nodisplay[@]}" "$command" trigger claude done
 grep -q "no graphical session was found" "$work/err" || fail "trigger without a display: the reason is not given"
+# A Wayland session without XWayland: the application needs an X11 display, and says so instead of letting the
+# toolkit abort.
+wayland=(env -u DISPLAY WAYLAND_DISPLAY=wayland-0)
+expect "launch in a Wayland session without XWayland" 1 "needs an X11 display" "${wayland[@]}" "$command"
+grep -q "XWayland" "$work/err" || fail "Wayland without XWayland: XWayland is not named: $(cat "$work/err")"
+expect "a link in a Wayland session without XWayland" 1 "needs an X11 display" \
+  "${wayland[@]}" "$command" "vivadozuv://signal?agent=claude&event=done"
+expect "trigger in a Wayland session without XWayland" 1 "could not be reached" "${wayland[@]}" "$command" trigger claude done
+grep -q "needs an X11 display" "$work/err" || fail "trigger in a Wayland session: the reason is not given"
 # A display that is named but does not answer is no graphical session either.
 expect "launch with a display that does not answer" 1 "no graphical session was found" \
   env -u WAYLAND_DISPLAY DISPLAY=:987 "$command"
@@ -49,6 +58,8 @@ for _ in $(seq 1 600); do
 done
 [ -S "$work/run/vivad-ozuv/instance.sock" ] || fail "the offscreen instance did not start"
 expect "a link to the running instance" 0 - "${nodisplay[@]}" "$command" "vivadozuv://signal?agent=claude&event=done"
+expect "a link to the running instance from a Wayland session without XWayland" 0 - \
+  "${wayland[@]}" "$command" "vivadozuv://signal?agent=claude&event=done"
 "${nodisplay[@]}" "$command" trigger claude finished >"$work/out" 2>"$work/err"
 rc=$?
 [ "$rc" = 0 ] || fail "trigger to the running instance: exit status $rc ($(cat "$work/err"))"

@@ -83,18 +83,26 @@ TEST(InstanceFlood, AFloodIsRefusedBeyondWhatTheInstanceHoldsAndTheDesktopStaysU
     std::atomic<int> ok{0}, busy{0}, other{0};
     std::atomic<bool> flooding{true};
     std::vector<std::thread> senders;
+    // A sender hears "ok" only once its line is handed over, so each sender sends a burst of lines before it reads
+    // their answers: more wait at once than the instance holds.
     for (int t = 0; t < 8; ++t)
         senders.emplace_back([&] {
-            for (int i = 0; i < 400; ++i) {
-                int fd = connectTo(path);
-                if (fd < 0) {
-                    ++other;
-                    continue;
+            for (int burst = 0; burst < 6; ++burst) {
+                std::vector<int> open;
+                for (int i = 0; i < 64; ++i) {
+                    int fd = connectTo(path);
+                    if (fd < 0) {
+                        ++other;
+                        continue;
+                    }
+                    send(fd, line.data(), line.size(), MSG_NOSIGNAL);
+                    open.push_back(fd);
                 }
-                send(fd, line.data(), line.size(), MSG_NOSIGNAL);
-                const std::string answer = answerOf(fd);
-                close(fd);
-                (answer == "ok\n" ? ok : answer == "busy\n" ? busy : other)++;
+                for (int fd : open) {
+                    const std::string answer = answerOf(fd);
+                    close(fd);
+                    (answer == "ok\n" ? ok : answer == "busy\n" ? busy : other)++;
+                }
             }
         });
     std::atomic<int> mostOverlays{0}, samples{0};
