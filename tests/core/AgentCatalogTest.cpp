@@ -48,9 +48,14 @@ TEST(AgentCatalog, ReadersAnswerFromTheRows) {
         const char* key;
         std::optional<StudioAgent> agent;
     } keys[] = {
-        {"claude", StudioAgent::claude},  {" Cursor ", StudioAgent::cursor}, {"GROK-BUILD", StudioAgent::cursor},
-        {"grok_build", StudioAgent::cursor}, {"grokbuild", StudioAgent::cursor}, {"grok", std::nullopt},
-        {"openai", std::nullopt},         {"", std::nullopt},
+        {"claude", StudioAgent::claude},
+        {" Cursor ", StudioAgent::cursor},
+        {"GROK-BUILD", StudioAgent::cursor},
+        {"grok_build", StudioAgent::cursor},
+        {"grokbuild", StudioAgent::cursor},
+        {"grok", std::nullopt},
+        {"openai", std::nullopt},
+        {"", std::nullopt},
     };
     for (const KeyCase& c : keys) EXPECT_EQ(studioAgentForKey(c.key), c.agent) << c.key;
 
@@ -58,9 +63,9 @@ TEST(AgentCatalog, ReadersAnswerFromTheRows) {
         const char* spoken;
         const char* key;
     } spoken[] = {
-        {"Claude Code", "claude"}, {"claude_cli", "claude"}, {"Gemini CLI", "gemini"}, {"ChatGPT", "codex"},
-        {"open-ai", "codex"},      {"Codex CLI", "codex"},   {"AGY", "antigravity"},   {"Grok Build", "grokbuild"},
-        {"grok", "grok"},          {"Open Code", "opencode"}, {"", "hermes"},         {"  ", "hermes"},
+        {"Claude Code", "claude"}, {"claude_cli", "claude"},  {"Gemini CLI", "gemini"}, {"ChatGPT", "codex"},
+        {"open-ai", "codex"},      {"Codex CLI", "codex"},    {"AGY", "antigravity"},   {"Grok Build", "grokbuild"},
+        {"grok", "grok"},          {"Open Code", "opencode"}, {"", "hermes"},           {"  ", "hermes"},
         {"My Tool", "mytool"},
     };
     for (const NameCase& c : spoken) EXPECT_EQ(normalizedAgentID(c.spoken), c.key) << c.spoken;
@@ -79,8 +84,8 @@ TEST(AgentCatalog, ReadersAnswerFromTheRows) {
     struct LabelCase {
         const char* key;
         const char* label;
-    } labels[] = {{"anthropic", "Claude"}, {"agy", "Antigravity"}, {"xai", "Grok"},
-                  {"waiting", "Attention"}, {"google", "Gemini"},  {"night owl", "Night Owl"}};
+    } labels[] = {{"anthropic", "Claude"},  {"agy", "Antigravity"}, {"xai", "Grok"},
+                  {"waiting", "Attention"}, {"google", "Gemini"},   {"night owl", "Night Owl"}};
     for (const LabelCase& c : labels) EXPECT_EQ(signalAgentLabel(c.key, std::nullopt, {}), c.label) << c.key;
 }
 

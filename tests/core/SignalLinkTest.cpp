@@ -14,10 +14,10 @@ TEST(SignalLink, HostNames) {
         const char* host;
         std::optional<LinkHost> kind;
     } cases[] = {
-        {"", LinkHost::signal},         {"signal", LinkHost::signal}, {"SiGnAl", LinkHost::signal},
-        {"clear", LinkHost::clear},     {"dismiss", LinkHost::dismiss}, {"OPEN", LinkHost::open},
-        {"studio", LinkHost::studio},   {"signl", std::nullopt},      {"settings", std::nullopt},
-        {"signal ", std::nullopt},      {"s\xC4\xB0gnal", std::nullopt},
+        {"", LinkHost::signal},       {"signal", LinkHost::signal},    {"SiGnAl", LinkHost::signal},
+        {"clear", LinkHost::clear},   {"dismiss", LinkHost::dismiss},  {"OPEN", LinkHost::open},
+        {"studio", LinkHost::studio}, {"signl", std::nullopt},         {"settings", std::nullopt},
+        {"signal ", std::nullopt},    {"s\xC4\xB0gnal", std::nullopt},
     };
     for (const Case& c : cases) EXPECT_EQ(linkHostFromName(c.host), c.kind) << c.host;
     EXPECT_EQ(linkHostList(), "signal, clear, dismiss, open or studio");
@@ -36,8 +36,7 @@ TEST(SignalLink, Builder) {
          "vivadozuv://signal?agent=x&event=done&colors=%23FFF,a%2Cb"},
         {LinkBuilder(LinkHost::clear).text(), "vivadozuv://clear"},
         {LinkBuilder(LinkHost::clear).item("agent", "codex").text(), "vivadozuv://clear?agent=codex"},
-        {LinkBuilder().verbatimItem("term", "${TERM_PROGRAM:-}").text(),
-         "vivadozuv://signal?term=${TERM_PROGRAM:-}"},
+        {LinkBuilder().verbatimItem("term", "${TERM_PROGRAM:-}").text(), "vivadozuv://signal?term=${TERM_PROGRAM:-}"},
         {LinkBuilder().item("palette", "grok").itemsText(), "&palette=grok"},
         {LinkBuilder().itemsText(), ""},
         {signalLink("x", "done").builtItems("&palette=grok&name=N").builtItems("").text(),
@@ -69,8 +68,10 @@ TEST(SignalLink, BuiltLinksOnly) {
 
 TEST(SignalLink, InstanceAndCommandReadWhatTheBuilderWrites) {
     using K = SignalURL::Kind;
-    const std::pair<LinkHost, K> hosts[] = {{LinkHost::signal, K::signal}, {LinkHost::clear, K::clear},
-                                            {LinkHost::dismiss, K::clear}, {LinkHost::open, K::open},
+    const std::pair<LinkHost, K> hosts[] = {{LinkHost::signal, K::signal},
+                                            {LinkHost::clear, K::clear},
+                                            {LinkHost::dismiss, K::clear},
+                                            {LinkHost::open, K::open},
                                             {LinkHost::studio, K::studio}};
     for (const auto& [host, kind] : hosts) {
         const std::string link = LinkBuilder(host).item("agent", "Roo Code & co").text();
