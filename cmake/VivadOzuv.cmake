@@ -119,10 +119,9 @@ function(vo_add_qml_module target)
   if(ARG_SINGLETONS)
     set_source_files_properties(${ARG_SINGLETONS} PROPERTIES QT_QML_SINGLETON_TYPE TRUE)
   endif()
-  set(extra)
-  if(ARG_DEPENDENCIES)
-    list(APPEND extra DEPENDENCIES ${ARG_DEPENDENCIES})
-  endif()
+  # Every module links Qt Quick and names its value types (color, font) in its C++ types' properties: declaring
+  # the dependency lets qmllint resolve them, as Qt's own modules declare theirs.
+  set(extra DEPENDENCIES QtQuick ${ARG_DEPENDENCIES})
   if(ARG_SOURCES)
     list(APPEND extra SOURCES ${ARG_SOURCES})
   endif()

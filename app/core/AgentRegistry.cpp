@@ -35,8 +35,7 @@ void AgentRegistry::markConnected(StudioAgent agent, const std::string& configPa
     const std::string key = raw(agent);
     prefs_.update([&](ProPreferences& p) {
         p.connectedAgentIDs.insert(key);
-        // These two read their hook at once; the others only after one restart.
-        if (agent != StudioAgent::claude && agent != StudioAgent::cursor) p.pendingRestartAgentIDs.insert(key);
+        if (!catalogRow(agent).readsHookAtOnce) p.pendingRestartAgentIDs.insert(key);
         if (legacyCLIDetected)
             p.legacyCLIWarningAgentIDs.insert(key);
         else

@@ -2,6 +2,7 @@
 
 #include "app/core/EventWords.h"
 #include "app/core/MenuModel.h"
+#include "app/core/SignalLink.h"
 
 #include <algorithm>
 #include <array>
@@ -60,32 +61,32 @@ std::string quotedLink(std::string_view link) {
     return shown;
 }
 
-// The kind a link of our scheme names (its host, lower-cased, with any user and port dropped); an empty host
-// reads as a signal.
-std::string linkHost(std::string_view rest) {
+// The host of a link of our scheme, with any user and port dropped; empty when it has none.
+std::string_view linkHost(std::string_view rest) {
     if (rest.substr(0, 2) != "//") return {};
     std::string_view authority = rest.substr(2);
     authority = authority.substr(0, authority.find_first_of("/?#"));
     if (const auto at = authority.rfind('@'); at != std::string_view::npos) authority.remove_prefix(at + 1);
-    authority = authority.substr(0, authority.find(':'));
-    return lowercasedASCII(authority);
+    return authority.substr(0, authority.find(':'));
 }
 
 // Why the running instance could do nothing with this link, or nothing when it can read it. What a readable link
 // then asks for (an unknown event word, say) is the instance's to judge and record.
 std::optional<std::string> unreadableLink(const std::string& link) {
     const auto colon = link.find(':');
-    if (lowercasedASCII(std::string_view(link).substr(0, colon)) != "vivadozuv")
+    if (lowercasedASCII(std::string_view(link).substr(0, colon)) != kLinkScheme)
         // Built piece by piece: GCC 12 at -O3 misreads `"'" + std::string&&` as an overlapping copy.
         return std::string("'")
             .append(quotedLink(link))
-            .append("' is not a Vivad Ozuv link (they start with vivadozuv://)");
-    const std::string host = linkHost(std::string_view(link).substr(colon + 1));
-    for (std::string_view known : {"", "signal", "clear", "dismiss", "open", "studio"})
-        if (host == known) return std::nullopt;
+            .append("' is not a Vivad Ozuv link (they start with ")
+            .append(kLinkPrefix)
+            .append(")");
+    if (linkHostFromName(linkHost(std::string_view(link).substr(colon + 1)))) return std::nullopt;
     return std::string("Vivad Ozuv cannot read the link '")
         .append(quotedLink(link))
-        .append("': it names no signal, clear, dismiss, open or studio request");
+        .append("': it names no ")
+        .append(linkHostList())
+        .append(" request");
 }
 
 // A one-line refusal, without the usage text: the argument was understood as a link, just not one we can take.

@@ -1,5 +1,6 @@
 #include "app/core/DeliveryPolicy.h"
 
+#include "app/core/AgentCatalog.h"
 #include "app/core/ModelNames.h"
 #include "engine/Text.h"
 
@@ -97,9 +98,9 @@ std::optional<std::string> agentBundleIdentifier(const std::string& agentKey,
         if (!trimmed.empty()) return trimmed;
     }
     const std::string key = trimmedLowercased(agentKey);
-    if (key == "hermes") return std::string("com.nousresearch.hermes");
-    if (key == "antigravity") return std::string("com.google.antigravity");
-    if (key == "cursor") return std::string("com.todesktop.230313mzl4w4u92");
+    // Only the tool's own key: a key form names the tool, not the window its application opens.
+    for (const AgentCatalogRow& row : agentCatalog())
+        if (row.key == key && !row.desktopId.empty()) return std::string(row.desktopId);
     return std::nullopt;
 }
 

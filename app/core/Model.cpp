@@ -18,8 +18,6 @@ std::optional<Enum> lookupRaw(std::string_view text, const std::array<std::strin
     return std::nullopt;
 }
 
-constexpr std::array<std::string_view, 7> kStudioAgentRaw{"antigravity", "hermes", "claude",  "codex",
-                                                          "cursor",      "gemini", "opencode"};
 constexpr std::array<std::string_view, 3> kEventRaw{"done", "approval", "error"};
 constexpr std::array<std::string_view, 3> kCadenceRaw{"calm", "lively", "focusQuiet"};
 constexpr std::array<std::string_view, 2> kPairingRaw{"never", "granted"};
@@ -33,14 +31,26 @@ template <class Enum, std::size_t N> std::string_view raw(Enum value, const std:
 
 } // namespace
 
-std::string_view rawValue(StudioAgent value) { return raw(value, kStudioAgentRaw); }
+const AgentCatalogRow& catalogRow(StudioAgent agent) { return agentCatalog()[static_cast<std::size_t>(agent)]; }
+
+std::string_view rawValue(StudioAgent value) { return catalogRow(value).key; }
 std::string_view rawValue(VeskEventKind value) { return raw(value, kEventRaw); }
 std::string_view rawValue(SignalCadence value) { return raw(value, kCadenceRaw); }
 std::string_view rawValue(PairingIntent value) { return raw(value, kPairingRaw); }
 std::string_view rawValue(IconFinish value) { return raw(value, kIconFinishRaw); }
 std::string_view rawValue(DeliveryOutcome value) { return raw(value, kOutcomeRaw); }
 
-std::optional<StudioAgent> studioAgentFromRaw(std::string_view t) { return lookupRaw<StudioAgent>(t, kStudioAgentRaw); }
+std::optional<StudioAgent> studioAgentFromRaw(std::string_view t) {
+    for (StudioAgent agent : kAllStudioAgents)
+        if (catalogRow(agent).key == t) return agent;
+    return std::nullopt;
+}
+
+std::optional<StudioAgent> studioAgentForKey(std::string_view key) {
+    const auto index = agentCatalogIndexForKey(trimmedLowercased(key));
+    if (!index) return std::nullopt;
+    return kAllStudioAgents[*index];
+}
 std::optional<VeskEventKind> veskEventKindFromRaw(std::string_view t) { return lookupRaw<VeskEventKind>(t, kEventRaw); }
 std::optional<SignalCadence> signalCadenceFromRaw(std::string_view t) {
     return lookupRaw<SignalCadence>(t, kCadenceRaw);

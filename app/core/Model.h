@@ -1,4 +1,5 @@
 #pragma once
+#include "app/core/AgentCatalog.h"
 #include "engine/Surfaces.h"
 
 #include <QObject>
@@ -99,6 +100,11 @@ std::string_view rawValue(IconFinish value);
 std::string_view rawValue(DeliveryOutcome value);
 
 std::optional<StudioAgent> studioAgentFromRaw(std::string_view text);
+// The built-in agent a link's key names: trimmed, lower-cased, its raw value or one of its key forms
+// ("grokbuild", "grok-build", "grok_build" give cursor).
+std::optional<StudioAgent> studioAgentForKey(std::string_view key);
+// What the application knows of a built-in tool: its row of the agent catalogue.
+const AgentCatalogRow& catalogRow(StudioAgent agent);
 std::optional<VeskEventKind> veskEventKindFromRaw(std::string_view text);
 std::optional<SignalCadence> signalCadenceFromRaw(std::string_view text);
 std::optional<PairingIntent> pairingIntentFromRaw(std::string_view text);

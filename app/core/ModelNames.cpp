@@ -1,5 +1,6 @@
 #include "app/core/ModelNames.h"
 
+#include "app/core/AgentCatalog.h"
 #include "app/core/StringHelpers.h"
 #include "engine/AgentAliases.h"
 
@@ -47,31 +48,9 @@ std::string surfaceName(AuraSurface surface) {
     return "Screen Edge";
 }
 
-std::string builtInAgentLabel(StudioAgent agent) {
-    switch (agent) {
-    case StudioAgent::antigravity: return "Antigravity";
-    case StudioAgent::hermes: return "Hermes";
-    case StudioAgent::claude: return "Claude Code";
-    case StudioAgent::codex: return "Codex";
-    case StudioAgent::cursor: return "Grok Build";
-    case StudioAgent::gemini: return "Gemini CLI";
-    case StudioAgent::opencode: return "OpenCode";
-    }
-    return "Hermes";
-}
+std::string builtInAgentLabel(StudioAgent agent) { return std::string(catalogRow(agent).label); }
 
-std::string defaultAgentPalette(StudioAgent agent) {
-    switch (agent) {
-    case StudioAgent::antigravity: return "antigravity";
-    case StudioAgent::hermes: return "hermes";
-    case StudioAgent::claude: return "claude";
-    case StudioAgent::codex: return "codex";
-    case StudioAgent::cursor: return "grok";
-    case StudioAgent::gemini: return "gemini";
-    case StudioAgent::opencode: return "grok";
-    }
-    return "hermes";
-}
+std::string defaultAgentPalette(StudioAgent agent) { return std::string(catalogRow(agent).palette); }
 
 std::string iconResourceName(IconFinish finish) {
     switch (finish) {
@@ -92,11 +71,15 @@ std::string signalAgentLabel(const std::string& key, std::optional<StudioAgent> 
             if (custom.id == slug) return custom.displayName;
         }
     }
-    static const std::map<std::string, std::string> kCanonicalLabels{
-        {"antigravity", "Antigravity"}, {"hermes", "Hermes"}, {"claude", "Claude"},      {"codex", "Codex"},
-        {"gemini", "Gemini"},           {"grok", "Grok"},     {"approval", "Attention"}, {"error", "Error"}};
-    auto it = kCanonicalLabels.find(canonicalAgentID(key));
-    if (it != kCanonicalLabels.end()) return it->second;
+    // A family the engine's aliases name ("anthropic" is claude): a tool's family by the tool's short name, and
+    // the families that are no tool.
+    const std::string family = canonicalAgentID(key);
+    for (const AgentCatalogRow& row : agentCatalog())
+        if (row.key == family) return std::string(row.shortName);
+    static const std::map<std::string, std::string> kOtherFamilies{
+        {"grok", "Grok"}, {"approval", "Attention"}, {"error", "Error"}};
+    auto it = kOtherFamilies.find(family);
+    if (it != kOtherFamilies.end()) return it->second;
     return capitalizedWords(key);
 }
 

@@ -1,5 +1,7 @@
 #include "app/core/SignalIntake.h"
 
+#include "app/core/SignalLink.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QUrl>
@@ -86,12 +88,6 @@ std::vector<QueryItem> urlQueryItems(const QUrl& url) {
     return items;
 }
 
-std::optional<StudioAgent> studioAgentForKey(const std::string& key) {
-    const std::string k = trimmedLowercased(key);
-    if (k == "grokbuild" || k == "grok-build" || k == "grok_build" || k == "cursor") return StudioAgent::cursor;
-    return studioAgentFromRaw(k);
-}
-
 std::string agentMatchKey(const std::string& key) {
     // The same identity delivery gives a key: only the built-in agents' own forms name them. A custom harness
     // matches by its own slug, never through the engine's aliases (a harness named "OpenAI" is not Codex).
@@ -105,14 +101,14 @@ SignalURL parseSignalURL(const std::string& text) { return parseSignalURL(QUrl(Q
 SignalURL parseSignalURL(const QUrl& url) {
     SignalURL out;
     // A text that does not parse as a URL is no signal (its host would read as missing, that is "signal").
-    if (!url.isValid() || url.scheme().toLower() != QStringLiteral("vivadozuv")) return out;
-    const std::string host = url.host().toLower().toStdString();
-    if (host == "open" || host == "studio") {
-        out.kind = host == "open" ? SignalURL::Kind::open : SignalURL::Kind::studio;
+    if (!url.isValid() || url.scheme().toLower().toStdString() != kLinkScheme) return out;
+    const std::optional<LinkHost> host = linkHostFromName(url.host().toStdString());
+    if (!host) {
+        out.kind = SignalURL::Kind::unknown;
         return out;
     }
-    if (!host.empty() && host != "signal" && host != "clear" && host != "dismiss") {
-        out.kind = SignalURL::Kind::unknown;
+    if (*host == LinkHost::open || *host == LinkHost::studio) {
+        out.kind = *host == LinkHost::open ? SignalURL::Kind::open : SignalURL::Kind::studio;
         return out;
     }
     const std::vector<QueryItem> items = urlQueryItems(url);
@@ -122,7 +118,7 @@ SignalURL parseSignalURL(const QUrl& url) {
         return src && trimmedLowercased(*src) == "hook";
     }();
 
-    if (host == "clear" || host == "dismiss") {
+    if (*host == LinkHost::clear || *host == LinkHost::dismiss) {
         out.kind = SignalURL::Kind::clear;
         out.clear.fromHook = fromHook;
         out.clear.agent = agentQueryItem(items);
@@ -134,7 +130,7 @@ SignalURL parseSignalURL(const QUrl& url) {
     // Agent: trimmed, "hermes" when blank, lower-cased.
     {
         std::string key = cleaned(value("agent").value_or(std::string()));
-        if (key.empty()) key = "hermes";
+        if (key.empty()) key = kDefaultAgentKey;
         s.agentKey = lowercased(key);
         s.agent = studioAgentForKey(s.agentKey);
     }

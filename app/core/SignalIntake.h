@@ -68,9 +68,6 @@ std::vector<QueryItem> urlQueryItems(const QUrl& url);
 SignalURL parseSignalURL(const QUrl& url);
 SignalURL parseSignalURL(const std::string& text);
 
-// The built-in agent a key names: trimmed, lower-cased; "grokbuild", "grok-build", "grok_build" give cursor.
-std::optional<StudioAgent> studioAgentForKey(const std::string& key);
-
 // A key's identity for matching a held or deferred glow against a clear request: the built-in agent, else the
 // canonical form of its slug (or of the lower-cased text when it has no slug).
 std::string agentMatchKey(const std::string& key);

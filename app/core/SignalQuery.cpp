@@ -89,23 +89,12 @@ bool isKnownPaletteID(std::string_view id) {
     return Preset::defaultPreset(id).has_value();
 }
 
-namespace {
-
-// The built-in agent a key names, as the store looks it up.
-std::optional<StudioAgent> builtInAgentForKey(std::string_view key) {
-    const std::string k = trimmedLowercased(key);
-    if (k == "grokbuild" || k == "grok-build" || k == "grok_build") return StudioAgent::cursor;
-    return studioAgentFromRaw(k);
-}
-
-} // namespace
-
 std::optional<std::string> agentQueryItem(const std::vector<QueryItem>& items) {
     const auto value = queryValue("agent", items);
     if (!value) return std::nullopt;
     const std::string trimmed = trimmedWhitespace(*value);
     if (trimmed.empty()) return std::nullopt;
-    if (auto agent = builtInAgentForKey(trimmed)) return std::string(rawValue(*agent));
+    if (auto agent = studioAgentForKey(trimmed)) return std::string(rawValue(*agent));
     std::string slug = agentSlug(trimmed);
     if (!slug.empty()) return slug;
     return lowercased(trimmed);

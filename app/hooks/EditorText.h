@@ -59,9 +59,6 @@ private:
     bool cutAtEnd_ = false;
 };
 
-// Percent-encodes every byte outside the RFC 3986 unreserved set, upper-case hex digits.
-std::string percentEncodeUnreserved(std::string_view text);
-
 bool contains(std::string_view text, std::string_view part);
 std::string replaceAll(std::string text, std::string_view from, std::string_view to);
 

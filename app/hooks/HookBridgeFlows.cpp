@@ -1,5 +1,6 @@
 #include "app/hooks/HookBridgeFlows.h"
 
+#include "app/core/SignalLink.h"
 #include "app/hooks/ConfigFiles.h"
 #include "app/hooks/CreatedConfigFiles.h"
 #include "app/hooks/HookCatalogue.h"
@@ -501,9 +502,7 @@ ResyncNotes resyncConnectedHooks(const HookBridgeContext& ctx, const std::set<st
     return notes;
 }
 
-std::string testSignalURL(StudioAgent agent) {
-    return "vivadozuv://signal?agent=" + std::string(hookAgentKey(agent)) + "&event=done";
-}
+std::string testSignalURL(StudioAgent agent) { return signalLink(hookAgentKey(agent), "done").text(); }
 
 void openTestSignal(const HookBridgeContext& ctx, StudioAgent agent, std::function<void(bool)> completion) {
     auto done = [completion](bool started) {

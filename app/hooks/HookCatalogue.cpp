@@ -10,46 +10,22 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::array<HookToolEntry, 7>& catalogue() {
-    static const std::array<HookToolEntry, 7> rows = {{
-        {StudioAgent::antigravity,
-         "Antigravity",
-         {".gemini/config"},
-         {"hooks.json"},
-         {{".gemini/config", "hooks.json"}, {".gemini", "config/hooks.json"}},
-         "hooks.json"},
-        {StudioAgent::hermes,
-         "Hermes",
-         {".hermes"},
-         {"config.yaml", "config.yml"},
-         {{".hermes", "config.yaml"}},
-         "config.yaml"},
-        {StudioAgent::claude,
-         "Claude Code",
-         {".claude"},
-         {"settings.json"},
-         {{".claude", "settings.json"}},
-         "settings.json"},
-        {StudioAgent::codex, "Codex", {".codex"}, {"config.toml"}, {{".codex", "config.toml"}}, "config.toml"},
-        {StudioAgent::cursor,
-         "Grok Build",
-         {".cursor", ".grok"},
-         {"hooks.json", "vivad-ozuv.json"},
-         {{".grok/hooks", "vivad-ozuv.json"}, {".grok", "hooks/vivad-ozuv.json"}, {".cursor", "hooks.json"}},
-         "hooks.json"},
-        {StudioAgent::gemini,
-         "Gemini CLI",
-         {".gemini"},
-         {"settings.json"},
-         {{".gemini", "settings.json"}},
-         "settings.json"},
-        {StudioAgent::opencode,
-         "OpenCode",
-         {".config/opencode"},
-         {"vivad-ozuv-app.js"},
-         {{".config/opencode/plugins", "vivad-ozuv-app.js"}, {".config/opencode", "plugins/vivad-ozuv-app.js"}},
-         "plugins/vivad-ozuv-app.js"},
-    }};
+std::vector<std::string> strings(const std::vector<std::string_view>& views) { return {views.begin(), views.end()}; }
+
+// The bridge's working form of the agent catalogue's rows.
+const std::vector<HookToolEntry>& catalogue() {
+    static const std::vector<HookToolEntry> rows = [] {
+        std::vector<HookToolEntry> out;
+        for (StudioAgent agent : kHookAgents) {
+            const AgentCatalogRow& row = catalogRow(agent);
+            HookToolEntry entry{
+                agent, std::string(row.label),   strings(row.candidateFolders), strings(row.configFileNames),
+                {},    std::string(row.fileWord)};
+            for (const auto& [folder, file] : row.folderFiles) entry.folderFiles.emplace_back(folder, file);
+            out.push_back(std::move(entry));
+        }
+        return out;
+    }();
     return rows;
 }
 
@@ -102,11 +78,12 @@ StudioAgent resolvedAgent(StudioAgent agent) {
 }
 
 std::optional<fs::path> xdgConfigFolderURL(const HookBridgeContext& ctx, StudioAgent agent) {
-    if (resolvedAgent(agent) != StudioAgent::opencode) return std::nullopt;
+    const std::string_view name = catalogRow(resolvedAgent(agent)).xdgConfigName;
+    if (name.empty()) return std::nullopt;
     // The base directory rules: a relative or empty XDG_CONFIG_HOME is ignored.
     const std::string base = environmentValue(ctx.environment, "XDG_CONFIG_HOME");
     if (base.empty() || base.front() != '/') return std::nullopt;
-    return fs::path(base) / "opencode";
+    return fs::path(base) / std::string(name);
 }
 
 std::vector<fs::path> candidateFolderURLs(const HookBridgeContext& ctx, StudioAgent agent) {
@@ -120,19 +97,20 @@ std::vector<fs::path> candidateFolderURLs(const HookBridgeContext& ctx, StudioAg
 
 std::optional<fs::path> configFolderURL(const HookBridgeContext& ctx, StudioAgent agent) {
     const StudioAgent tool = resolvedAgent(agent);
+    const std::string_view marker = catalogRow(tool).installedMarker;
     for (const auto& folder : candidateFolderURLs(ctx, tool)) {
         std::error_code ec;
         if (!fs::is_directory(folder, ec)) continue;
-        if (tool != StudioAgent::gemini) return folder;
-        // Gemini CLI shares ~/.gemini with Antigravity: only a settings file shows it is installed.
-        bool hasSettings = false;
+        if (marker.empty()) return folder;
+        // A folder another tool shares: only the marker file shows this tool is installed.
+        bool hasMarker = false;
         for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-            if (it->path().filename() == "settings.json") {
-                hasSettings = true;
+            if (it->path().filename() == marker) {
+                hasMarker = true;
                 break;
             }
         }
-        if (hasSettings) return folder;
+        if (hasMarker) return folder;
     }
     return std::nullopt;
 }
@@ -158,19 +136,7 @@ std::string expectedFolderDisplayNames(const HookBridgeContext& ctx, StudioAgent
     return expectedFolderDisplayNames(agent);
 }
 
-std::string expectedFolderDisplayNames(StudioAgent agent) {
-    std::vector<std::string> names;
-    for (const auto& folder : hookToolEntry(agent).candidateFolders) {
-        std::string name = "~/" + folder;
-        if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
-    }
-    std::string joined;
-    for (const auto& name : names) {
-        if (!joined.empty()) joined += " or ";
-        joined += name;
-    }
-    return joined;
-}
+std::string expectedFolderDisplayNames(StudioAgent agent) { return agentFolderHint(catalogRow(agent)); }
 
 } // namespace AgentHookEditors
 } // namespace vo

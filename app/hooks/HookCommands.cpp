@@ -61,7 +61,7 @@ const std::vector<HermesEventCommand>& hermesEventCommands() {
 
 std::map<std::string, std::string> hookEventForCommand(std::size_t position, const std::string& command) {
     std::string event;
-    if (contains(command, "vivadozuv://clear") || endsWith(command, " clear")) {
+    if (contains(command, LinkBuilder(LinkHost::clear).text()) || endsWith(command, " clear")) {
         event = "on_human_input_resolved";
     } else if (contains(command, "event=approval") || endsWith(command, " approval")) {
         event = "on_human_input_request";

@@ -1,4 +1,5 @@
 #pragma once
+#include "app/core/SignalLink.h"
 #include "app/hooks/HookAgents.h"
 
 #include <array>
@@ -30,8 +31,7 @@ inline constexpr std::string_view kHookScriptCommandPath = "~/.vivad-ozuv/hook";
 
 // The texts that mark a hook command as one of ours, in the order they are tried: a command that opens one of our
 // URLs, one that runs the installed script, and one that names our hook program.
-inline constexpr std::array<std::string_view, 3> kOwnEntryMarkers = {"vivadozuv://", ".vivad-ozuv/hook",
-                                                                     "vivadozuv-hook"};
+inline constexpr std::array<std::string_view, 3> kOwnEntryMarkers = {kLinkPrefix, ".vivad-ozuv/hook", "vivadozuv-hook"};
 
 // True when the command contains one of the own-entry markers (case-sensitive substring test).
 bool isOwnEntryCommand(std::string_view command);

@@ -17,9 +17,7 @@ const Json* member(const Json& object, const std::string& key) {
     return it == object.end() ? nullptr : &*it;
 }
 
-std::string hooksFileName(StudioAgent agent) {
-    return (agent == StudioAgent::cursor || agent == StudioAgent::antigravity) ? "hooks.json" : "settings.json";
-}
+std::string hooksFileName(StudioAgent agent) { return std::string(catalogRow(agent).fileWord); }
 
 std::string reserialiseMessage(StudioAgent agent, const std::string& fileName) {
     return "Vivad Ozuv could not re-serialise " + editorDisplayName(agent) + "'s " + fileName +

@@ -1,5 +1,6 @@
 #include "app/hooks/OpenCodePlugin.h"
 
+#include "app/core/SignalLink.h"
 #include "app/hooks/EditorText.h"
 
 #include <nlohmann/json.hpp>
@@ -184,8 +185,8 @@ std::string openCodePluginText(StudioAgent agent, const std::string& opener) {
 
 bool isOwnHookCommand(const std::string& text, StudioAgent agent) {
     const std::string raw = hookdeps::rawValue(agent);
-    return hooktext::contains(text, "vivadozuv://signal?agent=" + raw) ||
-           hooktext::contains(text, "vivadozuv://signal?agent=${AGENT}") ||
+    return hooktext::contains(text, LinkBuilder().item("agent", raw).text()) ||
+           hooktext::contains(text, LinkBuilder().verbatimItem("agent", "${AGENT}").text()) ||
            hooktext::contains(text, ".vivad-ozuv/hook " + raw);
 }
 

@@ -1,5 +1,6 @@
 #include "app/hooks/SetupPrompts.h"
 
+#include "app/core/SignalLink.h"
 #include "app/core/StringHelpers.h"
 #include "engine/Text.h"
 #include "app/hooks/EditorText.h"
@@ -9,9 +10,17 @@ namespace vo::AgentHookEditors {
 namespace {
 
 constexpr const char* kClosing = "\n\nAfter saving, run the command once so Vivad Ozuv verifies the connection live.";
-constexpr const char* kOrigin = "&src=hook&bundle=${__CFBundleIdentifier:-}&term=${TERM_PROGRAM:-}";
+// Where a pasted command's signal comes from: a hook, and what the shell knows of the terminal it runs in.
+LinkBuilder& withHookOrigin(LinkBuilder& link) {
+    return link.item("src", "hook")
+        .verbatimItem("bundle", "${__CFBundleIdentifier:-}")
+        .verbatimItem("term", "${TERM_PROGRAM:-}");
+}
 
-std::string openerPrefix() { return std::string(kPromptOpener) + " \""; }
+// The link as a shell line that opens it; the quotes keep the shell from splitting it at "&".
+std::string openerCommand(LinkBuilder& link) {
+    return std::string(kPromptOpener) + " \"" + withHookOrigin(link).text() + "\"";
+}
 
 // A name that came from outside reaches the prompt's prose as one line: line breaks and other control
 // characters could otherwise start what reads like a new instruction to the agent.
@@ -43,101 +52,29 @@ std::string eventWord(HookAgentEvent event) { return hookdeps::eventWord(event);
 
 std::string askAgentPrompt(const HookBridgeContext& ctx, StudioAgent agent) {
     using hookdeps::hookCommand;
-    const std::string done = hookCommand(agent, HookAgentEvent::done);
-    const std::string approval = hookCommand(agent, HookAgentEvent::approval);
-    std::string text;
-    switch (agent) {
-    case StudioAgent::antigravity:
-        text = "Add an Vivad Ozuv signal to my Antigravity hooks.\n\nFile: ~/.gemini/config/hooks.json\n\nCreate (or "
-               "extend) the top-level \"vivad-ozuv\" object:\n- \"Stop\": a command hook that runs:\n   " +
-               done +
-               "\n- \"PreToolUse\": a command hook with matcher \"ask_question|notify_user|request_user_input\" that "
-               "runs:\n   " +
-               approval + "\n\nDo not touch any other top-level key in that file.";
-        break;
-    case StudioAgent::hermes:
-        text = "Add an Vivad Ozuv signal to my Hermes config (and any profiles under ~/.hermes/profiles/*/), and "
-               "approve it so gateway sessions may run it.\n\nFile: ~/.hermes/config.yaml (and each "
-               "~/.hermes/profiles/<name>/config.yaml)\n1. Under the top-level \"hooks:\" key, add "
-               "\"on_session_end:\" with a command entry that runs:\n   " +
-               done +
-               "\n2. Under the same \"hooks:\" key, add \"on_human_input_request:\" with a command entry that "
-               "runs:\n   " +
-               approval +
-               "\n3. Under the same \"hooks:\" key, add \"on_human_input_resolved:\" with a command entry that "
-               "runs:\n   " +
-               "~/.vivad-ozuv/hook hermes clear" +
-               "\n\nFile: ~/.hermes/shell-hooks-allowlist.json (and each "
-               "~/.hermes/profiles/<name>/shell-hooks-allowlist.json)\n4. Add all three of those exact command "
-               "strings to the approved list, so Hermes does not block them. Keep every command already in that "
-               "list.\n\nPreserve all existing YAML comments, keys and hooks.";
-        break;
-    case StudioAgent::claude:
-        text = "Add an Vivad Ozuv signal to my Claude Code hooks.\n\nFile: ~/.claude/settings.json\n\n1. In the "
-               "top-level \"hooks\" object, add a \"Stop\" entry whose hook is a command that runs:\n   " +
-               done +
-               "\n2. In the same \"hooks\" object, add a \"Notification\" entry with matcher "
-               "\"permission_prompt|elicitation_dialog\" whose hook is a command that runs:\n   " +
-               approval +
-               "\n\nKeep every existing hook exactly as it is — add these two beside them, never replacing them.";
-        break;
-    case StudioAgent::codex:
-        text = "Add an Vivad Ozuv signal to my Codex config.\n\nFile: ~/.codex/config.toml\n\nAdd this top-level "
-               "\"notify\" line above the first [table] header, so it applies to the whole session:\nnotify = "
-               "[\"/bin/sh\", \"-c\", \"" +
-               hookCommand(StudioAgent::codex, HookAgentEvent::done) +
-               " \\\"$1\\\" >/dev/null 2>&1 || true\", \"--\"]\n\nIf a top-level \"notify\" already exists, do not "
-               "overwrite it — tell me instead.";
-        break;
-    case StudioAgent::cursor:
-        text = "Add an Vivad Ozuv signal to my Grok Build hooks.\n\nFile: ~/.grok/hooks/vivad-ozuv.json (or "
-               "~/.cursor/hooks.json for Cursor)\n\nFor Grok Build (~/.grok/hooks/vivad-ozuv.json), add matcher "
-               "groups under \"hooks\" for:\n- \"Stop\" (done): " +
-               done + "\n- \"StopFailure\" (error): " + hookCommand(agent, HookAgentEvent::error) +
-               "\n- \"Notification\" (matcher \"permission_prompt|elicitation_dialog\"): " + approval +
-               "\n\nFor Cursor (~/.cursor/hooks.json), add a \"stop\" entry whose command is:\n   " + done +
-               "\n\nKeep every other hook untouched.";
-        break;
-    case StudioAgent::gemini:
-        text = "Add an Vivad Ozuv signal to my Gemini CLI settings.\n\nFile: ~/.gemini/settings.json\n\n1. In the "
-               "top-level \"hooks\" object, add an \"AfterAgent\" entry whose hook is a command that runs:\n   " +
-               done +
-               "\n2. In the same \"hooks\" object, add a \"Notification\" entry with matcher \"ToolPermission\" "
-               "whose hook is a command that runs:\n   " +
-               approval + "\n\nLeave every existing setting and hook in place.";
-        break;
-    case StudioAgent::opencode:
-        // The folder the OpenCode editor writes, so the agent puts the plug-in where OpenCode loads it.
-        text = "Add an Vivad Ozuv signal to my OpenCode plugins.\n\nFile: ";
-        text += expectedFolderDisplayNames(ctx, StudioAgent::opencode);
-        text += "/plugins/vivad-ozuv-app.js\n\nStart the file with this exact line, so Vivad Ozuv recognises the "
-                "plugin as its own:\n   // Managed by Vivad Ozuv\n\nThen create that plugin file so it opens this URL "
-                "on the matching events:\n   vivadozuv://signal?agent=opencode&event=done&src=hook\n— on "
-                "\"session.idle\" (event=done), on \"session.error\" (event=error), and on \"permission.updated\" / "
-                "\"permission.asked\" (event=approval). Fire it with execFile(\"";
-        text += kPromptOpener;
-        text += "\", [url]) and swallow every error: a glow is a courtesy, never a dependency.";
-        break;
-    }
+    std::string text(catalogRow(agent).prompt);
+    const std::pair<std::string_view, std::string> fills[] = {
+        {"@DONE@", hookCommand(agent, HookAgentEvent::done)},
+        {"@APPROVAL@", hookCommand(agent, HookAgentEvent::approval)},
+        {"@ERROR@", hookCommand(agent, HookAgentEvent::error)},
+        {"@FOLDER@", expectedFolderDisplayNames(ctx, agent)},
+        {"@LINK@", signalLink(rawValue(agent), "done").item("src", "hook").text()},
+        {"@OPENER@", kPromptOpener},
+    };
+    for (const auto& [mark, fill] : fills)
+        if (hooktext::contains(text, mark)) text = hooktext::replaceAll(text, mark, fill);
     return text + kClosing;
 }
 
 std::optional<std::string> appearanceQuerySuffix(const std::optional<std::string>& palette,
                                                  const std::optional<std::vector<std::string>>& colors) {
     const std::vector<std::string> valid = normalizedHexColors(colors.value_or(std::vector<std::string>{}));
-    if (valid.size() >= 2) {
-        std::string joined;
-        for (std::size_t i = 0; i < valid.size(); ++i) {
-            if (i) joined += ',';
-            joined += hooktext::percentEncodeUnreserved(valid[i]);
-        }
-        return "&colors=" + joined;
-    }
+    if (valid.size() >= 2) return LinkBuilder().listItem("colors", valid).itemsText();
     if (!palette) return std::nullopt;
     const std::string id = trimmedLowercased(*palette);
     if (id.empty()) return std::nullopt;
     for (const char* allowed : {"antigravity", "claude", "codex", "grok", "approval", "error"})
-        if (id == allowed) return "&palette=" + hooktext::percentEncodeUnreserved(id);
+        if (id == allowed) return LinkBuilder().item("palette", id).itemsText();
     return std::nullopt;
 }
 
@@ -147,10 +84,10 @@ std::string namedHarnessPrompt(const std::string& name, const std::optional<std:
     const std::string trimmedName = trimmedWhitespace(name);
     const std::string suffix = appearanceQuerySuffix(palette, colors).value_or("");
     auto command = [&](HookAgentEvent event) {
-        std::string line = openerPrefix() + "vivadozuv://signal?agent=" + slug + "&event=" + eventWord(event);
+        LinkBuilder link = signalLink(slug, eventWord(event));
         // The name is percent-encoded, so nothing in it can leave the quoted URL or expand in the shell.
-        if (!trimmedName.empty()) line += "&name=" + hooktext::percentEncodeUnreserved(trimmedName);
-        return line + suffix + kOrigin + "\"";
+        if (!trimmedName.empty()) link.item("name", trimmedName);
+        return openerCommand(link.builtItems(suffix));
     };
     return "Wire this harness into Vivad Ozuv.\n\nVivad Ozuv is a Linux desktop app that answers an AI agent's moment "
            "with a "
@@ -166,10 +103,10 @@ std::string namedHarnessPrompt(const std::string& name, const std::optional<std:
 }
 
 std::string templateSignalCommand(HookAgentEvent event, const std::string& suffix) {
-    std::string line =
-        openerPrefix() + "vivadozuv://signal?agent=<your-slug>&name=<your-name>&event=" + eventWord(event);
-    if (event == HookAgentEvent::done) line += suffix;
-    return line + kOrigin + "\"";
+    LinkBuilder link;
+    link.verbatimItem("agent", "<your-slug>").verbatimItem("name", "<your-name>").item("event", eventWord(event));
+    if (event == HookAgentEvent::done) link.builtItems(suffix);
+    return openerCommand(link);
 }
 
 std::string genericHarnessPrompt(const std::optional<std::string>& palette,

@@ -8,19 +8,9 @@
 
 namespace vo {
 
-const AgentGlyphLook& agentGlyphLook(StudioAgent agent) {
-    static const std::array<AgentGlyphLook, 7> table{{
-        {StudioAgent::antigravity, "circle.hexagongrid", "antigravity"},
-        {StudioAgent::hermes, "bolt", "hermes"},
-        {StudioAgent::claude, "asterisk", "claude"},
-        {StudioAgent::codex, "chevron.left.forwardslash.chevron.right", "codex"},
-        {StudioAgent::cursor, "cursorarrow.rays", "grok"},
-        {StudioAgent::gemini, "sparkle", "gemini"},
-        {StudioAgent::opencode, "terminal", "grok"},
-    }};
-    for (const AgentGlyphLook& look : table)
-        if (look.agent == agent) return look;
-    return table[0];
+AgentGlyphLook agentGlyphLook(StudioAgent agent) {
+    const AgentCatalogRow& row = catalogRow(agent);
+    return {agent, row.symbol, row.palette};
 }
 
 QColor agentAccentColor(StudioAgent agent) {
@@ -30,7 +20,8 @@ QColor agentAccentColor(StudioAgent agent) {
 
 QString AgentLooks::symbol(AgentTool::Kind tool) const {
     const auto a = studioAgentOf(tool);
-    return a ? QString::fromUtf8(agentGlyphLook(*a).symbol) : QString();
+    return a ? QString::fromUtf8(agentGlyphLook(*a).symbol.data(), qsizetype(agentGlyphLook(*a).symbol.size()))
+             : QString();
 }
 
 QColor AgentLooks::accent(AgentTool::Kind tool) const {

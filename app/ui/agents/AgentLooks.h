@@ -8,13 +8,13 @@
 
 namespace vo {
 
-// An agent tool's tile: its symbol and the palette its accent colour comes from.
+// An agent tool's tile: its symbol and the palette its accent colour comes from (the agent catalogue's).
 struct AgentGlyphLook {
     StudioAgent agent;
-    const char* symbol;
-    const char* paletteKey;
+    std::string_view symbol;
+    std::string_view paletteKey;
 };
-const AgentGlyphLook& agentGlyphLook(StudioAgent agent);
+AgentGlyphLook agentGlyphLook(StudioAgent agent);
 // The first colour of the agent's palette (brand sky when the palette has none; white when it does not parse).
 QColor agentAccentColor(StudioAgent agent);
 

@@ -3,8 +3,8 @@
 #include "app/core/StringHelpers.h"
 
 #include <algorithm>
-#include <array>
 #include <cstddef>
+#include <vector>
 
 namespace vo {
 
@@ -16,17 +16,16 @@ struct AgentTexts {
     std::string folderHint;
 };
 
+// The catalogue's words as the views hand them out, by reference.
 const AgentTexts& texts(StudioAgent agent) {
-    // In the order of kAllStudioAgents.
-    static const std::array<AgentTexts, 7> table{{
-        {"Antigravity", "Antigravity", "~/.gemini/config"},
-        {"Hermes", "Hermes", "~/.hermes"},
-        {"Claude Code", "Claude", "~/.claude"},
-        {"Codex", "Codex", "~/.codex"},
-        {"Grok Build", "Grok Build", "~/.cursor or ~/.grok"},
-        {"Gemini CLI", "Gemini", "~/.gemini"},
-        {"OpenCode", "OpenCode", "~/.config/opencode"},
-    }};
+    static const std::vector<AgentTexts> table = [] {
+        std::vector<AgentTexts> out;
+        for (StudioAgent a : kAllStudioAgents) {
+            const AgentCatalogRow& row = catalogRow(a);
+            out.push_back({std::string(row.label), std::string(row.shortName), agentFolderHint(row)});
+        }
+        return out;
+    }();
     return table[static_cast<std::size_t>(agent)];
 }
 

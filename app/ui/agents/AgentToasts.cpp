@@ -1,4 +1,5 @@
 #include "app/ui/agents/AgentToasts.h"
+#include "app/core/SignalLink.h"
 #include "app/core/StringHelpers.h"
 
 #include "app/ui/agents/AgentNames.h"
@@ -164,7 +165,7 @@ std::string customPromptCopiedToast(const std::string& name) {
 std::string customRemovedToast(const std::string& name) { return isolated(name) + " removed."; }
 
 std::string shortcutSignalURL(const std::string& agent, VeskEventKind event) {
-    return "vivadozuv://signal?agent=" + agent + "&event=" + std::string(rawValue(event));
+    return signalLink(agent, rawValue(event)).text();
 }
 
 std::string shortcutCopiedToast(VeskEventKind event) {

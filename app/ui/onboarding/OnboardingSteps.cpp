@@ -96,8 +96,10 @@ StudioAgent pickInitialTool(const std::function<bool(StudioAgent)>& liveOrConnec
     for (StudioAgent agent : kAllStudioAgents) {
         if (liveOrConnected(agent)) return agent;
     }
-    if (applicationInstalled("antigravity")) return StudioAgent::antigravity;
-    if (applicationInstalled("grok") || applicationInstalled("cursor")) return StudioAgent::cursor;
+    for (StudioAgent agent : kAllStudioAgents) {
+        for (std::string_view application : catalogRow(agent).applicationNames)
+            if (applicationInstalled(std::string(application))) return agent;
+    }
     // Most tools are command-line programs found by their folders, not applications: one of them, rather than a
     // tool that is not there.
     for (StudioAgent agent : kAllStudioAgents) {

@@ -10,8 +10,8 @@ namespace vo {
 namespace {
 
 TEST(AgentGlyphs, SymbolsAndAccentsFromTheirPalettes) {
-    EXPECT_STREQ(agentGlyphLook(StudioAgent::cursor).symbol, "cursorarrow.rays");
-    EXPECT_STREQ(agentGlyphLook(StudioAgent::opencode).symbol, "terminal");
+    EXPECT_EQ(agentGlyphLook(StudioAgent::cursor).symbol, "cursorarrow.rays");
+    EXPECT_EQ(agentGlyphLook(StudioAgent::opencode).symbol, "terminal");
     // Both take the accent of the "grok" palette.
     EXPECT_EQ(agentAccentColor(StudioAgent::cursor), agentAccentColor(StudioAgent::opencode));
     for (StudioAgent agent : kAllStudioAgents) {
