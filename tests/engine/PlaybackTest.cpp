@@ -137,6 +137,7 @@ TEST_F(PlaybackFixture, AFirstFrameStillOnItsWayIsWaitedForAndTheGlowPlaysWhole)
         timers.advance(c.showsAfter);
         EXPECT_EQ(out.total(), 0) << "a glow whose frame is on its way is not given up; " << c.showsAfter;
         ASSERT_TRUE(controller->isActive());
+        EXPECT_TRUE(session->isWaitingForFirstFrame());
         auto rec = renderer.made.back();
         // Waiting, it asks for the glow's first instant only, which shows nothing.
         EXPECT_EQ(rec->frames.back().now, rec->frames.back().startTime);
@@ -146,6 +147,7 @@ TEST_F(PlaybackFixture, AFirstFrameStillOnItsWayIsWaitedForAndTheGlowPlaysWhole)
         renderer.presents = true;
         renderer.framesPending = false;
         timers.advance(0.02);
+        EXPECT_FALSE(session->isWaitingForFirstFrame());
         EXPECT_LT(rec->frames.back().now - rec->frames.back().startTime, 0.03) << "the glow starts once it shows";
         const double length = c.hold ? session->maxHoldSeconds() : session->duration();
         timers.advance(length - 0.1);
