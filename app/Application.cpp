@@ -104,9 +104,7 @@ int runApplication(int argc, char** argv, const std::string& socketPath, const L
     InstanceServer server;
     if (!server.listen(QString::fromStdString(socketPath))) {
         // Another launch became (or is becoming) the instance: hand it what we were started with once it listens.
-        std::string line = request.url      ? "url " + *request.url
-                           : request.action ? "action " + *request.action
-                                            : "reopen";
+        const std::string line = instanceLine(request);
         const auto result = instance::forwardWhenListening(socketPath, line, kHandOverTimeoutMs);
         if (result == instance::ForwardResult::delivered) return 0;
         std::fprintf(stderr, "vivad-ozuv: %s\n", instance::forwardFailureText(result, line).c_str());
@@ -256,7 +254,7 @@ int runApplication(int argc, char** argv, const std::string& socketPath, const L
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &server, &InstanceServer::close);
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &delegate, &AppDelegate::willTerminate);
 
-    delegate.willFinishLaunching();
+    delegate.willFinishLaunching(request.background);
     if (request.url) delegate.handleGetURL(QString::fromStdString(*request.url));
     QTimer::singleShot(0, &delegate, [&] {
         delegate.finishLaunching();
@@ -271,9 +269,10 @@ int runApplication(int argc, char** argv, const std::string& socketPath, const L
 } // namespace vo
 
 extern "C" int vivadOzuvRunApplication(int argc, char** argv, const char* socketPath, const char* url,
-                                       const char* action) {
+                                       const char* action, int background) {
     vo::LaunchRequest request;
     if (url) request.url = url;
     if (action) request.action = action;
+    request.background = background != 0;
     return vo::runApplication(argc, argv, socketPath ? socketPath : "", request);
 }

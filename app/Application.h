@@ -1,4 +1,6 @@
 #pragma once
+#include "app/core/CommandLine.h"
+
 #include <optional>
 #include <string>
 
@@ -8,7 +10,24 @@ namespace vo {
 struct LaunchRequest {
     std::optional<std::string> url;
     std::optional<std::string> action;
+    bool background = false; // no studio: the login launch
 };
+
+inline LaunchRequest launchRequestOf(const Command& cmd) {
+    LaunchRequest request;
+    if (cmd.kind == Command::Kind::url) request.url = cmd.value;
+    if (cmd.kind == Command::Kind::action) request.action = cmd.value;
+    request.background = cmd.background;
+    return request;
+}
+
+// The line a launch hands to the instance that already runs: its link, its action, or a request to show the
+// studio; a background launch only asks whether an instance answers, so that nothing opens there.
+inline std::string instanceLine(const LaunchRequest& request) {
+    if (request.url) return "url " + *request.url;
+    if (request.action) return "action " + *request.action;
+    return request.background ? "ping" : "reopen";
+}
 
 // Runs the application as the one instance for this user; returns the exit code.
 int runApplication(int argc, char** argv, const std::string& socketPath, const LaunchRequest& request);
@@ -17,7 +36,8 @@ int runApplication(int argc, char** argv, const std::string& socketPath, const L
 // running instance: a launch that merely forwards its URL then loads no GUI libraries and returns at once.
 inline constexpr const char* kApplicationModule = "libvivad-ozuv-app.so";
 inline constexpr const char* kApplicationEntry = "vivadOzuvRunApplication";
-using ApplicationEntry = int (*)(int argc, char** argv, const char* socketPath, const char* url, const char* action);
+using ApplicationEntry = int (*)(int argc, char** argv, const char* socketPath, const char* url, const char* action,
+                                 int background);
 
 // Loads the module and runs the application; returns the exit code (1 with a message when it cannot be loaded).
 int loadAndRunApplication(int argc, char** argv, const std::string& socketPath, const LaunchRequest& request);
@@ -28,6 +48,7 @@ bool openSignalLinkInBackground(const std::string& socketPath, const std::string
 
 } // namespace vo
 
-// The module's entry (unmangled, found by name); `url` and `action` may be null.
+// The module's entry (unmangled, found by name); `url` and `action` may be null; `background` non-zero starts
+// without the studio.
 extern "C" int vivadOzuvRunApplication(int argc, char** argv, const char* socketPath, const char* url,
-                                       const char* action);
+                                       const char* action, int background);

@@ -94,7 +94,7 @@ int loadAndRunApplication(int argc, char** argv, const std::string& socketPath, 
         return 1;
     }
     return entry(argc, argv, socketPath.c_str(), request.url ? request.url->c_str() : nullptr,
-                 request.action ? request.action->c_str() : nullptr);
+                 request.action ? request.action->c_str() : nullptr, request.background ? 1 : 0);
 }
 
 } // namespace vo

@@ -43,9 +43,8 @@ int main(int argc, char** argv) {
     case Command::Kind::url:
     case Command::Kind::action:
     case Command::Kind::launch: {
-        std::string line = cmd.kind == Command::Kind::url      ? "url " + cmd.value
-                           : cmd.kind == Command::Kind::action ? "action " + cmd.value
-                                                               : std::string("reopen");
+        const vo::LaunchRequest request = vo::launchRequestOf(cmd);
+        const std::string line = vo::instanceLine(request);
         if (folderUnusable()) return 1;
         const auto result = vo::instance::forward(socket, line);
         if (result == vo::instance::ForwardResult::delivered) return 0;
@@ -53,9 +52,6 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "vivad-ozuv: %s\n", vo::instance::forwardFailureText(result, line).c_str());
             return 1;
         }
-        vo::LaunchRequest request;
-        if (cmd.kind == Command::Kind::url) request.url = cmd.value;
-        if (cmd.kind == Command::Kind::action) request.action = cmd.value;
         if (!vo::hasGraphicalSession(vo::processEnvironment())) {
             std::fprintf(stderr, "%s\n", vo::kNoGraphicalSession);
             return 1;

@@ -199,9 +199,23 @@ int main(int argc, char** argv) {
             openTimes.push_back(painted.wait());
         }
         openCpu.push_back(processorMs() - cpuStart);
-        // The frame, header and rail, which the window may put in after its first frame.
+        // The frame, header and rail, which the window may put in after its first frame; and whether the frame
+        // that showed them showed the room too (a window may build it with them).
+        auto roomStackOf = [&]() -> QQuickItem* {
+            QObject* root = studioRoot(host);
+            return root ? root->findChild<QQuickItem*>(QStringLiteral("roomStack")) : nullptr;
+        };
+        auto roomBuilt = [&] {
+            QQuickItem* stack = roomStackOf();
+            return stack && stack->implicitHeight() > 0;
+        };
+        bool roomWithFrame = false;
         {
-            auto rootShown = [&] { return studioRoot(host) != nullptr; };
+            auto rootShown = [&] {
+                if (studioRoot(host) == nullptr) return false;
+                roomWithFrame = roomBuilt();
+                return true;
+            };
             if (rootShown()) {
                 frameShownTimes.push_back(openTimes.back());
             } else {
@@ -211,18 +225,20 @@ int main(int argc, char** argv) {
             frameShownCpu.push_back(processorMs() - cpuStart);
         }
         // The room on screen, which the window may build after its first frame.
-        QElapsedTimer roomTimer;
-        roomTimer.start();
-        QQuickItem* roomStack = nullptr;
-        while (roomTimer.elapsed() < 10000) {
-            QObject* root = studioRoot(host);
-            roomStack = root ? root->findChild<QQuickItem*>(QStringLiteral("roomStack")) : nullptr;
-            if (roomStack && roomStack->implicitHeight() > 0) break;
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+        QQuickItem* roomStack = roomStackOf();
+        if (roomWithFrame) {
+            roomShownTimes.push_back(frameShownTimes.back());
+            roomShownCpu.push_back(frameShownCpu.back());
+        } else {
+            QElapsedTimer roomTimer;
+            roomTimer.start();
+            while (!roomBuilt() && roomTimer.elapsed() < 10000)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+            roomStack = roomStackOf();
+            untilFrame(host, timer);
+            roomShownTimes.push_back(double(timer.nsecsElapsed()) / 1e6);
+            roomShownCpu.push_back(processorMs() - cpuStart);
         }
-        untilFrame(host, timer);
-        roomShownTimes.push_back(double(timer.nsecsElapsed()) / 1e6);
-        roomShownCpu.push_back(processorMs() - cpuStart);
         spin(settleMs);
         open = std::max(open, privateKilobytes());
 

@@ -3,11 +3,14 @@
 #include "platform/Environment.h"
 
 #include <QByteArray>
-#include <QFile>
 #include <QSaveFile>
 #include <QString>
 
 #include <system_error>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace vo {
 
@@ -38,10 +41,24 @@ template <typename F> void forEachEntryLine(const std::string& text, F&& f) {
     }
 }
 
+// The entry's text when a regular file is there. Opened without blocking and checked before reading: a FIFO or a
+// device at that place would otherwise hold the caller (the event loop) indefinitely.
 std::optional<std::string> readFile(const std::filesystem::path& path) {
-    QFile file(QString::fromStdString(path.string()));
-    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-    return file.readAll().toStdString();
+    constexpr std::size_t kMaxEntryBytes = 64 * 1024;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    std::optional<std::string> text;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && std::size_t(st.st_size) <= kMaxEntryBytes) {
+        std::string bytes;
+        char buffer[4096];
+        ssize_t n = 0;
+        while ((n = ::read(fd, buffer, sizeof buffer)) > 0 && bytes.size() <= kMaxEntryBytes)
+            bytes.append(buffer, std::size_t(n));
+        if (n == 0) text = std::move(bytes);
+    }
+    ::close(fd);
+    return text;
 }
 
 // One argument of an Exec line: quoted when it holds a reserved character, with the quoted form's escapes.
@@ -78,8 +95,9 @@ std::string entryValue(const std::string& text) {
 
 } // namespace
 
-XdgAutostartLoginItem::XdgAutostartLoginItem(std::filesystem::path entry, std::string command)
-    : entry_(std::move(entry)), command_(std::move(command)) {
+XdgAutostartLoginItem::XdgAutostartLoginItem(std::filesystem::path entry, std::string command,
+                                             std::vector<std::string> arguments)
+    : entry_(std::move(entry)), command_(std::move(command)), arguments_(std::move(arguments)) {
     if (entry_.empty()) {
         const Environment env = processEnvironment();
         entry_ = defaultEntryPath(environmentValue(env, "XDG_CONFIG_HOME"), environmentValue(env, "HOME"));
@@ -96,13 +114,41 @@ std::filesystem::path XdgAutostartLoginItem::defaultEntryPath(const std::string&
     return base / "autostart" / "vivad-ozuv.desktop";
 }
 
-std::string XdgAutostartLoginItem::entryText(const std::string& command) {
+std::string XdgAutostartLoginItem::execValue(const std::string& command, const std::vector<std::string>& arguments) {
+    std::string exec = execArgument(command);
+    for (const std::string& argument : arguments) exec.append(" ").append(execArgument(argument));
+    return entryValue(exec);
+}
+
+std::string XdgAutostartLoginItem::withExec(const std::string& text, const std::string& exec) {
+    std::string out;
+    bool inEntry = false;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        auto end = text.find('\n', start);
+        const bool lastLine = end == std::string::npos;
+        if (lastLine) end = text.size();
+        const std::string raw = text.substr(start, end - start);
+        const std::string line = trimmed(raw);
+        if (!line.empty() && line.front() == '[') inEntry = line == "[Desktop Entry]";
+        const auto eq = line.find('=');
+        if (inEntry && eq != std::string::npos && trimmed(line.substr(0, eq)) == "Exec")
+            out += "Exec=" + exec;
+        else
+            out += raw;
+        if (!lastLine) out += '\n';
+        start = end + 1;
+    }
+    return out;
+}
+
+std::string XdgAutostartLoginItem::entryText(const std::string& command, const std::vector<std::string>& arguments) {
     return "[Desktop Entry]\n"
            "Type=Application\n"
            "Name=Vivad Ozuv\n"
            "Comment=A quiet glow when your coding agents finish, wait for you or fail\n"
            "Exec=" +
-           entryValue(execArgument(command)) +
+           execValue(command, arguments) +
            "\n"
            "Icon=vivad-ozuv\n"
            "Terminal=false\n"
@@ -135,26 +181,50 @@ LoginItemStatus XdgAutostartLoginItem::status() const {
     return text && isEnabledEntry(*text) ? LoginItemStatus::enabled : LoginItemStatus::notRegistered;
 }
 
-bool XdgAutostartLoginItem::registerItem(std::string& error) {
-    if (command_.empty() || command_.find_first_of("\n\r") != std::string::npos) {
-        error = "The program's path cannot be written to an autostart entry.";
-        return false;
-    }
+namespace {
+
+bool writableInEntry(const std::string& command, const std::vector<std::string>& arguments) {
+    if (command.empty()) return false;
+    const auto hasLineBreak = [](const std::string& s) { return s.find_first_of("\n\r") != std::string::npos; };
+    if (hasLineBreak(command)) return false;
+    for (const std::string& argument : arguments)
+        if (hasLineBreak(argument)) return false;
+    return true;
+}
+
+bool writeEntry(const std::filesystem::path& entry, const std::string& text, std::string& error) {
     std::error_code ec;
-    std::filesystem::create_directories(entry_.parent_path(), ec);
+    std::filesystem::create_directories(entry.parent_path(), ec);
     if (ec) {
-        error = "Could not create " + entry_.parent_path().string() + ": " + ec.message();
+        error = "Could not create " + entry.parent_path().string() + ": " + ec.message();
         return false;
     }
-    QSaveFile file(QString::fromStdString(entry_.string()));
-    const std::string text = entryText(command_);
+    QSaveFile file(QString::fromStdString(entry.string()));
     if (!file.open(QIODevice::WriteOnly) ||
         file.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size()) ||
         !file.commit()) {
-        error = "Could not write " + entry_.string() + ": " + file.errorString().toStdString();
+        error = "Could not write " + entry.string() + ": " + file.errorString().toStdString();
         return false;
     }
     return true;
+}
+
+} // namespace
+
+bool XdgAutostartLoginItem::registerItem(std::string& error) {
+    if (!writableInEntry(command_, arguments_)) {
+        error = "The program's path cannot be written to an autostart entry.";
+        return false;
+    }
+    return writeEntry(entry_, entryText(command_, arguments_), error);
+}
+
+bool XdgAutostartLoginItem::refreshItem(std::string& error) {
+    const auto text = readFile(entry_);
+    if (!text || !isOurEntry(*text) || !writableInEntry(command_, arguments_)) return true;
+    const std::string current = withExec(*text, execValue(command_, arguments_));
+    if (current == *text) return true;
+    return writeEntry(entry_, current, error);
 }
 
 bool XdgAutostartLoginItem::unregisterItem(std::string& error) {

@@ -204,6 +204,13 @@ std::size_t removeStaleTemporaryFiles(const fs::path& folder, std::chrono::secon
 
 std::optional<std::string> readRegularFile(const fs::path& path, std::error_code& ec, std::size_t maxBytes) {
     ec.clear();
+    // Looked at before it is opened: opening a FIFO or a device can itself have effects (a writer waiting on the
+    // FIFO is let go, a tape rewinds). The check after opening still holds against a swap in between.
+    struct stat before {};
+    if (::stat(path.c_str(), &before) == 0 && !S_ISREG(before.st_mode)) {
+        ec = std::make_error_code(std::errc::invalid_argument);
+        return std::nullopt;
+    }
     Fd file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (file.fd < 0) {
         ec = lastError();

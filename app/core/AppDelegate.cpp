@@ -21,12 +21,18 @@ AppDelegate::AppDelegate(DelegateStore& store, DelegateUi& ui, ResyncHooks resyn
 
 AppDelegate::~AppDelegate() = default;
 
-void AppDelegate::willFinishLaunching() { urlHandlerRegistered_ = true; }
+void AppDelegate::willFinishLaunching(bool background) {
+    urlHandlerRegistered_ = true;
+    backgroundLaunch_ = background;
+    // Every launch starts with the studio closed.
+    store_.studioShown(false);
+}
 
 void AppDelegate::finishLaunching() {
     mainMenu_ = buildMainMenu(store_.isCompanionEnabled());
     ui_.installMainMenu(mainMenu_);
     store_.applyIconFinish();
+    store_.bringLoginItemUpToDate();
     if (resync_) resync_(store_.connectedAgentIDs());
 
     readyForURLs_ = true;
@@ -36,6 +42,8 @@ void AppDelegate::finishLaunching() {
 
     if (!store_.launchedByURL()) store_.startUpdaterIfPresent();
     if (store_.launchedByURL()) return;
+    // Started at login: the application stays in the background (the tray icon, where there is one, shows it).
+    if (backgroundLaunch_) return;
 
     // A launch by the user opens the studio after a short delay, unless a signal URL arrives first and makes
     // the launch URL-driven. Without a window the application is never "active" here, so the signal test is
@@ -117,11 +125,18 @@ void AppDelegate::openStudioWindow() {
     store_.refreshLaunchAtLogin();
     ui_.showStudioWindow();
     ui_.activateApplication();
+    store_.studioShown(true);
 }
 
-void AppDelegate::studioWindowWillClose() { store_.stopDemo(); }
+void AppDelegate::studioWindowWillClose() {
+    store_.studioShown(false);
+    store_.stopDemo();
+}
 
-void AppDelegate::studioWindowHidden() { store_.stopDemo(); }
+void AppDelegate::studioWindowHidden() {
+    store_.studioShown(false);
+    store_.stopDemo();
+}
 
 bool AppDelegate::studioWindowCancel() {
     if (!store_.menuState().isHoldingSignal) return false;

@@ -34,6 +34,10 @@ public:
     virtual bool launchedByURL() const = 0;
     virtual void setLaunchedByURL(bool value) = 0;
     virtual void refreshLaunchAtLogin() = 0;
+    // The studio window came on screen or went: what the user must learn of while it is closed waits for it.
+    virtual void studioShown(bool shown) = 0;
+    // Rewrites a login entry an earlier version made so that it starts the program as this one does.
+    virtual void bringLoginItemUpToDate() = 0;
     virtual bool hasCompletedOnboarding() const = 0;
     virtual MenuState menuState() const = 0;
     virtual std::vector<std::string> connectedAgentIDs() const = 0;
@@ -84,8 +88,8 @@ public:
                 QObject* parent = nullptr);
     ~AppDelegate() override;
 
-    // Launch phases.
-    void willFinishLaunching();
+    // Launch phases. A background launch (the login entry's) never opens the studio by itself.
+    void willFinishLaunching(bool background = false);
     void finishLaunching();
     void willTerminate();
 
@@ -130,6 +134,7 @@ private:
     TaskScheduler::Handle launchDecisionTask_ = 0;
     std::vector<Menu> mainMenu_;
     bool urlHandlerRegistered_ = false;
+    bool backgroundLaunch_ = false;
     bool readyForURLs_ = false;
     std::vector<SignalURL> bufferedLaunchURLs_;
     bool seenHumanActivation_ = false;

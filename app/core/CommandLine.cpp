@@ -129,6 +129,10 @@ Command parseCommandLine(const std::vector<std::string>& args) {
             cmd.kind = Command::Kind::version;
             return cmd;
         }
+        if (arg == kBackgroundArgument) {
+            cmd.background = true;
+            continue;
+        }
         if (arg == "--action") {
             if (i + 1 >= args.size()) return usageError("--action needs the name of an action");
             if (!menuActionFromName(args[i + 1])) return usageError("unknown action '" + args[i + 1] + "'");
@@ -153,6 +157,9 @@ Command parseCommandLine(const std::vector<std::string>& args) {
         cmd.kind = Command::Kind::url;
         cmd.value = arg;
     }
+    // A link or an action never opens the studio by itself anyway; asking for both reads as a mistake.
+    if (cmd.background && cmd.kind != Command::Kind::launch)
+        return usageError(std::string(kBackgroundArgument) + " takes no URL or action");
     return cmd;
 }
 

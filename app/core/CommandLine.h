@@ -12,10 +12,15 @@ namespace vo {
 struct Command {
     enum class Kind { launch, help, version, url, action, trigger, usageError };
     Kind kind = Kind::launch;
-    std::string value;   // the URL, the action name, or the trigger's agent name
-    std::string event;   // the trigger's event, as its link spells it (done, approval or error)
-    std::string message; // what to print for a usage error (standard error, exit status 2)
+    std::string value;       // the URL, the action name, or the trigger's agent name
+    std::string event;       // the trigger's event, as its link spells it (done, approval or error)
+    std::string message;     // what to print for a usage error (standard error, exit status 2)
+    bool background = false; // launch: start without opening the studio (the login launch)
 };
+
+// The argument the login entry starts the program with: the instance starts with no window, and an instance that
+// already runs is left as it is.
+inline constexpr const char* kBackgroundArgument = "--background";
 
 // Reads the arguments after the program name. Options that are not ours (Qt's own, for example) are left for Qt.
 Command parseCommandLine(const std::vector<std::string>& args);
@@ -28,6 +33,7 @@ inline constexpr const char* kUsage =
     "usage: vivad-ozuv [URL]\n"
     "       vivad-ozuv trigger AGENT [done|approval|error]\n"
     "       vivad-ozuv --action NAME\n"
+    "       vivad-ozuv --background\n"
     "       vivad-ozuv --version | --help\n"
     "\n"
     "Without arguments, starts Vivad Ozuv or opens the studio of the running instance.\n"
@@ -35,6 +41,9 @@ inline constexpr const char* kUsage =
     "         vivad-ozuv 'vivadozuv://signal?agent=claude&event=done'\n"
     "trigger  builds the link from an agent's name and an event (done when omitted)\n"
     "--action runs one command of the running instance: open-studio, test-glow, dismiss-glow,\n"
-    "         toggle-enabled, check-for-updates, setup-guide, about\n";
+    "         toggle-enabled, check-for-updates, setup-guide, about\n"
+    "--background\n"
+    "         starts Vivad Ozuv without opening the studio (as Open at Login does); does nothing\n"
+    "         when it already runs\n";
 
 } // namespace vo

@@ -45,7 +45,7 @@ std::vector<Menu> buildMainMenu(bool companionEnabled) {
           item("Dismiss Glow", MenuAction::dismissGlow), item(kPauseTitle, MenuAction::toggleEnabled),
           item("Setup Guide…", MenuAction::openSetupGuide),
           item("Reset to First Run…", MenuAction::confirmResetToFirstRun), separator(),
-          item("Quit Vivad Ozuv", MenuAction::quit, "q")}});
+          item(kQuitTitle, MenuAction::quit, "q")}});
     menus.push_back({"Edit",
                      {item("Cut", MenuAction::cut, "x"), item("Copy", MenuAction::copy, "c"),
                       item("Paste", MenuAction::paste, "v"), item("Select All", MenuAction::selectAll, "a")}});

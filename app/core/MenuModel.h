@@ -57,6 +57,7 @@ struct ItemValidation {
 
 inline constexpr const char* kPauseTitle = "Pause Vivad Ozuv";
 inline constexpr const char* kResumeTitle = "Resume Vivad Ozuv";
+inline constexpr const char* kQuitTitle = "Quit Vivad Ozuv";
 
 // The main menu (application, Edit, View, Window), built once at launch.
 std::vector<Menu> buildMainMenu(bool companionEnabled);

@@ -54,6 +54,12 @@ void OpenAtLogin::apply(bool enable) {
     toast_(enable ? "Open at Login is not available right now." : "Could not change the login item.");
 }
 
+std::optional<std::string> OpenAtLogin::bringUpToDate() {
+    std::string error;
+    if (item_.refreshItem(error)) return std::nullopt;
+    return "Open at Login: " + error;
+}
+
 void OpenAtLogin::considerNudge() {
     const ProPreferences& p = prefs_.value();
     if (!p.hasCompletedOnboarding || p.hasShownLoginNudge || enabled_) return;

@@ -6,6 +6,7 @@
 #include <QObject>
 
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace vo {
@@ -31,6 +32,9 @@ public:
     // The user answered the offer (or the switch): applied, and the offer is not made again, except when turning it
     // on did not stick.
     void choose(bool enable);
+    // At launch: a login item an earlier version registered starts the program as this version does. Answers what
+    // to tell the user when rewriting it failed (the studio is usually closed then: the caller keeps it for later).
+    std::optional<std::string> bringUpToDate();
     // Reads the login item's status again (the user may have changed it elsewhere).
     void refresh() { setEnabled(itemEnabledNow()); }
     // A moment that earns the offer: it shows shortly after, unless it was made before, onboarding is not done, or

@@ -59,11 +59,43 @@ void PreferencesKeeper::submitWrite(bool reportFailure) {
     ++writes_;
     writer_->submit([this, prefs = value_, url = file_, reportFailure](std::error_code& ec) {
         prefs.save(url, ec);
+        if (ec) {
+            const std::string text = saveFailureText(url, ec);
+            const std::lock_guard lock(failureMutex_);
+            lastFailure_ = text;
+        }
         // On the writer's thread: the report goes back to this object's thread.
         if (ec && reportFailure)
             QMetaObject::invokeMethod(
                 this, [this] { emit saveFailed(); }, Qt::QueuedConnection);
     });
+}
+
+std::string PreferencesKeeper::lastFailureText() const {
+    const std::lock_guard lock(failureMutex_);
+    return lastFailure_;
+}
+
+std::string PreferencesKeeper::saveFailureText(const std::filesystem::path& file, const std::error_code& ec) {
+    namespace fs = std::filesystem;
+    const fs::path folder = file.parent_path();
+    const std::string name = file.filename().string();
+    const std::string kept = " " + name + " was left as it was; your changes are kept until the next save.";
+    std::string cause;
+    std::error_code typeError;
+    const fs::file_type folderType = fs::status(folder, typeError).type();
+    if (folderType != fs::file_type::not_found && folderType != fs::file_type::directory && !typeError) {
+        cause = folder.string() + " is not a folder.";
+    } else if (ec == std::errc::permission_denied || ec == std::errc::operation_not_permitted ||
+               ec == std::errc::read_only_file_system) {
+        cause = folderType == fs::file_type::directory ? "The folder " + folder.string() + " cannot be written."
+                                                       : "The folder " + folder.string() + " cannot be created.";
+    } else if (ec == std::errc::no_space_on_device) {
+        cause = "The disk that holds " + folder.string() + " is full.";
+    } else {
+        cause = "Writing " + file.string() + " failed: " + ec.message() + ".";
+    }
+    return std::string("Could not save settings. ") + cause + kept;
 }
 
 void PreferencesKeeper::updateInBackground(const Change& change) {

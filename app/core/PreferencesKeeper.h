@@ -8,6 +8,9 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <mutex>
+#include <string>
+#include <system_error>
 #include <optional>
 
 namespace vo {
@@ -17,7 +20,7 @@ namespace vo {
 // (a change the user made with one click: a failure must show while the change is on screen); off the event loop
 // (a change a signal made: a burst coalesces into the write under way and one more); or once a burst of slider
 // or colour-well changes settles (never later than this object's end). Every write goes through one writer, in
-// order. A failed write emits saveFailed(); the published value stays.
+// order. A failed write emits saveFailed() (lastFailureText() says why); the published value stays.
 class PreferencesKeeper : public QObject {
     Q_OBJECT
 public:
@@ -56,6 +59,12 @@ public:
     bool flushPendingSave();
     bool hasPendingSave() const { return savePending_; }
 
+    // What the last failed write ran into, as a user reads it (empty before any failure). Main thread.
+    std::string lastFailureText() const;
+    // "Could not save settings.", then the cause for the file and the error a write of it ran into, and that the
+    // file was left as it was.
+    static std::string saveFailureText(const std::filesystem::path& file, const std::error_code& ec);
+
     // Waits until every write handed to the writer is done.
     void settle() { writer_->flush(); }
     // How many writes were handed to the writer.
@@ -74,6 +83,9 @@ private:
     bool savePending_ = false;
     TaskScheduler::Handle saveTimer_ = 0;
     int writes_ = 0;
+    // Set on the writer's thread, read on this one.
+    mutable std::mutex failureMutex_;
+    std::string lastFailure_;
     // Last: it finishes the writes still waiting before the rest of this object goes.
     std::unique_ptr<CoalescingFileWriter> writer_;
 };

@@ -1,5 +1,6 @@
 #include "app/core/ProStore.h"
 
+#include "app/core/CommandLine.h"
 #include "app/core/StoreInternal.h"
 #include "app/core/DeliveryPolicy.h"
 #include "app/core/ModelNames.h"
@@ -40,7 +41,8 @@ ProStore::ProStore(ProStoreDeps deps, std::filesystem::path prefsURL, std::optio
     prefsKeeper_ =
         std::make_unique<PreferencesKeeper>(PreferencesKeeper::load(prefsURL, legacyURL), prefsURL, *deps_.scheduler);
     connect(prefsKeeper_.get(), &PreferencesKeeper::changed, this, &ProStore::prefsChanged);
-    connect(prefsKeeper_.get(), &PreferencesKeeper::saveFailed, this, [this] { showToast(kSaveFailed); });
+    connect(prefsKeeper_.get(), &PreferencesKeeper::saveFailed, this,
+            [this] { reportProblem(prefsKeeper_->lastFailureText()); });
     previews_ = std::make_unique<PreviewPlayer>(
         *prefsKeeper_, *deps_.scheduler, *deps_.clock,
         PreviewPlayerHost{
@@ -94,8 +96,10 @@ ProStore::ProStore(ProStoreDeps deps, std::filesystem::path prefsURL, std::optio
     connect(lastSignalRecord_.get(), &LastSignalRecord::changed, this, &ProStore::lastSignalChanged);
 
     if (!deps_.loginItem) {
+        // The login entry starts the program in the background: no studio at every sign-in.
         ownLoginItem_ = std::make_unique<XdgAutostartLoginItem>(std::filesystem::path(),
-                                                                QCoreApplication::applicationFilePath().toStdString());
+                                                                QCoreApplication::applicationFilePath().toStdString(),
+                                                                std::vector<std::string>{kBackgroundArgument});
         deps_.loginItem = ownLoginItem_.get();
     }
     if (!deps_.opener) {

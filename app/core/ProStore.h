@@ -350,6 +350,9 @@ public:
     void displayParametersChanged() { screens_->refresh(); }
     // Reads the login-item status again (the user may have changed it elsewhere).
     Q_INVOKABLE void refreshLaunchAtLogin() { login_->refresh(); }
+    void bringLoginItemUpToDate() {
+        if (const auto problem = login_->bringUpToDate()) reportProblem(*problem);
+    }
     // Saves the preferences as they are (termination); a failure shows "Could not save settings.".
     bool savePreferences() { return prefsKeeper_->saveAsIs(); }
     // Writes a change still waiting for its burst to settle; true when nothing waited or the write succeeded.
@@ -380,6 +383,10 @@ public:
 
     // Helpers the studio shares.
     void showToast(const std::string& text) { toast_->show(text); }
+    // A problem the user must learn of: on screen now when the studio is, else when it next opens.
+    void reportProblem(const std::string& text) { toast_->showWhereSeen(text); }
+    // The studio window came on screen or went.
+    void setStudioShown(bool shown) { toast_->setOnScreen(shown); }
     void showToast(const char* text) { showToast(std::string(text)); }
     Q_INVOKABLE void showToast(const QString& text) { showToast(text.toStdString()); }
     std::string agentLabel(const std::string& key, std::optional<StudioAgent> agent) const;

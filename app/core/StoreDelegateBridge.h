@@ -18,6 +18,8 @@ public:
     bool launchedByURL() const override { return store_.launchedByURL(); }
     void setLaunchedByURL(bool value) override { store_.setLaunchedByURL(value); }
     void refreshLaunchAtLogin() override { store_.refreshLaunchAtLogin(); }
+    void bringLoginItemUpToDate() override { store_.bringLoginItemUpToDate(); }
+    void studioShown(bool shown) override { store_.setStudioShown(shown); }
     bool hasCompletedOnboarding() const override { return store_.prefs().hasCompletedOnboarding; }
     MenuState menuState() const override {
         MenuState state;

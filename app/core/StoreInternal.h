@@ -15,7 +15,6 @@ inline constexpr double kFocusHoldLimitSeconds = 120.0;
 inline constexpr double kInteractionHoldLimitSeconds = 900.0;
 inline constexpr double kDiscoveryWaitSeconds = 2.2;
 inline constexpr const char* kFallbackColor = "#0A84FF";
-inline constexpr const char* kSaveFailed = "Could not save settings.";
 inline constexpr const char* kNoSurfaceToast = "Turn on at least one surface for this glow.";
 inline constexpr const char* kUnavailableToast =
     "Glow preview unavailable on this display: the glow needs a compositing manager and OpenGL.";

@@ -1,5 +1,7 @@
 #include "app/core/ToastNotice.h"
 
+#include <utility>
+
 namespace vo {
 
 ToastNotice::ToastNotice(TaskScheduler& scheduler, QObject* parent) : QObject(parent), tasks_(scheduler) {}
@@ -16,6 +18,18 @@ void ToastNotice::show(std::string text) {
         timer_ = 0;
         set(std::nullopt);
     });
+}
+
+void ToastNotice::showWhereSeen(std::string text) {
+    if (onScreen_)
+        show(std::move(text));
+    else
+        waiting_ = std::move(text);
+}
+
+void ToastNotice::setOnScreen(bool onScreen) {
+    onScreen_ = onScreen;
+    if (onScreen_ && waiting_) show(*std::exchange(waiting_, std::nullopt));
 }
 
 void ToastNotice::withdrawContaining(const std::string& part) {

@@ -32,7 +32,16 @@ void TrayPresence::refresh() {
     }
     std::vector<MenuItem> items;
     std::vector<StatusMenuEntry> entries;
-    for (const MenuItem& item : dockMenu(state.menu)) {
+    // A tray menu also ends the application: with the studio closed it is the only way to quit.
+    std::vector<MenuItem> offered = dockMenu(state.menu);
+    MenuItem divider;
+    divider.separator = true;
+    MenuItem quit;
+    quit.title = kQuitTitle;
+    quit.action = MenuAction::quit;
+    offered.push_back(divider);
+    offered.push_back(quit);
+    for (const MenuItem& item : offered) {
         if (item.separator) {
             items.push_back(item);
             entries.push_back({{}, true, true});

@@ -13,7 +13,7 @@ namespace vo {
 
 // The application's presence once the studio is closed: an icon in the desktop's status area that opens the studio
 // on a click and offers the same commands the desktop entry's actions do, in the same order and with the same
-// titles, following the application's state; its image is the chosen icon finish. Where the desktop has no status
+// titles, following the application's state, then Quit; its image is the chosen icon finish. Where the desktop has no status
 // area nothing is shown. Main thread only.
 class TrayPresence {
 public:

@@ -39,6 +39,51 @@ void refuseReadOnly(const fs::path& file) {
     if (isReadOnlyFile(file)) throw HookFileError::readOnly(lastPathComponent(resolvedSymlinkURL(file)));
 }
 
+bool isPermissionProblem(const std::error_code& ec) {
+    return ec == std::errc::permission_denied || ec == std::errc::operation_not_permitted ||
+           ec == std::errc::read_only_file_system;
+}
+
+// A write into `folder` failed with `ec`: a folder the user may not write is named as the cause.
+HookFileError writeFailure(std::string name, const fs::path& folder, const std::error_code& ec) {
+    if (isPermissionProblem(ec))
+        return HookFileError::unwritable(std::move(name), HookFileError::Cause::folderNotWritable, folder.string());
+    return HookFileError::unwritable(std::move(name));
+}
+
+// The closest folder on the way to `folder` that exists (where a missing folder would have to be made).
+fs::path nearestExistingFolder(fs::path folder) {
+    std::error_code ec;
+    while (!folder.empty() && folder != folder.root_path() && !fs::is_directory(folder, ec))
+        folder = folder.parent_path();
+    return folder;
+}
+
+// What is at a path that is no regular file, in words.
+std::string itemKind(fs::file_type type) {
+    switch (type) {
+    case fs::file_type::directory: return "a folder";
+    case fs::file_type::fifo: return "a named pipe (FIFO)";
+    case fs::file_type::socket: return "a socket";
+    case fs::file_type::block:
+    case fs::file_type::character: return "a device";
+    default: return "not a file";
+    }
+}
+
+// A read that failed with `ec`, as the error that names its cause.
+HookFileError readFailure(const fs::path& file, const std::error_code& ec) {
+    using Cause = HookFileError::Cause;
+    const std::string name = lastPathComponent(file);
+    if (ec == std::errc::too_many_symbolic_link_levels) return HookFileError::unreadable(name, Cause::linkLoop);
+    if (isPermissionProblem(ec)) return HookFileError::unreadable(name, Cause::noPermission);
+    std::error_code statusError;
+    const fs::file_type type = fs::status(file, statusError).type();
+    if (!statusError && type != fs::file_type::regular && type != fs::file_type::not_found)
+        return HookFileError::unreadable(name, Cause::notRegularFile, itemKind(type));
+    return HookFileError::unreadable(name);
+}
+
 enum class Replace { always, onlyIfAbsent };
 
 // The shared crash-safe replacement with `mode` from the start. With `expected`, the target must still hold that
@@ -57,7 +102,7 @@ bool replaceAtomically(const fs::path& target, const std::string& bytes, std::op
     case AtomicReplaceOutcome::changedMeanwhile: throw ChangedOnDisk{};
     case AtomicReplaceOutcome::failed: break;
     }
-    throw HookFileError::unwritable(lastPathComponent(target));
+    throw writeFailure(lastPathComponent(target), target.parent_path(), ec);
 }
 
 void writeConfigBytes(const std::string& text, const fs::path& file, const DiskState* expected) {
@@ -68,7 +113,15 @@ void writeConfigBytes(const std::string& text, const fs::path& file, const DiskS
     if (!folder.empty()) {
         // Folders are created only on the file's own path: a link whose destination's folder is missing points
         // somewhere outside the tool's folder, and nothing is created there.
-        if (target == file) fs::create_directories(folder, ec);
+        if (target != file) {
+            if (!fs::is_directory(folder, ec))
+                throw HookFileError::unwritable(lastPathComponent(file), HookFileError::Cause::danglingLink,
+                                                target.string());
+        } else {
+            const fs::path existing = nearestExistingFolder(folder);
+            fs::create_directories(folder, ec);
+            if (ec && isPermissionProblem(ec)) throw writeFailure(lastPathComponent(folder), existing, ec);
+        }
         if (ec || !fs::is_directory(folder)) throw HookFileError::unwritable(lastPathComponent(folder));
     }
     // Without known bits a new file gets the usual ones (0666 minus the umask).
@@ -80,7 +133,7 @@ void removeFile(const fs::path& file, const DiskState* expected) {
     const auto status = fs::symlink_status(file, ec);
     if (ec || !fs::exists(status)) return;
     if (expected && diskState(file) != *expected) throw ChangedOnDisk{};
-    if (!fs::remove(file, ec) || ec) throw HookFileError::unwritable(lastPathComponent(file));
+    if (!fs::remove(file, ec) || ec) throw writeFailure(lastPathComponent(file), file.parent_path(), ec);
 }
 
 } // namespace
@@ -129,15 +182,16 @@ std::optional<fs::path> makeBackupIfNeeded(const fs::path& file) {
     if (!fs::exists(target, ec)) return std::nullopt;
     const fs::path backup = target.parent_path() / (target.filename().string() + kBackupSuffix);
     if (fs::exists(fs::symlink_status(backup, ec))) return backup;
-    const auto bytes = readBytes(target);
-    if (!bytes) throw HookFileError::unreadable(lastPathComponent(target));
+    std::error_code readError;
+    const auto bytes = vo::readRegularFile(target, readError);
+    if (!bytes) throw readFailure(target, readError);
     const std::optional<unsigned> permissions = readPosixPermissions(target);
     const unsigned mode = permissions.value_or(0600);
     try {
         // Never replaces a backup that appeared meanwhile: the first one holds the user's original.
         replaceAtomically(backup, *bytes, mode, Replace::onlyIfAbsent, nullptr);
-    } catch (const HookFileError&) {
-        throw HookFileError::unwritable(lastPathComponent(backup));
+    } catch (const HookFileError& error) {
+        throw HookFileError::unwritable(lastPathComponent(backup), error.cause, error.detail);
     }
     return backup;
 }
@@ -169,8 +223,20 @@ void removeFileIfPresent(const fs::path& file) {
     removeFile(file, nullptr);
 }
 
-std::string hookFileErrorMessage(const HookFileError& error) {
+std::string hookFileErrorMessage(const HookFileError& error, const std::string& tool) {
+    using Cause = HookFileError::Cause;
+    // Where the cause is known it is said, with whose file it is; the plain texts stay for the rest.
+    const std::string file = tool.empty() ? error.name : "the " + tool + " file " + error.name;
+    constexpr const char* kUnchanged = " Nothing was changed.";
     if (error.kind == HookFileError::Kind::unreadable) {
+        const std::string start = "Vivad Ozuv could not read " + file + ": ";
+        switch (error.cause) {
+        case Cause::notRegularFile: return start + "it is " + error.detail + ", not a regular file." + kUnchanged;
+        case Cause::notUTF8: return start + "it is not UTF-8 text." + kUnchanged;
+        case Cause::noPermission: return start + "you do not have permission to read it." + kUnchanged;
+        case Cause::linkLoop: return start + "it is a link that leads back to itself." + kUnchanged;
+        default: break;
+        }
         return "Vivad Ozuv could not read " + error.name +
                ". It may be open in another app, or it may not be UTF-8 text.";
     }
@@ -181,6 +247,13 @@ std::string hookFileErrorMessage(const HookFileError& error) {
     if (error.kind == HookFileError::Kind::readOnly) {
         return "Vivad Ozuv did not change " + error.name +
                " because the file is read-only. Make it writable and try again. Nothing was changed.";
+    }
+    const std::string start = "Vivad Ozuv could not write " + file + ": ";
+    switch (error.cause) {
+    case Cause::danglingLink:
+        return start + "it is a link to " + error.detail + ", whose folder does not exist." + kUnchanged;
+    case Cause::folderNotWritable: return start + "the folder " + error.detail + " cannot be written." + kUnchanged;
+    default: break;
     }
     return "Vivad Ozuv could not write " + error.name + ". Check that the folder is available and try again.";
 }
@@ -236,13 +309,13 @@ std::optional<std::string> readConfigText(const fs::path& file) {
     if (!fs::exists(file, ec)) {
         // Not being allowed to look is not the same as nothing being there.
         if (ec && ec != std::errc::no_such_file_or_directory && ec != std::errc::not_a_directory)
-            throw HookFileError::unreadable(lastPathComponent(file));
+            throw readFailure(file, ec);
         return std::nullopt;
     }
-    bool tooLarge = false;
-    auto bytes = readRegularFile(file, kMaxConfigFileBytes, &tooLarge);
-    if (tooLarge) throw HookFileError::tooLarge(lastPathComponent(file));
-    if (!bytes || !isValidUTF8(*bytes)) throw HookFileError::unreadable(lastPathComponent(file));
+    auto bytes = vo::readRegularFile(file, ec, kMaxConfigFileBytes);
+    if (ec == std::errc::file_too_large) throw HookFileError::tooLarge(lastPathComponent(file));
+    if (!bytes) throw readFailure(file, ec);
+    if (!isValidUTF8(*bytes)) throw HookFileError::unreadable(lastPathComponent(file), HookFileError::Cause::notUTF8);
     return bytes;
 }
 

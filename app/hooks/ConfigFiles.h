@@ -15,19 +15,38 @@
 // afresh rather than overwritten.
 namespace vo {
 
-// A file operation that failed, naming the file or folder by its last path component only.
+// A file operation that failed, naming the file or folder by its last path component only, and what lay behind it
+// where the file system said so: the message then names the cause instead of guessing.
 struct HookFileError : std::exception {
     enum class Kind { unreadable, unwritable, readOnly, tooLarge };
+    enum class Cause {
+        unknown,
+        notRegularFile,   // detail: what is there ("a folder", "a named pipe (FIFO)", ...)
+        notUTF8,          //
+        noPermission,     // the file may not be read
+        linkLoop,         // a link that leads back to itself
+        danglingLink,     // detail: the missing place the link points to
+        folderNotWritable // detail: the folder
+    };
     Kind kind = Kind::unwritable;
     std::string name;
+    Cause cause = Cause::unknown;
+    std::string detail;
 
-    HookFileError(Kind k, std::string n) : kind(k), name(std::move(n)) {}
-    static HookFileError unreadable(std::string n) { return {Kind::unreadable, std::move(n)}; }
-    static HookFileError unwritable(std::string n) { return {Kind::unwritable, std::move(n)}; }
+    HookFileError(Kind k, std::string n, Cause c = Cause::unknown, std::string d = {})
+        : kind(k), name(std::move(n)), cause(c), detail(std::move(d)) {}
+    static HookFileError unreadable(std::string n, Cause c = Cause::unknown, std::string d = {}) {
+        return {Kind::unreadable, std::move(n), c, std::move(d)};
+    }
+    static HookFileError unwritable(std::string n, Cause c = Cause::unknown, std::string d = {}) {
+        return {Kind::unwritable, std::move(n), c, std::move(d)};
+    }
     static HookFileError readOnly(std::string n) { return {Kind::readOnly, std::move(n)}; }
     static HookFileError tooLarge(std::string n) { return {Kind::tooLarge, std::move(n)}; }
     const char* what() const noexcept override { return name.c_str(); }
-    bool operator==(const HookFileError& other) const { return kind == other.kind && name == other.name; }
+    bool operator==(const HookFileError& other) const {
+        return kind == other.kind && name == other.name && cause == other.cause && detail == other.detail;
+    }
 };
 
 namespace AgentHookEditors {
@@ -66,7 +85,8 @@ bool createOwnFileIfAbsent(const std::string& bytes, const std::filesystem::path
 // Removes the item at the path itself (a link, not its destination); nothing when absent. Raises unwritable.
 void removeFileIfPresent(const std::filesystem::path& file);
 
-std::string hookFileErrorMessage(const HookFileError& error);
+// The text shown for a failure; `tool` (a display name, may be empty) names whose file it is.
+std::string hookFileErrorMessage(const HookFileError& error, const std::string& tool = {});
 
 // The item's permission bits (a final link not followed), or none.
 std::optional<unsigned> readPosixPermissions(const std::filesystem::path& file);

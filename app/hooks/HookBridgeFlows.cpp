@@ -105,7 +105,8 @@ struct ConnectRun : std::enable_shared_from_this<ConnectRun> {
                 return ctx.editors->applyHook(text, agent, target.file);
             });
         } catch (const HookFileError& error) {
-            return finish(HookBridgeResult::failed(AgentHookEditors::hookFileErrorMessage(error)));
+            return finish(
+                HookBridgeResult::failed(AgentHookEditors::hookFileErrorMessage(error, hookAgentDisplayName(agent))));
         } catch (const std::exception&) {
             return finish(
                 HookBridgeResult::failed("Vivad Ozuv could not write " + lastPathComponent(target.file) + "."));
@@ -224,7 +225,9 @@ struct DisconnectRun : std::enable_shared_from_this<DisconnectRun> {
                     },
                     {.allowDelete = true, .backupBeforeDelete = agent != StudioAgent::opencode && !created});
             } catch (const HookFileError& error) {
-                if (completion) completion(HookBridgeResult::failed(AgentHookEditors::hookFileErrorMessage(error)));
+                if (completion)
+                    completion(HookBridgeResult::failed(
+                        AgentHookEditors::hookFileErrorMessage(error, hookAgentDisplayName(agent))));
                 return;
             } catch (const std::exception&) {
                 if (completion) {

@@ -37,6 +37,15 @@ public:
         }
         return true;
     }
+    int refreshes = 0;
+    bool refreshItem(std::string& error) override {
+        ++refreshes;
+        if (failWith) {
+            error = *failWith;
+            return false;
+        }
+        return true;
+    }
     void openLoginItemsSettings() override { ++settingsOpened; }
 };
 

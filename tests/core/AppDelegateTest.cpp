@@ -176,6 +176,17 @@ TEST(AppDelegate, TerminationSavesStopsAndReportsAFailedSave) {
     EXPECT_TRUE(l.store.signalURLs.empty());
 }
 
+// The store learns when the studio is on screen, so that a problem met while it is closed waits for its opening.
+TEST(AppDelegate, TheStoreHearsWhenTheStudioComesAndGoes) {
+    Launch l; // every launch starts with the studio closed
+    EXPECT_EQ(l.store.studioOnScreen, std::vector<bool>{false});
+    l.delegate.openStudioWindow();
+    l.delegate.studioWindowWillClose();
+    l.delegate.reopen();
+    l.delegate.studioWindowHidden();
+    EXPECT_EQ(l.store.studioOnScreen, (std::vector<bool>{false, true, false, true, false}));
+}
+
 TEST(AppDelegate, MenuAndDesktopActionsKeepTheirGuards) {
     struct Case {
         const char* action;

@@ -41,12 +41,19 @@ TEST(CommandLine, ReadsEachForm) {
         {{"not-a-url"}, K::usageError, "", ""},
         {{"vivadozuv://signal", "vivadozuv://clear"}, K::usageError, "", ""},
         {{"vivadozuv://signal", "--action", "about"}, K::usageError, "", ""},
+        {{"--background"}, K::launch, "", ""},
+        {{"-platform", "xcb", "--background"}, K::launch, "", ""},
+        {{"--background", "vivadozuv://studio"}, K::usageError, "", ""},
+        {{"--action", "about", "--background"}, K::usageError, "", ""},
     };
     for (const auto& c : cases) {
         Command cmd = parseCommandLine(c.args);
         std::string joined;
         for (const auto& a : c.args) joined += a + " ";
         EXPECT_EQ(cmd.kind, c.kind) << joined;
+        EXPECT_EQ(cmd.background,
+                  c.kind == K::launch && std::find(c.args.begin(), c.args.end(), "--background") != c.args.end())
+            << joined;
         if (c.kind != K::usageError && c.kind != K::help) {
             EXPECT_EQ(cmd.value, c.value) << joined;
             EXPECT_EQ(cmd.event, c.event) << joined;
@@ -54,6 +61,12 @@ TEST(CommandLine, ReadsEachForm) {
             EXPECT_FALSE(cmd.message.empty()) << joined;
         }
     }
+}
+
+TEST(CommandLine, TheHelpNamesTheBackgroundLaunch) {
+    const std::string help = parseCommandLine({"--help"}).message;
+    EXPECT_NE(help.find("vivad-ozuv --background\n"), std::string::npos);
+    EXPECT_NE(help.find("--background\n         starts Vivad Ozuv without opening the studio"), std::string::npos);
 }
 
 TEST(CommandLine, LinksThatAreNotOursOrCannotBeReadAreRefusedInOneLine) {

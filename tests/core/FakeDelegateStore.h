@@ -19,6 +19,8 @@ struct FakeStore : DelegateStore {
     bool saveOK = true;
     bool companion = false;
     std::vector<std::string> toasts;
+    int loginItemRefreshes = 0;
+    std::vector<bool> studioOnScreen; // each report that the studio came on screen (true) or went (false)
 
     // The size of each run of requests handed over together.
     std::vector<std::size_t> batches;
@@ -42,6 +44,8 @@ struct FakeStore : DelegateStore {
     bool launchedByURL() const override { return launched; }
     void setLaunchedByURL(bool v) override { launched = v; }
     void refreshLaunchAtLogin() override {}
+    void bringLoginItemUpToDate() override { ++loginItemRefreshes; }
+    void studioShown(bool shown) override { studioOnScreen.push_back(shown); }
     bool hasCompletedOnboarding() const override { return onboarded; }
     MenuState menuState() const override { return state; }
     std::vector<std::string> connectedAgentIDs() const override { return {"claude"}; }

@@ -128,3 +128,18 @@ TEST_F(OpenAtLoginTest, AnOfferPendingWhenTheObjectGoesNeverShows) {
 }
 
 } // namespace
+
+namespace {
+
+// At launch the login item is brought up to date; a rewrite that failed says so.
+TEST_F(OpenAtLoginTest, BringingTheEntryUpToDateReportsAFailure) {
+    auto login = make();
+    EXPECT_EQ(login->bringUpToDate(), std::nullopt);
+    EXPECT_EQ(item.refreshes, 1);
+    item.failWith = "Could not write /h/.config/autostart/vivad-ozuv.desktop: Permission denied";
+    EXPECT_EQ(login->bringUpToDate(),
+              "Open at Login: Could not write /h/.config/autostart/vivad-ozuv.desktop: Permission denied");
+    EXPECT_TRUE(toasts.empty());
+}
+
+} // namespace

@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace vo;
 using namespace vo::test;
 
@@ -130,6 +133,60 @@ TEST_F(PreferencesKeeperTest, AFailedWriteIsReportedAndThePublishedValueStays) {
     EXPECT_EQ(keeper->value().durationMs, 1400);
     keeper->settle();
     EXPECT_TRUE(waitUntil([&] { return failed.count() == 3; }));
+}
+
+// A failed save says which folder or file and what is wrong with it, and that the file was left as it was.
+TEST_F(PreferencesKeeperTest, AFailedSaveSaysWhatIsWrong) {
+    const std::filesystem::path folder = dir / "Vivad Ozuv";
+    const std::string kept = " preferences.json was left as it was; your changes are kept until the next save.";
+    struct Row {
+        const char* what;
+        bool folderExists;
+        std::errc error;
+        std::string text;
+    };
+    const Row rows[] = {
+        {"read-only folder", true, std::errc::permission_denied,
+         "Could not save settings. The folder " + folder.string() + " cannot be written." + kept},
+        {"read-only file system", true, std::errc::read_only_file_system,
+         "Could not save settings. The folder " + folder.string() + " cannot be written." + kept},
+        {"read-only home: the folder cannot be made", false, std::errc::operation_not_permitted,
+         "Could not save settings. The folder " + folder.string() + " cannot be created." + kept},
+        {"full disk", true, std::errc::no_space_on_device,
+         "Could not save settings. The disk that holds " + folder.string() + " is full." + kept},
+        {"anything else", true, std::errc::io_error,
+         "Could not save settings. Writing " + file.string() +
+             " failed: " + std::make_error_code(std::errc::io_error).message() + "." + kept},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        std::filesystem::remove_all(folder);
+        if (row.folderExists) std::filesystem::create_directories(folder);
+        EXPECT_EQ(PreferencesKeeper::saveFailureText(file, std::make_error_code(row.error)), row.text);
+    }
+
+    // What a real failure says: a file where the folder should be.
+    auto keeper = make();
+    EXPECT_EQ(keeper->lastFailureText(), "");
+    breakSaving();
+    EXPECT_FALSE(keeper->update([](ProPreferences& p) { p.durationMs = 1234; }));
+    EXPECT_EQ(keeper->lastFailureText(), "Could not save settings. " + folder.string() + " is not a folder." + kept);
+}
+
+// A folder the process may not write, as a read-only home gives: the writes fail for want of permission.
+TEST_F(PreferencesKeeperTest, AFolderThatCannotBeWrittenIsNamed) {
+    std::filesystem::path locked = dir / "locked";
+    std::filesystem::create_directories(locked);
+    ::chmod(locked.c_str(), 0555);
+    // The superuser writes anywhere permissions allow none; the kernel's own folder refuses it too.
+    if (::geteuid() == 0) locked = "/sys";
+    file = locked / "Vivad Ozuv" / "preferences.json";
+    auto keeper = make();
+    EXPECT_FALSE(keeper->update([](ProPreferences& p) { p.durationMs = 1234; }));
+    EXPECT_EQ(keeper->lastFailureText(), "Could not save settings. The folder " + file.parent_path().string() +
+                                             " cannot be created. preferences.json was left as it was; your changes "
+                                             "are kept until the next save.");
+    ::chmod((dir / "locked").c_str(), 0755);
 }
 
 TEST_F(PreferencesKeeperTest, BackgroundWritesEndWithTheLastValue) {

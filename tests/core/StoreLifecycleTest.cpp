@@ -258,21 +258,43 @@ TEST_F(StoreLifecycle, FailedSavesNeverShowSuccess) {
     std::filesystem::remove_all(prefsPath().parent_path());
     writeFile(prefsPath().parent_path(), "not a folder");
 
+    const std::string failed = "Could not save settings. " + prefsPath().parent_path().string() +
+                               " is not a folder. preferences.json was left as it was; your changes are kept until "
+                               "the next save.";
     store->resetToFirstRun();
-    EXPECT_EQ(store->toast(), "Could not save settings.");
+    EXPECT_EQ(store->toast(), failed);
     EXPECT_TRUE(store->prefs().macID.size() == 36); // kept in memory
 
     advance(4);
     PairedPhone phone;
     phone.name = "Phone";
     companion.onPhonePaired(phone);
-    EXPECT_EQ(store->toast(), "Could not save settings.");
+    EXPECT_EQ(store->toast(), failed);
     EXPECT_TRUE(store->prefs().mirrorToPhone);
 
     advance(4);
     store->setEnabled(false);
-    EXPECT_EQ(store->toast(), "Could not save settings.");
+    EXPECT_EQ(store->toast(), failed);
     EXPECT_FALSE(store->prefs().isEnabled);
+}
+
+// A save that fails while the studio is closed (a signal or a background change) is not lost: the studio shows
+// it when it next opens.
+TEST_F(StoreLifecycle, AFailedSaveWhileTheStudioIsClosedShowsAtTheNextOpening) {
+    initialPrefs = setUpPrefs();
+    makeStore();
+    store->setStudioShown(false);
+    std::filesystem::remove_all(prefsPath().parent_path());
+    writeFile(prefsPath().parent_path(), "not a folder");
+
+    store->setEnabled(false);
+    EXPECT_FALSE(store->toast());
+    advance(60);
+    store->setStudioShown(true);
+    ASSERT_TRUE(store->toast());
+    EXPECT_EQ(store->toast()->rfind(
+                  "Could not save settings. " + prefsPath().parent_path().string() + " is not a folder.", 0),
+              0u);
 }
 
 TEST_F(StoreLifecycle, RoomRequestsAreAlwaysNew) {

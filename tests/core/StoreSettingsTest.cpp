@@ -142,7 +142,8 @@ TEST_F(StoreSettings, EnablingASurfaceFromAnEventCard) {
     breakSaving();
     EXPECT_TRUE(store->setSurfaceEnabled(AuraSurface::window));
     // The failure stays on screen: no success message over it.
-    EXPECT_EQ(store->toast(), "Could not save settings.");
+    ASSERT_TRUE(store->toast());
+    EXPECT_EQ(store->toast()->rfind("Could not save settings. ", 0), 0u);
     EXPECT_TRUE(store->prefs().activeSurfaces.count(AuraSurface::window));
 }
 

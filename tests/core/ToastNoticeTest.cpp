@@ -57,3 +57,30 @@ TEST_F(ToastNoticeTest, ANoticeIsWithdrawnOnlyByWhatItSays) {
 }
 
 } // namespace
+
+namespace {
+
+// A problem that comes while the studio is closed waits for it, and shows in full once it opens; the latest waits.
+TEST_F(ToastNoticeTest, AProblemWhileTheStudioIsClosedShowsWhenItOpens) {
+    toast.showWhereSeen("while open"); // on screen from the start: shown at once
+    EXPECT_EQ(toast.text(), "while open");
+    scheduler.advance(ToastNotice::kSeconds);
+    EXPECT_FALSE(toast.text());
+
+    toast.setOnScreen(false);
+    toast.showWhereSeen("first problem");
+    toast.showWhereSeen("Could not save settings. The folder /h cannot be written.");
+    EXPECT_FALSE(toast.text());
+    scheduler.advance(60);
+    toast.setOnScreen(true);
+    EXPECT_EQ(toast.text(), "Could not save settings. The folder /h cannot be written.");
+    scheduler.advance(ToastNotice::kSeconds - 0.1);
+    EXPECT_TRUE(toast.text());
+    // Shown once: opening again brings nothing back.
+    scheduler.advance(1);
+    toast.setOnScreen(false);
+    toast.setOnScreen(true);
+    EXPECT_FALSE(toast.text());
+}
+
+} // namespace

@@ -50,8 +50,9 @@ TEST_F(TrayPresenceTest, AClickOpensTheStudioAndTheMenuRunsTheCommands) {
     ASSERT_TRUE(presence.start());
     EXPECT_TRUE(tray.shown);
     EXPECT_EQ(tray.toolTip, "Vivad Ozuv");
+    // The desktop entry's commands, then Quit: with the studio closed the tray is the way to end the application.
     EXPECT_EQ(tray.menu, (Entries{entry("Open Studio"), entry("Test Glow"), entry("Pause Vivad Ozuv"), divider(),
-                                  entry("Check for Updates…")}));
+                                  entry("Check for Updates…"), divider(), entry("Quit Vivad Ozuv")}));
     tray.click();
     EXPECT_EQ(opens, 1);
 
@@ -61,7 +62,8 @@ TEST_F(TrayPresenceTest, AClickOpensTheStudioAndTheMenuRunsTheCommands) {
     };
     for (const Row& row :
          {Row{"Open Studio", MenuAction::openStudio}, Row{"Test Glow", MenuAction::testGlow},
-          Row{"Pause Vivad Ozuv", MenuAction::toggleEnabled}, Row{"Check for Updates…", MenuAction::checkForUpdates}}) {
+          Row{"Pause Vivad Ozuv", MenuAction::toggleEnabled}, Row{"Check for Updates…", MenuAction::checkForUpdates},
+          Row{"Quit Vivad Ozuv", MenuAction::quit}}) {
         SCOPED_TRACE(row.title);
         performed.clear();
         ASSERT_TRUE(tray.choose(row.title));
@@ -84,14 +86,15 @@ TEST_F(TrayPresenceTest, TheMenuFollowsTheState) {
         {"paused, no surfaces",
          {false, false, false},
          {entry("Open Studio"), entry("Test Glow", false), entry("Resume Vivad Ozuv"), divider(),
-          entry("Check for Updates…")}},
+          entry("Check for Updates…"), divider(), entry("Quit Vivad Ozuv")}},
         {"a glow is held",
          {true, true, true},
          {entry("Open Studio"), entry("Test Glow"), entry("Dismiss Glow"), entry("Pause Vivad Ozuv"), divider(),
-          entry("Check for Updates…")}},
+          entry("Check for Updates…"), divider(), entry("Quit Vivad Ozuv")}},
         {"the hold ended",
          {true, false, true},
-         {entry("Open Studio"), entry("Test Glow"), entry("Pause Vivad Ozuv"), divider(), entry("Check for Updates…")}},
+         {entry("Open Studio"), entry("Test Glow"), entry("Pause Vivad Ozuv"), divider(), entry("Check for Updates…"),
+          divider(), entry("Quit Vivad Ozuv")}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);

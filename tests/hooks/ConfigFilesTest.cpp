@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace vo {
 namespace {
@@ -119,7 +120,9 @@ TEST_F(ConfigFiles, DanglingLinkCreatesItsDestinationButNoFolderOutside) {
             try {
                 editConfigFile(settings, appendHook);
             } catch (const HookFileError& error) {
-                EXPECT_EQ(error, HookFileError::unwritable("deep"));
+                // Named by the file and the real cause: a link into a folder that does not exist.
+                EXPECT_EQ(error, HookFileError::unwritable("settings.json", HookFileError::Cause::danglingLink,
+                                                           elsewhere.string()));
                 throw;
             }
         },
@@ -227,7 +230,9 @@ TEST_F(ConfigFiles, UnreadableOrNonUTF8FilesAreRefusedUntouched) {
             editConfigFile(p, appendHook);
             FAIL() << "expected an error for " << p;
         } catch (const HookFileError& e) {
-            EXPECT_EQ(e, HookFileError::unreadable(p.filename().string()));
+            EXPECT_EQ(e, p == latin1 ? HookFileError::unreadable("config.yaml", HookFileError::Cause::notUTF8)
+                                     : HookFileError::unreadable("settings.json", HookFileError::Cause::notRegularFile,
+                                                                 "a folder"));
         }
     }
     EXPECT_EQ(readFile(latin1), "name: caf\xE9\n");
@@ -249,7 +254,8 @@ TEST_F(ConfigFiles, OnlyRegularFilesAreReadAndNothingBlocks) {
             editConfigFile(p, appendHook);
             FAIL() << "expected an error";
         } catch (const HookFileError& e) {
-            EXPECT_EQ(e, HookFileError::unreadable(p.filename().string()));
+            EXPECT_EQ(e, HookFileError::unreadable(p.filename().string(), HookFileError::Cause::notRegularFile,
+                                                   "a named pipe (FIFO)"));
         }
     }
     EXPECT_EQ(readRegularFile("/dev/null"), std::nullopt);
@@ -292,23 +298,26 @@ TEST(ConfigFileFlows, ReadProblemsSayReadAndReadOnlyFilesSayReadOnly) {
     test::RealEditorsHome home;
     const fs::path settings = home.tmp.path() / ".claude" / "settings.json";
     fs::create_directories(settings.parent_path());
-    const std::string unreadable =
-        "Vivad Ozuv could not read settings.json. It may be open in another app, or it may not be UTF-8 text.";
+    const std::string unreadable = "Vivad Ozuv could not read the Claude Code file settings.json: ";
+    const std::string unchanged = " Nothing was changed.";
 
     ASSERT_EQ(::mkfifo(settings.c_str(), 0600), 0);
-    EXPECT_EQ(home.connect(StudioAgent::claude), HookBridgeResult::failed(unreadable));
-    EXPECT_EQ(home.disconnect(StudioAgent::claude), HookBridgeResult::failed(unreadable));
+    const std::string fifo = unreadable + "it is a named pipe (FIFO), not a regular file." + unchanged;
+    EXPECT_EQ(home.connect(StudioAgent::claude), HookBridgeResult::failed(fifo));
+    EXPECT_EQ(home.disconnect(StudioAgent::claude), HookBridgeResult::failed(fifo));
     AgentHookBridge::resyncConnectedHooks(home.ctx, {"claude"});
     fs::remove(settings);
 
     fs::create_directories(settings);
-    EXPECT_EQ(home.connect(StudioAgent::claude), HookBridgeResult::failed(unreadable));
+    EXPECT_EQ(home.connect(StudioAgent::claude),
+              HookBridgeResult::failed(unreadable + "it is a folder, not a regular file." + unchanged));
     fs::remove(settings);
 
     // A link that loops cannot be looked at: that is a read problem, not a missing file to create or forget.
     fs::create_symlink(settings, settings);
-    EXPECT_EQ(home.connect(StudioAgent::claude), HookBridgeResult::failed(unreadable));
-    EXPECT_EQ(home.disconnect(StudioAgent::claude), HookBridgeResult::failed(unreadable));
+    const std::string loop = unreadable + "it is a link that leads back to itself." + unchanged;
+    EXPECT_EQ(home.connect(StudioAgent::claude), HookBridgeResult::failed(loop));
+    EXPECT_EQ(home.disconnect(StudioAgent::claude), HookBridgeResult::failed(loop));
     EXPECT_TRUE(fs::is_symlink(settings));
     fs::remove(settings);
 
@@ -320,6 +329,79 @@ TEST(ConfigFileFlows, ReadProblemsSayReadAndReadOnlyFilesSayReadOnly) {
     EXPECT_EQ(readFile(settings), "{\"model\": \"opus\"}\n");
     EXPECT_FALSE(fs::exists(backupURLFor(settings)));
     EXPECT_TRUE(home.defaults.values.empty());
+}
+
+// What went wrong, said for each cause: the tool, the file, the cause, and that nothing was changed. The plain
+// texts stay for failures whose cause the file system did not tell.
+TEST_F(ConfigFiles, EachCauseHasItsMessage) {
+    using Cause = HookFileError::Cause;
+    struct Row {
+        HookFileError error;
+        const char* tool;
+        std::string message;
+    };
+    const Row rows[] = {
+        {HookFileError::unwritable("config.toml", Cause::danglingLink, "/home/u/dotfiles/deep/config.toml"), "Codex",
+         "Vivad Ozuv could not write the Codex file config.toml: it is a link to /home/u/dotfiles/deep/config.toml, "
+         "whose folder does not exist. Nothing was changed."},
+        {HookFileError::unreadable("settings.json", Cause::notRegularFile, "a named pipe (FIFO)"), "Claude Code",
+         "Vivad Ozuv could not read the Claude Code file settings.json: it is a named pipe (FIFO), not a regular file. "
+         "Nothing was changed."},
+        {HookFileError::unwritable("settings.json", Cause::folderNotWritable, "/home/u/.claude"), "Claude Code",
+         "Vivad Ozuv could not write the Claude Code file settings.json: the folder /home/u/.claude cannot be "
+         "written. Nothing was changed."},
+        {HookFileError::unreadable("config.yaml", Cause::notUTF8), "Hermes",
+         "Vivad Ozuv could not read the Hermes file config.yaml: it is not UTF-8 text. Nothing was changed."},
+        {HookFileError::unreadable("settings.json", Cause::noPermission), "Claude Code",
+         "Vivad Ozuv could not read the Claude Code file settings.json: you do not have permission to read it. "
+         "Nothing was changed."},
+        {HookFileError::unreadable("settings.json", Cause::linkLoop), "Claude Code",
+         "Vivad Ozuv could not read the Claude Code file settings.json: it is a link that leads back to itself. "
+         "Nothing was changed."},
+        {HookFileError::unreadable("settings.json"), "Claude Code",
+         "Vivad Ozuv could not read settings.json. It may be open in another app, or it may not be UTF-8 text."},
+        {HookFileError::unwritable("hooks"), "Cursor",
+         "Vivad Ozuv could not write hooks. Check that the folder is available and try again."},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.message);
+        EXPECT_EQ(hookFileErrorMessage(row.error, row.tool), row.message);
+    }
+}
+
+// The causes as the file system gives them: a dangling link (the Codex file of the report), a FIFO, and a folder
+// the process may not write (a read-only home; the kernel's folder for the superuser, whom permissions don't stop).
+TEST_F(ConfigFiles, RealFailuresCarryTheirCause) {
+    using Cause = HookFileError::Cause;
+    const auto errorOf = [](const fs::path& file) -> std::optional<HookFileError> {
+        try {
+            editConfigFile(file, appendHook);
+        } catch (const HookFileError& e) {
+            return e;
+        }
+        return std::nullopt;
+    };
+    const fs::path config = home() / ".codex" / "config.toml";
+    const fs::path target = home() / "dotfiles" / "deep" / "config.toml";
+    fs::create_directories(config.parent_path());
+    fs::create_symlink(target, config);
+    EXPECT_EQ(errorOf(config), HookFileError::unwritable("config.toml", Cause::danglingLink, target.string()));
+    EXPECT_FALSE(fs::exists(home() / "dotfiles"));
+
+    const fs::path settings = home() / ".claude" / "settings.json";
+    fs::create_directories(settings.parent_path());
+    ASSERT_EQ(::mkfifo(settings.c_str(), 0600), 0);
+    EXPECT_EQ(errorOf(settings),
+              HookFileError::unreadable("settings.json", Cause::notRegularFile, "a named pipe (FIFO)"));
+    fs::remove(settings);
+
+    fs::path locked = home() / ".locked";
+    fs::create_directories(locked);
+    ::chmod(locked.c_str(), 0555);
+    if (::geteuid() == 0) locked = "/sys";
+    EXPECT_EQ(errorOf(locked / "settings.json"),
+              HookFileError::unwritable("settings.json", Cause::folderNotWritable, locked.string()));
+    ::chmod((home() / ".locked").c_str(), 0755);
 }
 
 TEST_F(ConfigFiles, BackupThatCannotBeWrittenStopsTheWrite) {

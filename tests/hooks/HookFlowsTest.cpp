@@ -214,8 +214,8 @@ TEST_F(HookFlow, FileErrorsBecomeFailedResultsAndNothingIsSaved) {
     fs::create_directories(h(".hermes"));
     writeFile(h(".hermes/config.yaml"), "name: caf\xE9\n");
     auto result = connectNow(StudioAgent::hermes);
-    EXPECT_EQ(result, HookBridgeResult::failed("Vivad Ozuv could not read config.yaml. It may be open in another "
-                                               "app, or it may not be UTF-8 text."));
+    EXPECT_EQ(result, HookBridgeResult::failed("Vivad Ozuv could not read the Hermes file config.yaml: it is not "
+                                               "UTF-8 text. Nothing was changed."));
     EXPECT_FALSE(editors_.called("allowlist"));
     EXPECT_FALSE(editors_.called("profiles"));
     EXPECT_TRUE(defaults_.values.empty());

@@ -63,16 +63,18 @@ TEST(CompanionRoomRules, LinkRowAndWifiRow) {
          "Your iPhone runs Vivad Ozuv too — pair once, then it reconnects on its own.",
          tone::textPrimary,
          tone::textTertiary,
-         "Mirroring is on — waiting for the network.",
+         "", // no status rows
          false},
-        {"granted, browser not ready",
+        // As right after "Send Test to iPhone" with mirroring off: the test granted pairing and the browser it
+        // started has not answered yet. Mirroring stays off, and the row does not say otherwise.
+        {"granted, mirroring off, browser not ready",
          {.granted = true},
          tone::textTertiary,
          "antenna.radiowaves.left.and.right",
          "Pairing is on — waiting for the network.",
          tone::textPrimary,
          tone::textTertiary,
-         "Mirroring is on — waiting for the network.",
+         "Pairing is on — waiting for the network.",
          false},
         {"granted, mirroring on, browser not ready",
          {.granted = true, .mirror = true},

@@ -140,7 +140,7 @@ TEST(StudioWindowHost, TheScenesScreenPlaceFollowsTheContentBelowTheMenuBar) {
     EXPECT_TRUE(test::waitUntil(placed));
 }
 
-TEST(StudioWindowHost, TheWindowComesFirstThenTheStudioThenItsRoom) {
+TEST(StudioWindowHost, TheWindowComesFirstThenTheStudioWithItsRoomThenTheOtherRooms) {
     Studio studio;
     auto* content = qobject_cast<QQuickWidget*>(studio.host->window()->centralWidget());
     ASSERT_TRUE(content && content->rootObject());
@@ -148,17 +148,19 @@ TEST(StudioWindowHost, TheWindowComesFirstThenTheStudioThenItsRoom) {
     QObject* scene = content->rootObject();
     auto studioRoot = [&] { return scene->property("studio").value<QObject*>(); };
     EXPECT_EQ(studioRoot(), nullptr);
-    // ...which follow its first frame, made with their room held back...
+    // ...which follow its first frame together with the room on screen, whole: a room made a step later would
+    // cost another frame and ease in over several more before the studio's picture is complete.
     ASSERT_TRUE(test::waitUntil([&] { return studioRoot() != nullptr; }, 30000));
     EXPECT_TRUE(studioRoot()->findChild<QQuickItem*>(QStringLiteral("studioMainRow")));
     auto* rooms = studioRoot()->findChild<QQuickItem*>(QStringLiteral("roomStack"));
     ASSERT_TRUE(rooms);
-    QQuickItem* view = rooms;
-    while (view && !view->property("heldRoomsBack").isValid()) view = view->parentItem();
-    ASSERT_TRUE(view);
-    EXPECT_TRUE(view->property("heldRoomsBack").toBool());
-    // ...and the room on screen follows the studio's own first frame.
-    EXPECT_TRUE(test::waitUntil([&] { return rooms->implicitHeight() > 0; }, 30000));
+    EXPECT_GT(rooms->implicitHeight(), 0);
+    EXPECT_EQ(rooms->opacity(), 1.0);
+    EXPECT_TRUE(studioRoot()->findChild<QQuickItem*>(QStringLiteral("surfacesRoom")));
+    // The rooms not on screen are built in the background once that picture has been drawn.
+    EXPECT_TRUE(test::waitUntil([&] { return studioRoot()->property("preloadRooms").toBool(); }, 30000));
+    EXPECT_TRUE(test::waitUntil(
+        [&] { return studioRoot()->findChild<QQuickItem*>(QStringLiteral("iphoneRoom")) != nullptr; }, 30000));
 }
 
 TEST(StudioWindowHost, TabReachesTheStudiosControlsInTheWindow) {

@@ -1,5 +1,6 @@
 #include "app/ui/agents/HookAgentBridge.h"
 
+#include "app/hooks/ConfigFiles.h"
 #include "app/hooks/HookCatalogue.h"
 #include "app/hooks/HookCommands.h"
 #include "app/hooks/HookEditing.h"
@@ -9,8 +10,6 @@
 #include "platform/Clipboard.h"
 #include "platform/FileRevealer.h"
 
-#include <fstream>
-#include <sstream>
 
 namespace vo {
 
@@ -66,11 +65,9 @@ bool HookAgentBridge::legacyHookPresent(StudioAgent agent) {
         file = target->file;
     }
     if (!file) return false;
-    std::ifstream in(*file, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream text;
-    text << in.rdbuf();
-    return AgentHookEditors::detectLegacyCLIHook(text.str());
+    // Asked on the event loop: only a regular file is read (a FIFO there would hold the studio indefinitely).
+    const auto text = AgentHookEditors::readRegularFile(*file);
+    return text && AgentHookEditors::detectLegacyCLIHook(*text);
 }
 
 std::string HookAgentBridge::abbreviatedPath(const std::string& path) {

@@ -132,6 +132,7 @@ SetupPanel OnboardingAgentActions::setupPanel(StudioAgent agent) const {
         facts.pendingRestart = store.isAgentPendingRestart(agent);
         const QString path = store.displayedConfigPath(agent);
         if (!path.isEmpty()) facts.connectedPath = path.toStdString();
+        facts.backedUp = backedUp_.count(agent) > 0;
     }
     facts.sandboxed = actions_.bridge().isSandboxed();
     return SetupPanel(setupPanelView(agent, facts));
@@ -157,6 +158,7 @@ void OnboardingAgentActions::connectAllDetected() {
             AgentActions& actions = self->actions_;
             const OnboardingConnectAllOutcome outcome = onboardingConnectAllOutcome(results);
             for (const auto& [agent, result] : outcome.connected) {
+                self->noteBackup(agent, result);
                 actions.store().markAgentConnected(agent, q(result.path), result.legacyCLIDetected);
             }
             if (outcome.firstConnected) {
@@ -172,10 +174,19 @@ void OnboardingAgentActions::chooseFolder(AgentTool::Kind tool) { actions_.conne
 
 void OnboardingAgentActions::handleConnectResult(StudioAgent agent, const HookBridgeResult& result) {
     if (result.kind == HookBridgeResult::Kind::connected) {
+        noteBackup(agent, result);
         actions_.store().markAgentConnected(agent, q(result.path), result.legacyCLIDetected);
         emit actions_.agentFilesChanged();
     }
     if (const auto toast = onboardingConnectToast(agent, result)) actions_.store().showToast(*toast);
+}
+
+void OnboardingAgentActions::noteBackup(StudioAgent agent, const HookBridgeResult& result) {
+    // A connect that left the file as it was keeps what an earlier connect here said.
+    if (result.backupSaved)
+        backedUp_.insert(agent);
+    else if (result.changed)
+        backedUp_.erase(agent);
 }
 
 void OnboardingAgentActions::copySetupPrompt(AgentTool::Kind tool) {

@@ -11,6 +11,7 @@
 #include <QVariantList>
 
 #include <optional>
+#include <set>
 #include <QtQml/qqmlregistration.h>
 
 class QJSEngine;
@@ -94,6 +95,7 @@ protected:
 private:
     // Reads again the answers something listens to and announces those that changed.
     void refreshAnswers();
+    void noteBackup(StudioAgent agent, const HookBridgeResult& result);
 
     AgentActions& actions_;
     // The answers as last announced; none for an answer nobody listens to (it is announced once someone does).
@@ -104,6 +106,9 @@ private:
         std::optional<CustomPanel> customPanel;
     } answers_;
     OnboardingToolsModel* tools_ = nullptr;
+    // Whether this step's connect of a tool backed its file up first (a file the connect created had nothing to
+    // back up); a tool not connected here claims no backup.
+    std::set<StudioAgent> backedUp_;
 };
 
 } // namespace vo

@@ -37,8 +37,10 @@ SetupPanelView setupPanelView(StudioAgent agent, const SetupPanelFacts& f) {
     if (f.connected) {
         v.connectFirstLine = f.connectedPath.value_or(hint);
         v.connectFirstLineIsPath = true;
-        v.connectSecondLine = f.pendingRestart ? "Backed up first. Restart " + name + " once to activate."
-                                               : "Backed up first. Flips Live on its first real signal.";
+        // A backup is claimed only where one was made: a file the connect created had nothing to back up.
+        v.connectSecondLine = std::string(f.backedUp ? "Backed up first. " : "") +
+                              (f.pendingRestart ? "Restart " + name + " once to activate."
+                                                : std::string("Flips Live on its first real signal."));
         v.connectButtonTitle = "Test Glow";
         v.connectButtonPrimary = false;
         v.connectButtonTests = true;

@@ -44,6 +44,7 @@ struct SetupPanelFacts {
     bool connected = false;
     bool promptCopied = false;                // wired by a copied prompt, neither connected nor live
     bool pendingRestart = false;              // read only while connected and not live
+    bool backedUp = false;                    // connected: the connect backed the file up before changing it
     std::optional<std::string> connectedPath; // "~"-abbreviated, only while connected
     bool sandboxed = false;
 };

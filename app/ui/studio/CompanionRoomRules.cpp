@@ -95,9 +95,13 @@ CompanionRoomView companionRoomView(const CompanionRoomSnapshot& s,
             v.wifiDetail += " · delivered " + (formatTime ? formatTime(*s.lastBroadcastAt) : std::string());
     } else if (s.isBrowsing) {
         v.wifiDetail = "Looking for your iPhone on Wi-Fi…";
-    } else {
+    } else if (s.mirrorToPhone) {
         v.wifiDetail = "Mirroring is on — waiting for the network.";
-    }
+    } else if (granted) {
+        // The rows also show with pairing granted and mirroring off (the phone test grants pairing and starts a
+        // browser that takes a moment to answer): the row then says what is on.
+        v.wifiDetail = "Pairing is on — waiting for the network.";
+    } // else the status rows do not show
 
     switch (s.cloudState) {
     case CloudMirrorState::checking: v.cloudColor = tone::brandSky; break;

@@ -31,10 +31,7 @@ void OpeningSteps::nextStep() {
         return;
     }
     content_->removeEventFilter(this);
-    if (auto* studio = scene->property("studio").value<QObject*>()) {
-        studio->setProperty("roomsShown", true);
-        studio->setProperty("preloadRooms", true);
-    }
+    if (auto* studio = scene->property("studio").value<QObject*>()) studio->setProperty("preloadRooms", true);
 }
 
 } // namespace vo

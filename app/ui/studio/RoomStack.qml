@@ -5,18 +5,13 @@ import VivadOzuv.Studio
 
 // The current room in a scroll view. A room is built the first time it is shown and then stays alive in the
 // stack; what a room runs when it comes on screen or leaves it is the frame's, on each change of the room.
-// A window that wants its first frame soon holds the rooms back (`roomsShown` false) until it has drawn its frame,
-// and may let the rooms not on screen build in the background afterwards (`preloadRooms`), in slices between
+// The room on screen is built with the stack, so that it shows with the stack's first frame; a window may let the
+// rooms not on screen build in the background once that frame is drawn (`preloadRooms`), in slices between
 // frames, so that the first visit of a room finds it made.
 ScrollView {
     id: area
     required property StudioFrame frame
-    property bool roomsShown: true
     property bool preloadRooms: false
-    // Whether this window held its rooms back when it was made: only then does its first room ease in, since a
-    // window that builds its room at once shows it with its first frame.
-    property bool heldRoomsBack: false
-    Component.onCompleted: heldRoomsBack = !roomsShown
 
     contentWidth: availableWidth
     contentHeight: stack.implicitHeight + Theme.pageTop + Theme.pageMargin
@@ -66,12 +61,12 @@ ScrollView {
             easing.type: Easing.InOutQuad
         }
 
-        RoomLoader { index: 0; current: stack.currentIndex === index; shown: area.roomsShown; preload: area.preloadRooms; onBuiltOnScreen: if (area.heldRoomsBack) stack.easeIn(); room: Component { SurfacesRoom { objectName: "surfacesRoom"; frame: area.frame } } }
-        RoomLoader { index: 1; current: stack.currentIndex === index; shown: area.roomsShown; preload: area.preloadRooms; onBuiltOnScreen: if (area.heldRoomsBack) stack.easeIn(); room: Component { CadenceRoom { objectName: "cadenceRoom"; frame: area.frame } } }
-        RoomLoader { index: 2; current: stack.currentIndex === index; shown: area.roomsShown; preload: area.preloadRooms; onBuiltOnScreen: if (area.heldRoomsBack) stack.easeIn(); room: Component { EventsRoom { objectName: "eventsRoom"; frame: area.frame } } }
-        RoomLoader { index: 3; current: stack.currentIndex === index; shown: area.roomsShown; preload: area.preloadRooms; onBuiltOnScreen: if (area.heldRoomsBack) stack.easeIn(); room: Component { PalettesRoom { objectName: "palettesRoom"; frame: area.frame } } }
-        RoomLoader { index: 4; current: stack.currentIndex === index; shown: area.roomsShown; preload: area.preloadRooms; onBuiltOnScreen: if (area.heldRoomsBack) stack.easeIn(); room: Component { AgentsRoom { objectName: "agentsRoom"; frame: area.frame } } }
-        RoomLoader { index: 5; current: stack.currentIndex === index; shown: area.roomsShown; preload: area.preloadRooms; onBuiltOnScreen: if (area.heldRoomsBack) stack.easeIn(); room: Component { IPhoneRoom { objectName: "iphoneRoom"; frame: area.frame } } }
+        RoomLoader { index: 0; current: stack.currentIndex === index; preload: area.preloadRooms; room: Component { SurfacesRoom { objectName: "surfacesRoom"; frame: area.frame } } }
+        RoomLoader { index: 1; current: stack.currentIndex === index; preload: area.preloadRooms; room: Component { CadenceRoom { objectName: "cadenceRoom"; frame: area.frame } } }
+        RoomLoader { index: 2; current: stack.currentIndex === index; preload: area.preloadRooms; room: Component { EventsRoom { objectName: "eventsRoom"; frame: area.frame } } }
+        RoomLoader { index: 3; current: stack.currentIndex === index; preload: area.preloadRooms; room: Component { PalettesRoom { objectName: "palettesRoom"; frame: area.frame } } }
+        RoomLoader { index: 4; current: stack.currentIndex === index; preload: area.preloadRooms; room: Component { AgentsRoom { objectName: "agentsRoom"; frame: area.frame } } }
+        RoomLoader { index: 5; current: stack.currentIndex === index; preload: area.preloadRooms; room: Component { IPhoneRoom { objectName: "iphoneRoom"; frame: area.frame } } }
     }
 
     // A room at its own height, at the top of the stack's slot, built on its first visit and kept from then on.
@@ -80,22 +75,18 @@ ScrollView {
         required property int index
         required property bool current
         required property Component room
-        required property bool shown
         required property bool preload
-        signal builtOnScreen()
         width: parent ? parent.width : 0
         visible: current
         implicitHeight: loader.item ? loader.item.implicitHeight : 0
         Loader {
             id: loader
             width: slot.width
-            active: (slot.current && slot.shown) || slot.preload || item !== null
+            active: slot.current || slot.preload || item !== null
             // Only a room built in the background is built in slices; one that comes on screen before it is done
             // is finished at once.
             asynchronous: slot.preload && !slot.current
             sourceComponent: slot.room
-            // The first room of a window that held its rooms back eases in like a switch.
-            onLoaded: if (slot.current) slot.builtOnScreen()
         }
     }
 }

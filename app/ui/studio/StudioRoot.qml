@@ -14,9 +14,7 @@ Item {
     implicitHeight: Theme.windowHeight
 
     readonly property alias frame: studioFrame
-    // A window that wants its first frame soon creates the root with the rooms held back and lets them come after
-    // that frame; see RoomStack.
-    property bool roomsShown: true
+    // A window may let the rooms not on screen build in the background once its room is drawn; see RoomStack.
     property bool preloadRooms: false
     readonly property bool onboardingComplete: studioFrame.onboardingComplete
 
@@ -64,7 +62,6 @@ Item {
             Hairline { Layout.fillWidth: true }
             RoomStack {
                 Layout.fillWidth: true
-                roomsShown: root.roomsShown
                 preloadRooms: root.preloadRooms
                 Layout.fillHeight: true
                 frame: studioFrame

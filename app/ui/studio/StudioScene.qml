@@ -2,8 +2,8 @@ import QtQuick
 import VivadOzuv.Kit
 
 // The studio window's scene, made in steps so that the window is on screen at once (see OpeningSteps): its
-// background first, the studio (a StudioRoot: frame, header and rail, its rooms held back) once the window has
-// painted (`studioShown`). The studio is made by a Loader, like the rooms, so that assistive technologies hear of its
+// background first, the studio (a StudioRoot: frame, header, rail and the room on screen, the other rooms held
+// back) once the window has painted (`studioShown`). The studio is made by a Loader, like the rooms, so that assistive technologies hear of its
 // controls as they come; it is loaded by its address rather than named as a type here, so that the scene's own first
 // frame waits for none of the studio's code to load.
 Item {
@@ -32,6 +32,6 @@ Item {
     }
     onStudioShownChanged: {
         if (studioShown && !studioLoader.item)
-            studioLoader.setSource(Qt.resolvedUrl("StudioRoot.qml"), { "roomsShown": false })
+            studioLoader.setSource(Qt.resolvedUrl("StudioRoot.qml"))
     }
 }

@@ -3,6 +3,7 @@
 
 #include "app/ui/agents/AgentActions.h"
 #include "app/ui/agents/AgentToasts.h"
+#include "app/ui/agents/AgentToolOf.h"
 #include "app/ui/agents/PaletteInfo.h"
 #include "tests/core/StoreTestSupport.h"
 #include "tests/ui/support/FakeAgentBridge.h"
@@ -180,6 +181,39 @@ TEST_F(OnboardingAgentActionsTest, OneConnectGoesThroughTheOnboardingFlowAndNeit
     bridge.connectResults[A::claude] = R::failed("Could not write settings.json.");
     actions->chooseFolder(AgentTool::Claude);
     EXPECT_EQ(toast(), "Could not write settings.json.");
+}
+
+// The card claims a backup only where the connect made one: Claude with no earlier settings.json had nothing to
+// back up (its toast says so by leaving the backup out), and neither does its card.
+TEST_F(OnboardingAgentActionsTest, TheCardClaimsABackupOnlyWhereTheConnectMadeOne) {
+    struct Row {
+        const char* what;
+        A agent;
+        bool backupSaved;
+        const char* toast;
+        const char* secondLine;
+    };
+    const Row rows[] = {
+        {"no earlier settings.json", A::claude, false, "Claude Code connected (settings.json).",
+         "Flips Live on its first real signal."},
+        {"an earlier config.toml", A::codex, true, "Codex connected (config.toml). Backup saved.",
+         "Backed up first. Restart Codex once to activate."},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const std::string file = row.agent == A::claude ? "/h/.claude/settings.json" : "/h/.codex/config.toml";
+        bridge.connectResults[row.agent] = R::connected(file, true, false, false, false, 0);
+        bridge.connectResults[row.agent].backupSaved = row.backupSaved;
+        actions->chooseFolder(agentToolOf(row.agent));
+        EXPECT_EQ(toast(), row.toast);
+        EXPECT_EQ(actions->setupPanel(row.agent).connectSecondLine, row.secondLine);
+    }
+    // Connect-all says the same per tool.
+    R opencode = R::connected("/h/.config/opencode/plugin/vivad-ozuv.js", true, false, false, false, 0);
+    detect({A::opencode});
+    bridge.detectedResults = {{A::opencode, opencode}};
+    actions->connectAllDetected();
+    EXPECT_EQ(actions->setupPanel(A::opencode).connectSecondLine, "Restart OpenCode once to activate.");
 }
 
 TEST_F(OnboardingAgentActionsTest, CopyPromptMarksTheToolAndConfirmsOnlyWhenTheClipboardTookIt) {

@@ -68,9 +68,16 @@ TEST(SetupPanel, ConnectRowBySandboxAndConnection) {
     SetupPanelFacts connectedWithPath;
     connectedWithPath.connected = true;
     connectedWithPath.connectedPath = "~/.claude/settings.json";
+    connectedWithPath.backedUp = true;
     SetupPanelFacts connectedRestart;
     connectedRestart.connected = true;
     connectedRestart.pendingRestart = true;
+    connectedRestart.backedUp = true;
+    // A connect that created the file had nothing to back up: no backup is claimed.
+    SetupPanelFacts createdFile = connectedWithPath;
+    createdFile.backedUp = false;
+    SetupPanelFacts createdRestart = connectedRestart;
+    createdRestart.backedUp = false;
     const Row rows[] = {
         {A::claude, SetupPanelFacts{}, "Connect automatically", false,
          "Writes directly to ~/.claude — backup saved first.", "Connect", true, false},
@@ -85,6 +92,9 @@ TEST(SetupPanel, ConnectRowBySandboxAndConnection) {
         // No stored path: the folder hint stands in.
         {A::codex, connectedRestart, "~/.codex", true, "Backed up first. Restart Codex once to activate.", "Test Glow",
          false, true},
+        {A::claude, createdFile, "~/.claude/settings.json", true, "Flips Live on its first real signal.", "Test Glow",
+         false, true},
+        {A::codex, createdRestart, "~/.codex", true, "Restart Codex once to activate.", "Test Glow", false, true},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.second);
