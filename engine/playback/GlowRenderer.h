@@ -37,6 +37,10 @@ public:
     // Runs once for each item frame that reaches the screen later than its renderFrame: a frame asked for while
     // the item's window was still being mapped is presented the moment it is exposed (not counted by renderFrame).
     virtual void setOnDeferredPresent(std::function<void()> /*callback*/) {}
+    // Whether a frame is on its way to the screen: asked for while an item's window was still being mapped, and
+    // kept to be presented the moment the window is exposed. On a loaded desktop that can take a while; a glow
+    // with nothing on its way has nothing that could reach the screen.
+    virtual bool framePending() const { return false; }
     // Sets every overlay window's alpha (0 hides them while they stay ordered in).
     virtual void setAlpha(double alpha) = 0;
     // Alpha 0, ordered out, closed. Idempotent.

@@ -50,6 +50,7 @@ std::shared_ptr<PlaybackSession> PlaybackSession::create(PlaybackPlatform& platf
 
     const double now = platform.clock.now();
     s->startTime_ = now;
+    s->createdAt_ = now;
     const double seconds = double(s->options_.durationMs) / 1000.0;
     s->duration_ = seconds > minimumDurationSeconds ? seconds : minimumDurationSeconds;
     s->tracksPointer_ = containsSurface(surfaces, AuraSurface::pointer);
@@ -154,6 +155,7 @@ void PlaybackSession::notePresented(int64_t count) {
         PulseLog::debug("playback[" + options_.agent + "]: first frame presented at " + at);
     }
     presentedFrames_ += count;
+    if (presentedFrames_ > 0) waitingForFirstFrame_ = false;
 }
 
 // A frame asked for before a window was mapped reaches the screen when the window is exposed, between ticks.
@@ -183,8 +185,9 @@ void PlaybackSession::tick(double now) {
         return;
     }
     const double elapsed = now - startTime_;
-    if (presentedFrames_ == 0 && elapsed >= unavailableAfterSeconds) {
-        finishUnavailable();
+    if (presentedFrames_ == 0 &&
+        (elapsed >= unavailableAfterSeconds || waitingForFirstFrame_ || (!options_.hold && elapsed >= duration_))) {
+        if (!waitForFirstFrame(now)) finishUnavailable();
         return;
     }
     if (options_.hold) {
@@ -199,10 +202,7 @@ void PlaybackSession::tick(double now) {
         if (fadeStart_ || finished_) return;
     }
     if (!options_.hold && elapsed >= duration_) {
-        if (presentedFrames_ > 0)
-            finish();
-        else
-            finishUnavailable();
+        finish();
         return;
     }
     renderFrame(1.0, now);
@@ -210,6 +210,20 @@ void PlaybackSession::tick(double now) {
         steady_ = true;
         startTimer();
     }
+}
+
+// Nothing of the glow has reached the screen yet. When a frame is still on its way (a window being mapped on a
+// loaded desktop), the glow waits for it at its start: its frames are drawn at time 0, which shows nothing, so that
+// once the window is exposed the glow plays whole from there, its hold limit and duration counted from then on.
+// Answers false when nothing is on its way, or after waiting `firstFrameLimitSeconds`: nothing can be drawn.
+bool PlaybackSession::waitForFirstFrame(double now) {
+    if (!items_ || !items_->framePending() || !(now - createdAt_ < firstFrameLimitSeconds)) return false;
+    if (!waitingForFirstFrame_) PulseLog::debug("playback[" + options_.agent + "]: waiting for the first frame");
+    waitingForFirstFrame_ = true;
+    startTime_ = now;
+    lastFocusCheckAt_ = now;
+    renderFrame(1.0, now);
+    return !finished_;
 }
 
 void PlaybackSession::beginFade() {

@@ -21,7 +21,11 @@ public:
     using TrackedWindow = WindowLocator::TrackedWindow;
 
     static constexpr double fadeSeconds = 0.14;
+    // A glow that has put nothing on screen by this age, or by the end of a shorter timed glow, is unavailable,
+    // unless a frame of it is still on its way (its window is being mapped): that one is waited for, up to
+    // `firstFrameLimitSeconds` after the glow began, far longer than a loaded desktop takes to map a window.
     static constexpr double unavailableAfterSeconds = 0.6;
+    static constexpr double firstFrameLimitSeconds = 15.0;
     static constexpr double minimumDurationSeconds = 0.3;
     // A screen-edge or notch glow that has faded in changes slowly (its waves drift a few dozen points a second),
     // whether held or timed: from this age on it is drawn at `steadyFramesPerSecond`. The fade-in, the dismissal's
@@ -68,6 +72,8 @@ public:
     bool isPaused() const { return pausedAt_.has_value(); }
     bool isTimerRunning() const { return timer_ && timer_->isActive(); }
     bool isSteady() const { return steady_; }
+    // Whether the glow has been held at its start past `unavailableAfterSeconds`, waiting for its first frame.
+    bool isWaitingForFirstFrame() const { return waitingForFirstFrame_; }
     double startTime() const { return startTime_; }
     double duration() const { return duration_; }
     double maxHoldSeconds() const { return maxHoldSeconds_; }
@@ -90,6 +96,7 @@ private:
     bool pointerOverTarget();
     bool targetFrontWindow();
     double fadeOpacity(double now) const;
+    bool waitForFirstFrame(double now);
 
     PlaybackPlatform& platform_;
     ScreenEdgeGlowActuator::Options options_;
@@ -100,6 +107,8 @@ private:
     bool followsMotion_ = false; // a pointer ribbon or a window halo: always at the screen's rate
     bool steady_ = false;
     double startTime_ = 0;
+    double createdAt_ = 0;
+    bool waitingForFirstFrame_ = false;
     double duration_ = minimumDurationSeconds;
     float shaderDuration_ = 0;
     Callback onComplete_;

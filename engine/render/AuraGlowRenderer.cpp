@@ -58,6 +58,11 @@ public:
 
     void setOnDeferredPresent(std::function<void()> callback) override { onDeferredPresent_ = std::move(callback); }
 
+    bool framePending() const override {
+        return std::any_of(items_.begin(), items_.end(),
+                           [](const RenderItem& item) { return item.window && item.window->hasPendingFrame(); });
+    }
+
     // The window alpha is applied in the shader, so a new alpha needs a new frame: the last frame is drawn
     // again at that alpha (trackers untouched).
     void setAlpha(double alpha) override {

@@ -1,5 +1,6 @@
 #include "engine/render/GlDevice.h"
 
+#include "engine/PulseLog.h"
 #include "engine/render/GlDrawAreas.h"
 
 #include "platform/GlxSubBufferPresent.h"
@@ -284,6 +285,8 @@ std::optional<std::string> GlDevice::compileShaders(std::string_view source) {
     if (!makeCurrentOffscreen()) return std::string("the OpenGL context could not be made current");
     source_.assign(source.data(), source.size());
     compiled_ = linked_ = false;
+    programFailed_.fill(false);
+    programLogged_.fill(false);
     // The stages are compiled when the programs are linked, unless Qt's program cache on disk holds them linked
     // already for this driver: the renderer lets go of its context a moment after each glow, so a glow after a
     // quiet spell builds its programs again, and loading them takes about half as long as compiling them.
@@ -310,37 +313,60 @@ std::optional<std::string> GlDevice::linkProgram(int pixelFormat) {
     if (linked_) return std::nullopt;
     if (!compiled_) return std::string("the program was not compiled");
     if (!makeCurrentOffscreen()) return std::string("the OpenGL context could not be made current");
-    auto* f = ctx_->extraFunctions();
-    for (std::size_t k = 0; k < programs_.size(); ++k) {
-        QOpenGLShaderProgram& program = *programs_[k];
-        if (!program.link()) return trimmedLog(program.log());
-        const GLuint id = program.programId();
-        const GLuint blocks[2] = {f->glGetUniformBlockIndex(id, "Uniforms"),
-                                  f->glGetUniformBlockIndex(id, "PointerTrail")};
-        // A look that never reads the trail may have it optimised away; the uniform block must be there (but for
-        // the plain scaling up, which reads only its texture).
-        if (blocks[0] == GL_INVALID_INDEX && k != kBezelScaleUp) return std::string("uniform block missing");
-        if (blocks[0] != GL_INVALID_INDEX) f->glUniformBlockBinding(id, blocks[0], 0);
-        if (blocks[1] != GL_INVALID_INDEX) f->glUniformBlockBinding(id, blocks[1], 1);
-        alphaLocations_[k] = program.uniformLocation("windowAlpha");
-        if (k == kBezelSoftLayer) {
-            softStepLocations_[0] = program.uniformLocation("softStep");
-            alphaLocations_[k] = program.uniformLocation("finishedAlpha");
-        }
-        if (k == kBezelComposite) softStepLocations_[1] = program.uniformLocation("softStep");
-        if (k == kBezelScaleUp) softMapLocation_ = program.uniformLocation("softMap");
-        if (k == kBezelComposite || k == kBezelScaleUp) {
-            program.bind();
-            program.setUniformValue(k == kBezelComposite ? "softLayer" : "finishedLayer", 0);
-            if (k == kBezelComposite) program.setUniformValue("softEnvelope", 1);
-            program.release();
-        }
-    }
+    // Only the programs of the usual glow are linked before its first frame: the screen edge's reduced-resolution
+    // passes and the pointer ribbon (whose program also reports the uniform layouts checked below). The notch,
+    // the window halo and the full-resolution edge are linked when first drawn: each link is a program loaded or
+    // built for the driver, time that would otherwise stand before the edge's first light.
+    for (const std::size_t k :
+         {static_cast<std::size_t>(AuraLayout::UniformMode::pointer), kBezelSoftLayer, kBezelComposite, kBezelScaleUp})
+        if (auto error = linkOne(k)) return error;
     if (uniformBlockSize("Uniforms") != int(AuraLayout::uniformsByteCount) ||
         uniformBlockSize("PointerTrail") != int(AuraLayout::pointerTrailByteCount))
         return std::string("uniform block sizes differ from the 192- and 416-byte layout");
     linked_ = true;
     return std::nullopt;
+}
+
+std::optional<std::string> GlDevice::linkOne(std::size_t k) {
+    QOpenGLShaderProgram& program = *programs_[k];
+    if (program.isLinked()) return std::nullopt;
+    if (programFailed_[k]) return std::string("the program did not link");
+    programFailed_[k] = true;
+    auto* f = gl();
+    if (!program.link()) return trimmedLog(program.log());
+    const GLuint id = program.programId();
+    const GLuint blocks[2] = {f->glGetUniformBlockIndex(id, "Uniforms"), f->glGetUniformBlockIndex(id, "PointerTrail")};
+    // A look that never reads the trail may have it optimised away; the uniform block must be there (but for
+    // the plain scaling up, which reads only its texture).
+    if (blocks[0] == GL_INVALID_INDEX && k != kBezelScaleUp) return std::string("uniform block missing");
+    if (blocks[0] != GL_INVALID_INDEX) f->glUniformBlockBinding(id, blocks[0], 0);
+    if (blocks[1] != GL_INVALID_INDEX) f->glUniformBlockBinding(id, blocks[1], 1);
+    alphaLocations_[k] = program.uniformLocation("windowAlpha");
+    if (k == kBezelSoftLayer) {
+        softStepLocations_[0] = program.uniformLocation("softStep");
+        alphaLocations_[k] = program.uniformLocation("finishedAlpha");
+    }
+    if (k == kBezelComposite) softStepLocations_[1] = program.uniformLocation("softStep");
+    if (k == kBezelScaleUp) softMapLocation_ = program.uniformLocation("softMap");
+    if (k == kBezelComposite || k == kBezelScaleUp) {
+        program.bind();
+        program.setUniformValue(k == kBezelComposite ? "softLayer" : "finishedLayer", 0);
+        if (k == kBezelComposite) program.setUniformValue("softEnvelope", 1);
+        program.release();
+    }
+    programFailed_[k] = false;
+    return std::nullopt;
+}
+
+bool GlDevice::programFor(std::size_t k) {
+    if (!programs_[k]) return false;
+    if (programs_[k]->isLinked()) return true;
+    if (auto error = linkOne(k)) {
+        if (!programLogged_[k]) PulseLog::log("glow: a program could not be linked: " + *error);
+        programLogged_[k] = true;
+        return false;
+    }
+    return true;
 }
 
 // The pointer ribbon's program reads both blocks, so it reports both layouts.
@@ -539,6 +565,7 @@ GlDevice::DrawnArea GlDevice::drawBound(QSize sizePx, const AuraLayout::Uniforms
         return outerOnly ? DrawnArea{ring(sizePx, 0, band.innerDepth, band.topExtra), true, bandArea}
                          : DrawnArea{bandArea, false, bandArea};
 
+    if (!programFor(kind)) return {{}, false, {}, true};
     f->glViewport(0, 0, sizePx.width(), sizePx.height());
     f->glClearColor(0, 0, 0, 0);
     if (clearOnly) {
@@ -620,6 +647,7 @@ bool GlDevice::presentFrame(QWindow& window, const AuraLayout::Uniforms& uniform
     if (overlay && isPointerKind(uniforms))
         return presentPointerFrame(*overlay, px, uniforms, trail, windowAlpha, partial);
     const DrawnArea drawn = drawBound(px, uniforms, trail, windowAlpha, !innerDue);
+    if (drawn.failed) return false;
     if (overlay && !drawn.innerSkipped) {
         overlay->innerTime = uniforms.time;
         overlay->innerAlpha = windowAlpha;
@@ -652,7 +680,7 @@ bool GlDevice::presentPointerFrame(QWindow& window, QSize px, const AuraLayout::
     if (partial && changed.isEmpty()) return true; // nothing was lit and nothing is: the screen is right
     std::optional<QRect> clearOnly;
     if (partial && overlay.backBufferKept) clearOnly = changed;
-    drawBound(px, uniforms, trail, windowAlpha, false, clearOnly);
+    if (drawBound(px, uniforms, trail, windowAlpha, false, clearOnly).failed) return false;
     // The shape covers what the last frame lit and what this one lights, so that neither shows cut off while the
     // window system takes the new shape and the new pixels one after the other. Nothing lit: a single pixel (an
     // empty shape would be none at all, the whole window).
@@ -709,10 +737,10 @@ bool GlDevice::drawOffscreen(QSize sizePx, const AuraLayout::Uniforms& uniforms,
         fbo_ = std::make_unique<QOpenGLFramebufferObject>(sizePx, format);
     }
     if (!fbo_->isValid() || !fbo_->bind()) return false;
-    drawBound(sizePx, uniforms, trail, 1.0f);
+    const bool drawn = !drawBound(sizePx, uniforms, trail, 1.0f).failed;
     ctx_->extraFunctions()->glFinish();
     fbo_->release();
-    return true;
+    return drawn;
 }
 
 QImage GlDevice::renderImage(QSize sizePx, const AuraLayout::Uniforms& uniforms, const PointerTrailBuffer& trail,
@@ -724,7 +752,10 @@ QImage GlDevice::renderImage(QSize sizePx, const AuraLayout::Uniforms& uniforms,
         fbo_ = std::make_unique<QOpenGLFramebufferObject>(sizePx, format);
     }
     if (!fbo_->isValid() || !fbo_->bind()) return {};
-    drawBound(sizePx, uniforms, trail, windowAlpha);
+    if (drawBound(sizePx, uniforms, trail, windowAlpha).failed) {
+        fbo_->release();
+        return {};
+    }
     QImage image(sizePx, QImage::Format_RGBA8888_Premultiplied);
     auto* f = ctx_->extraFunctions();
     f->glPixelStorei(GL_PACK_ALIGNMENT, 4);

@@ -115,6 +115,7 @@ private:
         std::vector<QRect> rects; // origin bottom left; empty: the frame may light any pixel
         bool innerSkipped = false;
         std::vector<QRect> band; // the screen edge's whole band; empty for other kinds or a band that covers all
+        bool failed = false;     // its program could not be linked: nothing was drawn
     };
     // Draws one frame into the bound framebuffer. Answers the rectangles outside which the frame left the target
     // as it was (transparent where a glow never draws). With `outerOnly`, a screen edge drawn at a reduced
@@ -126,6 +127,10 @@ private:
                              const PointerTrailBuffer& trail, float windowAlpha, bool partial);
     bool drawBezelScaled(QSize sizePx, const AuraLayout::Uniforms& uniforms, float windowAlpha, bool outerOnly);
     bool ensureSoftTarget(QSize size);
+    // Links one program in the current context (once; a failure is kept).
+    std::optional<std::string> linkOne(std::size_t k);
+    // The program, linked on its first use; false (logged once) when it cannot be.
+    bool programFor(std::size_t k);
     QOpenGLExtraFunctions* gl() const;
 
     std::vector<std::unique_ptr<QWindow>> spareWindows_;
@@ -135,6 +140,8 @@ private:
     // and the screen edge's two reduced-resolution passes.
     std::array<std::unique_ptr<QOpenGLShaderProgram>, 7> programs_;
     std::array<int, 7> alphaLocations_{-1, -1, -1, -1, -1, -1, -1};
+    std::array<bool, 7> programFailed_{};
+    std::array<bool, 7> programLogged_{};
     // The screen edge's soft layer: 8-bit textures a fraction of the window's size, scaled up bilinearly.
     int softMapLocation_ = -1;
     std::array<int, 2> softStepLocations_{-1, -1};

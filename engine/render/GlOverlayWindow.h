@@ -27,6 +27,7 @@ public:
     QSizeF drawableSizePx() const override;
     bool isExposed() const override { return window_ && window_->isExposed(); }
     bool isClosed() const override { return !window_; }
+    bool hasPendingFrame() const override { return window_ && window_->deferred.has_value(); }
     void close() override;
     OverlayQWindow* qwindow() const override { return window_.get(); }
 

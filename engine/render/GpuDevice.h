@@ -24,6 +24,8 @@ public:
     virtual QSizeF drawableSizePx() const = 0; // the surface's pixel size
     virtual bool isExposed() const = 0;        // mapped and visible, so a swap reaches the screen
     virtual bool isClosed() const = 0;
+    // A frame is kept for the moment this window is exposed (it is still being mapped).
+    virtual bool hasPendingFrame() const { return false; }
     // Alpha 0, hidden, destroyed. Safe to call twice.
     virtual void close() = 0;
 };

@@ -55,6 +55,10 @@ TEST(AuraGlowRenderer, FramesCountOnlyWhenTheyReachTheScreen) {
 
     d.windows->made[0]->exposed = false;
     EXPECT_EQ(overlays->renderFrame(frameAt(101.1)), 1);
+    // A frame kept for a window still being mapped is on its way to the screen.
+    EXPECT_FALSE(overlays->framePending());
+    d.windows->made[0]->pendingFrame = true;
+    EXPECT_TRUE(overlays->framePending());
 
     // Alpha lives in the shader: a new alpha is a new frame.
     const int before = d.gpu->frames;

@@ -24,6 +24,9 @@ public:
     bool itemsEmpty = false;
     bool rebuildEmpty = false;
     bool presents = true; // frames reach the screen
+    // Frames that do not reach the screen are still on their way (a window being mapped on a loaded desktop); the
+    // test presents the kept one through `Overlays::onDeferredPresent`.
+    bool framesPending = false;
     int framesPerSecond = 60;
     // Taken up during the next frame, as when the pointer ribbon moves to a screen with another rate.
     std::optional<int> framesPerSecondFromNextFrame;
@@ -61,6 +64,7 @@ private:
         void setOnDeferredPresent(std::function<void()> callback) override {
             rec_->onDeferredPresent = std::move(callback);
         }
+        bool framePending() const override { return r_.framesPending && !r_.presents && !rec_->closed; }
         void setAlpha(double a) override { rec_->alphas.push_back(a); }
         void close() override { rec_->closed = true; }
 

@@ -120,6 +120,61 @@ TEST_F(PlaybackFixture, NothingReachingTheScreenIsUnavailable) {
     }
 }
 
+// A slow renderer: the glow's window is still being mapped (a loaded desktop), so its first frame reaches the
+// screen only later. The glow is not given up; it waits at its start and then plays whole.
+TEST_F(PlaybackFixture, AFirstFrameStillOnItsWayIsWaitedForAndTheGlowPlaysWhole) {
+    struct Case {
+        int64_t durationMs;
+        bool hold;
+        double showsAfter;
+    } cases[] = {{2200, false, 1.5}, {300, false, 1.0}, {5000, true, 3.0}, {2200, false, 12.0}};
+    for (const auto& c : cases) {
+        renderer.presents = false;
+        renderer.framesPending = true;
+        Outcome out;
+        ASSERT_TRUE(play(glow(c.durationMs, c.hold), out, false, false, 5));
+        auto session = controller->active();
+        timers.advance(c.showsAfter);
+        EXPECT_EQ(out.total(), 0) << "a glow whose frame is on its way is not given up; " << c.showsAfter;
+        ASSERT_TRUE(controller->isActive());
+        EXPECT_TRUE(session->isWaitingForFirstFrame());
+        auto rec = renderer.made.back();
+        // Waiting, it asks for the glow's first instant only, which shows nothing.
+        EXPECT_EQ(rec->frames.back().now, rec->frames.back().startTime);
+
+        ASSERT_TRUE(rec->onDeferredPresent);
+        rec->onDeferredPresent();
+        renderer.presents = true;
+        renderer.framesPending = false;
+        timers.advance(0.02);
+        EXPECT_FALSE(session->isWaitingForFirstFrame());
+        EXPECT_LT(rec->frames.back().now - rec->frames.back().startTime, 0.03) << "the glow starts once it shows";
+        const double length = c.hold ? session->maxHoldSeconds() : session->duration();
+        timers.advance(length - 0.1);
+        EXPECT_EQ(out.total(), 0) << "it plays whole from its first frame; " << c.durationMs;
+        timers.advance(0.5);
+        EXPECT_EQ(out.completed, 1) << c.durationMs;
+        EXPECT_EQ(out.unavailable, 0);
+    }
+}
+
+TEST_F(PlaybackFixture, AFirstFrameThatNeverArrivesEndsAsUnavailableWithinItsBound) {
+    renderer.presents = false;
+    renderer.framesPending = true;
+    for (const bool hold : {false, true}) {
+        Outcome out;
+        ASSERT_TRUE(play(glow(2200, hold), out));
+        const double start = started();
+        timers.advance(PlaybackSession::firstFrameLimitSeconds - 0.05);
+        EXPECT_EQ(out.total(), 0);
+        timers.advance(0.1);
+        EXPECT_EQ(out.unavailable, 1) << hold;
+        EXPECT_EQ(out.completed, 0);
+        EXPECT_NEAR(out.endedAt - start, PlaybackSession::firstFrameLimitSeconds, 1.0 / 30);
+        EXPECT_TRUE(renderer.made.back()->closed);
+    }
+}
+
 TEST_F(PlaybackFixture, HoldEndsByItsLimitWithAFade) {
     struct Case {
         double requested, limit;

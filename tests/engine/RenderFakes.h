@@ -75,6 +75,7 @@ public:
     double alpha_ = 0;
     bool exposed = true;
     bool closed = false;
+    bool pendingFrame = false; // a frame kept for its expose
 
     std::uint64_t number() const override { return number_; }
     QRectF frame() const override { return overlayPlacement.frame; }
@@ -85,6 +86,7 @@ public:
     QSizeF drawableSizePx() const override { return overlayPlacement.drawableSizePx; }
     bool isExposed() const override { return exposed && !closed; }
     bool isClosed() const override { return closed; }
+    bool hasPendingFrame() const override { return pendingFrame && !closed; }
     void close() override {
         alpha_ = 0;
         closed = true;

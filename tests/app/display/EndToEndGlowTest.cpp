@@ -4,7 +4,6 @@
 #include "tests/engine/display/DesktopShots.h"
 #include "tests/support/TestSupport.h"
 
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
@@ -12,7 +11,6 @@
 #include <QScreen>
 #include <algorithm>
 #include <filesystem>
-#include <iostream>
 #include <memory>
 #include <set>
 #include <gtest/gtest.h>
@@ -70,41 +68,30 @@ TEST(EndToEndGlow, SignalFromASecondProcessIsDeliveredAndLightsTheEdges) {
     const int band = 12 * (before.width() + before.height()) * 2;
     QImage best;
     int bestLit = 0;
-    const auto signalAndWatch = [&] {
-        const std::string earlier = user.lastRecord().value("id", "");
-        EXPECT_EQ(user.run({"vivadozuv://signal?agent=claude&event=done"}), 0);
-        // Taken in and played; a glow that then misses its start limit turns its record to unavailable.
-        ASSERT_TRUE(vo::test::waitUntil(
-            [&] {
-                return user.lastRecord().value("id", "") != earlier &&
-                       (user.lastOutcome() == "delivered" || user.lastOutcome() == "unavailable");
-            },
-            kWaitMs))
-            << "last signal: " << vo::test::readFile(user.lastSignal());
-        vo::test::waitUntil(
-            [&] {
-                QImage shot = rootScreenshot();
-                int lit = litEdgePixels(before, shot, 12);
-                if (lit > bestLit) {
-                    bestLit = lit;
-                    best = shot;
-                }
-                // A glow that could not put a frame on screen in time ends as unavailable; nothing more will come.
-                return bestLit > band / 2 || user.lastOutcome() == "unavailable";
-            },
-            kWaitMs);
-    };
-    // A glow whose first frame misses its start limit, as on a machine busy enough, is reported unavailable, as it
-    // should be; each later one finds more of the renderer set up. The test signals again until a glow reaches
-    // the screen: what it needs is that frame, however long the machine takes to draw it.
-    QElapsedTimer signalling;
-    signalling.start();
-    signalAndWatch();
-    while (!::testing::Test::HasFatalFailure() && bestLit <= band / 6 && user.lastOutcome() == "unavailable" &&
-           signalling.elapsed() < 4 * kWaitMs) {
-        std::cerr << "glow unavailable (no frame in time); signalling again\n";
-        signalAndWatch();
-    }
+    const std::string earlier = user.lastRecord().value("id", "");
+    EXPECT_EQ(user.run({"vivadozuv://signal?agent=claude&event=done"}), 0);
+    // Taken in and played; a glow that then put nothing on screen would turn its record to unavailable.
+    ASSERT_TRUE(vo::test::waitUntil(
+        [&] {
+            return user.lastRecord().value("id", "") != earlier &&
+                   (user.lastOutcome() == "delivered" || user.lastOutcome() == "unavailable");
+        },
+        kWaitMs))
+        << "last signal: " << vo::test::readFile(user.lastSignal());
+    vo::test::waitUntil(
+        [&] {
+            QImage shot = rootScreenshot();
+            int lit = litEdgePixels(before, shot, 12);
+            if (lit > bestLit) {
+                bestLit = lit;
+                best = shot;
+            }
+            return bestLit > band / 2 || user.lastOutcome() == "unavailable";
+        },
+        kWaitMs);
+    // The first glow sets up the renderer (context, programs, windows); however long that takes on a busy
+    // machine, the glow waits for its first frame and is not given up.
+    EXPECT_EQ(user.lastOutcome(), "delivered");
     if (!best.isNull()) best.save(QStringLiteral(VO_BINARY_DIR "/end-to-end-glow.png"));
     EXPECT_GT(bestLit, band / 6) << "lit edge pixels " << bestLit << " of " << band;
 
