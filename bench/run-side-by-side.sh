@@ -20,7 +20,8 @@ for tool in dunst notify-send dbus-daemon; do
   fi
 done
 if [ ! -f "$build/build.ninja" ]; then
-  cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="${VO_BUILD_TYPE:-RelWithDebInfo}" >/dev/null
+  cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="${VO_BUILD_TYPE:-RelWithDebInfo}" \
+    -DVO_BUILD_TESTS=ON -DVO_BUILD_BENCH=ON >/dev/null
 fi
 cmake --build "$build" --target vivad-ozuv bench_side_by_side resident_popup >/dev/null
 exec env VO_FIXTURE_SIZE=1280x800 "$here/tests/support/with-display.sh" \

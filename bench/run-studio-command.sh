@@ -9,7 +9,8 @@ set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${VO_BUILD_DIR:-$here/build}"
 if [ ! -f "$build/build.ninja" ]; then
-  cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="${VO_BUILD_TYPE:-RelWithDebInfo}" >/dev/null
+  cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="${VO_BUILD_TYPE:-RelWithDebInfo}" \
+    -DVO_BUILD_TESTS=ON -DVO_BUILD_BENCH=ON >/dev/null
 fi
 cmake --build "$build" --target vivad-ozuv bench_studio_command resident_quick_window >/dev/null
 exec env VO_FIXTURE_SIZE=1280x800 "$here/tests/support/with-display.sh" \

@@ -27,6 +27,17 @@ function(vo_add_module target)
   target_link_libraries(${target} PUBLIC ${ARG_DEPS})
 endfunction()
 
+# Every test runs with a home of its own (tests/support/own-home.sh): HOME and the XDG base folders point into a
+# fresh temporary folder, so that nothing a test, the application it starts or a library under it writes lands in
+# the home of whoever runs the suite. Tests are added through vo_add_test or the functions below, never add_test.
+set(VO_OWN_HOME ${PROJECT_SOURCE_DIR}/tests/support/own-home.sh)
+
+# vo_add_test(<name> <command> [args...])
+# A ctest test running <command> with a home of its own; properties are set with set_tests_properties as usual.
+function(vo_add_test name)
+  add_test(NAME ${name} COMMAND ${VO_OWN_HOME} ${ARGN})
+endfunction()
+
 # vo_add_test_suite(<name> SOURCES <files...> DEPS <targets...>)
 # One GoogleTest executable of the listed sources, each test registered with ctest. Runs on the offscreen Qt
 # platform: no display needed.
@@ -37,28 +48,38 @@ function(vo_add_test_suite name)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} VoTestSupport GTest::gmock)
   target_compile_definitions(${name} PRIVATE VO_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data"
                              VO_SOURCE_DIR="${PROJECT_SOURCE_DIR}" VO_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  # gtest_discover_tests runs the suite, to list and to run each test, through the target's emulator: the one
+  # hook it offers for a launcher, used here to give each test its own home.
+  set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR ${VO_OWN_HOME})
   gtest_discover_tests(${name}
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS unit
     DISCOVERY_TIMEOUT 60
     DISCOVERY_MODE PRE_TEST)
 endfunction()
 
-# vo_add_display_test(<name> DEPS <targets...> SOURCES <files...>)
+# vo_add_display_test(<name> DEPS <targets...> SOURCES <files...> [SIZE <WxH>] [ENVIRONMENT <VAR=value...>])
 # A GoogleTest executable that needs a real X11 desktop: ctest runs it inside tests/support/with-display.sh,
-# which starts Xvfb (Mesa software OpenGL), openbox and picom for it and stops them afterwards.
+# which starts Xvfb (Mesa software OpenGL), openbox and picom for it and stops them afterwards. SIZE is the
+# screen's size (1280x800 by default); ENVIRONMENT is handed to the fixture (VO_FIXTURE_COMPOSITOR=0: no picom).
 function(vo_add_display_test name)
-  cmake_parse_arguments(ARG "" "" "DEPS;SOURCES" ${ARGN})
+  cmake_parse_arguments(ARG "" "SIZE" "DEPS;SOURCES;ENVIRONMENT" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_compile_options(${name} PRIVATE ${VO_WARNING_FLAGS})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} VoTestSupport GTest::gmock)
   target_compile_definitions(${name} PRIVATE VO_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data"
                              VO_SOURCE_DIR="${PROJECT_SOURCE_DIR}" VO_BINARY_DIR="${CMAKE_BINARY_DIR}"
                              VO_DISPLAY_TEST=1)
-  add_test(NAME ${name}
-           COMMAND ${PROJECT_SOURCE_DIR}/tests/support/with-display.sh $<TARGET_FILE:${name}>)
+  set(size_args)
+  if(ARG_SIZE)
+    set(size_args --size ${ARG_SIZE})
+  endif()
+  vo_add_test(${name} ${PROJECT_SOURCE_DIR}/tests/support/with-display.sh ${size_args} $<TARGET_FILE:${name}>)
   # Each runs its own X server, compositor and software OpenGL (two rendering threads, see with-display.sh): two
   # processors' worth, so that ctest does not start more of them than the machine can draw for.
   set_tests_properties(${name} PROPERTIES LABELS display TIMEOUT 600 PROCESSORS 2)
+  if(ARG_ENVIRONMENT)
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${ARG_ENVIRONMENT}")
+  endif()
 endfunction()
 
 # vo_add_display_tests(<prefix> SOURCES <files...> DEPS <targets...>)
@@ -77,7 +98,7 @@ endfunction()
 function(vo_add_quick_tests prefix executable)
   foreach(file IN LISTS ARGN)
     get_filename_component(stem ${file} NAME_WE)
-    add_test(NAME ${prefix}${stem} COMMAND ${executable} -input ${CMAKE_CURRENT_SOURCE_DIR}/${file})
+    vo_add_test(${prefix}${stem} $<TARGET_FILE:${executable}> -input ${CMAKE_CURRENT_SOURCE_DIR}/${file})
     set_tests_properties(${prefix}${stem} PROPERTIES LABELS quick
       ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_QUICK_CONTROLS_STYLE=Basic")
   endforeach()

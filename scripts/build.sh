@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Configures and builds the project into build/ (or $VO_BUILD_DIR). Arguments go to CMake's configure step;
-# VO_BUILD_TARGETS (space-separated) builds only those targets instead of everything.
+# Configures and builds the project into build/ (or $VO_BUILD_DIR), the test suite and the benchmarks included.
+# Arguments go to CMake's configure step after this script's own (-DVO_BUILD_BENCH=OFF, say, leaves the benchmarks
+# out); VO_BUILD_TARGETS (space-separated) builds only those targets instead of everything.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${VO_BUILD_DIR:-$here/build}"
@@ -12,7 +13,8 @@ if [ -z "${CMAKE_CXX_COMPILER_LAUNCHER+set}" ] && command -v ccache >/dev/null 2
   # Paths inside the clone count relative to it, so that another clone of the same sources finds them cached.
   export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$here}"
 fi
-cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="${VO_BUILD_TYPE:-Release}" "${launcher[@]}" "$@" >/dev/null
+cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="${VO_BUILD_TYPE:-Release}" -DVO_BUILD_TESTS=ON \
+  -DVO_BUILD_BENCH=ON "${launcher[@]}" "$@" >/dev/null
 targets=()
 for t in ${VO_BUILD_TARGETS:-}; do targets+=(--target "$t"); done
 cmake --build "$build" --parallel "$(nproc)" "${targets[@]}"

@@ -90,6 +90,9 @@ class ProStore : public QObject {
     // A StudioRoomRequest, or nothing while no room is asked for.
     Q_PROPERTY(QVariant roomRequest READ roomRequestValue NOTIFY roomRequestChanged)
     Q_PROPERTY(QString toast READ toastText NOTIFY toastChanged)
+    // Said in the studio while the latest signal's glow could not show (empty otherwise), so that a user without a
+    // compositing manager learns why signals do not glow, also when the studio was closed as they came.
+    Q_PROPERTY(QString glowUnavailableNotice READ glowUnavailableNotice NOTIFY glowUnavailableNoticeChanged)
     Q_PROPERTY(bool isHoldingSignal READ isHoldingSignal NOTIFY isHoldingSignalChanged)
     Q_PROPERTY(bool launchedByURL READ launchedByURL WRITE setLaunchedByURL NOTIFY launchedByURLChanged)
     Q_PROPERTY(bool launchAtLoginEnabled READ launchAtLoginEnabled WRITE setLaunchAtLoginEnabled NOTIFY
@@ -135,6 +138,7 @@ public:
     void setLaunchAtLoginEnabled(bool enabled) { login_->setEnabled(enabled); }
     const std::optional<std::string>& toast() const { return toast_->text(); }
     QString toastText() const { return toast() ? QString::fromStdString(*toast()) : QString(); }
+    QString glowUnavailableNotice() const;
     bool isHoldingSignal() const { return hold_->isHolding(); }
     bool launchedByURL() const { return requests_->launchedByURL(); }
     void setLaunchedByURL(bool value) { requests_->setLaunchedByURL(value); }
@@ -418,6 +422,7 @@ signals:
     void pulsingAgentsChanged();
     void launchAtLoginEnabledChanged();
     void toastChanged();
+    void glowUnavailableNoticeChanged();
     void isHoldingSignalChanged();
     void launchedByURLChanged();
     void showLoginVictoryNudgeChanged();
@@ -461,6 +466,8 @@ private:
 
     // The parts the store is made of (the notice first: the others' failures end in one).
     std::unique_ptr<ToastNotice> toast_;
+    // The latest signal's glow could not show (read as glowUnavailableNotice).
+    bool glowUnavailable_ = false;
     std::unique_ptr<PreferencesKeeper> prefsKeeper_;
     std::unique_ptr<PreviewPlayer> previews_;
     std::unique_ptr<SettingsActions> settings_;

@@ -331,6 +331,7 @@ void SignalRoad::play(const PendingSignal& signal) {
     }
 
     recordOf(signal, started ? DeliveryOutcome::delivered : DeliveryOutcome::unavailable, signal.surfaces);
+    if (host_.glowShown) host_.glowShown(started);
 
     if (!started) {
         parts_.hold.setPacket(std::nullopt);
@@ -388,6 +389,7 @@ void SignalRoad::glowUnavailable(const PendingSignal& signal, const std::string&
     parts_.hold.end();
     lastExternalDoneAt_.reset();
     recordOf(signal, DeliveryOutcome::unavailable, {});
+    if (host_.glowShown) host_.glowShown(false);
     if (signal.origin == SignalOrigin::studio) host_.toast(kUnavailableToast);
 }
 

@@ -45,6 +45,8 @@ struct SignalRoadHost {
     std::function<void(const std::string& key)> customAgentHeard;
     // A glow was shown: the setup's test step is done.
     std::function<void()> glowTested;
+    // Whether the latest glow the road played could show (false: no compositing manager or no OpenGL).
+    std::function<void(bool)> glowShown;
     // This computer's name as the phone shows it.
     std::function<std::string()> senderName;
     std::function<double()> wallNow; // seconds since 1970

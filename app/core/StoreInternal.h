@@ -16,8 +16,12 @@ inline constexpr double kInteractionHoldLimitSeconds = 900.0;
 inline constexpr double kDiscoveryWaitSeconds = 2.2;
 inline constexpr const char* kFallbackColor = "#0A84FF";
 inline constexpr const char* kNoSurfaceToast = "Turn on at least one surface for this glow.";
-inline constexpr const char* kUnavailableToast =
-    "Glow preview unavailable on this display: the glow needs a compositing manager and OpenGL.";
+// Why a glow cannot show: the toast of a failed preview and the studio's notice after a failed signal both say it.
+inline constexpr const char* kUnavailableReason = "the glow needs a compositing manager and OpenGL";
+inline const std::string kUnavailableToast =
+    std::string("Glow preview unavailable on this display: ") + kUnavailableReason + ".";
+inline const std::string kUnavailableNotice =
+    std::string("Your last signal could not glow on this display: ") + kUnavailableReason + ".";
 
 inline std::string newUUID() { return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper().toStdString(); }
 

@@ -51,6 +51,12 @@ void ProStore::makeSignalRoad() {
                     login_->considerNudge();
                 },
             .glowTested = [this] { settings_->markGlowTested(); },
+            .glowShown =
+                [this](bool shown) {
+                    if (glowUnavailable_ == !shown) return;
+                    glowUnavailable_ = !shown;
+                    emit glowUnavailableNoticeChanged();
+                },
             .senderName = [this] { return link_->displayName(); },
             .wallNow = [this] { return wallNow(); },
             .studioWindowNumber = {}, // named by the application once the studio exists
@@ -58,6 +64,10 @@ void ProStore::makeSignalRoad() {
             .companionAwake = [this] { link_->awake(); },
             .environment = deps_.environment,
         });
+}
+
+QString ProStore::glowUnavailableNotice() const {
+    return glowUnavailable_ ? QString::fromStdString(kUnavailableNotice) : QString();
 }
 
 void ProStore::heldGlowAcknowledged(const std::string& packetID) {

@@ -47,6 +47,7 @@ public:
                 .agentHeard = [this](StudioAgent a) { heard.emplace_back(rawValue(a)); },
                 .customAgentHeard = [this](const std::string& key) { heard.push_back(key); },
                 .glowTested = [] {},
+                .glowShown = [](bool) {},
                 .senderName = [] { return std::string("Studio Mac"); },
                 .wallNow = [] { return 1.8e9; },
                 .studioWindowNumber = [] { return std::optional<std::uint32_t>(); },

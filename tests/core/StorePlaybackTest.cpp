@@ -103,4 +103,32 @@ TEST_F(StorePlayback, RefusedAndUnseenGlowsAreUnavailable) {
     EXPECT_TRUE(last().surfaces.empty());
 }
 
+// A signal whose glow cannot show (no compositing manager: the engine refuses it, or it never comes on screen) leaves
+// the studio a lasting notice with the toast's reason, which a glow that shows takes away again.
+TEST_F(StorePlayback, AGlowThatCannotShowLeavesANoticeUntilOneShows) {
+    makeStoreOverEngine();
+    const QString notice = QStringLiteral(
+        "Your last signal could not glow on this display: the glow needs a compositing manager and OpenGL.");
+    EXPECT_EQ(store->glowUnavailableNotice(), QString());
+    renderer.environmentFails = true;
+    store->handleSignalURL(std::string("vivadozuv://signal?agent=codex&event=error"));
+    EXPECT_EQ(store->glowUnavailableNotice(), notice);
+    run(10); // the toast goes; the notice stays
+    EXPECT_FALSE(store->toast());
+    EXPECT_EQ(store->glowUnavailableNotice(), notice);
+
+    renderer.environmentFails = false;
+    store->handleSignalURL(std::string("vivadozuv://signal?agent=codex&event=error"));
+    EXPECT_EQ(store->glowUnavailableNotice(), QString());
+
+    // Started but never on screen: unavailable once the engine gives up on it.
+    store->dismissHold();
+    run(4);
+    renderer.presents = false;
+    store->handleSignalURL(std::string("vivadozuv://signal?agent=claude&event=approval"));
+    run(1);
+    ASSERT_EQ(last().outcome, DeliveryOutcome::unavailable);
+    EXPECT_EQ(store->glowUnavailableNotice(), notice);
+}
+
 } // namespace

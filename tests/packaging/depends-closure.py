@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Checks that a package's Depends bring in every Debian package whose files the installed application used.
+"""Checks a package's Depends against the Debian packages whose files the installed application used: the Depends
+must bring in every one of them, and name none that the application does not use.
 
     depends-closure.py DEPENDS USED_FILES [IGNORED_PREFIX...]
 
@@ -12,8 +13,13 @@ counts: the first alternative (or, when that one is virtual, the installed packa
 packages are on every Debian system and count as present. Modules the system's configuration chooses (name-service
 and GIO modules, character-set converters) are not the application's to depend on and are skipped.
 
-Exits 0 when every used package is brought in; 1, naming each package that is not and the file that needed it,
-otherwise. A shared library that no package owns fails too: it would not be there on a user's machine.
+Each entry of Depends must itself own a used file (for a choice "a | b", one of the alternatives or a package that
+provides it): an entry that is used only through the packages it brings in, or not at all, is one that the
+application does not load.
+
+Exits 0 when every used package is brought in and every entry of Depends is used; 1, naming each package that is
+not brought in with the file that needed it, and each entry nothing uses, otherwise. A shared library that no
+package owns fails too: it would not be there on a user's machine.
 """
 import os
 import re
@@ -123,6 +129,9 @@ def main(argv):
         if package not in brought:
             failures.append("%s is not in Depends, directly or through a dependency (needed for %s)"
                             % (package, ", ".join(sorted(by_package[package])[:3])))
+    for group in parse_relations(depends):
+        if not any(name in by_package or providers.get(name, set()) & by_package.keys() for name in group):
+            failures.append("%s is in Depends, but the application uses none of its files" % " | ".join(group))
     print("depends-closure: %d files from %d packages checked" % (len(used), len(by_package)))
     for failure in failures:
         print("depends-closure: " + failure)

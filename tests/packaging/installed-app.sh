@@ -18,7 +18,8 @@ prefix="$work/prefix"
 cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1 || { cat "$work/install.log"; fail "install failed"; }
 bin="$prefix/bin/vivad-ozuv"
 for f in "$bin" "$prefix/share/applications/vivad-ozuv.desktop" \
-         "$prefix/share/icons/hicolor/scalable/apps/vivad-ozuv.svg"; do
+         "$prefix/share/icons/hicolor/scalable/apps/vivad-ozuv.svg" "$prefix/share/man/man1/vivad-ozuv.1.gz" \
+         "$prefix/share/doc/vivad-ozuv/copyright"; do
   [ -e "$f" ] || fail "missing after install: ${f#$prefix/}"
 done
 ls "$prefix"/lib*/vivad-ozuv/libvivad-ozuv-app.so >/dev/null 2>&1 || fail "the application module is not installed"

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# A packager's Release build (GCC at -O3, default options: warnings are not errors) must build the application
-# with every library it links, free of compiler warnings.
+# A packager's Release build (GCC at -O3, default options: warnings are not errors, no tests or benchmarks) must
+# configure on a machine without GoogleTest and Google Benchmark and build the application with every library it
+# links, free of compiler warnings. CMake is told here that those two cannot be found.
 #
 # The test command's own build is that Release build with warnings made errors (scripts/test.sh), so when the
 # build under test is configured that way its success already proves the point: then only the packager's default
@@ -10,9 +11,15 @@
 set -euo pipefail
 src="$1" tested="$2" build="$3"
 mkdir -p "$build"
-cmake -S "$src" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >"$build.configure.log" 2>&1 ||
-  { cat "$build.configure.log"; exit 1; }
+# What an earlier run chose is forgotten: the defaults are under test. What it compiled is kept.
+rm -f "$build/CMakeCache.txt"
+cmake -S "$src" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON \
+  -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON >"$build.configure.log" 2>&1 ||
+  { cat "$build.configure.log"; echo "release-build: does not configure without the test libraries"; exit 1; }
 cache_value() { sed -n "s/^$2:[A-Z]*=//p" "$1/CMakeCache.txt"; }
+for option in VO_BUILD_TESTS VO_BUILD_BENCH; do
+  [ "$(cache_value "$build" "$option")" = OFF ] || { echo "release-build: $option is on by default"; exit 1; }
+done
 if [ "$(cache_value "$build" VO_WARNINGS_AS_ERRORS)" != OFF ]; then
   echo "release-build: warnings are errors by default"; exit 1
 fi
@@ -34,7 +41,7 @@ fi
 
 echo "release-build: the build under test is not a Release build with warnings as errors; compiling one"
 jobs="$(nproc)"; [ "$jobs" -gt 2 ] && jobs=2
-cmake --build "$build" --parallel "$jobs" --target vivad-ozuv 2>&1 | tee "$build.log" | grep -E 'warning:|error:' || true
+cmake --build "$build" --parallel "$jobs" 2>&1 | tee "$build.log" | grep -E 'warning:|error:' || true
 if grep -qE 'warning:|error:' "$build.log"; then
   echo "release-build: the Release build is not warning-free"; exit 1
 fi

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Derives what the packaged application really needs at run time and checks that the package's Depends bring it
-# in. Unpacks the .deb, starts the application from it with a fresh home, opens the studio and plays a glow, and
+# Derives what the packaged application really needs at run time and checks the package's Depends against it.
+# Unpacks the .deb, starts the application from it with a fresh home, opens the studio and plays a glow, and
 # meanwhile records every file the process maps or holds open (shared libraries, plugins, fonts) and every QML
 # module folder it imports. Each file is mapped to the Debian package that owns it (depends-closure.py); a
-# package the Depends do not bring in, directly or through a dependency, fails the test. The check itself is
-# then shown to fail when one of the packages the application loads is taken out of Depends.
+# package the Depends do not bring in, directly or through a dependency, fails the test, and so does an entry of
+# Depends whose files the application does not use. The check itself is then shown to fail when one of the
+# packages the application loads is taken out of Depends, and when a package it does not load is added.
 # Runs inside tests/support/with-display.sh.
 #   runtime-depends.sh PACKAGE_DIR
 set -uo pipefail
@@ -86,15 +87,22 @@ wait "$sampler_pid" 2>/dev/null; sampler_pid=""
   grep '/qt6/qml/.*\.so$' "$work/sampled.txt" | while read -r p; do
     [ -f "$(dirname "$p")/qmldir" ] && echo "$(dirname "$p")/qmldir"
   done
+  # Programs the application starts by name: xdg-open opens links, folders and the releases page. This run opens
+  # none of them, so they count as used here.
+  for program in xdg-open; do
+    command -v "$program" || echo "/nonexistent/$program"
+  done
 } | sort -u >"$work/used.txt"
+grep -q '^/nonexistent/' "$work/used.txt" && fail "not installed here: $(grep '^/nonexistent/' "$work/used.txt")"
 grep -q 'libQt6Quick\.so' "$work/used.txt" || fail "the sampler saw no Qt Quick: $(head -5 "$work/used.txt")"
 echo "runtime-depends: $(wc -l <"$work/used.txt") files used; Depends: $depends"
 
-"$here/depends-closure.py" "$depends" "$work/used.txt" "$root" || fail "the package's Depends miss what the application loads"
+"$here/depends-closure.py" "$depends" "$work/used.txt" "$root" ||
+  fail "the package's Depends are not what the application loads"
 
 # The check must catch a runtime package taken out of Depends: each of these is loaded, and nothing else in
 # Depends brings it in.
-for package in qml6-module-qtquick-dialogs fonts-inter qml6-module-qtquick-controls; do
+for package in qml6-module-qt-labs-folderlistmodel fonts-inter qml6-module-qtquick-controls; do
   trimmed="$(echo "$depends" | tr ',' '\n' | sed 's/^ *//' | grep -vx "$package" | paste -sd, | sed 's/,/, /g')"
   [ "$trimmed" != "$(echo "$depends" | sed 's/, */, /g')" ] || fail "$package is not in Depends at all"
   if out="$("$here/depends-closure.py" "$trimmed" "$work/used.txt" "$root")"; then
@@ -103,4 +111,11 @@ for package in qml6-module-qtquick-dialogs fonts-inter qml6-module-qtquick-contr
   grep -q "$package is not in Depends" <<<"$out" || fail "the check did not name $package: $out"
   echo "runtime-depends: without $package the check fails as it must: $(grep -m1 "$package is not" <<<"$out")"
 done
+# ... and a package in Depends that the application does not load: the X11 platform plugin is in libqt6gui6, this
+# one holds only others.
+if out="$("$here/depends-closure.py" "$depends, qt6-qpa-plugins" "$work/used.txt" "$root")"; then
+  fail "the check passed with qt6-qpa-plugins added to Depends"
+fi
+grep -q "qt6-qpa-plugins is in Depends, but" <<<"$out" || fail "the check did not name qt6-qpa-plugins: $out"
+echo "runtime-depends: with qt6-qpa-plugins added the check fails as it must: $(grep -m1 "qt6-qpa-plugins is" <<<"$out")"
 echo "runtime-depends: ok"

@@ -29,8 +29,12 @@ unsigned permissionBits(const std::filesystem::path& p);
 // The names in a folder, sorted.
 std::vector<std::string> folderEntries(const std::filesystem::path& folder);
 
+// The bound on a wait for something that is bound to happen: only a failing run waits this long, and a machine busy
+// with parallel builds and other software-rendered desktops can take many seconds over what takes milliseconds.
+inline constexpr int kEventWaitMs = 60000;
+
 // Runs the Qt event loop until `done` holds or `timeoutMs` passes; answers whether `done` held.
-bool waitUntil(const std::function<bool()>& done, int timeoutMs = 5000);
+bool waitUntil(const std::function<bool()>& done, int timeoutMs = kEventWaitMs);
 
 // Runs the event loop for `ms` milliseconds.
 void spinFor(int ms);

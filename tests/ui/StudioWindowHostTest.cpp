@@ -8,6 +8,7 @@
 #include "platform/fakes/FakeTaskScheduler.h"
 #include "tests/core/FakeDelegateStore.h"
 #include "tests/support/TestSupport.h"
+#include "tests/ui/support/StudioHostRig.h"
 #include "tests/ui/support/UiStore.h"
 
 #include <QAbstractButton>
@@ -23,6 +24,7 @@
 #include <QQuickItem>
 #include <QQuickWidget>
 #include <QQuickWindow>
+#include <QScreen>
 #include <QSettings>
 #include <QStyle>
 #include <QTest>
@@ -33,47 +35,7 @@ namespace vo {
 
 namespace {
 
-// A host over a recording store and a delegate, with its frame kept in a settings file of the test's own.
-struct Studio {
-    test::UiStore qmlStore; // what the studio's content reads
-    test::TempDir dir;
-    FakeClock clock;
-    FakeTaskScheduler scheduler{clock};
-    FakeStore store;
-    std::unique_ptr<QSettings> settings;
-    std::unique_ptr<StudioWindowHost> host;
-    std::unique_ptr<AppDelegate> delegate;
-
-    Studio() { open(); }
-    ~Studio() { close(); }
-
-    void open() {
-        settings =
-            std::make_unique<QSettings>(QString::fromStdString((dir / "window.ini").string()), QSettings::IniFormat);
-        host = std::make_unique<StudioWindowHost>([this] { return store.menuState(); }, *settings);
-        delegate = std::make_unique<AppDelegate>(store, *host, nullptr, &scheduler);
-        host->setDelegate(delegate.get());
-        delegate->willFinishLaunching();
-        delegate->finishLaunching();
-        delegate->openStudioWindow();
-    }
-    void close() {
-        delegate.reset();
-        host.reset();
-        settings.reset();
-    }
-    // A fresh settings object reads what is on disk now.
-    QByteArray savedFrame() const {
-        QSettings disk(QString::fromStdString((dir / "window.ini").string()), QSettings::IniFormat);
-        return disk.value(StudioWindowHost::kFrameKey).toByteArray();
-    }
-    QAction* item(const QString& title) const {
-        for (QAction* menu : host->window()->menuBar()->actions())
-            for (QAction* action : menu->menu()->actions())
-                if (action->text() == title) return action;
-        return nullptr;
-    }
-};
+using Studio = test::StudioHostRig;
 
 QMessageBox* openMessageBox() {
     for (QWidget* w : QApplication::topLevelWidgets())
@@ -110,7 +72,9 @@ TEST(StudioWindowHost, TheFrameIsKeptOnQuitAndRestoredAtTheNextLaunch) {
     Studio studio;
     StudioWindow* window = studio.host->window();
     ASSERT_TRUE(window);
-    window->setGeometry(40, 30, 900, 640);
+    // A frame of the user's own that fits the screen (one that does not is fitted to it, see WindowFit).
+    const QRect area = window->screen()->availableGeometry();
+    window->setGeometry(QRect(area.topLeft() + QPoint(0, 20), QSize(area.width(), area.height() - 20)));
     const QRect frame = window->geometry();
     // Quitting with the window open (a menu's Quit, SIGTERM, SIGHUP) runs the termination sequence.
     studio.delegate->willTerminate();
@@ -178,21 +142,61 @@ TEST(StudioWindowHost, TabReachesTheStudiosControlsInTheWindow) {
     EXPECT_TRUE(root->isAncestorOf(focused)) << focused->metaObject()->className();
 }
 
+// The keyboard's focus shows from the very first Tab after the window opens, and on every Tab after it.
+TEST(StudioWindowHost, EveryTabFromTheFirstShowsTheFocusRing) {
+    Studio studio;
+    StudioWindow* window = studio.host->window();
+    auto* content = qobject_cast<QQuickWidget*>(window->centralWidget());
+    ASSERT_TRUE(content && content->rootObject());
+    QObject* scene = content->rootObject();
+    ASSERT_TRUE(test::waitUntil([&] { return scene->property("studio").value<QObject*>() != nullptr; }, 30000));
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    auto ringShows = [&](QQuickItem* item) {
+        for (QQuickItem* child : item->childItems())
+            if (child->objectName() == QLatin1String("focusRing")) return child->isVisible();
+        return false;
+    };
+    for (int press = 1; press <= 3; ++press) {
+        // As the keyboard delivers it: to whichever widget has the focus.
+        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : window;
+        QTest::keyClick(target, Qt::Key_Tab);
+        QQuickItem* focused = content->quickWindow()->activeFocusItem();
+        ASSERT_TRUE(focused) << "press " << press;
+        EXPECT_TRUE(ringShows(focused)) << "press " << press << ": " << focused->metaObject()->className();
+    }
+}
+
 TEST(StudioWindowHost, MovesAndResizesAreSavedOnceTheBurstIsOver) {
     Studio studio;
     StudioWindow* window = studio.host->window();
     ASSERT_TRUE(window);
-    test::spinFor(StudioWindowHost::kFrameSaveDelayMs + 100); // the opening's own moves settle
+    // The opening places the window and its content then loads in steps, and either can move or resize it: the
+    // burst starts once the studio and its room are made and the window's frame since then is saved.
+    QObject* scene = qobject_cast<QQuickWidget*>(window->centralWidget())->rootObject();
+    ASSERT_TRUE(scene);
+    auto rooms = [&]() -> QQuickItem* {
+        auto* root = scene->property("studio").value<QObject*>();
+        return root ? root->findChild<QQuickItem*>(QStringLiteral("roomStack")) : nullptr;
+    };
+    ASSERT_TRUE(test::waitUntil([&] { return rooms() && rooms()->implicitHeight() > 0; }));
+    const auto savedSize = [&] {
+        QWidget probe;
+        const QByteArray saved = studio.savedFrame();
+        return !saved.isEmpty() && probe.restoreGeometry(saved) ? probe.geometry().size() : QSize();
+    };
+    ASSERT_TRUE(test::waitUntil([&] { return savedSize() == window->geometry().size(); }));
+    // Forgotten, so that only a save after the burst can bring a frame back.
+    studio.settings->remove(QString::fromLatin1(StudioWindowHost::kFrameKey));
+    studio.settings->sync();
+    ASSERT_TRUE(studio.savedFrame().isEmpty());
+
     for (int i = 0; i < 10; ++i) window->setGeometry(20 + i, 20 + i, 860 + i, 600);
-    const QRect last = window->geometry();
     // Saved without a close or a quit: a process killed now still leaves the last frame for the next launch.
-    EXPECT_TRUE(test::waitUntil(
-        [&] {
-            QWidget probe;
-            return !studio.savedFrame().isEmpty() && probe.restoreGeometry(studio.savedFrame()) &&
-                   probe.geometry().size() == last.size();
-        },
-        10000));
+    EXPECT_TRUE(test::waitUntil([&] { return savedSize() == window->geometry().size(); }))
+        << "window " << window->geometry().width() << "x" << window->geometry().height() << ", saved "
+        << savedSize().width() << "x" << savedSize().height();
+    EXPECT_EQ(window->geometry().size(), QSize(869, 600));
 }
 
 TEST(StudioWindowHost, EscapeEndsAHeldGlowAndOtherwiseDoesNothing) {

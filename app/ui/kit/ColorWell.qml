@@ -1,9 +1,8 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Dialogs
 import VivadOzuv.Kit
 
-// A colour swatch that opens a colour dialog without opacity. It shows `color` and reports the colour the user
+// A colour swatch that opens the kit's colour dialog (no opacity). It shows `color` and reports the colour the user
 // accepts through `picked`; the owner stores it and `color` follows the store again. `help` names the well and
 // shows as a tool tip; `stroke` is the swatch's edge.
 AbstractButton {
@@ -24,7 +23,8 @@ AbstractButton {
     ToolTip.text: well.help
     HoverHandler { cursorShape: Qt.PointingHandCursor }
     onClicked: {
-        dialog.selectedColor = well.color
+        const dialog = dialogComponent.createObject(well.Overlay.overlay,
+                                                    { initial: well.color, title: well.help !== "" ? well.help : qsTr("Color") })
         dialog.open()
     }
 
@@ -35,11 +35,13 @@ AbstractButton {
         border.color: well.stroke
     }
 
-    ColorDialog {
-        id: dialog
-        // The studio's own dialog, the same on every desktop, and never with an opacity channel.
-        options: ColorDialog.DontUseNativeDialog
-        onAccepted: well.picked(selectedColor)
+    // The studio's own dialog, the same on every desktop, in its look and never with an opacity channel; made for
+    // each opening, and gone once closed.
+    Component {
+        id: dialogComponent
+        ColorPickerDialog {
+            onChosen: colour => well.picked(colour)
+        }
     }
     FocusRing {}
     Keys.onReturnPressed: well.clicked()

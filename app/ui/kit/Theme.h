@@ -74,6 +74,9 @@ class Theme : public QObject {
     Q_PROPERTY(int shimmerDuration MEMBER shimmerDuration CONSTANT)
     Q_PROPERTY(int roomSwitchDuration MEMBER roomSwitchDuration CONSTANT)
     Q_PROPERTY(int toastDuration MEMBER toastDuration CONSTANT)
+    // Stacking in the popups' layer: a dialog opened from a popover goes above it, the toast above everything.
+    Q_PROPERTY(int dialogLayer MEMBER dialogLayer CONSTANT)
+    Q_PROPERTY(int toastLayer MEMBER toastLayer CONSTANT)
     // Keyboard focus: a solid ring outside the focused control, at least 2 px wide and far from the backdrop
     // in contrast, so it reads on every card.
     Q_PROPERTY(QColor focusRing MEMBER focusRing CONSTANT)
@@ -182,6 +185,10 @@ class Theme : public QObject {
     Q_PROPERTY(qreal wellWidth MEMBER wellWidth CONSTANT)
     Q_PROPERTY(qreal wellHeight MEMBER wellHeight CONSTANT)
     Q_PROPERTY(qreal narrowWellWidth MEMBER narrowWellWidth CONSTANT)
+    // The colour dialog's saturation and brightness square, its hue strip and its hex field.
+    Q_PROPERTY(qreal colorSquareSize MEMBER colorSquareSize CONSTANT)
+    Q_PROPERTY(qreal hueStripHeight MEMBER hueStripHeight CONSTANT)
+    Q_PROPERTY(qreal hexFieldWidth MEMBER hexFieldWidth CONSTANT)
     Q_PROPERTY(qreal compactWellWidth MEMBER compactWellWidth CONSTANT)
     Q_PROPERTY(qreal checkBoxSize MEMBER checkBoxSize CONSTANT)
     Q_PROPERTY(qreal spinnerSize MEMBER spinnerSize CONSTANT)
@@ -278,6 +285,8 @@ public:
     int shimmerDuration = 900;
     int roomSwitchDuration = 160;
     int toastDuration = 220;
+    int dialogLayer = 100;
+    int toastLayer = 1000;
     QColor focusRing;
     qreal focusRingWidth = 2;
     qreal focusRingGap = 2;
@@ -311,6 +320,7 @@ public:
           badgeDotSize = 5.5 * sizeScale, smallDotSize = 5 * sizeScale, stepDotWidth = 16 * sizeScale,
           tileBadgeSize = 9.5 * sizeScale, warningRingSize = 9 * sizeScale, paletteDotSize = 11 * sizeScale,
           paletteRingSize = 16 * sizeScale, swatchGlowSize = 18 * sizeScale;
+    qreal colorSquareSize = 220 * sizeScale, hueStripHeight = 14 * sizeScale, hexFieldWidth = 84 * sizeScale;
     qreal wellWidth = 34 * sizeScale, wellHeight = 20 * sizeScale, narrowWellWidth = 30 * sizeScale,
           compactWellWidth = 26 * sizeScale, checkBoxSize = 15 * sizeScale, spinnerSize = 12 * sizeScale,
           moreButtonWidth = 24 * sizeScale, moreButtonHeight = 22 * sizeScale, smallSwitchWidth = 26 * sizeScale,

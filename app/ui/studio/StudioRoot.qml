@@ -7,7 +7,7 @@ import VivadOzuv.Store
 import VivadOzuv.Studio
 
 // The studio window's content: backdrop, the rail beside the current room under its header, the window's keys,
-// and the store's toast over everything.
+// and the store's toast over everything, popups included.
 Item {
     id: root
     implicitWidth: Theme.windowWidth
@@ -60,6 +60,12 @@ Item {
                 isDemoHolding: Store.isDemoHolding
             }
             Hairline { Layout.fillWidth: true }
+            GlowNotice {
+                objectName: "glowNotice"
+                Layout.fillWidth: true
+                visible: text !== ""
+                text: Store.glowUnavailableNotice
+            }
             RoomStack {
                 Layout.fillWidth: true
                 preloadRooms: root.preloadRooms
@@ -142,13 +148,18 @@ Item {
         sourceComponent: LoginVictoryOverlay {}
     }
 
+    // In the popups' layer, above them all: no help text, popover or menu ever covers what the toast says (it takes
+    // no input, so the layer still passes every click on).
     ToastView {
         objectName: "toast"
-        anchors.horizontalCenter: parent.horizontalCenter
-        anchors.top: parent.top
+        // (Asked of the root, whose overlay follows it into its window.)
+        parent: root.Overlay.overlay
+        z: Theme.toastLayer
+        anchors.horizontalCenter: parent ? parent.horizontalCenter : undefined
+        anchors.top: parent ? parent.top : undefined
         anchors.topMargin: root.onboardingComplete ? 62 : 16
         text: Store.toast
-        visible: opacity > 0
+        visible: root.visible && opacity > 0
         opacity: Store.toast !== "" ? 1 : 0
         Behavior on opacity {
             enabled: !Motion.reduced

@@ -4,6 +4,7 @@
 #include "app/ui/studio/QmlModules.h"
 #include "app/ui/studio/SceneScreenPosition.h"
 #include "app/ui/studio/SliceIncubation.h"
+#include "app/ui/studio/WindowFit.h"
 #include "platform/MemoryRelease.h"
 
 #include "BuildInfo.h"
@@ -31,8 +32,8 @@ namespace vo {
 StudioWindow::StudioWindow(QWidget* parent) : QMainWindow(parent) {
     setWindowTitle(QStringLiteral("Vivad Ozuv"));
     setObjectName(QStringLiteral("VivadOzuvStudio"));
-    resize(880, 620);
-    setMinimumSize(820, 580);
+    resize(kDefaultSize);
+    setMinimumSize(kMinimumSize);
 }
 
 void StudioWindow::keyPressEvent(QKeyEvent* event) {
@@ -191,8 +192,21 @@ void StudioWindowHost::showStudioWindow() {
     restoreFrame(window);
     window_ = window;
     window->show();
+    // The window manager's frame is known once the window is on screen: it is fitted again then, frame and all.
+    if (QWindow* handle = window->windowHandle()) handle->installEventFilter(this);
     window->raise();
     window->activateWindow();
+}
+
+bool StudioWindowHost::eventFilter(QObject* watched, QEvent* event) {
+    const bool placed =
+        event->type() == QEvent::Expose || event->type() == QEvent::Move || event->type() == QEvent::Resize;
+    if (window_ && placed && watched == window_->windowHandle() && window_->windowHandle()->isExposed() &&
+        !window_->windowHandle()->frameMargins().isNull()) {
+        watched->removeEventFilter(this);
+        fitOnScreen(window_);
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void StudioWindowHost::restoreFrame(StudioWindow* window) {
@@ -204,12 +218,26 @@ void StudioWindowHost::restoreFrame(StudioWindow* window) {
         restored = AppDelegate::restoredFrameIsVisible(window->frameGeometry(), screens);
     }
     if (!restored) {
-        window->resize(880, 620);
+        window->resize(StudioWindow::kDefaultSize);
         if (QScreen* screen = QGuiApplication::primaryScreen()) {
             QRect area = screen->availableGeometry();
             window->move(area.center() - QPoint(window->width() / 2, window->height() / 2));
         }
     }
+    fitOnScreen(window);
+}
+
+void StudioWindowHost::fitOnScreen(StudioWindow* window) {
+    const QRect frame = window->frameGeometry();
+    const QRect inner = window->geometry();
+    const QMargins margins(inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
+                           frame.bottom() - inner.bottom());
+    QScreen* screen = QGuiApplication::screenAt(frame.center());
+    if (!screen) screen = QGuiApplication::primaryScreen();
+    if (!screen) return;
+    const WindowFit fit = fitIntoWorkArea(inner, margins, StudioWindow::kMinimumSize, screen->availableGeometry());
+    window->setMinimumSize(fit.minimum);
+    if (fit.geometry != inner) window->setGeometry(fit.geometry);
 }
 
 void StudioWindowHost::saveStudioFrame() {

@@ -3,6 +3,7 @@
 
 #include <QMainWindow>
 #include <QPointer>
+#include <QSize>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -18,6 +19,9 @@ class StudioWindow : public QMainWindow {
     Q_OBJECT
 public:
     explicit StudioWindow(QWidget* parent = nullptr);
+    // The size the studio is made for; on a smaller screen the window goes below it rather than off the screen.
+    static constexpr QSize kDefaultSize{880, 620};
+    static constexpr QSize kMinimumSize{820, 580};
     // Asked first when Escape is pressed; true means it was handled.
     std::function<bool()> onCancel;
 
@@ -65,9 +69,15 @@ public:
     // The window's scene (which makes the studio's root view in it), in the VivadOzuv.Studio module.
     static constexpr const char* kSceneUrl = "qrc:/qt-project.org/imports/VivadOzuv/Studio/StudioScene.qml";
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void buildMenuBar(StudioWindow* window);
     void restoreFrame(StudioWindow* window);
+    // Shrinks and moves the window so that all of it, with the window manager's frame as far as it is known, lies
+    // in its screen's work area.
+    static void fitOnScreen(StudioWindow* window);
 
     std::function<MenuState()> menuState_;
     QSettings& settings_;

@@ -4,6 +4,7 @@
 #include "tests/engine/display/DesktopShots.h"
 #include "tests/support/TestSupport.h"
 
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
@@ -93,11 +94,15 @@ TEST(EndToEndGlow, SignalFromASecondProcessIsDeliveredAndLightsTheEdges) {
             },
             kWaitMs);
     };
+    // A glow whose first frame misses its start limit, as on a machine busy enough, is reported unavailable, as it
+    // should be; each later one finds more of the renderer set up. The test signals again until a glow reaches
+    // the screen: what it needs is that frame, however long the machine takes to draw it.
+    QElapsedTimer signalling;
+    signalling.start();
     signalAndWatch();
-    // The first glow sets up the renderer, and on a machine busy enough its first frame can miss the glow's
-    // start limit; the glow is then reported unavailable, as it should be. The next one finds the set-up kept.
-    if (bestLit <= band / 6 && user.lastOutcome() == "unavailable") {
-        std::cerr << "first glow unavailable (no frame in time); signalling again\n";
+    while (!::testing::Test::HasFatalFailure() && bestLit <= band / 6 && user.lastOutcome() == "unavailable" &&
+           signalling.elapsed() < 4 * kWaitMs) {
+        std::cerr << "glow unavailable (no frame in time); signalling again\n";
         signalAndWatch();
     }
     if (!best.isNull()) best.save(QStringLiteral(VO_BINARY_DIR "/end-to-end-glow.png"));

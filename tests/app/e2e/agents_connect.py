@@ -86,7 +86,7 @@ try:
         fail("the last signal is not Claude Code's: " + json.dumps(last_record()))
 
     # The tool itself runs its hook (the command now in its configuration): the card turns Live.
-    subprocess.run(s.in_home([os.path.join(s.real_home, ".vivad-ozuv", "hook"), "claude", "done"]), env=s.env,
+    subprocess.run([s.path(".vivad-ozuv", "hook"), "claude", "done"], env=s.env,
                    timeout=TIMEOUT)
     # The first live signal offers to open at login; the offer covers the studio (which assistive technologies
     # then do not see) until it is answered.

@@ -1,12 +1,10 @@
-"""A person's desktop session for the end-to-end tests: a fresh home mounted over the real one, a private session
-bus with the accessibility bus on it, the real application, and its controls found by their accessible names.
+"""A person's desktop session for the end-to-end tests: a fresh home, a private session bus with the accessibility
+bus on it, the real application, and its controls found by their accessible names.
 
-Runs inside tests/support/with-display.sh. The application takes the home folder from the user database, not from
-$HOME, so it runs in a private mount namespace with the fresh home bound over the real one: the user's own agent
-tools are never touched.
+Runs inside tests/support/with-display.sh. The application and the agent tools' hook find the tools' folders under
+$HOME, the fresh home here: the user's own agent tools are never touched.
 """
 import os
-import pwd
 import shutil
 import signal
 import subprocess
@@ -37,7 +35,6 @@ class Session:
         self.work = tempfile.mkdtemp(prefix=prefix)
         self.home = os.path.join(self.work, "home")
         self.data = os.path.join(self.work, "data")
-        self.real_home = pwd.getpwuid(os.getuid()).pw_dir
         self.procs = []
         self.app = None
         self.pyatspi = None
@@ -109,22 +106,13 @@ class Session:
         # started) and then reports a reply timeout: far too little on a busy machine.
         pyatspi.setTimeout(int(TIMEOUT * 1000 / 3), int(TIMEOUT * 1000 / 3))
         self.pyatspi = pyatspi
-        self.env["HOME"] = self.real_home
-
-    def in_home(self, command):
-        """The command line that runs `command` (a list) with the fresh home over the real one, or exits 97."""
-        return ["unshare", "--mount", "--propagation", "private", "sh", "-c",
-                'mount --bind "$0" "$1" || exit 97; shift; exec "$@"', self.home, self.real_home] + command
 
     def launch(self, wait=True):
         """Starts the application and opens its studio; with `wait`, until it is on the accessibility bus."""
-        # Refuses to start the application at all unless the fresh home is in place over the real one.
-        self.app = subprocess.Popen(self.in_home([self.app_binary]), env=self.env)
+        self.app = subprocess.Popen([self.app_binary], env=self.env)
         self.procs.append(self.app)
         socket = os.path.join(self.env["XDG_RUNTIME_DIR"], "vivad-ozuv", "instance.sock")
         self.wait_for("the application to listen", lambda: os.path.exists(socket) or self.app.poll() is not None)
-        if self.app.poll() == 97:
-            self.fail("could not mount the fresh home over " + self.real_home)
         if self.app.poll() is not None:
             self.fail("the application exited with %d" % self.app.returncode)
         subprocess.run([self.app_binary, "--action", "open-studio"], env=self.env, timeout=TIMEOUT)

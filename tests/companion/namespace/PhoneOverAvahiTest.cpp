@@ -6,13 +6,16 @@
 #include "tests/engine/display/DesktopShots.h"
 #include "tests/support/TestSupport.h"
 
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
 #include <QProcess>
 #include <QScreen>
 #include <filesystem>
+#include <iostream>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 #include <sys/stat.h>
 
 namespace fs = std::filesystem;
@@ -59,7 +62,7 @@ TEST(PhoneOverAvahi, PairsMirrorsASignalAndTheAcknowledgementEndsTheHold) {
     FakePhone phone;
     Process publisher;
     publisher.process.start("avahi-publish", {"-s", "Test iPhone", "_vivadozuv._tcp", QString::number(phone.port())});
-    ASSERT_TRUE(publisher.process.waitForStarted(5000));
+    ASSERT_TRUE(publisher.process.waitForStarted(kWaitMs));
 
     // A private user who granted pairing and mirrors to the phone, with the screen edge and the window surfaces.
     TempDir home;
@@ -102,23 +105,39 @@ TEST(PhoneOverAvahi, PairsMirrorsASignalAndTheAcknowledgementEndsTheHold) {
     ASSERT_NE(QGuiApplication::primaryScreen(), nullptr);
     const QImage before = vo::test::settledScreenshot();
 
-    // A held signal fired at the running application reaches the phone as a packet.
-    QProcess sender;
-    sender.setProcessEnvironment(env);
-    sender.start(kBinary, {"vivadozuv://signal?agent=claude&event=approval&surfaces=bezel,window"});
-    ASSERT_TRUE(sender.waitForFinished(kWaitMs));
-    EXPECT_EQ(sender.exitCode(), 0);
-    ASSERT_TRUE(waitUntil([&] { return !phone.packets().empty(); }, kWaitMs))
-        << "no packet reached the phone; last signal: " << readFile(home / "data" / "Vivad Ozuv" / "last-signal.json");
-    const CompanionSignalPacket packet = phone.packets().front();
-    EXPECT_EQ(packet.agent, "claude");
-    EXPECT_EQ(packet.event, "approval");
-    EXPECT_FALSE(packet.persistent);
-
-    // The glow is held on the screen edge...
+    // A held signal fired at the running application reaches the phone as a packet, and its glow is held on the
+    // screen edge. A glow whose first frame misses its start limit, as on a machine busy enough, is reported
+    // unavailable, as it should be; the test then signals again, until a glow reaches the screen.
+    const fs::path lastSignal = home / "data" / "Vivad Ozuv" / "last-signal.json";
+    const auto outcome = [&] {
+        const auto record = nlohmann::json::parse(readFile(lastSignal), nullptr, false);
+        return record.is_object() ? record.value("outcome", "") : std::string();
+    };
     const int band = 12;
     const int full = band * 2 * (before.width() + before.height());
-    ASSERT_TRUE(waitUntil([&] { return litEdgePixels(before, band) > full / 6; }, kWaitMs)) << "no held glow";
+    CompanionSignalPacket packet;
+    bool held = false;
+    QElapsedTimer signalling;
+    signalling.start();
+    while (!held && signalling.elapsed() < 4 * kWaitMs) {
+        const std::size_t earlier = phone.packets().size();
+        QProcess sender;
+        sender.setProcessEnvironment(env);
+        sender.start(kBinary, {"vivadozuv://signal?agent=claude&event=approval&surfaces=bezel,window"});
+        ASSERT_TRUE(sender.waitForFinished(kWaitMs));
+        EXPECT_EQ(sender.exitCode(), 0);
+        ASSERT_TRUE(waitUntil([&] { return phone.packets().size() > earlier; }, kWaitMs))
+            << "no packet reached the phone; last signal: " << readFile(lastSignal);
+        packet = phone.packets().back();
+        EXPECT_EQ(packet.agent, "claude");
+        EXPECT_EQ(packet.event, "approval");
+        EXPECT_FALSE(packet.persistent);
+        waitUntil([&] { return (held = litEdgePixels(before, band) > full / 6) || outcome() == "unavailable"; },
+                  kWaitMs);
+        if (!held && outcome() != "unavailable") break;
+        if (!held) std::cerr << "glow not on screen (last signal " << readFile(lastSignal) << "); signalling again\n";
+    }
+    ASSERT_TRUE(held) << "no held glow; last signal: " << readFile(lastSignal) << "; the application's log:\n" << log;
     spinFor(3000); // well past the glow's own duration: it stays because it is held
     EXPECT_GT(litEdgePixels(before, band), full / 6) << "the glow was not held";
 

@@ -81,7 +81,7 @@ avahi-daemon --file="$scratch/etc/avahi-daemon.conf" --no-drop-root --no-chroot 
   >"$scratch/avahi.log" 2>&1 &
 pids+=($!)
 ready=0
-for _ in $(seq 1 600); do
+for _ in $(seq 1 2400); do
   if dbus-send --system --print-reply --dest=org.freedesktop.Avahi / org.freedesktop.Avahi.Server.GetState \
        >/dev/null 2>&1; then ready=1; break; fi
   sleep 0.05

@@ -32,7 +32,7 @@ namespace {
 QString run(const QString& program, const QStringList& args) {
     QProcess p;
     p.start(program, args);
-    p.waitForFinished(5000);
+    p.waitForFinished(vo::test::kEventWaitMs);
     return QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
 }
 
@@ -95,12 +95,10 @@ TEST(OverlayDesktops, TheWindowHaloStaysOnEveryDesktopAroundAWindowGivenByNumber
     own.show();
     const WindowSystem sys{X11WindowServer::system(), LinuxProcessTable::shared()};
     std::optional<WindowLocator::TrackedWindow> target;
-    ASSERT_TRUE(vo::test::waitUntil(
-        [&] {
-            target = WindowLocator::trackedWindow(sys, static_cast<uint32_t>(own.winId()));
-            return target && WindowLocator::currentFrame(sys, target->windowID).has_value();
-        },
-        5000));
+    ASSERT_TRUE(vo::test::waitUntil([&] {
+        target = WindowLocator::trackedWindow(sys, static_cast<uint32_t>(own.winId()));
+        return target && WindowLocator::currentFrame(sys, target->windowID).has_value();
+    }));
     EXPECT_EQ(target->pid, static_cast<int32_t>(getpid()));
     vo::test::spinFor(300);
 
@@ -131,7 +129,7 @@ TEST(OverlayDesktops, TheWindowHaloStaysOnEveryDesktopAroundAWindowGivenByNumber
 
     // The user switches to the next desktop; the halo window stays mapped and keeps drawing around the window.
     run("xdotool", {"set_desktop", "1"});
-    ASSERT_TRUE(vo::test::waitUntil([] { return run("xdotool", {"get_desktop"}) == "1"; }, 3000));
+    ASSERT_TRUE(vo::test::waitUntil([] { return run("xdotool", {"get_desktop"}) == "1"; }));
     drawFor(*overlays, frame, 0.8);
     const QImage shot = rootScreenshot();
     shot.save(QStringLiteral(VO_BINARY_DIR "/overlay-desktop-switch-screenshot.png"));

@@ -160,7 +160,7 @@ TEST(OverlayGlow, WindowHaloHugsARealTerminalWindowInsideItsEdge) {
     if (!fixtureComposites()) GTEST_SKIP() << "needs the compositor";
     QProcess xterm;
     xterm.start("xterm", {"-geometry", "60x16+300+200", "-bg", "black", "-e", "sleep", "60"});
-    ASSERT_TRUE(xterm.waitForStarted(5000));
+    ASSERT_TRUE(xterm.waitForStarted(vo::test::kEventWaitMs));
     const std::string pid = std::to_string(xterm.processId());
     auto services = [pid] {
         RenderServices s = RenderServices::system();
@@ -173,14 +173,12 @@ TEST(OverlayGlow, WindowHaloHugsARealTerminalWindowInsideItsEdge) {
     };
     std::optional<WindowLocator::TrackedWindow> window;
     const WindowSystem sys{X11WindowServer::system(), LinuxProcessTable::shared()};
-    ASSERT_TRUE(vo::test::waitUntil(
-        [&] {
-            WindowLocator::LocateInputs in;
-            in.ancestors = std::vector<int32_t>{};
-            window = WindowLocator::locate(sys, services().environment(), in);
-            return window.has_value();
-        },
-        10000));
+    ASSERT_TRUE(vo::test::waitUntil([&] {
+        WindowLocator::LocateInputs in;
+        in.ancestors = std::vector<int32_t>{};
+        window = WindowLocator::locate(sys, services().environment(), in);
+        return window.has_value();
+    }));
     vo::test::spinFor(300);
 
     AuraGlowRenderer renderer(services);
@@ -209,7 +207,7 @@ TEST(OverlayGlow, PointerRibbonFollowsTheRealPointer) {
     auto moveTo = [](int x, int y) {
         QProcess p;
         p.start("xdotool", {"mousemove", QString::number(x), QString::number(y)});
-        p.waitForFinished(5000);
+        p.waitForFinished(vo::test::kEventWaitMs);
     };
     moveTo(300, 400);
 

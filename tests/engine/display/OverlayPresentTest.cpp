@@ -64,7 +64,7 @@ OverlayPlacement fullScreen(const char* title) {
 Overlay showOverlay(const std::shared_ptr<GlDevice>& device, const char* title) {
     GlOverlayWindowFactory factory(device);
     Overlay o{device, factory.makeWindow(fullScreen(title))};
-    if (o.window) test::waitUntil([&] { return o.window->isExposed(); }, 5000);
+    if (o.window) test::waitUntil([&] { return o.window->isExposed(); });
     return o;
 }
 

@@ -23,7 +23,7 @@ using test::waitUntil;
 void xdotool(const QStringList& args) {
     QProcess p;
     p.start("xdotool", args);
-    p.waitForFinished(5000);
+    p.waitForFinished(vo::test::kEventWaitMs);
 }
 
 struct PlaybackOnX11 : ::testing::Test {
@@ -47,8 +47,8 @@ struct PlaybackOnX11 : ::testing::Test {
     void SetUp() override {
         ASSERT_TRUE(windows.isAvailable());
         xterm.start("xterm", {"-geometry", "80x24+60+80", "-e", "sleep", "60"});
-        ASSERT_TRUE(xterm.waitForStarted(5000));
-        ASSERT_TRUE(waitUntil([&] { return xtermWindow().has_value(); }, 10000));
+        ASSERT_TRUE(xterm.waitForStarted(vo::test::kEventWaitMs));
+        ASSERT_TRUE(waitUntil([&] { return xtermWindow().has_value(); }));
     }
     void TearDown() override {
         xterm.kill();
@@ -65,7 +65,7 @@ struct PlaybackOnX11 : ::testing::Test {
         own.setGeometry(700, 500, 300, 200);
         own.show();
         own.requestActivate();
-        ASSERT_TRUE(waitUntil([&] { return windows.frontmostPID() == static_cast<int32_t>(getpid()); }, 5000));
+        ASSERT_TRUE(waitUntil([&] { return windows.frontmostPID() == static_cast<int32_t>(getpid()); }));
     }
     ScreenEdgeGlowActuator::Options glow(bool hold, SurfaceList surfaces, std::optional<uint32_t> target) {
         return ScreenEdgeGlowActuator::Options({.colorHex = "#33CCFF",
@@ -115,12 +115,10 @@ TEST_F(PlaybackOnX11, FindsTheXtermByItsProcessAndFollowsItsFrame) {
     ASSERT_TRUE(before);
     xdotool({"windowmove", QString::number(found->windowID), "300", "250"});
     std::optional<QRectF> after;
-    ASSERT_TRUE(waitUntil(
-        [&] {
-            after = WindowLocator::currentFrame(sys, found->windowID);
-            return after && after->x() > before->x() + 200;
-        },
-        5000));
+    ASSERT_TRUE(waitUntil([&] {
+        after = WindowLocator::currentFrame(sys, found->windowID);
+        return after && after->x() > before->x() + 200;
+    }));
     EXPECT_EQ(after->size(), before->size());
     EXPECT_LT(after->y(), before->y()) << "moved down on the screen: lower in bottom-left coordinates";
     WindowFrameSmoother smoother;
@@ -131,7 +129,7 @@ TEST_F(PlaybackOnX11, FindsTheXtermByItsProcessAndFollowsItsFrame) {
 
     // Minimised: no frame (the halo fades), but the window still exists.
     xdotool({"windowminimize", "--sync", QString::number(found->windowID)});
-    EXPECT_TRUE(waitUntil([&] { return !WindowLocator::currentFrame(sys, found->windowID); }, 5000));
+    EXPECT_TRUE(waitUntil([&] { return !WindowLocator::currentFrame(sys, found->windowID); }));
     EXPECT_TRUE(WindowLocator::windowExists(sys, found->windowID));
     EXPECT_TRUE(WindowLocator::trackedWindow(sys, found->windowID));
 }
@@ -151,7 +149,7 @@ TEST_F(PlaybackOnX11, FocusingTheAgentWindowEndsAFocusHold) {
     EXPECT_EQ(completed, 0) << "the hold waits while another application is in front";
 
     xdotool({"windowactivate", "--sync", QString::number(target->windowID)});
-    EXPECT_TRUE(waitUntil([&] { return completed == 1; }, 3000));
+    EXPECT_TRUE(waitUntil([&] { return completed == 1; }));
     EXPECT_EQ(unavailable, 0);
     EXPECT_FALSE(controller.isActive());
 }
@@ -166,14 +164,14 @@ TEST_F(PlaybackOnX11, RealInputEndsAnInteractionHold) {
     test::spinFor(600); // input in the first 0.35 s never counts
     EXPECT_EQ(completed, 0);
     xdotool({"key", "shift"});
-    EXPECT_TRUE(waitUntil([&] { return completed == 1; }, 3000));
+    EXPECT_TRUE(waitUntil([&] { return completed == 1; }));
     EXPECT_LT(input.secondsSinceLast(InputKind::key), 5.0);
 
     ASSERT_TRUE(controller.play(
         glow(true, {AuraSurface::pointer}, std::nullopt), true, true, [&] { ++completed; }, nullptr, 120));
     test::spinFor(600);
     xdotool({"mousemove", "700", "400", "click", "1"});
-    EXPECT_TRUE(waitUntil([&] { return completed == 2; }, 3000)) << "a click reaches the event monitor";
+    EXPECT_TRUE(waitUntil([&] { return completed == 2; })) << "a click reaches the event monitor";
 }
 
 } // namespace

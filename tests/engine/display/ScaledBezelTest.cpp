@@ -113,8 +113,7 @@ TEST(ScaledBezel, OnScreenFrameMatchesTheFullResolutionPicture) {
     GlOverlayWindowFactory factory(device);
     auto window = factory.makeWindow(plan);
     ASSERT_TRUE(window);
-    for (int i = 0; i < 200 && !window->isExposed(); ++i) test::spinFor(10);
-    ASSERT_TRUE(window->isExposed());
+    ASSERT_TRUE(test::waitUntil([&] { return window->isExposed(); }));
 
     Case c{"on-screen", 1, 3.1f, -1};
     c.width = g.width();

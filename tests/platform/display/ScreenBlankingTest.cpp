@@ -21,23 +21,23 @@ TEST(X11ScreenBlanking, FollowsTheServersScreenSaver) {
     ASSERT_TRUE(other.conn);
     xcb_force_screen_saver(other.conn, XCB_SCREEN_SAVER_ACTIVE);
     xcb_flush(other.conn);
-    EXPECT_TRUE(test::waitUntil([&] { return seen == QList<bool>{true}; }, 5000));
+    EXPECT_TRUE(test::waitUntil([&] { return seen == QList<bool>{true}; }));
     EXPECT_TRUE(blanking.isBlanked());
 
     xcb_force_screen_saver(other.conn, XCB_SCREEN_SAVER_RESET);
     xcb_flush(other.conn);
-    EXPECT_TRUE(test::waitUntil([&] { return seen == QList<bool>{true, false}; }, 5000));
+    EXPECT_TRUE(test::waitUntil([&] { return seen == QList<bool>{true, false}; }));
 
     // Blanked before we start looking: reported once from the event loop.
     xcb_force_screen_saver(other.conn, XCB_SCREEN_SAVER_ACTIVE);
     xcb_flush(other.conn);
-    test::waitUntil([&] { return seen.size() == 3; }, 5000);
+    test::waitUntil([&] { return seen.size() == 3; });
     X11ScreenBlanking late;
     QList<bool> lateSeen;
     QObject::connect(&late, &X11ScreenBlanking::blankedChanged, [&](bool blanked) { lateSeen << blanked; });
-    EXPECT_TRUE(test::waitUntil([&] { return lateSeen == QList<bool>{true}; }, 5000));
+    EXPECT_TRUE(test::waitUntil([&] { return lateSeen == QList<bool>{true}; }));
     xcb_force_screen_saver(other.conn, XCB_SCREEN_SAVER_RESET);
     xcb_flush(other.conn);
-    EXPECT_TRUE(test::waitUntil([&] { return lateSeen == QList<bool>{true, false}; }, 5000));
+    EXPECT_TRUE(test::waitUntil([&] { return lateSeen == QList<bool>{true, false}; }));
     xcb_disconnect(other.conn);
 }

@@ -39,18 +39,16 @@ TEST(RealScreens, ReportTheXvfbScreenInBottomLeftPoints) {
 TEST(RealFrontmostApplication, IdentifiesAnXtermItStarted) {
     QProcess xterm;
     xterm.start("xterm", {"-geometry", "80x24+40+40", "-e", "sleep", "60"});
-    ASSERT_TRUE(xterm.waitForStarted(5000));
+    ASSERT_TRUE(xterm.waitForStarted(vo::test::kEventWaitMs));
     const auto pid = std::int32_t(xterm.processId());
 
     std::optional<RunningApplication> app;
-    const bool found = test::waitUntil(
-        [&] {
-            app = FrontmostApplicationSource::system().frontmostApplication();
-            return app && app->pid == pid;
-        },
-        10000);
+    const bool found = test::waitUntil([&] {
+        app = FrontmostApplicationSource::system().frontmostApplication();
+        return app && app->pid == pid;
+    });
     xterm.kill();
-    xterm.waitForFinished(5000);
+    xterm.waitForFinished(vo::test::kEventWaitMs);
     ASSERT_TRUE(found) << "frontmost: " << (app ? app->bundleIdentifier + " pid " + std::to_string(app->pid) : "none");
     EXPECT_EQ(app->bundleIdentifier, "xterm");
 }

@@ -19,7 +19,7 @@ struct Xterm {
     QProcess process;
     Xterm() {
         process.start("xterm", {"-geometry", "80x24+100+120", "-e", "sleep", "60"});
-        process.waitForStarted(5000);
+        process.waitForStarted(vo::test::kEventWaitMs);
     }
     ~Xterm() {
         process.kill();
@@ -37,7 +37,7 @@ std::optional<WindowCandidate> findByPid(WindowServer& server, int32_t pid, bool
 void xdotool(const QStringList& args) {
     QProcess p;
     p.start("xdotool", args);
-    p.waitForFinished(5000);
+    p.waitForFinished(vo::test::kEventWaitMs);
 }
 
 TEST(X11WindowServer, FollowsARealXtermWindow) {
@@ -49,7 +49,7 @@ TEST(X11WindowServer, FollowsARealXtermWindow) {
     Xterm xterm;
     ASSERT_GT(xterm.pid(), 0);
     std::optional<WindowCandidate> found;
-    ASSERT_TRUE(waitUntil([&] { return (found = findByPid(server, xterm.pid(), false)).has_value(); }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return (found = findByPid(server, xterm.pid(), false)).has_value(); }));
     EXPECT_EQ(found->layer, 0);
     EXPECT_TRUE(found->isOnScreen);
     EXPECT_DOUBLE_EQ(found->alpha, 1.0);
@@ -68,12 +68,10 @@ TEST(X11WindowServer, FollowsARealXtermWindow) {
 
     // Moving it: the cached record is refreshed from the server's notifications.
     xdotool({"windowmove", QString::number(id), "400", "300"});
-    ASSERT_TRUE(waitUntil(
-        [&] {
-            auto r = server.window(id);
-            return r && r->rootBounds && r->rootBounds->x() > before->rootBounds->x() + 200;
-        },
-        5000));
+    ASSERT_TRUE(waitUntil([&] {
+        auto r = server.window(id);
+        return r && r->rootBounds && r->rootBounds->x() > before->rootBounds->x() + 200;
+    }));
     auto moved = server.window(id);
     EXPECT_EQ(moved->rootBounds->size(), before->rootBounds->size());
     // Standing still, asking again does not go back to the server for it.
@@ -86,13 +84,11 @@ TEST(X11WindowServer, FollowsARealXtermWindow) {
         QProcess xprop;
         xprop.start("xprop", {"-id", QString::number(id), "-f", "_NET_WM_WINDOW_OPACITY", "32c", "-set",
                               "_NET_WM_WINDOW_OPACITY", "0x7fffffff"});
-        xprop.waitForFinished(5000);
-        EXPECT_TRUE(waitUntil(
-            [&] {
-                auto r = server.window(id);
-                return r && r->alpha && *r->alpha < 0.51;
-            },
-            5000));
+        xprop.waitForFinished(vo::test::kEventWaitMs);
+        EXPECT_TRUE(waitUntil([&] {
+            auto r = server.window(id);
+            return r && r->alpha && *r->alpha < 0.51;
+        }));
         EXPECT_NEAR(*server.window(id)->alpha, 0.5, 0.01);
         auto listed = findByPid(server, xterm.pid(), false);
         ASSERT_TRUE(listed);
@@ -104,7 +100,7 @@ TEST(X11WindowServer, FollowsARealXtermWindow) {
     own.setGeometry(600, 400, 300, 200);
     own.show();
     own.requestActivate();
-    ASSERT_TRUE(waitUntil([&] { return server.frontmostPID() == static_cast<int32_t>(getpid()); }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return server.frontmostPID() == static_cast<int32_t>(getpid()); }));
     auto ownWindow = findByPid(server, static_cast<int32_t>(getpid()), false);
     ASSERT_TRUE(ownWindow);
     EXPECT_EQ(ownWindow->windowID, static_cast<uint32_t>(own.winId()));
@@ -113,13 +109,11 @@ TEST(X11WindowServer, FollowsARealXtermWindow) {
     tool.setFlags(Qt::Tool);
     tool.setGeometry(50, 500, 300, 200);
     tool.show();
-    ASSERT_TRUE(waitUntil(
-        [&] {
-            for (const auto& w : server.windowCandidates(false))
-                if (w.windowID == static_cast<uint32_t>(tool.winId())) return true;
-            return false;
-        },
-        5000));
+    ASSERT_TRUE(waitUntil([&] {
+        for (const auto& w : server.windowCandidates(false))
+            if (w.windowID == static_cast<uint32_t>(tool.winId())) return true;
+        return false;
+    }));
     for (const auto& w : server.windowCandidates(false))
         if (w.windowID == static_cast<uint32_t>(tool.winId())) {
             EXPECT_GT(w.layer, 0);
@@ -128,18 +122,16 @@ TEST(X11WindowServer, FollowsARealXtermWindow) {
     int activations = 0;
     int token = server.addActivationObserver([&] { ++activations; });
     xdotool({"windowactivate", "--sync", QString::number(id)});
-    EXPECT_TRUE(waitUntil([&] { return server.frontmostPID() == xterm.pid(); }, 5000));
-    EXPECT_TRUE(waitUntil([&] { return activations > 0; }, 5000));
+    EXPECT_TRUE(waitUntil([&] { return server.frontmostPID() == xterm.pid(); }));
+    EXPECT_TRUE(waitUntil([&] { return activations > 0; }));
     server.removeActivationObserver(token);
 
     // Minimised: off screen, still known.
     xdotool({"windowminimize", "--sync", QString::number(id)});
-    EXPECT_TRUE(waitUntil(
-        [&] {
-            auto r = server.window(id);
-            return r && r->isOnScreen == false;
-        },
-        5000));
+    EXPECT_TRUE(waitUntil([&] {
+        auto r = server.window(id);
+        return r && r->isOnScreen == false;
+    }));
     EXPECT_TRUE(server.windowExists(id));
     EXPECT_FALSE(findByPid(server, xterm.pid(), false));
     EXPECT_TRUE(findByPid(server, xterm.pid(), true));
@@ -147,8 +139,8 @@ TEST(X11WindowServer, FollowsARealXtermWindow) {
     // Closed: gone.
     xterm.process.kill();
     xterm.process.waitForFinished(3000);
-    EXPECT_TRUE(waitUntil([&] { return !server.windowExists(id); }, 5000));
-    EXPECT_TRUE(waitUntil([&] { return !server.window(id); }, 5000));
+    EXPECT_TRUE(waitUntil([&] { return !server.windowExists(id); }));
+    EXPECT_TRUE(waitUntil([&] { return !server.window(id); }));
 }
 
 TEST(X11WindowServer, UnavailableWithoutAServer) {

@@ -66,7 +66,7 @@ TEST(StudioRoomsScreenshot, EachRoomInItsFrame) {
     for (const auto& [room, name] : rooms) {
         frame->switchRoom(room);
         // Each room eases in; it is shot once it is fully there.
-        ASSERT_TRUE(waitUntil([&] { return stack->opacity() == 1.0; }, 10000)) << name;
+        ASSERT_TRUE(waitUntil([&] { return stack->opacity() == 1.0; })) << name;
         const QImage image = scene.shoot(QStringLiteral("room-") + QString::fromLatin1(name));
         expectFrameDrawn(image);
     }

@@ -49,7 +49,7 @@ TEST(SurfacesRoomScreenshot, KeptPictureFollowsTheSurfaces) {
     const auto showRoom = [&](Room::Kind room) {
         ASSERT_TRUE(frame->setProperty("room", QVariant::fromValue(room)));
         // The room eases in; the picture is checked once it is fully there.
-        ASSERT_TRUE(waitUntil([&] { return stack->opacity() == 1.0; }, 10000));
+        ASSERT_TRUE(waitUntil([&] { return stack->opacity() == 1.0; }));
     };
     const QColor green(0x34, 0xD3, 0x99);
     EXPECT_FALSE(

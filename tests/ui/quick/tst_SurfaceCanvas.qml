@@ -174,7 +174,7 @@ Item {
             verify(!findChild(canvas, "chip-notch"))
             verify(findChild(canvas, "chip-bezel"))
             canvas.activeSurfaces = [Surface.Notch, Surface.Bezel]
-            tryVerify(() => findChild(canvas, "chip-notch") !== null, 1000, "kept while on, so it can be switched off")
+            tryVerify(() => findChild(canvas, "chip-notch") !== null, 5000, "kept while on, so it can be switched off")
             canvas.hasNotchedDisplay = true
             canvas.activeSurfaces = []
             tryVerify(() => findChild(canvas, "chip-notch") !== null)

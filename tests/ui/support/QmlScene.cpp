@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QQmlEngine>
 #include <QSignalSpy>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -61,17 +62,31 @@ QQuickItem* QmlScene::find(const QString& objectName) const {
     return nullptr;
 }
 
+static QQuickItem* drawnOnTopOf(QQuickItem* item, QPointF point) {
+    if (!item->isVisible() || item->opacity() <= 0) return nullptr;
+    // Children paint in order of z, then of their place among their siblings, each after its parent.
+    QList<QQuickItem*> children = item->childItems();
+    std::stable_sort(children.begin(), children.end(),
+                     [](const QQuickItem* a, const QQuickItem* b) { return a->z() < b->z(); });
+    for (auto child = children.rbegin(); child != children.rend(); ++child)
+        if (QQuickItem* top = drawnOnTopOf(*child, point)) return top;
+    const bool paints = item->flags().testFlag(QQuickItem::ItemHasContents);
+    return paints && item->contains(item->mapFromScene(point)) ? item : nullptr;
+}
+
+QQuickItem* QmlScene::drawnOnTop(QPointF point) const { return drawnOnTopOf(view_->contentItem(), point); }
+
 QImage QmlScene::shoot(const QString& name) {
     if (!view_->isVisible()) {
         // The pointer rests outside the window, so nothing shows a hover look.
         QCursor::setPos(view_->screen()->geometry().bottomRight());
         view_->show();
-        waitUntil([this] { return view_->isExposed(); }, 5000);
+        waitUntil([this] { return view_->isExposed(); });
     }
     // Let bindings, layouts and the first animations settle, then draw a fresh frame.
     QSignalSpy swapped(view_.get(), &QQuickWindow::frameSwapped);
     view_->update();
-    waitUntil([&] { return swapped.count() > 0; }, 5000);
+    waitUntil([&] { return swapped.count() > 0; });
     spinFor(150);
     QImage image = view_->grabWindow();
     QDir().mkpath(folder());

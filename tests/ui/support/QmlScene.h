@@ -35,6 +35,9 @@ public:
     bool shows(const QImage& image, const QString& objectName, const QColor& colour, int tolerance) const;
     // The folder the screenshots go to.
     static QString folder();
+    // The visible item drawn last at `point` (scene coordinates) among those that draw anything, popups included:
+    // what a person sees there.
+    QQuickItem* drawnOnTop(QPointF point) const;
 
 private:
     QTemporaryDir dir_;

@@ -2,6 +2,7 @@
 // popover and the add sheet. Saved under build/screenshots/ and checked by pixels where a colour is fixed.
 #include "app/ui/agents/AgentActions.h"
 #include "app/ui/agents/QuickFolderPanel.h"
+#include "tests/support/TestSupport.h"
 #include "tests/ui/support/FakeAgentBridge.h"
 #include "tests/ui/support/QmlScene.h"
 #include "tests/ui/support/UiStore.h"
@@ -11,6 +12,8 @@
 #include <QQmlProperty>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -147,6 +150,52 @@ TEST_F(AgentsRoomScreens, PopoversAndTheSheet) {
     Q_UNUSED(sheet);
 }
 
+// The colour dialog of a colour well in an agent's "Glow color" popover: centred over the window, in the studio's
+// dark popover fill, and drawn above the popover it was opened from.
+TEST_F(AgentsRoomScreens, ColorDialogOverThePopover) {
+    store = std::make_unique<UiStore>(setUp());
+    scene = std::make_unique<QmlScene>(QSize(880, 620));
+    ASSERT_TRUE(scene->load(kRoom));
+    QQuickItem* swatch = inCard(QStringLiteral("agentCard_claude"), QStringLiteral("swatch"));
+    ASSERT_TRUE(swatch);
+    QMetaObject::invokeMethod(swatch, "clicked");
+    scene->shoot(QStringLiteral("agents-color-popover-small"));
+    QQuickItem* content = scene->view().contentItem();
+    QQuickItem* popoverFill = nullptr;
+    QQuickItem* well = nullptr;
+    std::function<void(QQuickItem*)> walk = [&](QQuickItem* item) {
+        if (!well && item->isVisible() &&
+            QQmlProperty::read(item, QStringLiteral("help")).toString() == QLatin1String("First glow color"))
+            well = item;
+        for (QQuickItem* child : item->childItems()) walk(child);
+    };
+    walk(content);
+    ASSERT_TRUE(well) << "no first colour well in the popover";
+    for (QQuickItem* up = well; up && !popoverFill; up = up->parentItem())
+        for (QQuickItem* sibling : up->childItems())
+            if (sibling != well && QByteArray(sibling->metaObject()->className()).startsWith("PopoverBackground"))
+                popoverFill = sibling;
+    QMetaObject::invokeMethod(well, "clicked");
+    QQuickItem* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        dialog = findItem(content, QStringLiteral("colorDialogBackground"));
+        return dialog && dialog->isVisible() && dialog->parentItem()->opacity() > 0.99;
+    }));
+    const QImage image = scene->shoot(QStringLiteral("agents-color-dialog"));
+
+    const QRectF area = dialog->mapRectToScene(dialog->boundingRect());
+    EXPECT_NEAR(area.center().x(), 440, 2);
+    EXPECT_NEAR(area.center().y(), 310, 2);
+    EXPECT_TRUE(sameColour(image.pixelColor(area.toRect().topLeft() + QPoint(6, 6)), QColor(7, 8, 11), 4))
+        << image.pixelColor(area.toRect().topLeft() + QPoint(6, 6)).name().toStdString();
+    ASSERT_TRUE(popoverFill);
+    const QRectF both = area.intersected(popoverFill->mapRectToScene(popoverFill->boundingRect()));
+    ASSERT_FALSE(both.isEmpty());
+    QQuickItem* top = scene->drawnOnTop(both.center());
+    ASSERT_TRUE(top);
+    EXPECT_TRUE(dialog->parentItem()->isAncestorOf(top)) << top->metaObject()->className();
+}
+
 // The folder picker as Hermes' connect shows it: the tools' hidden folders listed, the explanation and the
 // allowlist choice in the studio's own look.
 TEST_F(AgentsRoomScreens, FolderPicker) {
@@ -172,7 +221,7 @@ TEST_F(AgentsRoomScreens, FolderPicker) {
     ASSERT_TRUE(content);
     QQuickItem* list = findItem(content, QStringLiteral("folderList"));
     ASSERT_TRUE(list);
-    QTRY_COMPARE_WITH_TIMEOUT(QQmlProperty::read(list, QStringLiteral("count")).toInt(), 6, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(QQmlProperty::read(list, QStringLiteral("count")).toInt(), 6, vo::test::kEventWaitMs);
     // One folder highlighted, as after a click.
     QMetaObject::invokeMethod(picker, "choose", Q_ARG(QVariant, 3));
     const QImage image = scene->shoot(QStringLiteral("agents-folder-picker"));
@@ -185,7 +234,7 @@ TEST_F(AgentsRoomScreens, FolderPicker) {
     EXPECT_TRUE(findItem(content, QStringLiteral("folderChoice"))->isVisible());
     EXPECT_FALSE(answered);
     QMetaObject::invokeMethod(picker, "reject");
-    QTRY_VERIFY(answered);
+    QTRY_VERIFY_WITH_TIMEOUT(answered, vo::test::kEventWaitMs);
 }
 
 } // namespace

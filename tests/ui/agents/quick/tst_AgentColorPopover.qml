@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import QtTest
 import VivadOzuv.Agents
 import VivadOzuv.Kit
@@ -52,6 +53,39 @@ RoomHarness {
             tryCompare(popover, "visible", false)
             verify(swatch.activeFocus)
             verify(swatch.visualFocus)
+        }
+
+        function wellNamed(item, help) {
+            if (item.help === help && item.visible)
+                return item
+            for (let i = 0; i < item.children.length; ++i) {
+                const found = wellNamed(item.children[i], help)
+                if (found)
+                    return found
+            }
+            return null
+        }
+
+        // A colour well in the popover opens the kit's dialog over it; a colour typed there and taken with Enter
+        // becomes the tool's first custom colour, and the dialog goes.
+        function test_aColourWellsDialogTakesATypedColour() {
+            const card = harness.card(this, "claude")
+            findChild(card, "swatch").clicked()
+            const popover = findChild(card, "colorPopover")
+            tryCompare(popover, "opened", true)
+            const well = wellNamed(popover.contentItem, "First glow color")
+            verify(well)
+            well.clicked()
+            let field = null
+            tryVerify(() => (field = findChild(harness.Overlay.overlay, "hexField")) !== null && field.activeFocus)
+            field.selectAll()
+            for (const digit of "123456")
+                keyClick(digit)
+            keyClick(Qt.Key_Return)
+            compare(rig.agentOverride("claude"), "custom")
+            compare(rig.agentCustomColors("claude")[0], "#123456")
+            tryVerify(() => findChild(harness.Overlay.overlay, "hexField") === null)
+            verify(popover.opened)
         }
 
         // The popover belongs to its card: when the card leaves the screen (another room is shown), it closes.

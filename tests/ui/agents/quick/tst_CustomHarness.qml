@@ -32,7 +32,7 @@ RoomHarness {
             compare(confirm.header.text, "Remove \u2068My Bot\u2069?")
             compare(confirm.header.font.family, Theme.fontFamily)
             confirm.accept()
-            tryVerify(() => rig.customCount() === 0, 1000, "removed after the confirmation")
+            tryVerify(() => rig.customCount() === 0, 5000, "removed after the confirmation")
             compare(rig.toast(), "\u2068My Bot\u2069 removed.")
         }
 

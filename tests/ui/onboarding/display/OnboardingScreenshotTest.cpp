@@ -50,7 +50,7 @@ TEST(OnboardingScreenshot, TheLoginOffer) {
     ASSERT_TRUE(store.store->showLoginVictoryNudge());
     QQuickItem* offer = scene.find(QStringLiteral("loginVictoryOverlay"));
     ASSERT_NE(offer, nullptr);
-    QTRY_COMPARE_WITH_TIMEOUT(offer->opacity(), 1.0, 5000); // the offer fades in
+    QTRY_COMPARE_WITH_TIMEOUT(offer->opacity(), 1.0, vo::test::kEventWaitMs); // the offer fades in
     const QImage image = scene.shoot(QStringLiteral("login-offer"));
     // The studio around the card is dimmed to under two thirds of its brightness.
     for (const QPoint p : {QPoint(60, 51), QPoint(840, 300), QPoint(400, 600)}) {

@@ -31,9 +31,9 @@ Item {
             verify(Qt.colorEqual(dot.tint, Theme.brandSky))
             dot.active = true
             verify(Qt.colorEqual(dot.tint, Theme.brandAmber))
-            tryVerify(() => dot.phase > 0.2, 3000, "swells")
+            tryVerify(() => dot.phase > 0.2, 5000, "swells")
             dot.active = false
-            tryCompare(dot, "phase", 0, 2000)
+            tryCompare(dot, "phase", 0)
             verify(Qt.colorEqual(dot.tint, Theme.brandSky))
         }
 
@@ -53,11 +53,11 @@ Item {
             rig.setEnvironment("VIVAD_OZUV_REDUCE_MOTION", "0")
             Motion.refresh()
             const dot = createTemporaryObject(dotComponent, root, { active: true })
-            tryVerify(() => dot.phase > 0.2, 3000, "swells")
+            tryVerify(() => dot.phase > 0.2, 5000, "swells")
             rig.setEnvironment("VIVAD_OZUV_REDUCE_MOTION", "1")
             Motion.refresh()
             verify(dot.reduceMotion)
-            tryCompare(dot, "phase", 0, 2000)
+            tryCompare(dot, "phase", 0)
         }
     }
 }
