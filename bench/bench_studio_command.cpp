@@ -7,8 +7,8 @@
 //  - the window's first frame: the pixel at the screen's centre (where both windows are centred) no longer shows
 //    the desktop,
 //  - the window's whole picture: three rows across the window show what they showed once the window had settled
-//    on its warm-up open (the studio's frame, header, rail and room; the minimal window's rectangle), leaving out
-//    the pixels that kept moving then (the room's animated picture),
+//    on its warm-up open (the studio's frame, header, rail and room, never the plain fill it shows first; the
+//    minimal window's rectangle), leaving out the pixels that kept moving then (the room's animated picture),
 // read back from the X server about once a millisecond. Between trials the window is closed the way the window
 // manager closes it (WM_DELETE_WINDOW) and the screen settles back to the desktop. The pointer is parked in a
 // corner, so that no hover shows a tooltip.
@@ -20,6 +20,7 @@
 
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -43,6 +44,10 @@ constexpr double kRowMatch = 0.97;
 constexpr double kSettledChange = 0.03;
 // How long a settled window is watched for the pixels that keep moving.
 constexpr double kMovingWatchSeconds = 5.0;
+// The studio first shows a plain fill of its backdrop's colour and draws its own picture (frame, header, rail and
+// room, with their text and gradients) a step later; on a busy machine that fill can stay still for over a second.
+// The studio's picture counts as settled only once its rows show at least this many colours.
+constexpr size_t kStudioColours = 16;
 
 // The window manager's side of the desktop: the windows of a process, their place, closing them.
 class Desktop {
@@ -149,9 +154,10 @@ struct Peer {
     std::string name;
     PrivateUser user;
     std::unique_ptr<App> app;
-    Desktop::Rect place;      // where its window shows
-    Rows settled;             // its settled picture
-    std::vector<bool> steady; // the pixels of it that did not move once settled
+    Desktop::Rect place;         // where its window shows
+    Rows settled;                // its settled picture
+    std::vector<bool> steady;    // the pixels of it that did not move once settled
+    size_t coloursWhenDrawn = 1; // how many colours its rows show at least once its own picture is drawn
     std::vector<double> commandEnd, firstFrame, wholePicture;
     int missed = 0;
     double heldBeforeFirstOpen = 0;     // MiB its process holds before its window's first open
@@ -173,6 +179,12 @@ size_t differing(const Rows& a, const Rows& b) {
     size_t n = 0;
     for (size_t i = 0; i < a.size(); ++i) n += a[i] != b[i];
     return n;
+}
+
+size_t colours(const Rows& rows) {
+    std::vector<std::uint32_t> sorted(rows);
+    std::sort(sorted.begin(), sorted.end());
+    return size_t(std::unique(sorted.begin(), sorted.end()) - sorted.begin());
 }
 
 bool showsSettledPicture(ScreenPixels& screen, const Peer& peer) {
@@ -249,6 +261,7 @@ int main(int argc, char** argv) {
     // A set-up user: the studio opens on its rooms, not on the first-run walk.
     std::ofstream(studio.user.root() / "data" / "Vivad Ozuv" / "preferences.json")
         << R"({"hasCompletedOnboarding": true, "hasTestedGlow": true, "activeSurfaces": ["bezel", "pointer"]})";
+    studio.coloursWhenDrawn = kStudioColours;
     studio.app = std::make_unique<App>(s.binary, std::vector<std::string>{kClearURL}, studio.user);
     minimal.app = std::make_unique<App>(s.resident, std::vector<std::string>{}, minimal.user);
     for (Peer* p : {&studio, &minimal}) {
@@ -290,15 +303,21 @@ int main(int argc, char** argv) {
         }
         firstOpen.push_back(*shown * 1e3);
         p->place = desktop.placeOf(windows.front());
-        // Settled: hardly a pixel of the rows changes for a second (or the time limit passes)...
+        // Settled: the window's own picture is drawn and hardly a pixel of the rows changes for a second...
         Rows last = readRows(screen, p->place);
         double quietSince = monotonicNow();
         while (monotonicNow() - quietSince < 1.0 && monotonicNow() - t0 < s.timeoutSeconds) {
             studio.app->idle(0.01);
             minimal.app->idle(0.01);
             const Rows now = readRows(screen, p->place);
-            if (double(differing(now, last)) > kSettledChange * double(now.size())) quietSince = monotonicNow();
+            if (double(differing(now, last)) > kSettledChange * double(now.size()) ||
+                colours(now) < p->coloursWhenDrawn)
+                quietSince = monotonicNow();
             last = now;
+        }
+        if (colours(last) < p->coloursWhenDrawn) {
+            std::fprintf(stderr, "bench: the %s did not draw its own picture\n", p->name.c_str());
+            return 1;
         }
         // ...then the pixels that still move over the next few seconds are left out (the surfaces room's picture
         // runs a slow cycle).
