@@ -148,6 +148,9 @@ TEST(StudioWindowHost, EveryTabFromTheFirstShowsTheFocusRing) {
     StudioWindow* window = studio.host->window();
     auto* content = qobject_cast<QQuickWidget*>(window->centralWidget());
     ASSERT_TRUE(content && content->rootObject());
+    // The scene holds the keyboard before the window is active: else the first Tab only moves the widget focus
+    // into the scene, and the item that then takes focus shows no ring.
+    EXPECT_EQ(window->focusWidget(), content);
     QObject* scene = content->rootObject();
     ASSERT_TRUE(test::waitUntil([&] { return scene->property("studio").value<QObject*>() != nullptr; }, 30000));
     window->activateWindow();

@@ -175,6 +175,9 @@ void StudioWindowHost::showStudioWindow() {
         qWarning().noquote() << "studio:" << component->errorString();
     }
     window->setCentralWidget(content);
+    // The scene holds the keyboard from the start. Left to the window's activation, the first Tab would only move
+    // the widget focus into the scene, which gives its remembered item focus for no keyboard reason: no ring shows.
+    content->setFocus(Qt::ActiveWindowFocusReason);
     new SceneScreenPosition(content);
     QPointer<StudioWindowHost> self(this);
     window->onCancel = [self] { return self && self->delegate_ && self->delegate_->studioWindowCancel(); };
