@@ -61,7 +61,7 @@ TEST_F(StoreTestRoads, EachPlaysAtOnceAndNeverHolds) {
         for (const auto& road : roads()) {
             SCOPED_TRACE(std::string(stateName) + " / " + road.name);
             makeStore();
-            playback.plays.clear();
+            playback.clear();
             enter(*this);
             road.run(*store);
             ASSERT_EQ(playback.plays.size(), 1u);

@@ -79,6 +79,20 @@ public:
         }
         end(plays.size() - 1);
     }
+    // The store these glows were played for is gone: none of them ends into anything any more, as when the process
+    // that played them ended. The record of what was played stays.
+    void forgetGlows() {
+        ended_.assign(plays.size(), true);
+        current_.reset();
+        fading_.clear();
+        active = false;
+        paused = false;
+    }
+    // Forgets the glows and their record, so that a test counts plays afresh.
+    void clear() {
+        plays.clear();
+        forgetGlows();
+    }
     // Every glow still fading out has faded.
     void finishFades() {
         const std::vector<size_t> fading = std::exchange(fading_, {});
@@ -324,6 +338,8 @@ public:
             initialPrefs->save(prefsPath(), ec);
             ASSERT_FALSE(ec);
         }
+        // A store made again is a new process: the old one's glows do not end into it.
+        playback.forgetGlows();
         store = std::make_unique<ProStore>(storeDeps(playbackPort), dir.path());
     }
 

@@ -79,7 +79,7 @@ TEST_F(OnboardingOverlayTest, WhoGetsTheWelcomeGlowAndWhichTileStarts) {
         initialPrefs = p;
         installedApps = c.apps;
         hooks.detected = c.found;
-        playback.plays.clear();
+        playback.clear();
         store.reset();
         makeStore();
         store->setLaunchedByURL(c.launchedByURL);
