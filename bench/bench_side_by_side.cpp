@@ -10,7 +10,7 @@
 // animating: how fast the running instance answers a forwarded URL (the socket's "ok", and the whole forwarding
 // process). And the application's memory (what it itself holds; beside it the resident and the unique set, see
 // `Memory`) before the first glow, during a glow, the most at any time after
-// the last glow ended (from the renderer's release of its GPU set-up, which its log tells) and after the
+// the last glow ended (the GPU set-up the renderer keeps a while for a following glow counts) and after the
 // application has been idle a while; then one more glow, to show that a glow after that idle time still reaches
 // the screen. `--app-log PATH` keeps the application's verbose log, with the benchmark's steps between its lines.
 #include "bench/AppProcess.h"
@@ -459,7 +459,7 @@ int main(int argc, char** argv) {
     char name[96];
     memoryRow("most at any time after the glow ended", most, true);
     if (releasedAfter)
-        std::printf("    (the glow ended with the renderer's release, %.2f s after the clear)\n", *releasedAfter);
+        std::printf("    (the renderer let go of its GPU set-up %.2f s after the clear)\n", *releasedAfter);
     else
         std::printf("    (NO release line from the renderer: counted from %.0f s after the clear; the GPU set-up "
                     "was kept)\n",
