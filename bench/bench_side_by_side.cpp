@@ -10,7 +10,7 @@
 // animating: how fast the running instance answers a forwarded URL (the socket's "ok", and the whole forwarding
 // process). And the application's memory (what it itself holds; beside it the resident and the unique set, see
 // `Memory`) before the first glow, during a glow, the most at any time after
-// the last glow ended (from the renderer's release of its GPU set-up, which its log tells) and after the
+// the last glow ended (the GPU set-up the renderer keeps a while for a following glow counts) and after the
 // application has been idle a while; then one more glow, to show that a glow after that idle time still reaches
 // the screen. `--app-log PATH` keeps the application's verbose log, with the benchmark's steps between its lines.
 #include "bench/AppProcess.h"
@@ -48,7 +48,7 @@ const std::string kClearURL = "vivadozuv://clear";
 // it, so an unknown host would time nothing.)
 const std::string kIgnoredURL = "vivadozuv://clear?src=hook&agent=bench-nobody";
 // The renderer's log line when it lets go of its GPU set-up after the last glow.
-const std::string kReleaseLine = "glow: renderer idle";
+const std::string kReleaseLine = "glow: the OpenGL context and its program are released";
 
 struct Spot {
     int x = 0;
@@ -386,9 +386,9 @@ int main(int argc, char** argv) {
     const double clearedAt = monotonicNow();
     app.noteInLog("the held glow cleared");
     std::fprintf(stderr, "bench: %g s idle after the last glow\n", s.afterSeconds);
-    // The glow has ended once its fade-out is over and the renderer has let go of its GPU set-up a moment later,
-    // which it logs; "at any time after the glow ended" counts from that line. Without it (the renderer kept its
-    // set-up), from `kReleaseWaitSeconds` after the clear.
+    // The glow has ended once its fade-out is over; the renderer keeps its GPU set-up a while for a glow that
+    // follows, and logs when it lets go of it. "At any time after the glow ended" counts from that line, or from
+    // `kReleaseWaitSeconds` after the clear if that comes first (the set-up still kept then counts).
     const double kReleaseWaitSeconds = 3.0;
     auto isRelease = [](const std::string& line) { return line.find(kReleaseLine) != std::string::npos; };
     std::optional<double> releasedAfter; // seconds after the clear
@@ -459,10 +459,10 @@ int main(int argc, char** argv) {
     char name[96];
     memoryRow("most at any time after the glow ended", most, true);
     if (releasedAfter)
-        std::printf("    (the glow ended with the renderer's release, %.2f s after the clear)\n", *releasedAfter);
+        std::printf("    (the renderer let go of its GPU set-up %.2f s after the clear)\n", *releasedAfter);
     else
-        std::printf("    (NO release line from the renderer within %.0f s of the clear: counted from then; the GPU "
-                    "set-up was kept)\n",
+        std::printf("    (NO release line from the renderer: counted from %.0f s after the clear; the GPU set-up "
+                    "was kept)\n",
                     kReleaseWaitSeconds);
     std::snprintf(name, sizeof name, "%.0f s after the last glow was cleared", idleFor);
     memoryRow(name, after, true);

@@ -32,6 +32,10 @@ public:
     // fade-out and glows that follow the pointer or a window keep the screen's rate.
     static constexpr double steadyAfterSeconds = 0.6;
     static constexpr int steadyFramesPerSecond = 30;
+    // The glow's first frame is its picture one refresh after its start, drawn at once: the picture at the start
+    // itself is transparent (every glow rises from nothing), and with it first the first frame that shows anything
+    // would wait for the timer's next tick (on a loaded desktop, longer than a refresh).
+    static constexpr double firstFrameLeadSeconds = 1.0 / 60;
 
     struct Request {
         ScreenEdgeGlowActuator::Options options;

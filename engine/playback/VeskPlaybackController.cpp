@@ -96,9 +96,9 @@ bool VeskPlaybackController::play(const ScreenEdgeGlowActuator::Options& options
     auto session = PlaybackSession::create(platform_, std::move(request));
     if (!session) return false;
 
-    // 9. Timer and the first frame at full opacity, at the session's start time.
+    // 9. Timer and the first frame at full opacity, one refresh into the glow.
     session->startTimer();
-    session->renderFrame(1.0, session->startTime());
+    session->renderFrame(1.0, session->startTime() + PlaybackSession::firstFrameLeadSeconds);
 
     // 10. The end callback removes the session from wherever it is.
     std::weak_ptr<VeskPlaybackController*> weakController = self_;

@@ -164,6 +164,7 @@ struct AuraGlowRenderer::Idle {
     void glowEnded(const std::weak_ptr<Idle>& self) {
         if (--live > 0) return;
         if (trimAfterGlows) trimAfterGlows();
+        if (holdsSetUp) PulseLog::debug("glow: renderer idle; its OpenGL set-up is kept for a glow that follows soon");
         releaseLater(self);
     }
     // A glow whose set-up failed after the device was made (no screen to draw on, a program that did not build)
@@ -183,7 +184,7 @@ struct AuraGlowRenderer::Idle {
         if (live > 0 || !holdsSetUp) return;
         holdsSetUp = false;
         GlBorderAura::resetProgramCache();
-        auto released = [] { PulseLog::debug("glow: renderer idle; the OpenGL context and its program are released"); };
+        auto released = [] { PulseLog::debug("glow: the OpenGL context and its program are released"); };
         if (releaseDevice)
             releaseDevice(released);
         else

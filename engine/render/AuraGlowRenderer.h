@@ -15,12 +15,14 @@ namespace vo {
 // another; once no glow has been drawn for `releaseAfterSeconds` after the last one ended (or after a glow whose
 // set-up failed once the device was made), it lets go of all of it (the program cache and the device, through the
 // services' `releaseDevice`), and the next glow builds it again.
-// The application lets go almost at once: kept, the software renderer's context, programs and window buffers cost
-// tens of megabytes for as long as nothing glows, while building them again costs the next glow less than the
-// wait for its windows' first frame on a loaded desktop.
+// Kept, the software renderer's context, programs and parked windows cost some tens of megabytes; built again,
+// they cost the next glow's first light a context, its programs loaded and the driver's code for them made again
+// for each window: on a loaded desktop more than the rest of the way from the command to the screen. Signals come
+// in runs (a tool's "done", then its next question), so the set-up is kept for the spell in which the next one
+// usually follows, and let go well within a minute of quiet.
 class AuraGlowRenderer final : public GlowRenderer {
 public:
-    static constexpr double defaultReleaseAfterSeconds = 0.25;
+    static constexpr double defaultReleaseAfterSeconds = 20;
 
     // `services` is asked when each glow starts (tests hand in fakes; the default is the real desktop). Without
     // `timers` nothing is released while the renderer lives.

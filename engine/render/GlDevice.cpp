@@ -288,7 +288,7 @@ std::optional<std::string> GlDevice::compileShaders(std::string_view source) {
     programFailed_.fill(false);
     programLogged_.fill(false);
     // The stages are compiled when the programs are linked, unless Qt's program cache on disk holds them linked
-    // already for this driver: the renderer lets go of its context a moment after each glow, so a glow after a
+    // already for this driver: the renderer lets go of its context after a spell without glows, so a glow after a
     // quiet spell builds its programs again, and loading them takes about half as long as compiling them.
     for (std::size_t k = 0; k < programs_.size(); ++k) {
         programs_[k] = std::make_unique<QOpenGLShaderProgram>();

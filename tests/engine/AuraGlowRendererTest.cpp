@@ -225,6 +225,39 @@ TEST(AuraGlowRenderer, LetsGoOfTheGpuSetUpOnlyAfterTheIdleTimeWithoutGlows) {
     EXPECT_FALSE(renderer.isReleased());
 }
 
+// The application's own renderer (its default idle time): a glow that follows the last within seconds finds the
+// set-up as the last left it (no program built again, the same device), and the set-up is let go well within a
+// minute of quiet, so that the memory held after glows stays small.
+TEST(AuraGlowRenderer, TheApplicationsRendererKeepsItsSetUpForTheNextGlowOfARun) {
+    FakeDesktop d;
+    FakeClock clock;
+    FakeTimerFactory timers{clock};
+    int released = 0;
+    AuraGlowRenderer renderer(
+        [&] {
+            RenderServices s = d.services();
+            s.releaseDevice = [&](const std::function<void()>& done) {
+                ++released;
+                done();
+            };
+            return s;
+        },
+        &timers);
+    const auto options = FakeDesktop::options();
+    const auto colors = ScreenEdgeGlowActuator::parseColors(options);
+    for (const double gap : {1.0, 4.0, 10.0}) {
+        SCOPED_TRACE(gap);
+        renderer.makeEnvironment(colors, options).reset();
+        timers.advance(gap);
+        EXPECT_EQ(released, 0) << "let go before the next glow of a run";
+        EXPECT_FALSE(renderer.isReleased());
+    }
+    EXPECT_EQ(d.gpu->compiles, 1) << "every glow of the run drew with the first one's programs";
+    timers.advance(45);
+    EXPECT_EQ(released, 1) << "still held after a spell of quiet";
+    EXPECT_TRUE(renderer.isReleased());
+}
+
 // A glow whose set-up fails once the device is made (no screen to draw on, a program that does not build) leaves
 // nothing behind: the device it woke is let go after the idle time like after any glow, but not while another
 // glow still draws with it.

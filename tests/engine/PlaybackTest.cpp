@@ -78,7 +78,10 @@ TEST_F(PlaybackFixture, PlainGlowRunsItsDurationAndCompletesOnce) {
         auto session = controller->active();
         EXPECT_EQ(session->duration(), c.seconds);
         EXPECT_FLOAT_EQ(renderer.made.back()->frames.front().shaderDuration, float(c.seconds));
-        EXPECT_EQ(renderer.made.back()->frames.front().now, start) << "the first frame is drawn at the start time";
+        // Not the transparent picture of the start itself, which would leave the first visible frame to the
+        // timer's next tick.
+        EXPECT_EQ(renderer.made.back()->frames.front().now, start + PlaybackSession::firstFrameLeadSeconds)
+            << "the first frame is drawn at once, one refresh into the glow";
         timers.advance(c.seconds - 0.02);
         EXPECT_EQ(out.total(), 0) << c.durationMs;
         EXPECT_TRUE(controller->isActive());
