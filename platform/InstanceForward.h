@@ -23,8 +23,11 @@ inline constexpr int kLineDeadlineMs = 1000;
 // told "busy" waits and asks again, and its line then comes in a turn of its own, after the glow the first turn
 // set up.
 inline constexpr int kMaxPendingLines = 256;
-// How long a sender waits in all (connecting, sending and the answer, busy answers retried) by default.
-inline constexpr int kForwardTimeoutMs = 5000;
+// How long a sender waits in all (connecting, sending and the answer, busy answers retried) by default. The
+// answer comes from the instance's event loop, which a busy machine can keep away for several seconds (a first
+// glow or the studio set up on software OpenGL while builds run); a sender that gives up first loses its line.
+// Hooks send from the background, so a long wait holds up no agent.
+inline constexpr int kForwardTimeoutMs = 30000;
 
 // Where the socket lives: $XDG_RUNTIME_DIR/vivad-ozuv; without that variable, the same folder under this user's
 // /run/user/<uid> when that exists and is private; else ~/.cache/vivad-ozuv, in a home no other user can write

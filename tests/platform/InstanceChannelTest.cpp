@@ -387,6 +387,25 @@ TEST(InstanceChannel, ASenderHearsOkOnlyOnceItsLineIsHandedOver) {
     EXPECT_EQ(result.get(), ForwardResult::delivered);
 }
 
+TEST(InstanceChannel, ASenderWaitsOutAnEventLoopHeldForSeconds) {
+    // On a busy machine the instance's event loop can be held for seconds (a first glow or the studio being set up
+    // on software OpenGL); a sender that gave up meanwhile would lose its line, withdrawn as never taken.
+    test::TempDir dir;
+    std::string path = (dir / "instance.sock").string();
+    InstanceServer server;
+    ASSERT_TRUE(server.listen(QString::fromStdString(path)));
+    QSignalSpy urls(&server, &InstanceServer::urlsReceived);
+    auto result =
+        std::async(std::launch::async, [&] { return instance::forward(path, "url vivadozuv://signal?agent=codex"); });
+    ASSERT_TRUE(waitWithoutEvents([&] { return server.pendingLines() == 1; }, 10000));
+    // Held longer than a sender used to wait.
+    std::this_thread::sleep_for(std::chrono::seconds(6));
+    ASSERT_NE(result.wait_for(std::chrono::seconds(0)), std::future_status::ready) << "the sender gave up";
+    EXPECT_TRUE(test::waitUntil([&] { return urls.count() == 1; }));
+    test::waitUntil([&] { return result.wait_for(std::chrono::seconds(0)) == std::future_status::ready; });
+    EXPECT_EQ(result.get(), ForwardResult::delivered);
+}
+
 // Senders keep coming, one line per connection, while the instance ends: closing returns within a bounded time
 // however many arrive, and every line whose sender heard "ok" reached the receiver; the others heard "busy" (and
 // then found no instance), or found no instance at once.
