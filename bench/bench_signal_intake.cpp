@@ -1,4 +1,6 @@
-// How long reading one signal URL takes: a typical hook URL and a long one with every key.
+// How long reading one signal URL takes (a typical hook URL and a long one with every key), and writing one
+// (the link `vivad-ozuv trigger` builds from a spoken name, and one whose name needs percent-encoding).
+#include "app/core/ShortcutsAction.h"
 #include "app/core/SignalIntake.h"
 
 #include <QUrl>
@@ -22,6 +24,17 @@ void BM_ParseFullURL(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(vo::parseSignalURL(url));
 }
 BENCHMARK(BM_ParseFullURL);
+
+void BM_BuildTriggerLink(benchmark::State& state) {
+    for (auto _ : state) benchmark::DoNotOptimize(vo::triggerLink("Claude Code", vo::VeskEventAppEnum::done));
+}
+BENCHMARK(BM_BuildTriggerLink);
+
+void BM_BuildEncodedTriggerLink(benchmark::State& state) {
+    for (auto _ : state)
+        benchmark::DoNotOptimize(vo::triggerLink("Build Bot #42 & friends / nightly", vo::VeskEventAppEnum::approval));
+}
+BENCHMARK(BM_BuildEncodedTriggerLink);
 
 } // namespace
 

@@ -19,6 +19,14 @@ if [ "${1:-}" = "--file" ]; then
   view="${2%%=*}"; copy="$(cd "$(dirname "${2#*=}")" && pwd)/$(basename "${2#*=}")"; shift 2
 fi
 build="$(cd "${1:-$here/build}" && pwd)"
+# Without QtQml's own type information qmllint knows neither the Qt namespace (Qt.AlignTop, Qt.PointingHandCursor)
+# nor Easing, and every view would warn of them.
+qml_dir="$(qtpaths6 --query QT_INSTALL_QML)"
+if [ ! -f "$qml_dir/QtQml/plugins.qmltypes" ]; then
+  echo "check-qml: $qml_dir/QtQml/plugins.qmltypes is missing (Debian package qml6-module-qtqml;" \
+    "scripts/install-deps.sh installs it)" >&2
+  exit 1
+fi
 baseline="$here/scripts/qmllint-baseline.txt"
 log="$build/qmllint.log"
 if [ -n "$view" ]; then

@@ -26,6 +26,21 @@ bool equalsWithoutCase(std::string_view a, std::string_view b) {
     return true;
 }
 
+// Appends the encoded text to `out`: a link's items are encoded in place, with no string of their own.
+void appendPercentEncoded(std::string& out, std::string_view text) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    for (char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (isUnreserved(c)) {
+            out.push_back(ch);
+        } else {
+            out.push_back('%');
+            out.push_back(kHex[c >> 4]);
+            out.push_back(kHex[c & 15]);
+        }
+    }
+}
+
 } // namespace
 
 std::string_view linkHostName(LinkHost host) {
@@ -56,23 +71,15 @@ std::string linkHostList() {
 }
 
 std::string percentEncoded(std::string_view text) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
     std::string out;
     out.reserve(text.size() * 3);
-    for (char ch : text) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (isUnreserved(c)) {
-            out.push_back(ch);
-        } else {
-            out.push_back('%');
-            out.push_back(kHex[c >> 4]);
-            out.push_back(kHex[c & 15]);
-        }
-    }
+    appendPercentEncoded(out, text);
     return out;
 }
 
 LinkBuilder::LinkBuilder(LinkHost host) {
+    // Room for the usual link (a hook's, the trigger's) at once.
+    text_.reserve(96);
     text_.append(kLinkPrefix).append(linkHostName(host));
     itemsStart_ = text_.size();
 }
@@ -85,16 +92,18 @@ LinkBuilder& LinkBuilder::verbatimItem(std::string_view name, std::string_view t
 }
 
 LinkBuilder& LinkBuilder::item(std::string_view name, std::string_view value) {
-    return verbatimItem(name, percentEncoded(value));
+    verbatimItem(name, {});
+    appendPercentEncoded(text_, value);
+    return *this;
 }
 
 LinkBuilder& LinkBuilder::listItem(std::string_view name, const std::vector<std::string>& values) {
-    std::string joined;
+    verbatimItem(name, {});
     for (std::size_t i = 0; i < values.size(); ++i) {
-        if (i) joined.push_back(',');
-        joined += percentEncoded(values[i]);
+        if (i) text_.push_back(',');
+        appendPercentEncoded(text_, values[i]);
     }
-    return verbatimItem(name, joined);
+    return *this;
 }
 
 LinkBuilder& LinkBuilder::builtItems(std::string_view itemsText) {

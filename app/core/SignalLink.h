@@ -2,6 +2,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // The application's links ("vivadozuv://signal?agent=claude&event=done"): their scheme, the kinds of request their
@@ -41,7 +42,9 @@ public:
     // Items another builder wrote, as its itemsText() gave them.
     LinkBuilder& builtItems(std::string_view itemsText);
 
-    const std::string& text() const { return text_; }
+    const std::string& text() const& { return text_; }
+    // The link of a builder that is done with, without a copy.
+    std::string text() && { return std::move(text_); }
     // The items alone ("&name=value…"), for a suffix that travels on several links.
     std::string itemsText() const;
 

@@ -82,10 +82,10 @@ AgentActions* AgentActions::create(QQmlEngine*, QJSEngine*) {
     return actions;
 }
 
-QObject* AgentActions::folderPanelObject() const { return folderPanel_; }
-QObject* AgentActions::cardsObject() const { return cards_; }
-QObject* AgentActions::customCardsObject() const { return customCards_; }
-QObject* AgentActions::roomObject() const { return room_; }
+QuickFolderPanel* AgentActions::folderPanelObject() const { return folderPanel_; }
+AgentCardsModel* AgentActions::cardsObject() const { return cards_; }
+CustomAgentCardsModel* AgentActions::customCardsObject() const { return customCards_; }
+AgentsRoomState* AgentActions::roomObject() const { return room_; }
 
 QVariantList AgentActions::palettes() const { return paletteInfoList(PaletteChoice::catalog()); }
 

@@ -2,7 +2,11 @@
 #include "app/hooks/HookBridgeFlows.h"
 #include "app/ui/agents/AddAgentDecision.h"
 #include "app/ui/agents/AgentCardStatus.h"
+#include "app/ui/agents/AgentCardsModel.h"
 #include "app/ui/agents/AgentPaletteState.h"
+#include "app/ui/agents/AgentsRoomState.h"
+#include "app/ui/agents/CustomAgentCardsModel.h"
+#include "app/ui/agents/QuickFolderPanel.h"
 #include "app/ui/kit/AgentTool.h"
 #include "app/ui/kit/EventKind.h"
 
@@ -23,11 +27,7 @@ class QQmlEngine;
 namespace vo {
 
 class AgentBridge;
-class AgentCardsModel;
-class AgentsRoomState;
-class CustomAgentCardsModel;
 class ProStore;
-class QuickFolderPanel;
 
 // The one object through which the studio's views run the hook bridge's flows and the agent actions around them.
 // Each action records its outcome in the store and ends in at most one toast, decided here; the signals carry
@@ -38,11 +38,11 @@ class AgentActions final : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
-    Q_PROPERTY(QObject* folderPanel READ folderPanelObject CONSTANT)
+    Q_PROPERTY(vo::QuickFolderPanel* folderPanel READ folderPanelObject CONSTANT)
     Q_PROPERTY(bool sandboxed READ sandboxed CONSTANT)
-    Q_PROPERTY(QObject* cards READ cardsObject CONSTANT)
-    Q_PROPERTY(QObject* customCards READ customCardsObject CONSTANT)
-    Q_PROPERTY(QObject* room READ roomObject CONSTANT)
+    Q_PROPERTY(vo::AgentCardsModel* cards READ cardsObject CONSTANT)
+    Q_PROPERTY(vo::CustomAgentCardsModel* customCards READ customCardsObject CONSTANT)
+    Q_PROPERTY(vo::AgentsRoomState* room READ roomObject CONSTANT)
     // The palette catalogue as paletteInfo values in catalogue order; the harness symbols.
     Q_PROPERTY(QVariantList palettes READ palettes CONSTANT)
     Q_PROPERTY(QStringList symbolChoices READ symbolChoices CONSTANT)
@@ -56,11 +56,11 @@ public:
     static void setInstance(AgentActions* actions);
     static AgentActions* create(QQmlEngine* engine, QJSEngine* scriptEngine);
 
-    QObject* folderPanelObject() const;
+    QuickFolderPanel* folderPanelObject() const;
     bool sandboxed() const;
-    QObject* cardsObject() const;
-    QObject* customCardsObject() const;
-    QObject* roomObject() const;
+    AgentCardsModel* cardsObject() const;
+    CustomAgentCardsModel* customCardsObject() const;
+    AgentsRoomState* roomObject() const;
     QVariantList palettes() const;
     QStringList symbolChoices() const;
 

@@ -3,6 +3,7 @@
 
 #include <QAbstractListModel>
 #include <QStringList>
+#include <QtQml/qqmlregistration.h>
 
 #include <map>
 #include <string>
@@ -18,6 +19,7 @@ class ProStore;
 // (the room calls it when shown, and after a tool's files changed) and when the connected set changes.
 class AgentCardsModel final : public QAbstractListModel {
     Q_OBJECT
+    QML_ANONYMOUS
 public:
     enum Role {
         NameRole = Qt::UserRole + 1,

@@ -1,6 +1,7 @@
 #pragma once
 #include <QObject>
 #include <QString>
+#include <QtQml/qqmlregistration.h>
 
 #include <set>
 #include <string>
@@ -15,6 +16,7 @@ std::set<std::string> connectAllSkippedNow(const ProStore& store);
 // The agents room's header: the one-line summary and the connect-all button's count and title.
 class AgentsRoomState final : public QObject {
     Q_OBJECT
+    QML_ANONYMOUS
     Q_PROPERTY(QString summary READ summary NOTIFY changed)
     Q_PROPERTY(int connectAllCount READ connectAllCount NOTIFY changed)
     Q_PROPERTY(QString connectAllTitle READ connectAllTitle NOTIFY changed)

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Templates as T
 import VivadOzuv.Kit
 import VivadOzuv.Agents
 
@@ -18,7 +19,7 @@ Popup {
     focus: true
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
     background: PopoverBackground {}
-    onAboutToShow: openedFromKeyboard = parent !== null && parent.visualFocus === true
+    onAboutToShow: openedFromKeyboard = (parent as T.Control)?.visualFocus === true
     onClosed: {
         if (parent && parent.visible)
             parent.forceActiveFocus(openedFromKeyboard ? Qt.TabFocusReason : Qt.OtherFocusReason)

@@ -153,17 +153,18 @@ GlassCard {
             color: Theme.textSecondary
             wrapMode: Text.Wrap
         }
+        // The roles are the dialog helper's, which the type information declares on Dialog.
         footer: DialogButtonBox {
             background: Item {}
             StudioButton {
                 text: qsTr("Cancel")
                 variant: ButtonVariant.Quiet
-                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+                DialogButtonBox.buttonRole: Dialog.RejectRole
             }
             StudioButton {
                 text: qsTr("Remove")
                 variant: ButtonVariant.Primary
-                DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+                DialogButtonBox.buttonRole: Dialog.AcceptRole
             }
         }
         onAccepted: card.removeConfirmed()

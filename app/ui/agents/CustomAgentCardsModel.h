@@ -2,6 +2,7 @@
 #include "app/ui/agents/RoleSnapshots.h"
 
 #include <QAbstractListModel>
+#include <QtQml/qqmlregistration.h>
 
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@ class ProStore;
 // One row per custom harness, in stored order, with everything its card shows.
 class CustomAgentCardsModel final : public QAbstractListModel {
     Q_OBJECT
+    QML_ANONYMOUS
 public:
     enum Role {
         KeyRole = Qt::UserRole + 1,

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -53,7 +55,7 @@ Item {
         // The folder highlighted in the list; none: the folder shown is the pick.
         property url chosenFolder
         property bool answered: false
-        readonly property url selectedFolder: chosenFolder.toString() !== "" ? chosenFolder : currentFolder
+        readonly property url selectedFolder: String(chosenFolder) !== "" ? chosenFolder : currentFolder
 
         function accept() {
             answered = true
@@ -118,7 +120,7 @@ Item {
                     text: qsTr("Parent Folder")
                     compact: true
                     variant: ButtonVariant.Ghost
-                    enabled: AgentActions.folderPanel.parentFolder(picker.currentFolder).toString() !== ""
+                    enabled: String(AgentActions.folderPanel.parentFolder(picker.currentFolder)) !== ""
                     onClicked: picker.openFolder(AgentActions.folderPanel.parentFolder(picker.currentFolder))
                 }
                 Text {
@@ -156,16 +158,16 @@ Item {
                     ScrollBar.vertical: ScrollBar {}
                     delegate: FolderPickerRow {
                         width: ListView.view.width
-                        chosen: fileUrl.toString() === picker.chosenFolder.toString()
+                        chosen: String(fileUrl) === String(picker.chosenFolder)
                         onClicked: picker.choose(index)
                         onOpened: picker.openFolder(fileUrl)
                     }
                     Keys.onUpPressed: picker.choose(Math.max(0, currentIndex - 1))
                     Keys.onDownPressed: picker.choose(Math.min(count - 1, currentIndex + 1))
-                    Keys.onReturnPressed: if (picker.chosenFolder.toString() !== "") picker.openFolder(picker.chosenFolder)
-                    Keys.onEnterPressed: if (picker.chosenFolder.toString() !== "") picker.openFolder(picker.chosenFolder)
+                    Keys.onReturnPressed: if (String(picker.chosenFolder) !== "") picker.openFolder(picker.chosenFolder)
+                    Keys.onEnterPressed: if (String(picker.chosenFolder) !== "") picker.openFolder(picker.chosenFolder)
                     Keys.onPressed: (event) => {
-                        if (event.key === Qt.Key_Backspace && AgentActions.folderPanel.parentFolder(picker.currentFolder).toString() !== "") {
+                        if (event.key === Qt.Key_Backspace && String(AgentActions.folderPanel.parentFolder(picker.currentFolder)) !== "") {
                             picker.openFolder(AgentActions.folderPanel.parentFolder(picker.currentFolder))
                             event.accepted = true
                         }

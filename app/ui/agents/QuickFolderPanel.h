@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QString>
 #include <QUrl>
+#include <QtQml/qqmlregistration.h>
 
 #include <filesystem>
 #include <functional>
@@ -15,8 +16,10 @@ namespace vo {
 // The folder panel of the studio: each request becomes a signal that the window answers with its own folder
 // picker (opened at the request's start folder, or the nearest folder above it that exists); the bridge then checks what was picked. With nobody listening
 // the request is cancelled at once, so a flow never waits for a window that is not there.
-class QuickFolderPanel final : public QObject, public FolderPanel {
+// Not final: QML's registration of a default-constructible type derives from it.
+class QuickFolderPanel : public QObject, public FolderPanel {
     Q_OBJECT
+    QML_ANONYMOUS
 public:
     explicit QuickFolderPanel(QObject* parent = nullptr) : QObject(parent) {}
 

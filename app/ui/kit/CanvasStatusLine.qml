@@ -14,7 +14,7 @@ Item {
     readonly property bool idle: status.idle
     // The whole line as one text, for assistive technologies and tests.
     readonly property string spoken: idle ? status.idleText
-        : [status.name, status.state, status.description, status.action].join(" · ")
+        : status.name + " · " + status.state + " · " + status.description + " · " + status.action
     implicitHeight: Theme.rowHeight
 
     Accessible.role: Accessible.StaticText

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Templates as T
 import VivadOzuv.Kit
 
 // The keyboard focus ring: a solid outline just outside its parent control, shown while the control has focus
@@ -18,7 +19,7 @@ Rectangle {
     border.width: Theme.focusRingWidth
     // Controls know whether their focus came from the keyboard; a plain focusable item shows the ring whenever
     // it holds focus (a click does not give it focus).
-    visible: parent !== null && (parent.visualFocus !== undefined ? parent.visualFocus === true : parent.activeFocus)
+    visible: parent !== null && ((parent as T.Control)?.visualFocus ?? parent.activeFocus)
     z: 1000
     Accessible.ignored: true
 }

@@ -10,7 +10,7 @@ Rectangle {
     implicitHeight: Theme.hairline
     Layout.fillWidth: !vertical
     Layout.fillHeight: vertical
-    Layout.maximumWidth: vertical ? Theme.hairline : Number.POSITIVE_INFINITY
-    Layout.maximumHeight: vertical ? Number.POSITIVE_INFINITY : Theme.hairline
+    Layout.maximumWidth: vertical ? Theme.hairline : Infinity
+    Layout.maximumHeight: vertical ? Infinity : Theme.hairline
     Accessible.ignored: true
 }

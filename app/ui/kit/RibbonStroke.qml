@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Shapes
 import VivadOzuv.Kit
@@ -19,15 +21,16 @@ Item {
         Repeater {
             model: stroke.blur > 0 ? [] : stroke.pieces
             Shape {
+                id: piece
                 required property ribbonPiece modelData
                 required property int index
                 anchors.fill: parent
                 ShapePath {
                     strokeWidth: stroke.lineWidth
-                    strokeColor: Kit.gradientColorAt(stroke.colorStops, modelData.position)
+                    strokeColor: Kit.gradientColorAt(stroke.colorStops, piece.modelData.position)
                     fillColor: "transparent"
-                    capStyle: index === 0 || index === stroke.pieces.length - 1 ? ShapePath.RoundCap : ShapePath.FlatCap
-                    PathSvg { path: modelData.path }
+                    capStyle: piece.index === 0 || piece.index === stroke.pieces.length - 1 ? ShapePath.RoundCap : ShapePath.FlatCap
+                    PathSvg { path: piece.modelData.path }
                 }
             }
         }

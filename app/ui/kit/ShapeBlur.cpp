@@ -92,35 +92,43 @@ QBrush brushOf(const ShapeBlur& look, const QGradientStops& stops) {
     return gradient;
 }
 
-// One pass of the separable blur along rows (`stride` 1) or columns, over `channels` interleaved floats.
+// One pass of the separable blur along rows or columns, over `channels` interleaved floats. Each output value
+// sums its taps in the kernel's order, as a plain per-pixel loop would; the loops run over whole rows for each
+// tap, so that the compiler can work on many pixels at once (this runs as a room's first frame is made).
 void convolve(std::vector<float>& data, int width, int height, int channels, const std::vector<float>& kernel,
               bool alongRows) {
     const int centre = int(kernel.size() / 2);
-    const int length = alongRows ? width : height;
-    const int lines = alongRows ? height : width;
-    std::vector<float> line(std::size_t(length) * channels);
-    std::vector<float> out(line.size());
-    for (int l = 0; l < lines; ++l) {
-        for (int i = 0; i < length; ++i) {
-            const std::size_t at = alongRows ? std::size_t(l) * width + i : std::size_t(i) * width + l;
-            for (int c = 0; c < channels; ++c) line[std::size_t(i) * channels + c] = data[at * channels + c];
-        }
-        std::fill(out.begin(), out.end(), 0.0f);
-        for (int i = 0; i < length; ++i) {
-            const int from = std::max(0, centre - i);
-            const int to = std::min(int(kernel.size()), length - i + centre);
-            for (int k = from; k < to; ++k) {
+    const std::size_t rowLength = std::size_t(width) * channels;
+    std::vector<float> out(data.size(), 0.0f);
+    if (alongRows) {
+        for (int y = 0; y < height; ++y) {
+            const float* line = &data[std::size_t(y) * rowLength];
+            float* target = &out[std::size_t(y) * rowLength];
+            for (int k = 0; k < int(kernel.size()); ++k) {
                 const float weight = kernel[std::size_t(k)];
-                const float* source = &line[std::size_t(i + k - centre) * channels];
-                float* target = &out[std::size_t(i) * channels];
-                for (int c = 0; c < channels; ++c) target[c] += weight * source[c];
+                if (weight == 0.0f) continue;
+                const int shift = k - centre;
+                const int from = std::max(0, -shift);
+                const int to = std::min(width, width - shift);
+                if (from >= to) continue;
+                const float* source = line + std::ptrdiff_t(shift) * channels;
+                for (std::size_t j = std::size_t(from) * channels; j < std::size_t(to) * channels; ++j)
+                    target[j] += weight * source[j];
             }
         }
-        for (int i = 0; i < length; ++i) {
-            const std::size_t at = alongRows ? std::size_t(l) * width + i : std::size_t(i) * width + l;
-            for (int c = 0; c < channels; ++c) data[at * channels + c] = out[std::size_t(i) * channels + c];
+    } else {
+        for (int y = 0; y < height; ++y) {
+            float* target = &out[std::size_t(y) * rowLength];
+            for (int k = 0; k < int(kernel.size()); ++k) {
+                const float weight = kernel[std::size_t(k)];
+                const int from = y + k - centre;
+                if (weight == 0.0f || from < 0 || from >= height) continue;
+                const float* source = &data[std::size_t(from) * rowLength];
+                for (std::size_t j = 0; j < rowLength; ++j) target[j] += weight * source[j];
+            }
         }
     }
+    data.swap(out);
 }
 
 } // namespace
@@ -221,14 +229,16 @@ BlurredShapeImage renderShapeBlur(const ShapeBlur& look) {
     QImage out(width, height, QImage::Format_ARGB32_Premultiplied);
     const auto level = [](float v) { return int(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
     const float shadowAlpha = float(look.shadowColor.alphaF());
+    const float shadowRed = float(look.shadowColor.redF());
+    const float shadowGreen = float(look.shadowColor.greenF());
+    const float shadowBlue = float(look.shadowColor.blueF());
     for (int y = 0; y < height; ++y) {
         QRgb* row = reinterpret_cast<QRgb*>(out.scanLine(y));
         for (int x = 0; x < width; ++x) {
             const float* px = &data[(std::size_t(y) * width + x) * channels];
             if (look.shadow) {
                 const float a = std::min(1.0f, px[0] / kShadowThickness) * shadowAlpha;
-                row[x] = qRgba(level(float(look.shadowColor.redF()) * a), level(float(look.shadowColor.greenF()) * a),
-                               level(float(look.shadowColor.blueF()) * a), level(a));
+                row[x] = qRgba(level(shadowRed * a), level(shadowGreen * a), level(shadowBlue * a), level(a));
             } else {
                 const int a = level(px[3]);
                 row[x] = qRgba(std::min(a, level(px[0])), std::min(a, level(px[1])), std::min(a, level(px[2])), a);

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
+import QtQuick.Templates as T
 import VivadOzuv.Kit
 
 // A popup menu in the studio's look: an opaque raised card with a hairline border, items in the kit's type. It
@@ -12,7 +13,7 @@ Menu {
     property bool openedFromKeyboard: false
     onAboutToShow: {
         anchorHadFocus = parent !== null && parent.activeFocus === true
-        openedFromKeyboard = parent !== null && parent.visualFocus === true
+        openedFromKeyboard = (parent as T.Control)?.visualFocus === true
     }
     onClosed: {
         const anchor = menu.parent

@@ -87,8 +87,6 @@ void OnboardingAgentActions::refreshAnswers() {
     tools_->announceChanges();
 }
 
-QObject* OnboardingAgentActions::toolsObject() const { return tools_; }
-
 QVariantList OnboardingAgentActions::swatches() const {
     QVariantList out;
     for (const auto& id : customPanelSwatchPalettes()) {

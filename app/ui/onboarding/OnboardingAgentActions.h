@@ -3,6 +3,7 @@
 #include "app/hooks/HookBridgeFlows.h"
 #include "app/ui/kit/AgentTool.h"
 #include "app/ui/onboarding/OnboardingAnswers.h"
+#include "app/ui/onboarding/OnboardingToolsModel.h"
 
 #include <QObject>
 #include <QPointer>
@@ -20,7 +21,6 @@ class QQmlEngine;
 namespace vo {
 
 class AgentActions;
-class OnboardingToolsModel;
 
 // The onboarding agents step's flows and answers, over the same store, bridge and clipboard as the agents room
 // (through `AgentActions`): connect every detected tool, connect one, copy a tool's or a harness's setup prompt,
@@ -38,7 +38,7 @@ class OnboardingAgentActions final : public QObject {
     Q_PROPERTY(vo::CustomPanel customPanel READ customPanel NOTIFY customPanelChanged)
     // The built-in tools in their fixed order (an OnboardingToolsModel: agent, displayName, shortName, and the
     // badge and setupPanel that follow the store, announced tool by tool).
-    Q_PROPERTY(QObject* tools READ toolsObject CONSTANT)
+    Q_PROPERTY(vo::OnboardingToolsModel* tools READ tools CONSTANT)
     // The custom panel's swatches in order, as paletteInfo values (id, name, colors).
     Q_PROPERTY(QVariantList swatches READ swatches CONSTANT)
 
@@ -47,7 +47,6 @@ public:
 
     static OnboardingAgentActions* create(QQmlEngine* engine, QJSEngine* scriptEngine);
 
-    QObject* toolsObject() const;
     OnboardingToolsModel* tools() const { return tools_; }
     QVariantList swatches() const;
 

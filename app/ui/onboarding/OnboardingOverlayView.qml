@@ -160,7 +160,7 @@ Item {
                         id: content
                         objectName: "stepContent"
                         Layout.fillWidth: true
-                        Layout.preferredHeight: item ? item.implicitHeight : 0
+                        Layout.preferredHeight: (item as Item)?.implicitHeight ?? 0
                         sourceComponent: overlayState.content === OnboardingStep.Welcome ? welcomeContent
                                        : overlayState.content === OnboardingStep.Surfaces ? view.surfaceCanvas
                                        : overlayState.content === OnboardingStep.Agents ? agentsContent
@@ -220,7 +220,8 @@ Item {
         sequences: ["Return", "Enter"]
         // Not while a text field (the custom harness's name) takes the key.
         // Nor while the finished walk fades out.
-        enabled: view.visible && view.enabled && !(view.Window.activeFocusItem && view.Window.activeFocusItem.cursorPosition !== undefined)
+        enabled: view.visible && view.enabled && !(view.Window.activeFocusItem instanceof TextInput
+                                                  || view.Window.activeFocusItem instanceof TextEdit)
         onActivated: overlayState.advance()
     }
 

@@ -5,6 +5,7 @@
 #include "app/ui/onboarding/OnboardingPanelLooks.h"
 
 #include <QAbstractListModel>
+#include <QtQml/qqmlregistration.h>
 
 #include <functional>
 
@@ -15,6 +16,7 @@ namespace vo {
 // that one tool's change leaves the other tiles and panels alone.
 class OnboardingToolsModel final : public QAbstractListModel {
     Q_OBJECT
+    QML_ANONYMOUS
 public:
     enum Role {
         DisplayNameRole = Qt::UserRole + 1,

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Layouts
 import VivadOzuv.Kit
@@ -79,6 +81,7 @@ ColumnLayout {
                 qsTr("Turn on <b>Mirror to iPhone</b> above, then open <b>Vivad Ozuv</b> on your iPhone — it appears here within seconds.")
             ]
             delegate: RowLayout {
+                id: line
                 required property int index
                 required property string modelData
                 Layout.fillWidth: true
@@ -90,14 +93,14 @@ ColumnLayout {
                     Layout.alignment: Qt.AlignTop
                     horizontalAlignment: Text.AlignRight
                     textFormat: Text.PlainText
-                    text: qsTr("%1.").arg(index + 1)
+                    text: qsTr("%1.").arg(line.index + 1)
                     font: Theme.weighted(Theme.caption9, Font.DemiBold)
                     color: Theme.brandSky
                 }
                 Text {
                     Layout.fillWidth: true
                     textFormat: Text.StyledText
-                    text: modelData
+                    text: line.modelData
                     font: Theme.caption9
                     color: Theme.textSecondary
                     wrapMode: Text.Wrap
