@@ -30,16 +30,12 @@ xcb_window_t topLevelOf(xcb_connection_t* c, xcb_window_t window) {
     return XCB_WINDOW_NONE;
 }
 
-} // namespace
-
-void stackOverlayAbove(std::uint64_t overlayWindow, std::uint64_t targetWindow) {
-    xcb_connection_t* c = applicationConnection();
-    if (!c || overlayWindow == 0) return;
-    const auto overlay = static_cast<xcb_window_t>(overlayWindow);
-    const xcb_window_t sibling = targetWindow ? topLevelOf(c, static_cast<xcb_window_t>(targetWindow)) : 0;
+// Restacks the overlay just above or below the sibling; without the sibling (none, the overlay itself, or gone
+// since it was looked up) above every window.
+void stackBySibling(xcb_connection_t* c, xcb_window_t overlay, xcb_window_t sibling, uint32_t mode) {
     if (sibling != XCB_WINDOW_NONE && sibling != overlay) {
-        const uint32_t values[] = {sibling, XCB_STACK_MODE_ABOVE};
-        // Checked: the target may have gone since it was looked up, and that is answered by going on top.
+        const uint32_t values[] = {sibling, mode};
+        // Checked: a sibling that has gone is answered by going on top.
         xcb_generic_error_t* error = xcb_request_check(
             c,
             xcb_configure_window_checked(c, overlay, XCB_CONFIG_WINDOW_SIBLING | XCB_CONFIG_WINDOW_STACK_MODE, values));
@@ -49,6 +45,23 @@ void stackOverlayAbove(std::uint64_t overlayWindow, std::uint64_t targetWindow) 
     const uint32_t above = XCB_STACK_MODE_ABOVE;
     xcb_configure_window(c, overlay, XCB_CONFIG_WINDOW_STACK_MODE, &above);
     xcb_flush(c);
+}
+
+} // namespace
+
+void stackOverlayAbove(std::uint64_t overlayWindow, std::uint64_t targetWindow) {
+    xcb_connection_t* c = applicationConnection();
+    if (!c || overlayWindow == 0) return;
+    const auto overlay = static_cast<xcb_window_t>(overlayWindow);
+    const xcb_window_t sibling = targetWindow ? topLevelOf(c, static_cast<xcb_window_t>(targetWindow)) : 0;
+    stackBySibling(c, overlay, sibling, XCB_STACK_MODE_ABOVE);
+}
+
+void stackOverlayBelow(std::uint64_t overlayWindow, std::uint64_t upperOverlay) {
+    xcb_connection_t* c = applicationConnection();
+    if (!c || overlayWindow == 0) return;
+    stackBySibling(c, static_cast<xcb_window_t>(overlayWindow), static_cast<xcb_window_t>(upperOverlay),
+                   XCB_STACK_MODE_BELOW);
 }
 
 void markOverlayWindowSticky(std::uint64_t windowNumber) {

@@ -15,4 +15,9 @@ void markOverlayWindowSticky(std::uint64_t windowNumber);
 // Does nothing off X11 or for overlay number 0.
 void stackOverlayAbove(std::uint64_t overlayWindow, std::uint64_t targetWindow);
 
+// Restacks an unmanaged overlay directly below another unmanaged overlay of this application. When that one is
+// gone, the overlay goes above every window instead. A request that changes nothing is not passed on to the
+// compositor, which would otherwise repaint both windows. Does nothing off X11 or for overlay number 0.
+void stackOverlayBelow(std::uint64_t overlayWindow, std::uint64_t upperOverlay);
+
 } // namespace vo

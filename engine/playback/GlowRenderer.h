@@ -41,6 +41,9 @@ public:
     // kept to be presented the moment the window is exposed. On a loaded desktop that can take a while; a glow
     // with nothing on its way has nothing that could reach the screen.
     virtual bool framePending() const { return false; }
+    // Whether the last frame needs the next one at the screen's rate: an item still coming up or following
+    // something that moves (a moving pointer, a window halo). Otherwise the steady rate keeps its picture smooth.
+    virtual bool needsScreenRate() const { return true; }
     // Sets every overlay window's alpha (0 hides them while they stay ordered in).
     virtual void setAlpha(double alpha) = 0;
     // Alpha 0, ordered out, closed. Idempotent.

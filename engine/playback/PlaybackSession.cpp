@@ -206,8 +206,11 @@ void PlaybackSession::tick(double now) {
         return;
     }
     renderFrame(1.0, now);
-    if (!steady_ && !followsMotion_ && elapsed >= steadyAfterSeconds && isTimerRunning()) {
-        steady_ = true;
+    // A pointer ribbon at rest needs no more than the steady rate either; once the pointer moves, the next tick
+    // finds it moving and the frames follow it at the screen's rate again.
+    const bool settled = elapsed >= steadyAfterSeconds && !(followsMotion_ && (!items_ || items_->needsScreenRate()));
+    if (settled != steady_ && !finished_ && isTimerRunning()) {
+        steady_ = settled;
         startTimer();
     }
 }

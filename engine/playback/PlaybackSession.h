@@ -29,7 +29,7 @@ public:
     static constexpr double minimumDurationSeconds = 0.3;
     // A screen-edge or notch glow that has faded in changes slowly (its waves drift a few dozen points a second),
     // whether held or timed: from this age on it is drawn at `steadyFramesPerSecond`. The fade-in, the dismissal's
-    // fade-out and glows that follow the pointer or a window keep the screen's rate.
+    // fade-out and glows that follow the pointer or a window keep the screen's rate while what they follow moves.
     static constexpr double steadyAfterSeconds = 0.6;
     static constexpr int steadyFramesPerSecond = 30;
     // The glow's first frame is its picture one refresh after its start, drawn at once: the picture at the start
@@ -108,7 +108,7 @@ private:
     std::unique_ptr<GlowOverlays> items_;
     std::optional<TrackedWindow> windowTarget_;
     bool tracksPointer_ = false;
-    bool followsMotion_ = false; // a pointer ribbon or a window halo: always at the screen's rate
+    bool followsMotion_ = false; // a pointer ribbon or a window halo: at the screen's rate while it moves
     bool steady_ = false;
     double startTime_ = 0;
     double createdAt_ = 0;

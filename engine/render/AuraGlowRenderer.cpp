@@ -27,9 +27,10 @@ public:
                      std::shared_ptr<WindowTracker> windowTracker, LaterItems laterItems)
         : env_(std::move(env)), items_(std::move(items)), palette_(palette), display_(display),
           tracksPointer_(tracksPointer), pointerTracker_(std::move(pointerTracker)),
-          windowTracker_(std::move(windowTracker)), laterItems_(std::move(laterItems)),
-          gate_(AuraLayout::FramePace{refreshRate(items_), PlaybackSession::steadyAfterSeconds,
-                                      static_cast<double>(PlaybackSession::steadyFramesPerSecond)}) {}
+          windowTracker_(std::move(windowTracker)),
+          laterItems_(std::move(laterItems)), pace_{refreshRate(items_), PlaybackSession::steadyAfterSeconds,
+                                                    static_cast<double>(PlaybackSession::steadyFramesPerSecond)},
+          gate_(pace_) {}
     ~AuraGlowOverlays() override { close(); }
 
     bool isEmpty() const override { return items_.empty(); }
@@ -40,12 +41,23 @@ public:
 
     int64_t renderFrame(const GlowFrameValues& frame) override {
         std::vector<RenderItem> removed;
+        pointerMoved_ = false;
         if (tracksPointer_) {
             // Before its overlays exist the ribbon has nothing to move (its path is followed all the same).
             if (!frame.fading && !laterItems_ &&
                 (display_ == DisplayTarget::cursor || display_ == DisplayTarget::window))
                 removed = retargetPointerItems(*env_, items_);
+            std::vector<std::pair<Float4, PointerTrailBuffer>> before;
+            for (const auto& item : items_)
+                if (item.isPointer()) before.emplace_back(item.notchVector, item.pointerTrail);
             AuraLayout::updatePointerItems(items_, frame.reducedMotion, frame.now, *pointerTracker_, env_->services);
+            std::size_t k = 0;
+            for (const auto& item : items_)
+                if (item.isPointer() && k < before.size()) {
+                    const auto& [vector, trail] = before[k++];
+                    pointerMoved_ = pointerMoved_ || !(trail == item.pointerTrail) || vector != item.notchVector;
+                }
+            pointerMoved_ = pointerMoved_ || !removed.empty();
         }
         if (windowTracker_) AuraLayout::updateWindowItems(items_, frame.now, *windowTracker_, env_->services);
         last_ = frame;
@@ -54,6 +66,12 @@ public:
         closeItems(removed);
         if (laterItems_ && (edgeLit_ || frame.now - frame.startTime >= laterItemsAtTheLatestSeconds)) addLaterItems();
         return count;
+    }
+
+    bool needsScreenRate() const override {
+        // The window halo follows its window at every tick.
+        return pointerMoved_ || laterItems_ || screenRateLook_ || items_.empty() ||
+               std::any_of(items_.begin(), items_.end(), [](const RenderItem& item) { return item.isWindow(); });
     }
 
     void setOnDeferredPresent(std::function<void()> callback) override { onDeferredPresent_ = std::move(callback); }
@@ -101,6 +119,7 @@ private:
                          env_->motionStyle,
                          [colors](float) { return colors; }};
         int64_t count = 0;
+        screenRateLook_ = false;
         // A frame whose picture would not differ from the one on screen is not drawn: the screen edge drifts at
         // the steady rate once it has faded in, even while the pointer ribbon beside it follows the pointer at
         // every tick. The screen edge is drawn first, so that it never waits for the other surfaces.
@@ -112,6 +131,7 @@ private:
             RenderItem& item = items_[i];
             const QSizeF size = item.window ? item.window->drawableSizePx() : QSizeF();
             const auto uniforms = frameUniforms(item, ctx, frame.now, colors, size, -1);
+            screenRateLook_ = screenRateLook_ || AuraLayout::selfMotionRate(uniforms, pace_) > pace_.steadyRate;
             if (!gate_.needsFrame(i, uniforms, item.pointerTrail, frame.opacity, frame.now)) continue;
             if (drawItem(item, ctx, frame.now, 0, frame.opacity, -1, onDeferredPresent_)) {
                 gate_.presented(i, uniforms, item.pointerTrail, frame.opacity, frame.now);
@@ -142,6 +162,10 @@ private:
     // Made once the screen edge has shown its first lit frame (or at the latest after a short while).
     LaterItems laterItems_;
     bool edgeLit_ = false;
+    // The last frame moved the pointer ribbon, or drew a look that changes faster than the steady rate shows.
+    bool pointerMoved_ = false;
+    bool screenRateLook_ = true;
+    AuraLayout::FramePace pace_;
     FrameGate gate_;
 };
 

@@ -16,6 +16,12 @@ Qt::WindowFlags overlayFlags() {
            Qt::WindowDoesNotAcceptFocus | Qt::NoDropShadowWindowHint | Qt::X11BypassWindowManagerHint;
 }
 
+// The overlay above every window that was shown last; the other such overlays keep just below it. 0: none.
+std::uint64_t& topOverlay() {
+    static std::uint64_t number = 0;
+    return number;
+}
+
 } // namespace
 
 GlOverlayWindow::GlOverlayWindow(std::shared_ptr<GlDevice> device, const OverlayPlacement& overlayPlacement)
@@ -45,7 +51,10 @@ GlOverlayWindow::GlOverlayWindow(std::shared_ptr<GlDevice> device, const Overlay
     if (!window_->isVisible()) window_->show();
     // A kept window (mapped or not) goes back on top of what was raised since the last glow.
     if (reused && overlayPlacement_.level >= 25) window_->raise();
-    if (overlayPlacement_.level < 25) stackOverlayAbove(number(), overlayPlacement_.stackAbove);
+    if (overlayPlacement_.level < 25)
+        stackOverlayAbove(number(), overlayPlacement_.stackAbove);
+    else
+        topOverlay() = number();
 }
 
 QSizeF GlOverlayWindow::drawableSizePx() const {
@@ -57,6 +66,7 @@ QSizeF GlOverlayWindow::drawableSizePx() const {
 void GlOverlayWindow::close() {
     if (!window_) return;
     alpha_ = 0;
+    if (topOverlay() == number()) topOverlay() = 0;
     if (device_->parkWindow(*window_)) {
         // No longer the overlay of any glow: tools that look for a glow's windows by title no longer find it.
         window_->setTitle(QStringLiteral("vivad-ozuv:spare"));
@@ -72,11 +82,24 @@ void GlOverlayWindow::close() {
 void GlOverlayWindow::keepOnTop() {
     if (!window_) return;
     if (raiseTimer_.isValid() && raiseTimer_.elapsed() < 250) return;
-    if (overlayPlacement_.level < 25)
-        stackOverlayAbove(number(), overlayPlacement_.stackAbove);
-    else
-        window_->raise();
+    restack();
     raiseTimer_.start();
+}
+
+void GlOverlayWindow::restack() {
+    if (!window_) return;
+    if (overlayPlacement_.level < 25) {
+        stackOverlayAbove(number(), overlayPlacement_.stackAbove);
+        return;
+    }
+    if (topOverlay() == 0) topOverlay() = number();
+    if (topOverlay() == number()) {
+        window_->raise();
+        return;
+    }
+    // The top one first, in case a window was raised over it since.
+    stackOverlayAbove(topOverlay(), 0);
+    stackOverlayBelow(number(), topOverlay());
 }
 
 std::shared_ptr<OverlayWindow> GlOverlayWindowFactory::makeWindow(const OverlayPlacement& overlayPlacement) {

@@ -35,6 +35,10 @@ public:
     // the glow, or (for the window halo) the target raised would cover its halo. Restack now and then, not on
     // every frame.
     void keepOnTop() override;
+    // Restacks at once: the window halo just above its target window; the other overlays above every window, in a
+    // fixed order (the one shown last on top, the others just below it), so that keeping them on top never
+    // swaps two of them, which would have the compositor repaint both.
+    void restack();
 
 private:
     QElapsedTimer raiseTimer_;

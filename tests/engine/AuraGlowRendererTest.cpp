@@ -37,6 +37,14 @@ struct CountedReleaseRig {
                               &timers, 30};
 };
 
+// The overlays of a red glow on the screen edge and the pointer ribbon; null when they cannot be made.
+std::unique_ptr<GlowOverlays> edgeAndPointer(AuraGlowRenderer& renderer) {
+    auto env = renderer.makeEnvironment({RGB::clamped(1, 0, 0)}, FakeDesktop::options());
+    if (!env) return nullptr;
+    return env->makeItems(DisplayTarget::all, AuraShape::bezel, SurfaceList{AuraSurface::bezel, AuraSurface::pointer},
+                          std::nullopt);
+}
+
 } // namespace
 
 TEST(AuraGlowRenderer, FramesCountOnlyWhenTheyReachTheScreen) {
@@ -337,10 +345,7 @@ TEST(AuraGlowRenderer, WithoutTimersNothingIsReleased) {
 TEST(AuraGlowRenderer, ASettledHeldGlowDrawsOnlyWhatMoves) {
     FakeDesktop d;
     AuraGlowRenderer renderer([&] { return d.services(); });
-    auto env = renderer.makeEnvironment({RGB::clamped(1, 0, 0)}, FakeDesktop::options());
-    ASSERT_TRUE(env);
-    auto overlays = env->makeItems(DisplayTarget::all, AuraShape::bezel,
-                                   SurfaceList{AuraSurface::bezel, AuraSurface::pointer}, std::nullopt);
+    auto overlays = edgeAndPointer(renderer);
     ASSERT_TRUE(overlays);
     overlays->renderFrame(frameAt(100)); // the edge's first lit frame; the ribbon's overlay follows it
     overlays->renderFrame(frameAt(100.01));
@@ -370,6 +375,38 @@ TEST(AuraGlowRenderer, ASettledHeldGlowDrawsOnlyWhatMoves) {
     const auto [edgeMoving, pointerMoving] = play(102.5, 1, true);
     EXPECT_EQ(edgeMoving, 30);
     EXPECT_EQ(pointerMoving, 60) << "a moving pointer is followed at every tick";
+}
+
+// The session's timer runs at the screen's rate only while a frame asks for it: while the glow comes up, while
+// the pointer moves (with or without reduced motion) and for a timed ribbon's brief beats; a held ribbon at rest
+// and the screen edge beside it are drawn at the steady rate.
+TEST(AuraGlowRenderer, OnlyARisingOrMovingLookAsksForTheScreensRate) {
+    struct Case {
+        const char* name;
+        bool held, reducedMotion;
+    } cases[] = {{"held", true, false}, {"held, reduced motion", true, true}, {"timed", false, false}};
+    for (const auto& c : cases) {
+        FakeDesktop d;
+        AuraGlowRenderer renderer([&] { return d.services(); });
+        auto overlays = edgeAndPointer(renderer);
+        ASSERT_TRUE(overlays) << c.name;
+        const auto tick = [&](double t) {
+            auto frame = frameAt(100 + t);
+            frame.shaderDuration = c.held ? -1 : 30;
+            frame.reducedMotion = c.reducedMotion;
+            overlays->renderFrame(frame);
+        };
+        tick(0);
+        tick(0.01);
+        ASSERT_EQ(d.windows->made.size(), 2u) << c.name;
+        tick(0.1);
+        EXPECT_TRUE(overlays->needsScreenRate()) << c.name << ": coming up";
+        for (int k = 0; k < 90; ++k) tick(0.2 + k / 60.0);
+        EXPECT_EQ(overlays->needsScreenRate(), !c.held) << c.name << ": at rest";
+        d.pointer = QPointF(160, 120);
+        tick(1.8);
+        EXPECT_TRUE(overlays->needsScreenRate()) << c.name << ": the pointer moved";
+    }
 }
 
 // With other surfaces beside it, the screen edge lights first: the pointer ribbon's and the window halo's overlays

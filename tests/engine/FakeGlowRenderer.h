@@ -28,6 +28,8 @@ public:
     // test presents the kept one through `Overlays::onDeferredPresent`.
     bool framesPending = false;
     int framesPerSecond = 60;
+    // What the overlays answer when asked whether their last frame needs the screen's rate (a moving pointer).
+    bool needsScreenRate = true;
     // Taken up during the next frame, as when the pointer ribbon moves to a screen with another rate.
     std::optional<int> framesPerSecondFromNextFrame;
     std::vector<std::shared_ptr<Overlays>> made; // in creation order, rebuilds included
@@ -65,6 +67,7 @@ private:
             rec_->onDeferredPresent = std::move(callback);
         }
         bool framePending() const override { return r_.framesPending && !r_.presents && !rec_->closed; }
+        bool needsScreenRate() const override { return r_.needsScreenRate; }
         void setAlpha(double a) override { rec_->alphas.push_back(a); }
         void close() override { rec_->closed = true; }
 

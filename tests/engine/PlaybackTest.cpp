@@ -814,6 +814,31 @@ TEST_F(PlaybackFixture, ASettledEdgeGlowDrawsAtTheSteadyRateAndFadesAtTheScreens
     }
 }
 
+TEST_F(PlaybackFixture, APointerRibbonAtRestDrawsAtTheSteadyRateUntilThePointerMoves) {
+    renderer.framesPerSecond = 120;
+    Outcome out;
+    ASSERT_TRUE(play(glow(5000, true, SurfaceList{AuraSurface::bezel, AuraSurface::pointer}, kAgentWindow), out));
+    renderer.needsScreenRate = false;
+    timers.advance(0.5);
+    EXPECT_NEAR(timers.activeInterval(), 1.0 / 120, 1e-12) << "the fade-in at the screen's rate";
+    timers.advance(0.2);
+    const double steady = 1.0 / PlaybackSession::steadyFramesPerSecond;
+    EXPECT_NEAR(timers.activeInterval(), steady, 1e-12) << "at rest";
+    renderer.needsScreenRate = true; // the pointer moves
+    timers.advance(steady);
+    EXPECT_NEAR(timers.activeInterval(), 1.0 / 120, 1e-12) << "moving";
+    const auto before = renderer.made.back()->frames.size();
+    timers.advance(0.5);
+    EXPECT_NEAR(double(renderer.made.back()->frames.size() - before), 60, 1.5);
+    renderer.needsScreenRate = false;
+    timers.advance(1.0 / 60);
+    EXPECT_NEAR(timers.activeInterval(), steady, 1e-12) << "at rest again";
+    controller->dismissActive(true);
+    EXPECT_NEAR(timers.activeInterval(), 1.0 / 120, 1e-12) << "the fade-out at the screen's rate";
+    timers.advance(0.2);
+    EXPECT_EQ(out.completed, 1);
+}
+
 // --- the rules on their own ---
 
 TEST(FocusDismissPolicy, Rules) {

@@ -52,18 +52,9 @@ struct Overlay {
     std::shared_ptr<OverlayWindow> window;
 };
 
-OverlayPlacement fullScreen(const char* title) {
-    const QRect g = QGuiApplication::primaryScreen()->geometry();
-    OverlayPlacement plan;
-    plan.title = title;
-    plan.frame = QRectF(0, 0, g.width(), g.height());
-    plan.drawableSizePx = QSizeF(g.width(), g.height());
-    return plan;
-}
-
 Overlay showOverlay(const std::shared_ptr<GlDevice>& device, const char* title) {
     GlOverlayWindowFactory factory(device);
-    Overlay o{device, factory.makeWindow(fullScreen(title))};
+    Overlay o{device, factory.makeWindow(test::fullScreenOverlay(title))};
     if (o.window) test::waitUntil([&] { return o.window->isExposed(); });
     return o;
 }
@@ -155,7 +146,7 @@ TEST(OverlayPresent, AWindowKeptBetweenGlowsShowsOnlyTheNextGlow) {
 
     // No wait for the X server to map it: drawable the moment it is made.
     GlOverlayWindowFactory factory(device);
-    Overlay next{device, factory.makeWindow(fullScreen("vivad-ozuv:bezel:next"))};
+    Overlay next{device, factory.makeWindow(test::fullScreenOverlay("vivad-ozuv:bezel:next"))};
     ASSERT_TRUE(next.window);
     EXPECT_TRUE(next.window->isExposed()) << "the kept window is still mapped";
     EXPECT_EQ(next.window->number(), number) << "the window was kept";

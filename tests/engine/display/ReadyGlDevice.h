@@ -4,6 +4,9 @@
 #include "engine/render/GlDevice.h"
 #include "engine/render/GlowShaderSource.h"
 
+#include <QGuiApplication>
+#include <QScreen>
+
 #include <gtest/gtest.h>
 
 namespace vo::test {
@@ -23,6 +26,16 @@ inline std::shared_ptr<GlDevice> readyGlDevice() {
         }
     }
     return device;
+}
+
+// An overlay over the whole primary screen, above every window.
+inline OverlayPlacement fullScreenOverlay(const char* title) {
+    const QRect g = QGuiApplication::primaryScreen()->geometry();
+    OverlayPlacement plan;
+    plan.title = title;
+    plan.frame = QRectF(0, 0, g.width(), g.height());
+    plan.drawableSizePx = QSizeF(g.width(), g.height());
+    return plan;
 }
 
 } // namespace vo::test
