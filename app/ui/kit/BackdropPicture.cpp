@@ -80,8 +80,8 @@ QSGNode* BackdropPicture::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
         dirty_ = true;
     }
     if (dirty_) {
-        const QImage image =
-            paintBackdrop({top_, middle_, bottom_, sky_, 540, violet_, 460}, size, window()->effectiveDevicePixelRatio());
+        const QImage image = paintBackdrop({top_, middle_, bottom_, sky_, 540, violet_, 460}, size,
+                                           window()->effectiveDevicePixelRatio());
         node->setTexture(window()->createTextureFromImage(image));
         node->setSourceRect(QRectF(QPointF(0, 0), image.size()));
         node->setRect(QRectF(QPointF(0, 0), QSizeF(size)));
