@@ -52,12 +52,15 @@ struct PrivateUser {
         return j.contains("outcome") && j["outcome"].is_string() ? j["outcome"].get<std::string>() : "";
     }
 
+    // What the last run() wrote to its standard error: shown when a command fails, to tell why.
+    mutable std::string lastErrors;
     int run(const QStringList& args) const {
         QProcess p;
         p.setProcessEnvironment(env);
         p.start(kBinary, args);
-        if (!p.waitForFinished(kScreenWaitMs)) return -1;
-        return p.exitCode();
+        const bool finished = p.waitForFinished(kScreenWaitMs);
+        lastErrors = p.readAllStandardError().toStdString();
+        return finished ? p.exitCode() : -1;
     }
 };
 

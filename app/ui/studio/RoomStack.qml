@@ -78,7 +78,7 @@ ScrollView {
         required property bool preload
         width: parent ? parent.width : 0
         visible: current
-        implicitHeight: loader.item ? loader.item.implicitHeight : 0
+        implicitHeight: (loader.item as Item)?.implicitHeight ?? 0
         Loader {
             id: loader
             width: slot.width

@@ -69,7 +69,7 @@ TEST(EndToEndGlow, SignalFromASecondProcessIsDeliveredAndLightsTheEdges) {
     QImage best;
     int bestLit = 0;
     const std::string earlier = user.lastRecord().value("id", "");
-    EXPECT_EQ(user.run({"vivadozuv://signal?agent=claude&event=done"}), 0);
+    EXPECT_EQ(user.run({"vivadozuv://signal?agent=claude&event=done"}), 0) << user.lastErrors;
     // Taken in and played; a glow that then put nothing on screen would turn its record to unavailable.
     ASSERT_TRUE(vo::test::waitUntil(
         [&] {
