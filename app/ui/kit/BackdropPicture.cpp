@@ -4,7 +4,6 @@
 #include <QPainter>
 #include <QQuickWindow>
 #include <QRadialGradient>
-#include <QSGImageNode>
 
 #include <cmath>
 
@@ -45,49 +44,19 @@ QImage paintBackdrop(const BackdropLook& look, QSize size, qreal devicePixelRati
     return image;
 }
 
-BackdropPicture::BackdropPicture(QQuickItem* parent) : QQuickItem(parent) {
-    setFlag(ItemHasContents);
-    connect(this, &BackdropPicture::lookChanged, this, [this] {
-        dirty_ = true;
-        update();
-    });
+BackdropPicture::BackdropPicture(QQuickItem* parent) : PaintedImageItem(parent) {
+    connect(this, &BackdropPicture::lookChanged, this, &BackdropPicture::repaint);
 }
 
-void BackdropPicture::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) {
-    QQuickItem::geometryChange(newGeometry, oldGeometry);
-    if (newGeometry.size() != oldGeometry.size()) {
-        dirty_ = true;
-        update();
-    }
-}
+bool BackdropPicture::hasPicture() const { return !pictureSize().isEmpty(); }
 
-void BackdropPicture::itemChange(ItemChange change, const ItemChangeData& value) {
-    if (change == ItemDevicePixelRatioHasChanged || change == ItemSceneChange) dirty_ = true;
-    QQuickItem::itemChange(change, value);
-}
+QSize BackdropPicture::pictureSize() const { return {int(std::ceil(width())), int(std::ceil(height()))}; }
 
-QSGNode* BackdropPicture::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
-    auto* node = static_cast<QSGImageNode*>(old);
-    const QSize size(int(std::ceil(width())), int(std::ceil(height())));
-    if (size.isEmpty()) {
-        delete node;
-        return nullptr;
-    }
-    if (!node) {
-        node = window()->createImageNode();
-        node->setOwnsTexture(true);
-        node->setFiltering(QSGTexture::Linear);
-        dirty_ = true;
-    }
-    if (dirty_) {
-        const QImage image = paintBackdrop({top_, middle_, bottom_, sky_, 540, violet_, 460}, size,
-                                           window()->effectiveDevicePixelRatio());
-        node->setTexture(window()->createTextureFromImage(image));
-        node->setSourceRect(QRectF(QPointF(0, 0), image.size()));
-        node->setRect(QRectF(QPointF(0, 0), QSizeF(size)));
-        dirty_ = false;
-    }
-    return node;
+PaintedImageItem::Picture BackdropPicture::paintPicture() {
+    const QSize size = pictureSize();
+    return {
+        paintBackdrop({top_, middle_, bottom_, sky_, 540, violet_, 460}, size, window()->effectiveDevicePixelRatio()),
+        QRectF(QPointF(0, 0), QSizeF(size))};
 }
 
 } // namespace vo

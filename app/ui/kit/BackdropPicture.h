@@ -1,7 +1,8 @@
 #pragma once
+#include "app/ui/kit/PaintedImageItem.h"
+
 #include <QColor>
 #include <QImage>
-#include <QQuickItem>
 #include <QtQml/qqmlregistration.h>
 
 namespace vo {
@@ -23,7 +24,9 @@ QImage paintBackdrop(const BackdropLook& look, QSize size, qreal devicePixelRati
 // The studio's full-window background, painted once per size into an image that every frame shows. Painted by
 // the processor rather than drawn by the scene's renderer into a layer: on a software renderer the layer's
 // buffers and gradient programs cost the studio's first full frame far more than painting the image does.
-class BackdropPicture : public QQuickItem {
+// The base is named in full: Qt's type registrar does not find an unqualified base, and qmllint would then not
+// know the item's own properties.
+class BackdropPicture : public vo::PaintedImageItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QColor topColor MEMBER top_ NOTIFY lookChanged)
@@ -39,13 +42,12 @@ signals:
     void lookChanged();
 
 protected:
-    QSGNode* updatePaintNode(QSGNode* old, UpdatePaintNodeData*) override;
-    void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
-    void itemChange(ItemChange change, const ItemChangeData& value) override;
+    bool hasPicture() const override;
+    Picture paintPicture() override;
 
 private:
+    QSize pictureSize() const;
     QColor top_, middle_, bottom_, sky_, violet_;
-    bool dirty_ = true;
 };
 
 } // namespace vo

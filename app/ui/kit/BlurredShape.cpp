@@ -3,8 +3,6 @@
 #include <QCache>
 #include <QDataStream>
 #include <QQuickWindow>
-#include <QSGImageNode>
-#include <QSGTexture>
 
 #include <memory>
 
@@ -52,13 +50,9 @@ QGradientStops stopsOf(const QVariantList& list) {
 
 } // namespace
 
-BlurredShape::BlurredShape(QQuickItem* parent) : QQuickItem(parent) {
-    setFlag(ItemHasContents);
+BlurredShape::BlurredShape(QQuickItem* parent) : PaintedImageItem(parent) {
     ++cache().items;
-    connect(this, &BlurredShape::lookChanged, this, [this] {
-        dirty_ = true;
-        update();
-    });
+    connect(this, &BlurredShape::lookChanged, this, &BlurredShape::repaint);
 }
 
 BlurredShape::~BlurredShape() {
@@ -86,50 +80,24 @@ ShapeBlur BlurredShape::look() const {
     return s;
 }
 
-void BlurredShape::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) {
-    QQuickItem::geometryChange(newGeometry, oldGeometry);
-    if (newGeometry.size() != oldGeometry.size()) {
-        dirty_ = true;
-        update();
-    }
-}
-
-void BlurredShape::itemChange(ItemChange change, const ItemChangeData& value) {
-    if (change == ItemDevicePixelRatioHasChanged || change == ItemSceneChange) dirty_ = true;
-    QQuickItem::itemChange(change, value);
-}
-
-QSGNode* BlurredShape::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
-    auto* node = static_cast<QSGImageNode*>(old);
+bool BlurredShape::hasPicture() const {
     const ShapeBlur s = look();
-    const bool invisible = s.size.isEmpty() || (s.shadow && color_.alpha() == 0);
-    if (invisible) {
-        delete node;
-        return nullptr;
+    return !s.size.isEmpty() && !(s.shadow && color_.alpha() == 0);
+}
+
+PaintedImageItem::Picture BlurredShape::paintPicture() {
+    const ShapeBlur s = look();
+    const QByteArray key = keyOf(s);
+    BlurredShapeImage* image = cache().images.object(key);
+    if (!image) {
+        auto made = std::make_unique<BlurredShapeImage>(renderShapeBlur(s));
+        const int cost = std::max<qsizetype>(1, made->image.sizeInBytes() / 1024);
+        image = made.get();
+        if (!cache().images.insert(key, made.release(), cost)) image = nullptr;
     }
-    if (!node) {
-        node = window()->createImageNode();
-        node->setOwnsTexture(true);
-        node->setFiltering(QSGTexture::Linear);
-        dirty_ = true;
-    }
-    if (dirty_) {
-        const QByteArray key = keyOf(s);
-        BlurredShapeImage* image = cache().images.object(key);
-        if (!image) {
-            auto made = std::make_unique<BlurredShapeImage>(renderShapeBlur(s));
-            const int cost = std::max<qsizetype>(1, made->image.sizeInBytes() / 1024);
-            image = made.get();
-            if (!cache().images.insert(key, made.release(), cost)) image = nullptr;
-        }
-        const BlurredShapeImage drawn = image ? *image : renderShapeBlur(s);
-        node->setTexture(window()->createTextureFromImage(drawn.image));
-        node->setSourceRect(QRectF(QPointF(0, 0), drawn.image.size()));
-        node->setRect(QRectF(drawn.topLeft + (s.shadow ? QPointF(horizontalOffset_, verticalOffset_) : QPointF()),
-                             drawn.drawnSize));
-        dirty_ = false;
-    }
-    return node;
+    const BlurredShapeImage drawn = image ? *image : renderShapeBlur(s);
+    return {drawn.image, QRectF(drawn.topLeft + (s.shadow ? QPointF(horizontalOffset_, verticalOffset_) : QPointF()),
+                                drawn.drawnSize)};
 }
 
 } // namespace vo

@@ -1,4 +1,5 @@
 #pragma once
+#include "app/ui/kit/PaintedImageItem.h"
 #include "app/ui/kit/ShapeBlur.h"
 
 #include <QColor>
@@ -12,7 +13,9 @@ namespace vo {
 // look. Lay it over the shape's box (its blur reaches beyond it): `shadow` draws the shape's blurred alpha in
 // `color`, offset by the offsets, as a drop shadow does; otherwise the shape is blurred in its own `fill`.
 // Images are shared between items of the same look and dropped when the last item goes.
-class BlurredShape : public QQuickItem {
+// The base is named in full: Qt's type registrar does not find an unqualified base, and qmllint would then not
+// know the item's own properties.
+class BlurredShape : public vo::PaintedImageItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(qreal cornerRadius MEMBER cornerRadius_ NOTIFY lookChanged)
@@ -45,9 +48,8 @@ signals:
     void lookChanged();
 
 protected:
-    QSGNode* updatePaintNode(QSGNode* old, UpdatePaintNodeData*) override;
-    void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
-    void itemChange(ItemChange change, const ItemChangeData& value) override;
+    bool hasPicture() const override;
+    Picture paintPicture() override;
 
 private:
     qreal cornerRadius_ = 0;
@@ -64,7 +66,6 @@ private:
     QColor color_ = Qt::black;
     qreal horizontalOffset_ = 0;
     qreal verticalOffset_ = 0;
-    bool dirty_ = true;
 };
 
 } // namespace vo
