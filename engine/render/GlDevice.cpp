@@ -186,14 +186,24 @@ std::shared_ptr<GlDevice> GlDevice::shared() {
     if (!device->surface_->isValid()) return nullptr;
     GlDevice* raw = device.get();
     QThread* gui = QThread::currentThread();
-    device->setUp_ = std::async(std::launch::async, [raw, gui] { return raw->setUpOffThread(gui); });
+    // The window the next glow's screen edge takes (the first that fits is the first kept).
+    OverlayQWindow* warm = nullptr;
+    QSize warmSize;
+    for (auto& window : looseWindows())
+        if ((warm = dynamic_cast<OverlayQWindow*>(window.get()))) {
+            const double dpr = warm->devicePixelRatio();
+            warmSize = QSize(qMax(1, qRound(warm->width() * dpr)), qMax(1, qRound(warm->height() * dpr)));
+            break;
+        }
+    device->setUp_ =
+        std::async(std::launch::async, [raw, gui, warm, warmSize] { return raw->setUpOffThread(gui, warm, warmSize); });
     device->showLooseWindows();
     slot = device;
     keep = device;
     return device;
 }
 
-bool GlDevice::setUpOffThread(QThread* gui) {
+bool GlDevice::setUpOffThread(QThread* gui, OverlayQWindow* warm, QSize warmSize) {
     ctx_ = std::make_unique<QOpenGLContext>();
     ctx_->setFormat(surfaceFormat());
     own_.context = ctx_.get();
@@ -206,14 +216,45 @@ bool GlDevice::setUpOffThread(QThread* gui) {
         contextID_ = std::hash<std::string>{}(identity) | 1u; // never 0
         // The usual glow's set-up, done here rather than in the first glow's path; what fails here is done again
         // (and reported) when the glow asks for it.
-        if (createObjects() && !compileSource(GlBorderAura::shaderSource())) (void)linkUsual(GlBorderAura::formatRGBA8);
+        if (createObjects() && !compileSource(GlBorderAura::shaderSource()) && !linkUsual(GlBorderAura::formatRGBA8)) {
+            if (warm) warmUp(*warm, warmSize);
+        }
         ctx_->doneCurrent();
     }
     // Everything the GUI thread uses from now on lives there.
     for (auto& program : programs_)
         if (program) program->moveToThread(gui);
+    if (warm && warm->context.context) warm->context.context->moveToThread(gui);
     ctx_->moveToThread(gui);
     return made;
+}
+
+void GlDevice::warmUp(OverlayQWindow& window, QSize sizePx) {
+    auto context = std::make_unique<QOpenGLContext>();
+    context->setFormat(surfaceFormat());
+    context->setShareContext(ctx_.get());
+    if (!context->create() || context->shareContext() != ctx_.get()) return; // made (or not) at its first frame
+    WindowContext& own = window.context;
+    own.context = std::move(context);
+    own.state = GlDrawState{};
+    own.state.context = own.context.get();
+    if (own.context->makeCurrent(&window)) {
+        current_ = &own.state;
+        auto* f = gl();
+        f->glGenVertexArrays(1, &own.state.vao);
+        // A frame of a glow's screen edge a moment into it, into the back buffer, never shown: the window's first
+        // frame then finds the driver's code for this context, these programs and this target made.
+        AuraLayout::Uniforms uniforms{};
+        uniforms.resolution[0] = float(sizePx.width());
+        uniforms.resolution[1] = float(sizePx.height());
+        uniforms.time = 0.5f;
+        uniforms.duration = 2.0f;
+        f->glBindFramebuffer(GL_FRAMEBUFFER, own.context->defaultFramebufferObject());
+        (void)drawBound(sizePx, uniforms, PointerTrailBuffer{}, 1.0f);
+        f->glFinish();
+        own.context->doneCurrent();
+    }
+    current_ = &own_;
 }
 
 bool GlDevice::awaitSetUp() const {

@@ -115,7 +115,9 @@ private:
     GlDevice() = default;
     // The worker's part of `shared`: the context, its buffers and the usual glow's programs, left current on no
     // thread and handed over to `gui`. Answers whether the context was made.
-    bool setUpOffThread(QThread* gui);
+    bool setUpOffThread(QThread* gui, OverlayQWindow* warm, QSize warmSize);
+    // Makes the window's own context and draws a screen edge's frame with it, unseen (see `shared`).
+    void warmUp(OverlayQWindow& window, QSize sizePx);
     // The context's vertex array and uniform buffers (once); the programs' stages; the usual glow's programs
     // linked. The members above without waiting for the set-up, for the worker.
     bool createObjects();
