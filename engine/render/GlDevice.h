@@ -38,8 +38,11 @@ public:
     // platform, no GLX). A failed attempt is not remembered: the next call tries again.
     // A new device makes its context and links its programs on a worker thread, while the thread that asked
     // (the GUI thread) goes on: it maps again the overlay windows the last device left, so that the X server
-    // and the compositor take them up meanwhile. Every other member waits for that set-up first; a context the
-    // driver refused (or one below 3.3) shows then as `createContext` failing.
+    // and the compositor take them up meanwhile. The worker also gives the first of those windows (the one the
+    // next screen edge takes) its own context and draws an unseen frame of the edge with it: the software
+    // driver makes its code for a context's programs at that context's first draw, which would otherwise stand
+    // before the edge's first light. Every other member waits for that set-up first; a context the driver
+    // refused (or one below 3.3) shows then as `createContext` failing.
     static std::shared_ptr<GlDevice> shared();
     // Lets go of the shared device: it ends (context, programs, buffers) once no glow holds it any more, and the
     // next call of `shared` makes a new one.
