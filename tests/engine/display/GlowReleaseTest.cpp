@@ -10,6 +10,8 @@
 #include "DesktopShots.h"
 
 #include <QGuiApplication>
+#include <QOpenGLContext>
+#include <QThread>
 #include <QWindow>
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -122,6 +124,14 @@ TEST(GlowRelease, ANewDeviceMapsTheKeptWindowsAgainAtOnceAndTheyShowNothing) {
     EXPECT_TRUE(kept()->isVisible()) << "mapped before the device's set-up was waited for";
     EXPECT_GE(device->spareWindowCount(), 1u) << "a spare window of the new device";
     EXPECT_TRUE(device->programReady());
+    // The window the next screen edge takes has its own context already, in the device's share group, handed
+    // over to this thread.
+    const auto* overlay = dynamic_cast<const OverlayQWindow*>(kept());
+    ASSERT_TRUE(overlay);
+    ASSERT_TRUE(overlay->context.context) << "made on the set-up thread";
+    EXPECT_EQ(overlay->context.context->shareGroup(), device->context()->shareGroup());
+    EXPECT_EQ(overlay->context.context->thread(), QThread::currentThread());
+    EXPECT_EQ(device->context()->thread(), QThread::currentThread());
     ASSERT_TRUE(waitUntil([&] { return kept()->isExposed(); }, kScreenWaitMs));
     const QImage shown = settledScreenshot();
     EXPECT_EQ(changedPixels(before, shown), 0) << "a window mapped again shows nothing";
