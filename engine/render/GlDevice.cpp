@@ -197,7 +197,7 @@ std::shared_ptr<GlDevice> GlDevice::shared() {
         }
     device->setUp_ =
         std::async(std::launch::async, [raw, gui, warm, warmSize] { return raw->setUpOffThread(gui, warm, warmSize); });
-    device->showLooseWindows();
+    if (warm) device->showFirstLooseWindow(*warm);
     slot = device;
     keep = device;
     return device;
@@ -230,18 +230,8 @@ bool GlDevice::setUpOffThread(QThread* gui, OverlayQWindow* warm, QSize warmSize
 }
 
 void GlDevice::warmUp(OverlayQWindow& window, QSize sizePx) {
-    auto context = std::make_unique<QOpenGLContext>();
-    context->setFormat(surfaceFormat());
-    context->setShareContext(ctx_.get());
-    if (!context->create() || context->shareContext() != ctx_.get()) return; // made (or not) at its first frame
-    WindowContext& own = window.context;
-    own.context = std::move(context);
-    own.state = GlDrawState{};
-    own.state.context = own.context.get();
-    if (own.context->makeCurrent(&window)) {
-        current_ = &own.state;
-        auto* f = gl();
-        f->glGenVertexArrays(1, &own.state.vao);
+    // Without a context of its own the window would be drawn with the device's: nothing to make ready.
+    if (makeCurrentOn(window) && current_ != &own_) {
         // A frame of a glow's screen edge a moment into it, into the back buffer, never shown: the window's first
         // frame then finds the driver's code for this context, these programs and this target made.
         AuraLayout::Uniforms uniforms{};
@@ -249,11 +239,11 @@ void GlDevice::warmUp(OverlayQWindow& window, QSize sizePx) {
         uniforms.resolution[1] = float(sizePx.height());
         uniforms.time = 0.5f;
         uniforms.duration = 2.0f;
-        f->glBindFramebuffer(GL_FRAMEBUFFER, own.context->defaultFramebufferObject());
+        gl()->glBindFramebuffer(GL_FRAMEBUFFER, current_->context->defaultFramebufferObject());
         (void)drawBound(sizePx, uniforms, PointerTrailBuffer{}, 1.0f);
-        f->glFinish();
-        own.context->doneCurrent();
+        gl()->glFinish();
     }
+    current_->context->doneCurrent();
     current_ = &own_;
 }
 
@@ -262,16 +252,17 @@ bool GlDevice::awaitSetUp() const {
     return hasContext_;
 }
 
-void GlDevice::showLooseWindows() {
-    for (auto& window : looseWindows()) {
-        auto* overlay = dynamic_cast<OverlayQWindow*>(window.get());
-        if (!overlay) continue;
-        // Shaped to a single pixel since it was last parked; its first expose shows it cleared.
-        overlay->setDevice(this);
-        overlay->show();
-        keepSpareWindow(std::move(window));
-    }
-    looseWindows().clear();
+void GlDevice::showFirstLooseWindow(OverlayQWindow& window) {
+    auto& loose = looseWindows();
+    const auto it = std::find_if(loose.begin(), loose.end(), [&](const auto& w) { return w.get() == &window; });
+    if (it == loose.end()) return;
+    // Shaped to a single pixel since it was last parked; its first expose shows it cleared. The others are
+    // mapped when a glow takes them: mapped now, each would be cleared and sent whole to the X server just as the
+    // screen edge's first frame goes there.
+    window.setDevice(this);
+    window.show();
+    keepSpareWindow(std::move(*it));
+    loose.erase(it);
 }
 
 std::unique_ptr<QWindow> GlDevice::takeSpareWindow(const std::function<bool(const QWindow&)>& fits) {

@@ -37,9 +37,9 @@ public:
     // The shared device, created on first use; nothing when this display has no usable OpenGL (the offscreen
     // platform, no GLX). A failed attempt is not remembered: the next call tries again.
     // A new device makes its context and links its programs on a worker thread, while the thread that asked
-    // (the GUI thread) goes on: it maps again the overlay windows the last device left, so that the X server
-    // and the compositor take them up meanwhile. The worker also gives the first of those windows (the one the
-    // next screen edge takes) its own context and draws an unseen frame of the edge with it: the software
+    // (the GUI thread) goes on: it maps again the first overlay window the last device left (the one the next
+    // screen edge takes), so that the X server and the compositor take it up meanwhile. The worker also gives
+    // that window its own context and draws an unseen frame of the edge with it: the software
     // driver makes its code for a context's programs at that context's first draw, which would otherwise stand
     // before the edge's first light. Every other member waits for that set-up first; a context the driver
     // refused (or one below 3.3) shows then as `createContext` failing.
@@ -129,8 +129,8 @@ private:
     int blockSizeNow(const char* blockName) const;
     // Waits for the worker's set-up (once); answers whether the device has a context.
     bool awaitSetUp() const;
-    // Maps the windows an earlier device left, as this device's spare windows (see `shared`).
-    void showLooseWindows();
+    // Maps this window an earlier device left, as this device's spare window (see `shared`).
+    void showFirstLooseWindow(OverlayQWindow& window);
     bool makeCurrentOffscreen();
     // Makes a context current on the window (its own, else the device's) and draws with its state from then on.
     bool makeCurrentOn(QWindow& window);

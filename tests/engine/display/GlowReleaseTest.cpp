@@ -96,9 +96,9 @@ TEST(GlowRelease, TheContextIsLetGoAfterTheIdleTimeAndTheNextGlowStillShows) {
     EXPECT_EQ(changedPixels(before.copy(top), after.copy(top)), 0) << "the glow left the screen";
 }
 
-// A new device maps the windows the last one left as soon as it is asked for, before its context and programs
-// (made on a worker thread meanwhile) are waited for; mapped again, they show nothing until a glow draws in them.
-TEST(GlowRelease, ANewDeviceMapsTheKeptWindowsAgainAtOnceAndTheyShowNothing) {
+// A new device maps the window the last one left as soon as it is asked for, before its context and programs
+// (made on a worker thread meanwhile) are waited for; mapped again, it shows nothing until a glow draws in it.
+TEST(GlowRelease, ANewDeviceMapsTheKeptWindowAgainAtOnceAndItShowsNothing) {
     if (!vo::test::fixtureComposites()) GTEST_SKIP() << "the glow needs the fixture's compositor";
     AuraGlowRenderer renderer(&RenderServices::system, &TimerFactory::system(), 0.3);
     VeskPlaybackController controller(systemPlaybackPlatform(renderer));
