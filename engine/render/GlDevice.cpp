@@ -2,7 +2,6 @@
 
 #include "engine/PulseLog.h"
 #include "engine/render/GlDrawAreas.h"
-#include "engine/render/GlowShaderSource.h"
 
 #include "platform/GlxSubBufferPresent.h"
 
@@ -13,7 +12,6 @@
 #include <QOpenGLFramebufferObject>
 #include <QOpenGLShaderProgram>
 #include <QRegion>
-#include <QThread>
 #include <QVector2D>
 #include <QVector4D>
 #include <QWindow>
@@ -94,8 +92,6 @@ std::vector<std::unique_ptr<QWindow>>& looseWindows() {
 } // namespace
 
 GlDevice::~GlDevice() {
-    // The worker may still be using the context and the offscreen surface.
-    if (setUp_.valid()) setUp_.wait();
     if (!qGuiApp) {
         // Process exit after the application object: the window system is gone, so the GL objects cannot be
         // released properly. Leave them to the process's end rather than touch a dead platform.
@@ -169,100 +165,30 @@ std::shared_ptr<GlDevice> GlDevice::shared() {
     std::weak_ptr<GlDevice>& slot = sharedSlot();
     std::shared_ptr<GlDevice>& keep = sharedKeep();
     if (auto existing = slot.lock()) {
-        // A device whose set-up failed is not kept for the next glow, which tries again.
-        if (existing->setUp_.valid() || existing->hasContext_) {
-            keep = existing;
-            return existing;
-        }
-        if (keep == existing) keep.reset();
+        keep = existing;
+        return existing;
     }
     if (!qGuiApp) return nullptr;
 
     std::shared_ptr<GlDevice> device(new GlDevice());
-    // The offscreen surface belongs to the GUI thread; the worker only makes the context current on it.
+    device->ctx_ = std::make_unique<QOpenGLContext>();
+    device->ctx_->setFormat(surfaceFormat());
+    if (!device->ctx_->create() || !device->ctx_->isValid()) return nullptr;
+    device->own_.context = device->ctx_.get();
+    const QSurfaceFormat got = device->ctx_->format();
+    if (got.renderableType() != QSurfaceFormat::OpenGL || got.version() < qMakePair(3, 3)) return nullptr;
     device->surface_ = std::make_unique<QOffscreenSurface>();
     device->surface_->setFormat(surfaceFormat());
     device->surface_->create();
-    if (!device->surface_->isValid()) return nullptr;
-    GlDevice* raw = device.get();
-    QThread* gui = QThread::currentThread();
-    // The window the next glow's screen edge takes (the first that fits is the first kept).
-    OverlayQWindow* warm = nullptr;
-    QSize warmSize;
-    for (auto& window : looseWindows())
-        if ((warm = dynamic_cast<OverlayQWindow*>(window.get()))) {
-            const double dpr = warm->devicePixelRatio();
-            warmSize = QSize(qMax(1, qRound(warm->width() * dpr)), qMax(1, qRound(warm->height() * dpr)));
-            break;
-        }
-    device->setUp_ =
-        std::async(std::launch::async, [raw, gui, warm, warmSize] { return raw->setUpOffThread(gui, warm, warmSize); });
-    if (warm) device->showFirstLooseWindow(*warm);
+    if (!device->surface_->isValid() || !device->makeCurrentOffscreen()) return nullptr;
+
+    const auto* renderer = reinterpret_cast<const char*>(device->ctx_->functions()->glGetString(GL_RENDERER));
+    const auto* vendor = reinterpret_cast<const char*>(device->ctx_->functions()->glGetString(GL_VENDOR));
+    const std::string identity = std::string(vendor ? vendor : "") + "/" + (renderer ? renderer : "");
+    device->contextID_ = std::hash<std::string>{}(identity) | 1u; // never 0
     slot = device;
     keep = device;
     return device;
-}
-
-bool GlDevice::setUpOffThread(QThread* gui, OverlayQWindow* warm, QSize warmSize) {
-    ctx_ = std::make_unique<QOpenGLContext>();
-    ctx_->setFormat(surfaceFormat());
-    own_.context = ctx_.get();
-    const bool made = ctx_->create() && ctx_->isValid() && ctx_->format().renderableType() == QSurfaceFormat::OpenGL &&
-                      ctx_->format().version() >= qMakePair(3, 3) && makeCurrentOffscreen();
-    if (made) {
-        const auto* renderer = reinterpret_cast<const char*>(ctx_->functions()->glGetString(GL_RENDERER));
-        const auto* vendor = reinterpret_cast<const char*>(ctx_->functions()->glGetString(GL_VENDOR));
-        const std::string identity = std::string(vendor ? vendor : "") + "/" + (renderer ? renderer : "");
-        contextID_ = std::hash<std::string>{}(identity) | 1u; // never 0
-        // The usual glow's set-up, done here rather than in the first glow's path; what fails here is done again
-        // (and reported) when the glow asks for it.
-        if (createObjects() && !compileSource(GlBorderAura::shaderSource()) && !linkUsual(GlBorderAura::formatRGBA8)) {
-            if (warm) warmUp(*warm, warmSize);
-        }
-        ctx_->doneCurrent();
-    }
-    // Everything the GUI thread uses from now on lives there.
-    for (auto& program : programs_)
-        if (program) program->moveToThread(gui);
-    if (warm && warm->context.context) warm->context.context->moveToThread(gui);
-    ctx_->moveToThread(gui);
-    return made;
-}
-
-void GlDevice::warmUp(OverlayQWindow& window, QSize sizePx) {
-    // Without a context of its own the window would be drawn with the device's: nothing to make ready.
-    if (makeCurrentOn(window) && current_ != &own_) {
-        // A frame of a glow's screen edge a moment into it, into the back buffer, never shown: the window's first
-        // frame then finds the driver's code for this context, these programs and this target made.
-        AuraLayout::Uniforms uniforms{};
-        uniforms.resolution[0] = float(sizePx.width());
-        uniforms.resolution[1] = float(sizePx.height());
-        uniforms.time = 0.5f;
-        uniforms.duration = 2.0f;
-        gl()->glBindFramebuffer(GL_FRAMEBUFFER, current_->context->defaultFramebufferObject());
-        (void)drawBound(sizePx, uniforms, PointerTrailBuffer{}, 1.0f);
-        gl()->glFinish();
-    }
-    current_->context->doneCurrent();
-    current_ = &own_;
-}
-
-bool GlDevice::awaitSetUp() const {
-    if (setUp_.valid()) hasContext_ = setUp_.get();
-    return hasContext_;
-}
-
-void GlDevice::showFirstLooseWindow(OverlayQWindow& window) {
-    auto& loose = looseWindows();
-    const auto it = std::find_if(loose.begin(), loose.end(), [&](const auto& w) { return w.get() == &window; });
-    if (it == loose.end()) return;
-    // Shaped to a single pixel since it was last parked; its first expose shows it cleared. The others are
-    // mapped when a glow takes them: mapped now, each would be cleared and sent whole to the X server just as the
-    // screen edge's first frame goes there.
-    window.setDevice(this);
-    window.show();
-    keepSpareWindow(std::move(*it));
-    loose.erase(it);
 }
 
 std::unique_ptr<QWindow> GlDevice::takeSpareWindow(const std::function<bool(const QWindow&)>& fits) {
@@ -325,7 +251,6 @@ void GlDevice::deleteDrawState(QOpenGLContext& context, GlDrawState& state) {
 }
 
 void GlDevice::releaseWindowContext(WindowContext& windowContext) {
-    (void)awaitSetUp();
     if (current_ == &windowContext.state) current_ = &own_;
     if (!windowContext.context) return;
     if (!qGuiApp) {
@@ -342,9 +267,7 @@ void GlDevice::releaseWindowContext(WindowContext& windowContext) {
     windowContext.state = GlDrawState{};
 }
 
-bool GlDevice::createContext() { return awaitSetUp() && createObjects(); }
-
-bool GlDevice::createObjects() {
+bool GlDevice::createContext() {
     if (own_.vao) return true;
     if (!makeCurrentOffscreen()) return false;
     auto* f = ctx_->extraFunctions();
@@ -359,13 +282,6 @@ bool GlDevice::createObjects() {
 }
 
 std::optional<std::string> GlDevice::compileShaders(std::string_view source) {
-    if (!awaitSetUp()) return std::string("no OpenGL context");
-    // The worker compiled this source already.
-    if (compiled_ && source_ == source) return std::nullopt;
-    return compileSource(source);
-}
-
-std::optional<std::string> GlDevice::compileSource(std::string_view source) {
     if (!makeCurrentOffscreen()) return std::string("the OpenGL context could not be made current");
     source_.assign(source.data(), source.size());
     compiled_ = linked_ = false;
@@ -388,15 +304,10 @@ std::optional<std::string> GlDevice::compileSource(std::string_view source) {
 }
 
 bool GlDevice::hasFunction(std::string_view name) const {
-    return awaitSetUp() && compiled_ && source_.find(std::string(name) + "(") != std::string::npos;
+    return compiled_ && source_.find(std::string(name) + "(") != std::string::npos;
 }
 
 std::optional<std::string> GlDevice::linkProgram(int pixelFormat) {
-    if (!awaitSetUp()) return std::string("no OpenGL context");
-    return linkUsual(pixelFormat);
-}
-
-std::optional<std::string> GlDevice::linkUsual(int pixelFormat) {
     if (pixelFormat != GlBorderAura::formatRGBA8)
         return std::string("extended dynamic range is not available on this platform");
     if (linked_) return std::nullopt;
@@ -409,8 +320,8 @@ std::optional<std::string> GlDevice::linkUsual(int pixelFormat) {
     for (const std::size_t k :
          {static_cast<std::size_t>(AuraLayout::UniformMode::pointer), kBezelSoftLayer, kBezelComposite, kBezelScaleUp})
         if (auto error = linkOne(k)) return error;
-    if (blockSizeNow("Uniforms") != int(AuraLayout::uniformsByteCount) ||
-        blockSizeNow("PointerTrail") != int(AuraLayout::pointerTrailByteCount))
+    if (uniformBlockSize("Uniforms") != int(AuraLayout::uniformsByteCount) ||
+        uniformBlockSize("PointerTrail") != int(AuraLayout::pointerTrailByteCount))
         return std::string("uniform block sizes differ from the 192- and 416-byte layout");
     linked_ = true;
     return std::nullopt;
@@ -459,9 +370,7 @@ bool GlDevice::programFor(std::size_t k) {
 }
 
 // The pointer ribbon's program reads both blocks, so it reports both layouts.
-int GlDevice::uniformBlockSize(const char* blockName) const { return awaitSetUp() ? blockSizeNow(blockName) : -1; }
-
-int GlDevice::blockSizeNow(const char* blockName) const {
+int GlDevice::uniformBlockSize(const char* blockName) const {
     const auto& program = programs_[static_cast<std::size_t>(AuraLayout::UniformMode::pointer)];
     if (!program || !ctx_) return -1;
     auto* f = ctx_->extraFunctions();
@@ -473,7 +382,6 @@ int GlDevice::blockSizeNow(const char* blockName) const {
 }
 
 int GlDevice::uniformOffset(const char* qualifiedMemberName) const {
-    if (!awaitSetUp()) return -1;
     const auto& program = programs_[static_cast<std::size_t>(AuraLayout::UniformMode::pointer)];
     if (!program || !ctx_) return -1;
     auto* f = ctx_->extraFunctions();
@@ -690,7 +598,7 @@ GlDevice::DrawnArea GlDevice::drawBound(QSize sizePx, const AuraLayout::Uniforms
 bool GlDevice::drawFrame(OverlayWindow& window, int /*pixelFormat*/, const AuraLayout::Uniforms& uniforms,
                          const PointerTrailBuffer& trail) {
     auto* gl = dynamic_cast<GlDrawnOverlay*>(&window);
-    if (!gl || !awaitSetUp() || !linked_ || !own_.vao) return false;
+    if (!gl || !linked_ || !own_.vao) return false;
     OverlayQWindow* w = gl->qwindow();
     if (!w || !w->isExposed()) return false;
     if (!presentFrame(*w, uniforms, trail, static_cast<float>(window.alpha()))) return false;
@@ -705,7 +613,7 @@ bool GlDevice::deferFrame(OverlayWindow& window, int /*pixelFormat*/, const Aura
                           const PointerTrailBuffer& trail, double alpha, std::function<void()> onPresented) {
     auto* gl = dynamic_cast<GlDrawnOverlay*>(&window);
     OverlayQWindow* w = gl ? gl->qwindow() : nullptr;
-    if (!w || w->drawnOnce || !awaitSetUp() || !linked_ || !own_.vao) return false;
+    if (!w || w->drawnOnce || !linked_ || !own_.vao) return false;
     w->deferred = DeferredFrame{uniforms, trail, static_cast<float>(alpha), std::move(onPresented)};
     return true;
 }
@@ -719,7 +627,7 @@ bool GlDevice::isClearFrame(const AuraLayout::Uniforms& uniforms) {
 
 bool GlDevice::presentFrame(QWindow& window, const AuraLayout::Uniforms& uniforms, const PointerTrailBuffer& trail,
                             float windowAlpha) {
-    if (!awaitSetUp() || !linked_ || !own_.vao || !window.isExposed()) return false;
+    if (!linked_ || !own_.vao || !window.isExposed()) return false;
     auto* overlay = dynamic_cast<OverlayQWindow*>(&window);
     if (isClearFrame(uniforms)) return (overlay && overlay->showsNothing) || clearWindow(window);
     if (!makeCurrentOn(window)) return false;
@@ -793,7 +701,7 @@ bool GlDevice::presentPointerFrame(QWindow& window, QSize px, const AuraLayout::
 }
 
 bool GlDevice::clearWindow(QWindow& window) {
-    if (!awaitSetUp() || !window.isExposed() || !makeCurrentOn(window)) return false;
+    if (!ctx_ || !window.isExposed() || !makeCurrentOn(window)) return false;
     QOpenGLContext& context = *current_->context;
     auto* f = gl();
     f->glBindFramebuffer(GL_FRAMEBUFFER, context.defaultFramebufferObject());
@@ -822,7 +730,7 @@ bool GlDevice::parkWindow(QWindow& window) {
 }
 
 bool GlDevice::drawOffscreen(QSize sizePx, const AuraLayout::Uniforms& uniforms, const PointerTrailBuffer& trail) {
-    if (!awaitSetUp() || !linked_ || !own_.vao || sizePx.isEmpty() || !makeCurrentOffscreen()) return false;
+    if (!linked_ || !own_.vao || sizePx.isEmpty() || !makeCurrentOffscreen()) return false;
     if (!fbo_ || fbo_->size() != sizePx) {
         QOpenGLFramebufferObjectFormat format;
         format.setInternalTextureFormat(GL_RGBA8);
@@ -837,7 +745,7 @@ bool GlDevice::drawOffscreen(QSize sizePx, const AuraLayout::Uniforms& uniforms,
 
 QImage GlDevice::renderImage(QSize sizePx, const AuraLayout::Uniforms& uniforms, const PointerTrailBuffer& trail,
                              float windowAlpha) {
-    if (!awaitSetUp() || !linked_ || !own_.vao || sizePx.isEmpty() || !makeCurrentOffscreen()) return {};
+    if (!linked_ || !own_.vao || sizePx.isEmpty() || !makeCurrentOffscreen()) return {};
     if (!fbo_ || fbo_->size() != sizePx) {
         QOpenGLFramebufferObjectFormat format;
         format.setInternalTextureFormat(GL_RGBA8);

@@ -8,7 +8,6 @@
 #include <QSurfaceFormat>
 #include <array>
 #include <functional>
-#include <future>
 #include <memory>
 #include <vector>
 
@@ -18,7 +17,6 @@ class QOffscreenSurface;
 class QOpenGLShader;
 class QOpenGLShaderProgram;
 class QOpenGLFramebufferObject;
-class QThread;
 class QWindow;
 
 namespace vo {
@@ -35,14 +33,7 @@ public:
     ~GlDevice() override;
 
     // The shared device, created on first use; nothing when this display has no usable OpenGL (the offscreen
-    // platform, no GLX). A failed attempt is not remembered: the next call tries again.
-    // A new device makes its context and links its programs on a worker thread, while the thread that asked
-    // (the GUI thread) goes on: it maps again the first overlay window the last device left (the one the next
-    // screen edge takes), so that the X server and the compositor take it up meanwhile. The worker also gives
-    // that window its own context and draws an unseen frame of the edge with it: the software
-    // driver makes its code for a context's programs at that context's first draw, which would otherwise stand
-    // before the edge's first light. Every other member waits for that set-up first; a context the driver
-    // refused (or one below 3.3) shows then as `createContext` failing.
+    // platform, no GLX, a context below 3.3). A failed attempt is not remembered: the next call tries again.
     static std::shared_ptr<GlDevice> shared();
     // Lets go of the shared device: it ends (context, programs, buffers) once no glow holds it any more, and the
     // next call of `shared` makes a new one.
@@ -54,7 +45,7 @@ public:
     // swap interval 0 so that several windows do not divide the refresh rate (the caller's timer paces frames).
     static QSurfaceFormat surfaceFormat();
 
-    std::uint64_t contextID() const override { return awaitSetUp() ? contextID_ : 0; }
+    std::uint64_t contextID() const override { return contextID_; }
     bool createContext() override;
     std::optional<std::string> compileShaders(std::string_view source) override;
     bool hasFunction(std::string_view name) const override;
@@ -95,7 +86,7 @@ public:
     int uniformBlockSize(const char* blockName) const;
     int uniformOffset(const char* qualifiedMemberName) const;
 
-    bool programReady() const { return awaitSetUp() && linked_; }
+    bool programReady() const { return linked_; }
 
     // Overlay windows between glows: kept mapped showing nothing (`parkWindow`) while the device lives, then
     // unmapped and without a context for the devices that follow. A window that `fits` is handed back for reuse
@@ -108,7 +99,7 @@ public:
     // Whether the screen edge's soft layer is drawn at a reduced resolution and scaled up (the default), or the
     // whole wash at full resolution (the reference picture for tests and benchmarks).
     void setSoftLayerScaling(bool on) { softLayers_ = on; }
-    QOpenGLContext* context() const { return awaitSetUp() ? ctx_.get() : nullptr; }
+    QOpenGLContext* context() const { return ctx_.get(); }
 
     // A window's context (`OverlayQWindow::context`), ended with the window.
     using WindowContext = GlWindowContext;
@@ -116,21 +107,6 @@ public:
 
 private:
     GlDevice() = default;
-    // The worker's part of `shared`: the context, its buffers and the usual glow's programs, left current on no
-    // thread and handed over to `gui`. Answers whether the context was made.
-    bool setUpOffThread(QThread* gui, OverlayQWindow* warm, QSize warmSize);
-    // Makes the window's own context and draws a screen edge's frame with it, unseen (see `shared`).
-    void warmUp(OverlayQWindow& window, QSize sizePx);
-    // The context's vertex array and uniform buffers (once); the programs' stages; the usual glow's programs
-    // linked. The members above without waiting for the set-up, for the worker.
-    bool createObjects();
-    std::optional<std::string> compileSource(std::string_view source);
-    std::optional<std::string> linkUsual(int pixelFormat);
-    int blockSizeNow(const char* blockName) const;
-    // Waits for the worker's set-up (once); answers whether the device has a context.
-    bool awaitSetUp() const;
-    // Maps this window an earlier device left, as this device's spare window (see `shared`).
-    void showFirstLooseWindow(OverlayQWindow& window);
     bool makeCurrentOffscreen();
     // Makes a context current on the window (its own, else the device's) and draws with its state from then on.
     bool makeCurrentOn(QWindow& window);
@@ -158,9 +134,6 @@ private:
     QOpenGLExtraFunctions* gl() const;
 
     std::vector<std::unique_ptr<QWindow>> spareWindows_;
-    // The set-up on its worker thread, until some member waited for it; then whether it made a context.
-    mutable std::future<bool> setUp_;
-    mutable bool hasContext_ = false;
     std::unique_ptr<QOpenGLContext> ctx_;
     std::unique_ptr<QOffscreenSurface> surface_;
     // One program per kind of surface, all from the same source text: the look is fixed at compile time.

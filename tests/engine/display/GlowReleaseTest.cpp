@@ -10,8 +10,6 @@
 #include "DesktopShots.h"
 
 #include <QGuiApplication>
-#include <QOpenGLContext>
-#include <QThread>
 #include <QWindow>
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -94,57 +92,4 @@ TEST(GlowRelease, TheContextIsLetGoAfterTheIdleTimeAndTheNextGlowStillShows) {
     controller.dismissActive(false);
     const QImage after = screenshotShowing([&](const QImage& s) { return unchanged(before, s, top); });
     EXPECT_EQ(changedPixels(before.copy(top), after.copy(top)), 0) << "the glow left the screen";
-}
-
-// A new device maps the window the last one left as soon as it is asked for, before its context and programs
-// (made on a worker thread meanwhile) are waited for; mapped again, it shows nothing until a glow draws in it.
-TEST(GlowRelease, ANewDeviceMapsTheKeptWindowAgainAtOnceAndItShowsNothing) {
-    if (!vo::test::fixtureComposites()) GTEST_SKIP() << "the glow needs the fixture's compositor";
-    AuraGlowRenderer renderer(&RenderServices::system, &TimerFactory::system(), 0.3);
-    VeskPlaybackController controller(systemPlaybackPlatform(renderer));
-    bool ended = false;
-    ASSERT_TRUE(controller.play(
-        edgeGlow(300, false), false, false, [&] { ended = true; }, nullptr, 120));
-    const QWindow* edge = overlayTitled("vivad-ozuv:bezel:claude");
-    ASSERT_TRUE(edge);
-    const WId edgeNumber = edge->winId();
-    ASSERT_TRUE(waitUntil([&] { return ended; }, kScreenWaitMs)) << "the glow did not end";
-    ASSERT_TRUE(waitUntil([&] { return renderer.isReleased() && !GlDevice::sharedExists(); }, kScreenWaitMs));
-    auto kept = [&]() -> const QWindow* {
-        for (const QWindow* w : QGuiApplication::topLevelWindows())
-            if (w->winId() == edgeNumber) return w;
-        return nullptr;
-    };
-    ASSERT_TRUE(kept());
-    EXPECT_FALSE(kept()->isVisible());
-    const QImage before = settledScreenshot();
-
-    std::shared_ptr<GlDevice> device = GlDevice::shared();
-    ASSERT_TRUE(device);
-    EXPECT_TRUE(kept()->isVisible()) << "mapped before the device's set-up was waited for";
-    EXPECT_GE(device->spareWindowCount(), 1u) << "a spare window of the new device";
-    EXPECT_TRUE(device->programReady());
-    // The window the next screen edge takes has its own context already, in the device's share group, handed
-    // over to this thread.
-    const auto* overlay = dynamic_cast<const OverlayQWindow*>(kept());
-    ASSERT_TRUE(overlay);
-    ASSERT_TRUE(overlay->context.context) << "made on the set-up thread";
-    EXPECT_EQ(overlay->context.context->shareGroup(), device->context()->shareGroup());
-    EXPECT_EQ(overlay->context.context->thread(), QThread::currentThread());
-    EXPECT_EQ(device->context()->thread(), QThread::currentThread());
-    ASSERT_TRUE(waitUntil([&] { return kept()->isExposed(); }, kScreenWaitMs));
-    const QImage shown = settledScreenshot();
-    EXPECT_EQ(changedPixels(before, shown), 0) << "a window mapped again shows nothing";
-
-    // The next glow draws in it.
-    ASSERT_TRUE(controller.play(edgeGlow(0, true), false, false, nullptr, nullptr, 120));
-    const QWindow* again = overlayTitled("vivad-ozuv:bezel:claude");
-    ASSERT_TRUE(again);
-    EXPECT_EQ(again->winId(), edgeNumber);
-    const int W = before.width();
-    const QRect top(W / 2 - 20, 0, 40, 3);
-    const QImage shot = screenshotShowing([&](const QImage& s) { return lit(before, s, top); });
-    EXPECT_TRUE(lit(before, shot, top));
-    controller.dismissActive(false);
-    device.reset();
 }
