@@ -20,6 +20,7 @@
 #include "app/ui/agents/QuickFolderPanel.h"
 #include "app/ui/store/StoreSingleton.h"
 #include "app/ui/studio/DarkAppearance.h"
+#include "app/ui/studio/SceneGraphChoice.h"
 #include "app/ui/studio/StudioWindowHost.h"
 #include "platform/DesktopOpener.h"
 #include "platform/FileRevealer.h"
@@ -119,6 +120,7 @@ int runApplication(int argc, char** argv, const std::string& socketPath, const L
     QApplication::setQuitOnLastWindowClosed(false);
     // The studio, its menus and the application's dialogs are dark whatever the desktop's theme.
     applyDarkAppearance(app);
+    chooseSceneGraph();
 
     installTerminationHandlers(&app);
     endProcessWhenDisplayIsLost(socketPath);

@@ -13,6 +13,7 @@
 // Own main, not Google Benchmark: every sample is a window opening on the desktop.
 #include "MinimalQml.h"
 #include "app/kinds/ViewKinds.h"
+#include "app/ui/studio/SceneGraphChoice.h"
 #include "app/ui/studio/StudioWindowHost.h"
 #include "tests/ui/support/UiStore.h"
 
@@ -155,6 +156,8 @@ double median(std::vector<double> v) {
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
+    // Scenes drawn as the application draws them (the minimal window's too: the choice holds for the process).
+    vo::chooseSceneGraph();
     int opens = 5;
     // How long an open window is left before its rooms are switched (its idle rooms build in the background then).
     int settleMs = 300;

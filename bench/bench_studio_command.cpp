@@ -9,7 +9,9 @@
 //  - the window's whole picture: three rows across the window show what they showed once the window had settled
 //    on its warm-up open (the studio's frame, header, rail and room, never the plain fill it shows first; the
 //    minimal window's rectangle), leaving out the pixels that kept moving then (the room's animated picture),
-// read back from the X server about once a millisecond. Between trials the window is closed the way the window
+// read back from the X server about once a millisecond. The first open of each (the warm-up) is timed to its first
+// frame, and to its whole picture from the rows it showed as it came up (read about every 10 ms), once its settled
+// picture is known: the application's first launch of the studio, with nothing of it loaded yet. Between trials the window is closed the way the window
 // manager closes it (WM_DELETE_WINDOW) and the screen settles back to the desktop. The pointer is parked in a
 // corner, so that no hover shows a tooltip.
 // Each program runs as a private user of its own (its own instance socket); the command is the same binary.
@@ -187,8 +189,7 @@ size_t colours(const Rows& rows) {
     return size_t(std::unique(sorted.begin(), sorted.end()) - sorted.begin());
 }
 
-bool showsSettledPicture(ScreenPixels& screen, const Peer& peer) {
-    const Rows now = readRows(screen, peer.place);
+bool showsSettledPicture(const Rows& now, const Peer& peer) {
     if (now.size() != peer.settled.size() || now.empty()) return false;
     size_t steady = 0, same = 0;
     for (size_t i = 0; i < now.size(); ++i) {
@@ -286,7 +287,8 @@ int main(int argc, char** argv) {
     };
 
     // Warm-up: one open of each; its settled picture is what later trials wait for.
-    std::vector<double> firstOpen;
+    // The first open's first frame and whole picture (known only once its settled picture is).
+    std::vector<double> firstOpen, firstOpenWhole;
     for (Peer* p : {&studio, &minimal}) {
         const double t0 = monotonicNow();
         const pid_t command = runCommand(*p);
@@ -305,11 +307,14 @@ int main(int argc, char** argv) {
         p->place = desktop.placeOf(windows.front());
         // Settled: the window's own picture is drawn and hardly a pixel of the rows changes for a second...
         Rows last = readRows(screen, p->place);
+        // What the rows showed as the window came up, with the time since the command's start.
+        std::vector<std::pair<double, Rows>> seen{{monotonicNow() - t0, last}};
         double quietSince = monotonicNow();
         while (monotonicNow() - quietSince < 1.0 && monotonicNow() - t0 < s.timeoutSeconds) {
             studio.app->idle(0.01);
             minimal.app->idle(0.01);
             const Rows now = readRows(screen, p->place);
+            seen.emplace_back(monotonicNow() - t0, now);
             if (double(differing(now, last)) > kSettledChange * double(now.size()) ||
                 colours(now) < p->coloursWhenDrawn)
                 quietSince = monotonicNow();
@@ -330,6 +335,9 @@ int main(int argc, char** argv) {
             for (size_t i = 0; i < now.size() && i < last.size(); ++i)
                 if (now[i] != last[i]) p->steady[i] = false;
         }
+        const auto whole = std::find_if(seen.begin(), seen.end(),
+                                        [&](const auto& shot) { return showsSettledPicture(shot.second, *p); });
+        firstOpenWhole.push_back(whole == seen.end() ? NAN : whole->first * 1e3);
         closeAndSettle(*p);
     }
 
@@ -345,7 +353,7 @@ int main(int argc, char** argv) {
                 int status = 0;
                 if (!ended && waitpid(command, &status, WNOHANG) == command) ended = monotonicNow() - t0;
                 if (!first && screen.at(cx, cy) != empty) first = monotonicNow() - t0;
-                if (first && !whole && showsSettledPicture(screen, *p)) whole = monotonicNow() - t0;
+                if (first && !whole && showsSettledPicture(readRows(screen, p->place), *p)) whole = monotonicNow() - t0;
                 if (!ended || !whole) pause(studio, minimal);
             }
             if (!ended) waitProcess(command);
@@ -369,8 +377,9 @@ int main(int argc, char** argv) {
     for (Peer* p : {&studio, &minimal})
         std::printf("%s: %zu of the rows' %zu pixels steady once settled\n", p->name.c_str(),
                     size_t(std::count(p->steady.begin(), p->steady.end(), true)), p->steady.size());
-    std::printf("first opens (warm-up): studio %.1f ms, minimal window %.1f ms to the first frame\n", firstOpen[0],
-                firstOpen[1]);
+    std::printf("first opens (warm-up): studio %.1f ms, minimal window %.1f ms to the first frame; %.1f ms and %.1f ms "
+                "to the whole picture\n",
+                firstOpen[0], firstOpen[1], firstOpenWhole[0], firstOpenWhole[1]);
     std::printf("%-44s %8s %8s %8s %4s %4s\n", "ms from the command's start", "median", "min", "max", "n", "miss");
     for (Peer* p : {&studio, &minimal}) {
         printRow(p->name + ": the command ended", p->commandEnd, 0);

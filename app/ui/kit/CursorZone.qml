@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls.impl
 import QtQuick.Shapes
 import VivadOzuv.Kit
 
@@ -67,24 +68,20 @@ ZoneButton {
             PathSvg { path: Kit.roundedRectPathData(tip.side, tip.side, tip.side / 2) }
         }
     }
-    // The arrow's soft shadow: the arrow in black a pixel lower, drawn into a layer at half its size and scaled
-    // back up, which softens it as a small blur would (a blur effect builds its shader while the studio opens, and
-    // the shader compiler then keeps megabytes for the rest of the process's life).
-    Item {
+    // The arrow's soft shadow: the arrow in black a pixel lower, drawn at half its size and scaled back up, which
+    // softens it as a small blur would (a blur effect builds its shader while the studio opens, and the shader
+    // compiler then keeps megabytes for the rest of the process's life).
+    IconImage {
         objectName: "cursorShadow"
-        width: arrow.size * 2
-        height: arrow.size * 2
+        readonly property real side: arrow.size * Theme.symbolScale
+        width: side
+        height: side
         x: arrow.x + (arrow.width - width) / 2
         y: arrow.y + (arrow.height - height) / 2 + 1
-        layer.enabled: true
-        layer.smooth: true
-        layer.textureSize: Qt.size(Math.ceil(width / 2), Math.ceil(height / 2))
-        Symbol {
-            anchors.centerIn: parent
-            symbol: "cursorarrow"
-            size: arrow.size
-            color: Theme.withOpacity(Theme.black, 0.55)
-        }
+        source: Kit.symbolSource("cursorarrow")
+        sourceSize: Qt.size(Math.ceil(side / 2), Math.ceil(side / 2))
+        smooth: true
+        color: Theme.withOpacity(Theme.black, 0.55)
     }
     Symbol {
         id: arrow

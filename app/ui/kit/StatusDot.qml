@@ -27,12 +27,12 @@ Item {
         Behavior on radius { NumberAnimation { duration: Theme.dotDuration; easing.type: Easing.InOutQuad } }
         Behavior on color { ColorAnimation { duration: Theme.dotDuration; easing.type: Easing.InOutQuad } }
     }
+    // Drawn as shapes: a rectangle this small, at a fractional size, is painted nearly square on the processor.
     Repeater {
         model: 2
-        Rectangle {
+        Capsule {
             anchors.fill: parent
-            radius: width / 2
-            color: dot.color
+            fill: dot.color
         }
     }
     InsideStroke {

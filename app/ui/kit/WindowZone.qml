@@ -70,10 +70,12 @@ ZoneButton {
                         height: 4
                         Rectangle { y: 3; width: 4; height: 1; color: Theme.whiteAt(zone.isOn ? 0.5 : 0.32) }
                     }
-                    // Maximise: an outlined square.
+                    // Maximise: an outlined square (smoothed: unsmoothed, the processor's painter loses a
+                    // hairline side of a square this small at a fractional place).
                     Rectangle {
                         width: 4
                         height: 4
+                        antialiasing: true
                         color: Theme.whiteAt(0)
                         border.width: Theme.borderWidth
                         border.color: Theme.whiteAt(zone.isOn ? 0.5 : 0.32)

@@ -34,8 +34,10 @@ struct SetupPanel {
     Q_GADGET
     QML_VALUE_TYPE(setupPanel)
     Q_PROPERTY(QString statusWord MEMBER statusWord)
-    Q_PROPERTY(vo::PanelTint::Kind tint MEMBER tint)
-    Q_PROPERTY(vo::PanelWordTone::Kind wordTone MEMBER wordTone)
+    // Handed to QML as numbers (compared with PanelTint and PanelWordTone there): read as the namespaces' enum
+    // types, every read threw a type error, and the status chip was drawn without its colours.
+    Q_PROPERTY(int tint READ tintValue)
+    Q_PROPERTY(int wordTone READ wordToneValue)
     Q_PROPERTY(double chipFillOpacity MEMBER chipFillOpacity)
     Q_PROPERTY(bool live MEMBER live)
     Q_PROPERTY(QString liveTitle MEMBER liveTitle)
@@ -54,6 +56,8 @@ struct SetupPanel {
 public:
     SetupPanel() = default;
     explicit SetupPanel(const SetupPanelView& view);
+    int tintValue() const { return tint; }
+    int wordToneValue() const { return wordTone; }
 
     QString statusWord;
     PanelTint::Kind tint = PanelTint::Tertiary;

@@ -185,6 +185,19 @@ void StudioWindowHost::showStudioWindow() {
         saveStudioFrame();
         if (delegate_) delegate_->studioWindowWillClose();
     });
+    // The scene is taken down, and the widget draws once without it, before the closed window is deleted: Qt Quick's
+    // software renderer frees the textures of a scene's images only as it draws its next frame, and never frees
+    // those a widget still holds when it goes (each closed studio would leave its icons' pictures behind).
+    connect(window, &StudioWindow::closing, content, [content] {
+        QMetaObject::invokeMethod(
+            content,
+            [content] {
+                content->setSource(QUrl());
+                content->quickWindow()->releaseResources();
+                content->grabFramebuffer();
+            },
+            Qt::QueuedConnection);
+    });
     connect(window, &StudioWindow::frameChanged, frameSave_, qOverload<>(&QTimer::start));
     connect(window, &StudioWindow::visibilityLost, this, [this] {
         if (delegate_) delegate_->studioWindowHidden();

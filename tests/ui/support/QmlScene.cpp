@@ -1,6 +1,7 @@
 #include "tests/ui/support/QmlScene.h"
 
 #include "app/ui/studio/QmlModules.h"
+#include "app/ui/studio/SceneGraphChoice.h"
 #include "tests/support/TestSupport.h"
 
 #include <QCursor>
@@ -17,6 +18,8 @@ namespace vo::test {
 
 QmlScene::QmlScene(QSize size) {
     ensureQmlModules();
+    // Drawn as the application draws its scenes.
+    chooseSceneGraph();
     view_ = std::make_unique<QQuickView>();
     view_->setResizeMode(QQuickView::SizeRootObjectToView);
     view_->setColor(QColor(20, 20, 24));

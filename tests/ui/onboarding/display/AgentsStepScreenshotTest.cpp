@@ -29,6 +29,8 @@ Item {
 )";
 
 const QColor kSky(0x38, 0xBD, 0xF8);
+// A selected tile's outline: sky at 0.55 over the tile's sky-tinted plate on the dark card.
+const QColor kSkyOutline(0x2B, 0x7B, 0x9F);
 const QColor kGreen(0x34, 0xD3, 0x99);
 
 class AgentsStepScreens : public ::testing::Test {
@@ -71,8 +73,10 @@ TEST_F(AgentsStepScreens, DetectedToolsTilesAndSetupPanel) {
     ASSERT_TRUE(scene->find(QStringLiteral("detectedBanner"))->isVisible());
     EXPECT_EQ(QQmlProperty::read(scene->find(QStringLiteral("bannerTitle")), QStringLiteral("text")).toString(),
               QStringLiteral("Found 3 tools on this computer"));
-    // The selected tile is outlined in sky; Gemini CLI is live (green check), Hermes connected (sky check).
-    EXPECT_TRUE(scene->shows(image, QStringLiteral("toolTile_claude"), kSky, 40));
+    // The selected tile is outlined in sky (at its outline's opacity, over the plate; nothing in the tile is pure
+    // sky); Gemini CLI is live (green check), Hermes connected (sky check).
+    EXPECT_TRUE(scene->shows(image, QStringLiteral("toolTile_claude"), kSkyOutline, 12));
+    EXPECT_FALSE(scene->shows(image, QStringLiteral("toolTile_codex"), kSkyOutline, 12));
     EXPECT_TRUE(scene->shows(image, QStringLiteral("toolTile_gemini"), kGreen, 30));
     EXPECT_TRUE(scene->shows(image, QStringLiteral("connectedSummary"), kGreen, 30));
     EXPECT_TRUE(scene->find(QStringLiteral("agentSetupPanel"))->isVisible());
