@@ -6,41 +6,8 @@
 // evaluates every branch of a run-time choice); without one, `notchScale` picks the look per draw. For the same
 // reason VO_STANDARD_RANGE leaves out the extended-range output and VO_NOTCHLESS the camera housing, for programs
 // that never draw either.
-#ifdef VO_VERTEX_STAGE
 
-// Every vertex has w = 1, so the varyings are interpolated without the per-pixel perspective division.
-noperspective out vec2 uv;
-#if defined(VO_BEZEL_SCALE_UP)
-// Where the soft layer's texture is read: an affine map of uv (scale in xy, offset in zw).
-uniform vec4 softMap;
-noperspective out vec2 softCoord;
-#endif
-
-// One full-screen triangle, no vertex buffer: (-1,-1), (3,-1), (-1,3).
-void causticVertex() {
-    vec2 pos = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
-    gl_Position = vec4(pos, 0.0, 1.0);
-    uv = pos * 0.5 + 0.5;
-#if defined(VO_BEZEL_SCALE_UP)
-    softCoord = uv * softMap.xy + softMap.zw;
-#endif
-}
-
-#else
-
-noperspective in vec2 uv;
-layout(location = 0) out vec4 fragColor;
-#if defined(VO_BEZEL_SOFT_LAYER)
-// The soft layer's envelope, and the soft layer as finished pixels for the part of the edge's band that the rim
-// does not reach.
-layout(location = 1) out vec4 softEnvelopeOut;
-layout(location = 2) out vec4 finishedColor;
-uniform float finishedAlpha;
-#endif
-#if defined(VO_BEZEL_SCALE_UP)
-noperspective in vec2 softCoord;
-uniform sampler2D finishedLayer;
-#endif
+// ---------------------------------------------------------------- shared by both stages
 
 layout(std140) uniform Uniforms {
     vec2 resolution;
@@ -58,76 +25,8 @@ layout(std140) uniform Uniforms {
     vec4 colors[8];
 } u;
 
-layout(std140) uniform PointerTrail {
-    int count;
-    float maxAge;
-    float restAmount;
-    float speedNorm;
-    vec2 boundsMin;
-    vec2 boundsMax;
-    vec4 points[24];
-} trail;
-
-// The overlay window's opacity, multiplied into every output pixel.
-uniform float windowAlpha;
-
 const float PI = 3.14159265;
 const float TAU = 6.28318530718;
-const vec3 WHITE = vec3(1.0);
-const vec3 GREEN = vec3(0.16, 0.95, 0.52);
-const vec3 LUMA = vec3(0.2126, 0.7152, 0.0722);
-
-// ---------------------------------------------------------------- shared functions
-
-vec3 samplePalette(float t) {
-    int n = clamp(u.colorCount, 1, 8);
-    float v = fract(t) * float(n);
-    int i0 = clamp(int(floor(v)), 0, n - 1); // never an index outside the palette, whatever t is
-    int i1 = (i0 + 1) % n;
-    float f = smoothstep(0.0, 1.0, fract(v));
-    return mix(u.colors[i0].rgb, u.colors[i1].rgb, f);
-}
-
-float pow3(float x) { return x * x * x; }
-float pow4(float x) { float x2 = x * x; return x2 * x2; }
-float pow5(float x) { float x2 = x * x; return x2 * x2 * x; }
-
-float sdRoundedBox(vec2 p, vec2 b, float r) {
-    vec2 q = abs(p) - b + r;
-    return min(max(q.x, q.y), 0.0) + length(max(q, 0.0)) - r;
-}
-
-float smax(float a, float b, float k) {
-    float h = max(k - abs(a - b), 0.0) / max(k, 0.0001);
-    return max(a, b) + h * h * k * 0.25;
-}
-
-float srgbToLinear1(float c) {
-    return c <= 0.04045 ? c / 12.92 : pow(max((c + 0.055) / 1.055, 0.0), 2.4);
-}
-
-vec3 srgbToLinear(vec3 c) {
-    return vec3(srgbToLinear1(c.r), srgbToLinear1(c.g), srgbToLinear1(c.b));
-}
-
-vec3 lightContrast(vec3 c) {
-    float luma = dot(c, LUMA);
-    return clamp(mix(vec3(luma), c, 1.24) * 0.92, 0.0, 1.0);
-}
-
-// Standard or extended-range output of the edge-hugging looks.
-vec4 edgeOutput(vec3 colour, float alpha, bool linearOut, float headroom, float rim, float filament) {
-#if !defined(VO_STANDARD_RANGE)
-    if (linearOut) {
-        vec3 o = srgbToLinear(clamp(colour, 0.0, 1.0));
-        float lift = clamp(headroom, 1.0, 1.75);
-        float specular = clamp(0.78 * rim + 0.55 * filament, 0.0, 1.0);
-        o *= 1.0 + (lift - 1.0) * specular;
-        return vec4(o * alpha, alpha);
-    }
-#endif
-    return vec4(colour * alpha, alpha);
-}
 
 // Choreography shared by the bezel, notch and window looks.
 struct Choreo {
@@ -180,6 +79,131 @@ float approvalPulse(Choreo c, float a, float b) {
     return 1.0;
 }
 
+// The style's envelopes at this instant, before the weighting around the edge.
+float bezelFrameEnvelope(Choreo c, bool calm) {
+    float breathe = calm ? 1.0 : c.breathe;
+    return c.envIn * c.envOut * breathe * approvalPulse(c, 0.42, 0.26);
+}
+
+#ifdef VO_VERTEX_STAGE
+
+// Every vertex has w = 1, so the varyings are interpolated without the per-pixel perspective division.
+noperspective out vec2 uv;
+#if defined(VO_BEZEL_SCALE_UP)
+// Where the soft layer's texture is read: an affine map of uv (scale in xy, offset in zw).
+uniform vec4 softMap;
+noperspective out vec2 softCoord;
+#endif
+#if defined(VO_BEZEL_SOFT_LAYER)
+// What the choreography makes of this instant, the same for every sample of the soft layer: worked out for each
+// of the three vertices instead of each sample (a software rasteriser runs the fragment stage's uniform-only
+// arithmetic for every pixel).
+flat out vec4 frameChoreo;
+flat out vec4 frameGains;
+#endif
+
+// One full-screen triangle, no vertex buffer: (-1,-1), (3,-1), (-1,3).
+void causticVertex() {
+    vec2 pos = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+    gl_Position = vec4(pos, 0.0, 1.0);
+    uv = pos * 0.5 + 0.5;
+#if defined(VO_BEZEL_SCALE_UP)
+    softCoord = uv * softMap.xy + softMap.zw;
+#endif
+#if defined(VO_BEZEL_SOFT_LAYER)
+    Choreo c = choreography();
+    frameChoreo = vec4(c.w, c.envIn, c.envOut, c.breathe);
+    frameGains = vec4(bezelFrameEnvelope(c, u.reduceMotion != 0), c.filamentGain, c.rimGain, c.auraGain);
+#endif
+}
+
+#else
+
+noperspective in vec2 uv;
+layout(location = 0) out vec4 fragColor;
+#if defined(VO_BEZEL_SOFT_LAYER)
+// The soft layer's envelope, and the soft layer as finished pixels for the part of the edge's band that the rim
+// does not reach.
+layout(location = 1) out vec4 softEnvelopeOut;
+layout(location = 2) out vec4 finishedColor;
+uniform float finishedAlpha;
+flat in vec4 frameChoreo;
+flat in vec4 frameGains;
+#endif
+#if defined(VO_BEZEL_SCALE_UP)
+noperspective in vec2 softCoord;
+uniform sampler2D finishedLayer;
+#endif
+
+layout(std140) uniform PointerTrail {
+    int count;
+    float maxAge;
+    float restAmount;
+    float speedNorm;
+    vec2 boundsMin;
+    vec2 boundsMax;
+    vec4 points[24];
+} trail;
+
+// The overlay window's opacity, multiplied into every output pixel.
+uniform float windowAlpha;
+
+const vec3 WHITE = vec3(1.0);
+const vec3 GREEN = vec3(0.16, 0.95, 0.52);
+const vec3 LUMA = vec3(0.2126, 0.7152, 0.0722);
+
+// ---------------------------------------------------------------- shared functions
+
+vec3 samplePalette(float t) {
+    int n = clamp(u.colorCount, 1, 8);
+    float v = fract(t) * float(n);
+    int i0 = clamp(int(floor(v)), 0, n - 1); // never an index outside the palette, whatever t is
+    int i1 = i0 + 1 == n ? 0 : i0 + 1; // a select: a remainder is a division per pixel
+    float f = smoothstep(0.0, 1.0, fract(v));
+    return mix(u.colors[i0].rgb, u.colors[i1].rgb, f);
+}
+
+float pow3(float x) { return x * x * x; }
+float pow4(float x) { float x2 = x * x; return x2 * x2; }
+float pow5(float x) { float x2 = x * x; return x2 * x2 * x; }
+
+float sdRoundedBox(vec2 p, vec2 b, float r) {
+    vec2 q = abs(p) - b + r;
+    return min(max(q.x, q.y), 0.0) + length(max(q, 0.0)) - r;
+}
+
+float smax(float a, float b, float k) {
+    float h = max(k - abs(a - b), 0.0) / max(k, 0.0001);
+    return max(a, b) + h * h * k * 0.25;
+}
+
+float srgbToLinear1(float c) {
+    return c <= 0.04045 ? c / 12.92 : pow(max((c + 0.055) / 1.055, 0.0), 2.4);
+}
+
+vec3 srgbToLinear(vec3 c) {
+    return vec3(srgbToLinear1(c.r), srgbToLinear1(c.g), srgbToLinear1(c.b));
+}
+
+vec3 lightContrast(vec3 c) {
+    float luma = dot(c, LUMA);
+    return clamp(mix(vec3(luma), c, 1.24) * 0.92, 0.0, 1.0);
+}
+
+// Standard or extended-range output of the edge-hugging looks.
+vec4 edgeOutput(vec3 colour, float alpha, bool linearOut, float headroom, float rim, float filament) {
+#if !defined(VO_STANDARD_RANGE)
+    if (linearOut) {
+        vec3 o = srgbToLinear(clamp(colour, 0.0, 1.0));
+        float lift = clamp(headroom, 1.0, 1.75);
+        float specular = clamp(0.78 * rim + 0.55 * filament, 0.0, 1.0);
+        o *= 1.0 + (lift - 1.0) * specular;
+        return vec4(o * alpha, alpha);
+    }
+#endif
+    return vec4(colour * alpha, alpha);
+}
+
 // ---------------------------------------------------------------- bezel wash
 
 // Where a pixel lies against the screen's rounded edge (and the camera housing, when there is one).
@@ -228,8 +252,8 @@ bool bezelPlace(vec2 px, out BezelPlace g) {
 // The bright line along the edge: it fades within a few pixels of it.
 float bezelRim(float normDist) { return exp(-pow(normDist / 0.0062, 1.85)); }
 
-// The style's weighting around the edge (approval heavier at the top, error at the bottom) times the envelopes.
-float bezelEnvelope(Choreo c, float theta, bool calm) {
+// The style's weighting around the edge (approval heavier at the top, error at the bottom).
+float bezelStyleWeight(float theta) {
     // atan2(p.x, p.y), the angle from the top centre, is π/2 − θ brought back into (−π, π].
     float fromTop = 0.5 * PI - theta;
     if (fromTop > PI) fromTop -= TAU;
@@ -238,9 +262,11 @@ float bezelEnvelope(Choreo c, float theta, bool calm) {
     float styleWeight = 1.0;
     if (u.motionStyle == 1) styleWeight = mix(0.72, 1.22, 1.0 - smoothstep(0.0, 0.75, topDist));
     else if (u.motionStyle == 2) styleWeight = mix(0.78, 1.18, smoothstep(0.25, 1.0, topDist));
-    float breathe = calm ? 1.0 : c.breathe;
-    return c.envIn * c.envOut * breathe * approvalPulse(c, 0.42, 0.26) * styleWeight;
+    return styleWeight;
 }
+
+// The weighting around the edge times the envelopes.
+float bezelEnvelope(Choreo c, float theta, bool calm) { return bezelFrameEnvelope(c, calm) * bezelStyleWeight(theta); }
 
 // The wash in two layers. The soft layer (palette colour with the filaments' white; the alpha of aura and
 // filaments) changes over tens of pixels, so it may be computed at a reduced resolution and scaled up; the rim
@@ -337,9 +363,16 @@ void bezelSoftLayer() {
     vec2 px = 0.5 + (gl_FragCoord.xy - 0.5) * softStep;
     BezelPlace g;
     if (!bezelPlace(px, g)) discard;
-    Choreo c = choreography();
+    Choreo c;
+    c.w = frameChoreo.x;
+    c.envIn = frameChoreo.y;
+    c.envOut = frameChoreo.z;
+    c.breathe = frameChoreo.w;
+    c.filamentGain = frameGains.y;
+    c.rimGain = frameGains.z;
+    c.auraGain = frameGains.w;
     float theta = atan(g.p.y, g.p.x);
-    float envelope = bezelEnvelope(c, theta, u.reduceMotion != 0);
+    float envelope = frameGains.x * bezelStyleWeight(theta); // as bezelEnvelope multiplies them
     BezelSoft s = bezelSoft(g, c, theta, envelope);
     fragColor = vec4(clamp(s.colour * 0.5, 0.0, 1.0), clamp(s.alpha, 0.0, 1.0));
     softEnvelopeOut = vec4(clamp(envelope * 0.5, 0.0, 1.0), 0.0, 0.0, 1.0);
