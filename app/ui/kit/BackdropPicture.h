@@ -24,8 +24,6 @@ QImage paintBackdrop(const BackdropLook& look, QSize size, qreal devicePixelRati
 // The studio's full-window background, painted once per size into an image that every frame shows. Painted by
 // the processor rather than drawn by the scene's renderer into a layer: on a software renderer the layer's
 // buffers and gradient programs cost the studio's first full frame far more than painting the image does.
-// The base is named in full: Qt's type registrar does not find an unqualified base, and qmllint would then not
-// know the item's own properties.
 class BackdropPicture : public vo::PaintedImageItem {
     Q_OBJECT
     QML_ELEMENT

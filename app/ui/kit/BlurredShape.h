@@ -13,8 +13,6 @@ namespace vo {
 // look. Lay it over the shape's box (its blur reaches beyond it): `shadow` draws the shape's blurred alpha in
 // `color`, offset by the offsets, as a drop shadow does; otherwise the shape is blurred in its own `fill`.
 // Images are shared between items of the same look and dropped when the last item goes.
-// The base is named in full: Qt's type registrar does not find an unqualified base, and qmllint would then not
-// know the item's own properties.
 class BlurredShape : public vo::PaintedImageItem {
     Q_OBJECT
     QML_ELEMENT

@@ -9,6 +9,8 @@ namespace vo {
 // An item that shows one image painted by the processor, painted again only when its look, its size, its pixel
 // ratio or its window changes: every other frame shows the texture it already has. A subclass says whether there
 // is anything to show and paints the image; `repaint()` marks the look changed.
+// Subclasses name this base in full (`vo::PaintedImageItem`): Qt's type registrar does not find an unqualified
+// base, and qmllint would then not know the subclass's own properties.
 class PaintedImageItem : public QQuickItem {
     Q_OBJECT
     QML_ANONYMOUS
