@@ -6,6 +6,7 @@
 #include <fstream>
 #include <malloc.h>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <sys/mman.h>
@@ -49,6 +50,31 @@ void returnAndTrim(const std::vector<void*>& blocks, const std::function<void()>
 }
 #endif
 
+// One line of /proc/self/maps: its address range and its path (empty for an anonymous mapping).
+struct Mapping {
+    std::uintptr_t start = 0, end = 0;
+    std::string perms, path;
+};
+
+std::optional<Mapping> parseMapping(const std::string& line) {
+    // start-end perms offset dev inode path
+    std::istringstream fields(line);
+    std::string range, offset, dev, inode;
+    Mapping m;
+    fields >> range >> m.perms >> offset >> dev >> inode;
+    std::getline(fields >> std::ws, m.path);
+    const auto dash = range.find('-');
+    if (dash == std::string::npos) return std::nullopt;
+    try {
+        m.start = std::stoull(range.substr(0, dash), nullptr, 16);
+        m.end = std::stoull(range.substr(dash + 1), nullptr, 16);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+    if (m.end <= m.start) return std::nullopt;
+    return m;
+}
+
 } // namespace
 
 void trimHeap(std::function<void()> afterwards) {
@@ -65,25 +91,42 @@ void trimHeap(std::function<void()> afterwards) {
 #endif
 }
 
+std::size_t populateHeap() {
+    // Linux 5.14 and later; older headers lack the name.
+    constexpr int kPopulateWrite = 23;
+    std::ifstream maps("/proc/self/maps");
+    std::string line;
+    while (std::getline(maps, line)) {
+        const auto m = parseMapping(line);
+        if (!m || m->path != "[heap]") continue;
+        // Pages already resident are left as they are; the others read as zeros, as they would at their first touch.
+        if (madvise(reinterpret_cast<void*>(m->start), m->end - m->start, kPopulateWrite) != 0) return 0;
+        return m->end - m->start;
+    }
+    return 0;
+}
+
+void populateHeapSoon() {
+    try {
+        std::thread([] { (void)populateHeap(); }).detach();
+    } catch (const std::system_error&) {
+        // No thread to spare: the pages come in one by one as they are touched, as they always did.
+    }
+}
+
 std::size_t pageOutFileMappings(const std::function<bool(std::string_view path)>& matches) {
 #ifdef MADV_PAGEOUT
     std::ifstream maps("/proc/self/maps");
     std::string line;
     std::size_t asked = 0;
     while (std::getline(maps, line)) {
-        // start-end perms offset dev inode path
-        std::istringstream fields(line);
-        std::string range, perms, offset, dev, inode, path;
-        fields >> range >> perms >> offset >> dev >> inode;
-        std::getline(fields >> std::ws, path);
+        const auto m = parseMapping(line);
         // Only file pages the process never wrote: reclaiming them loses nothing.
-        if (path.empty() || path.front() != '/' || perms.size() < 4 || perms[1] == 'w' || !matches(path)) continue;
-        const auto dash = range.find('-');
-        if (dash == std::string::npos) continue;
-        const std::uintptr_t start = std::stoull(range.substr(0, dash), nullptr, 16);
-        const std::uintptr_t end = std::stoull(range.substr(dash + 1), nullptr, 16);
-        if (end <= start) continue;
-        if (madvise(reinterpret_cast<void*>(start), end - start, MADV_PAGEOUT) == 0) asked += end - start;
+        if (!m || m->path.empty() || m->path.front() != '/' || m->perms.size() < 4 || m->perms[1] == 'w' ||
+            !matches(m->path))
+            continue;
+        if (madvise(reinterpret_cast<void*>(m->start), m->end - m->start, MADV_PAGEOUT) == 0)
+            asked += m->end - m->start;
     }
     return asked;
 #else

@@ -13,6 +13,15 @@ namespace MemoryRelease {
 // to go back. It returns at once; the trim, then `afterwards` if given, run on a short-lived thread of their own.
 void trimHeap(std::function<void()> afterwards = {});
 
+// Makes the heap's pages that went back to the system (`trimHeap`) resident again, zeroed as a first touch would
+// leave them, in one request to the kernel instead of a fault at each page: on a virtual machine each fault is a
+// trap into the hypervisor, and the OpenGL driver's set-up after a quiet spell touched thousands of them on the GUI
+// thread. Answers the bytes of the heap it asked about (0 where the kernel cannot do it).
+std::size_t populateHeap();
+// The same on a short-lived thread of its own: it returns at once, and the work about to allocate on the heap finds
+// more and more of its pages ready.
+void populateHeapSoon();
+
 // Asks the kernel to reclaim the resident pages of the file mappings whose path `matches` (read-only or
 // executable code and data of a library that sits idle). They stay mapped: a later use reads them back in.
 // Answers the bytes of the mappings it asked about.

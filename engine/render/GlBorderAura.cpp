@@ -36,7 +36,12 @@ RenderServices RenderServices::system() {
     s.desktop = &DesktopSettings::system();
     s.windowServer = &X11WindowServer::system();
     s.processes = &LinuxProcessTable::shared();
-    s.makeDevice = []() -> std::shared_ptr<GlBorderAura::GpuDevice> { return GlDevice::shared(); };
+    s.makeDevice = []() -> std::shared_ptr<GlBorderAura::GpuDevice> {
+        // A new device after a quiet spell allocates tens of megabytes on the heap the release gave back: its pages
+        // are brought in beside it, not one fault at a time in its way. They go back at the next release.
+        if (!GlDevice::sharedExists()) MemoryRelease::populateHeapSoon();
+        return GlDevice::shared();
+    };
     s.makeWindowFactory =
         [](const std::shared_ptr<GlBorderAura::GpuDevice>& device) -> std::shared_ptr<OverlayWindowFactory> {
         return std::make_shared<GlOverlayWindowFactory>(std::dynamic_pointer_cast<GlDevice>(device));
