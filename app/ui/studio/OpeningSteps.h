@@ -19,8 +19,8 @@ public:
     // When the studio's code is read. The first reading in a process is the slow one (the modules' libraries are
     // loaded and their types registered): it is done ahead, on the engine's loading thread from the moment the scene
     // is made, while the window comes on screen, so that only the making of the studio is left after the window's
-    // first frame. A later opening reads it again in a fraction of that time, and reads it once the window has
-    // painted: read ahead, its completion would reach the GUI thread before the window's first frame.
+    // first frame. A later opening reads it again in a fraction of that time, once the window has painted: read
+    // ahead, it measured a later first frame.
     enum class Reading { Ahead, AsShown };
     // The reading for an opening now: ahead for the process's first, as shown for every later one.
     static Reading readingForThisOpening();
