@@ -11,6 +11,8 @@
 # build folder (default: build/).
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+# shellcheck source=bench/floor-harness.sh
+. "$here/bench/floor-harness.sh"
 build="${VO_BUILD_DIR:-$here/build}"
 floorbin="$build/floor-bin"
 trials=6
@@ -30,23 +32,11 @@ for value in "$trials" "$gap"; do
     exit 2
   fi
 done
-if [ ! -x "$floorbin/band_gl" ] || [ ! -f "$floorbin/harness.py" ]; then
-  echo "run-cold-first-light: no reference programs in $floorbin (build them with their build.sh)" >&2
-  exit 2
-fi
-
-work="$(mktemp -d /tmp/vo-cold-first-light-XXXXXX)"
-trap 'rm -rf "$work"' EXIT
-# The harness finds its programs beside itself.
-for f in "$floorbin"/*; do ln -s "$f" "$work/"; done
-rm "$work/harness.py"
-sed -e "s/last_glow\[0\] + 3\.6 - mono()/last_glow[0] + $gap - mono()/" \
-  -e 's/^    names = list(kinds)$/    names = [k for k in kinds if k in ("app_edge", "app_default", "gl_cold")]/' \
-  "$floorbin/harness.py" >"$work/harness.py"
-if ! grep -q "last_glow\[0\] + $gap - mono()" "$work/harness.py" || ! grep -q '"gl_cold")]$' "$work/harness.py"; then
-  echo "run-cold-first-light: the harness no longer reads as expected; nothing was run" >&2
-  exit 1
-fi
+floor_harness_prepare run-cold-first-light "$floorbin"
+floor_harness_copy "$floorbin" "$work" \
+  "s/last_glow\[0\] + 3\.6 - mono()/last_glow[0] + $gap - mono()/" \
+  's/^    names = list(kinds)$/    names = [k for k in kinds if k in ("app_edge", "app_default", "gl_cold")]/'
+floor_harness_expect "$work" run-cold-first-light "last_glow[0] + $gap - mono()" '"gl_cold")]'
 
 cmake --build "$build" --target vivad-ozuv >/dev/null
 APP="$build/vivad-ozuv" TRIALS="$trials" FLOOR_RUN="$work/users" OUT="$work/out" \

@@ -106,25 +106,34 @@ TEST(StudioWindowHost, TheScenesScreenPlaceFollowsTheContentBelowTheMenuBar) {
 
 TEST(StudioWindowHost, TheWindowComesFirstThenTheStudioWithItsRoomThenTheOtherRooms) {
     Studio studio;
-    auto* content = qobject_cast<QQuickWidget*>(studio.host->window()->centralWidget());
-    ASSERT_TRUE(content && content->rootObject());
-    // Opening shows the window at once, before the studio's controls are made...
-    QObject* scene = content->rootObject();
-    auto studioRoot = [&] { return scene->property("studio").value<QObject*>(); };
-    EXPECT_EQ(studioRoot(), nullptr);
-    // ...which follow its first frame together with the room on screen, whole: a room made a step later would
-    // cost another frame and ease in over several more before the studio's picture is complete.
-    ASSERT_TRUE(test::waitUntil([&] { return studioRoot() != nullptr; }, 30000));
-    EXPECT_TRUE(studioRoot()->findChild<QQuickItem*>(QStringLiteral("studioMainRow")));
-    auto* rooms = studioRoot()->findChild<QQuickItem*>(QStringLiteral("roomStack"));
-    ASSERT_TRUE(rooms);
-    EXPECT_GT(rooms->implicitHeight(), 0);
-    EXPECT_EQ(rooms->opacity(), 1.0);
-    EXPECT_TRUE(studioRoot()->findChild<QQuickItem*>(QStringLiteral("surfacesRoom")));
-    // The rooms not on screen are built in the background once that picture has been drawn.
-    EXPECT_TRUE(test::waitUntil([&] { return studioRoot()->property("preloadRooms").toBool(); }, 30000));
-    EXPECT_TRUE(test::waitUntil(
-        [&] { return studioRoot()->findChild<QQuickItem*>(QStringLiteral("iphoneRoom")) != nullptr; }, 30000));
+    // The process's first opening reads the studio's code in the background as the window comes on screen, a later
+    // one once the window has painted: both come in the same steps.
+    for (const bool later : {false, true}) {
+        SCOPED_TRACE(later ? "a later opening" : "the first opening");
+        if (later) {
+            studio.close();
+            studio.open();
+        }
+        auto* content = qobject_cast<QQuickWidget*>(studio.host->window()->centralWidget());
+        ASSERT_TRUE(content && content->rootObject());
+        // Opening shows the window at once, before the studio's controls are made...
+        QObject* scene = content->rootObject();
+        auto studioRoot = [&] { return scene->property("studio").value<QObject*>(); };
+        EXPECT_EQ(studioRoot(), nullptr);
+        // ...which follow its first frame together with the room on screen, whole: a room made a step later would
+        // cost another frame and ease in over several more before the studio's picture is complete.
+        ASSERT_TRUE(test::waitUntil([&] { return studioRoot() != nullptr; }, 30000));
+        EXPECT_TRUE(studioRoot()->findChild<QQuickItem*>(QStringLiteral("studioMainRow")));
+        auto* rooms = studioRoot()->findChild<QQuickItem*>(QStringLiteral("roomStack"));
+        ASSERT_TRUE(rooms);
+        EXPECT_GT(rooms->implicitHeight(), 0);
+        EXPECT_EQ(rooms->opacity(), 1.0);
+        EXPECT_TRUE(studioRoot()->findChild<QQuickItem*>(QStringLiteral("surfacesRoom")));
+        // The rooms not on screen are built in the background once that picture has been drawn.
+        EXPECT_TRUE(test::waitUntil([&] { return studioRoot()->property("preloadRooms").toBool(); }, 30000));
+        EXPECT_TRUE(test::waitUntil(
+            [&] { return studioRoot()->findChild<QQuickItem*>(QStringLiteral("iphoneRoom")) != nullptr; }, 30000));
+    }
 }
 
 TEST(StudioWindowHost, TabReachesTheStudiosControlsInTheWindow) {

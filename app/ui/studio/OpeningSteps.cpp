@@ -1,14 +1,28 @@
 #include "app/ui/studio/OpeningSteps.h"
 
+#include <QDebug>
 #include <QEvent>
+#include <QQmlComponent>
 #include <QQuickItem>
 #include <QQuickWidget>
 #include <QTimer>
 
+#include <utility>
+
 namespace vo {
 
-OpeningSteps::OpeningSteps(QQuickWidget* content) : QObject(content), content_(content) {
+OpeningSteps::Reading OpeningSteps::readingForThisOpening() {
+    static bool readBefore = false;
+    return std::exchange(readBefore, true) ? Reading::AsShown : Reading::Ahead;
+}
+
+OpeningSteps::OpeningSteps(QQuickWidget* content, const QUrl& studioUrl, Reading reading)
+    : QObject(content), content_(content), studioUrl_(studioUrl) {
     content->installEventFilter(this);
+    if (reading == Reading::Ahead) {
+        code_ = new QQmlComponent(content->engine(), studioUrl_, QQmlComponent::Asynchronous, this);
+        connect(code_, &QQmlComponent::statusChanged, this, &OpeningSteps::showStudio);
+    }
 }
 
 bool OpeningSteps::eventFilter(QObject* watched, QEvent* event) {
@@ -22,16 +36,34 @@ bool OpeningSteps::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void OpeningSteps::nextStep() {
-    QQuickItem* scene = content_ ? content_->rootObject() : nullptr;
-    if (!scene) return;
-    if (!studioShown_) {
-        studioShown_ = true;
-        waiting_ = true;
-        scene->setProperty("studioShown", true);
+    if (step_ == Step::Backdrop) {
+        step_ = Step::Studio;
+        if (!code_) code_ = new QQmlComponent(content_->engine(), studioUrl_, QQmlComponent::PreferSynchronous, this);
+        showStudio();
         return;
     }
+    if (step_ != Step::Rooms) return;
+    step_ = Step::Done;
     content_->removeEventFilter(this);
-    if (auto* studio = scene->property("studio").value<QObject*>()) studio->setProperty("preloadRooms", true);
+    QQuickItem* scene = content_->rootObject();
+    if (auto* studio = scene ? scene->property("studio").value<QObject*>() : nullptr)
+        studio->setProperty("preloadRooms", true);
+}
+
+void OpeningSteps::showStudio() {
+    // Code read ahead may be ready before the backdrop has painted, or only after; the studio waits for both.
+    if (step_ != Step::Studio || code_->isLoading()) return;
+    QQuickItem* scene = content_->rootObject();
+    if (!scene) return;
+    if (code_->isError()) {
+        qWarning().noquote() << "studio:" << code_->errorString();
+        step_ = Step::Done;
+        content_->removeEventFilter(this);
+        return;
+    }
+    step_ = Step::Rooms;
+    waiting_ = true;
+    scene->setProperty("studioCode", QVariant::fromValue(code_));
 }
 
 } // namespace vo

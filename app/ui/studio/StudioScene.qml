@@ -3,15 +3,16 @@ import VivadOzuv.Kit
 
 // The studio window's scene, made in steps so that the window is on screen at once (see OpeningSteps): its
 // background first, the studio (a StudioRoot: frame, header, rail and the room on screen, the other rooms held
-// back) once the window has painted (`studioShown`). The studio is made by a Loader, like the rooms, so that assistive technologies hear of its
-// controls as they come; it is loaded by its address rather than named as a type here, so that the scene's own first
-// frame waits for none of the studio's code to load.
+// back) once the window has painted and the studio's code is read (`studioCode`). The studio is made by a Loader,
+// like the rooms, so that assistive technologies hear of its controls as they come; its code is read apart from the
+// scene's, so that the scene's own first frame waits for none of it.
 Item {
     id: scene
     implicitWidth: Theme.windowWidth
     implicitHeight: Theme.windowHeight
 
-    property bool studioShown: false
+    // The studio's code, given once the window has painted; the studio is made as it is given.
+    property Component studioCode: null
     // The studio's root, once made.
     readonly property Item studio: studioLoader.item as Item
 
@@ -29,9 +30,6 @@ Item {
         anchors.fill: parent
         // The Loader is a focus scope: the studio's controls take the keyboard through it.
         focus: true
-    }
-    onStudioShownChanged: {
-        if (studioShown && !studioLoader.item)
-            studioLoader.setSource(Qt.resolvedUrl("StudioRoot.qml"))
+        sourceComponent: scene.studioCode
     }
 }

@@ -170,7 +170,7 @@ void StudioWindowHost::showStudioWindow() {
     auto* component = new QQmlComponent(content->engine(), sceneUrl, QQmlComponent::PreferSynchronous, content);
     if (QObject* scene = component->create(content->rootContext())) {
         content->setContent(sceneUrl, component, scene);
-        new OpeningSteps(content);
+        new OpeningSteps(content, QUrl(QString::fromLatin1(kStudioUrl)), OpeningSteps::readingForThisOpening());
     } else {
         qWarning().noquote() << "studio:" << component->errorString();
     }

@@ -68,6 +68,8 @@ public:
     static constexpr int kFrameSaveDelayMs = 400;
     // The window's scene (which makes the studio's root view in it), in the VivadOzuv.Studio module.
     static constexpr const char* kSceneUrl = "qrc:/qt-project.org/imports/VivadOzuv/Studio/StudioScene.qml";
+    // The studio the scene shows once the window has painted.
+    static constexpr const char* kStudioUrl = "qrc:/qt-project.org/imports/VivadOzuv/Studio/StudioRoot.qml";
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

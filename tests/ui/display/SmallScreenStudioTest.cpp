@@ -7,10 +7,14 @@
 
 #include <QDir>
 #include <QGuiApplication>
-#include <QPixmap>
+#include <QImage>
+#include <QQuickItem>
+#include <QQuickWidget>
 #include <QScreen>
 
 #include <gtest/gtest.h>
+
+#include <set>
 
 namespace vo::test {
 namespace {
@@ -22,8 +26,40 @@ bool framedOnScreen(QWidget* window) {
            area.contains(window->frameGeometry());
 }
 
-void shootScreen(const QString& name) {
-    const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0);
+// The plain fill the window opens with shows one colour; the studio's frame, rail and room (or the first-run walk
+// over them) show many.
+constexpr size_t kStudioColours = 16;
+
+QObject* studioOf(QWidget* window) {
+    auto* content = window->findChild<QQuickWidget*>();
+    QObject* scene = content ? content->rootObject() : nullptr;
+    return scene ? scene->property("studio").value<QObject*>() : nullptr;
+}
+
+size_t coloursAcross(const QImage& shot, const QRect& area) {
+    std::set<QRgb> colours;
+    const int y = area.center().y();
+    for (int x = area.left(); x <= area.right(); ++x)
+        if (shot.rect().contains(x, y)) colours.insert(shot.pixel(x, y));
+    return colours.size();
+}
+
+// The screen once it shows the studio: made, painted into its window (its rooms not on screen then start building)
+// and on the screen.
+QImage studioOnScreen(QWidget* window) {
+    QImage shot;
+    waitUntil(
+        [&] {
+            QObject* studio = studioOf(window);
+            if (!studio || !studio->property("preloadRooms").toBool()) return false;
+            shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+            return coloursAcross(shot, window->geometry()) >= kStudioColours;
+        },
+        20000);
+    return shot;
+}
+
+void keepShot(const QImage& shot, const QString& name) {
     QDir().mkpath(QmlScene::folder());
     shot.save(QmlScene::folder() + QLatin1Char('/') + name + QStringLiteral(".png"));
 }
@@ -38,8 +74,9 @@ TEST(SmallScreenStudio, TheWholeWindowFitsTheScreen) {
     // As wide as it is made; only as much shorter as the screen asks.
     EXPECT_EQ(window->width(), StudioWindow::kDefaultSize.width());
     EXPECT_GE(window->frameGeometry().height(), 580);
-    spinFor(300);
-    shootScreen(QStringLiteral("studio-1024x600"));
+    const QImage shot = studioOnScreen(window);
+    keepShot(shot, QStringLiteral("studio-1024x600"));
+    EXPECT_GE(coloursAcross(shot, window->geometry()), kStudioColours) << "the studio never showed";
     studio.delegate->willTerminate();
     studio.close();
 
