@@ -38,7 +38,8 @@ RenderServices RenderServices::system() {
     s.processes = &LinuxProcessTable::shared();
     s.makeDevice = []() -> std::shared_ptr<GlBorderAura::GpuDevice> {
         // A new device after a quiet spell allocates tens of megabytes on the heap the release gave back: its pages
-        // are brought in beside it, not one fault at a time in its way. They go back at the next release.
+        // are brought in beside it, not one fault at a time in its way. The heap is trimmed again once the glows
+        // end, so what stays after them does not grow.
         if (!GlDevice::sharedExists()) MemoryRelease::populateHeapSoon();
         return GlDevice::shared();
     };
