@@ -67,6 +67,14 @@ wait_for "the studio window" xdotool search --onlyvisible --name '^Vivad Ozuv$'
 # An approval: its glow is held until it is seen to, so it stays up for as long as this takes.
 "$bin" 'vivadozuv://signal?agent=claude&event=approval' || fail "the signal could not be handed over"
 wait_for "the glow's overlay" xdotool search --onlyvisible --name '^vivad-ozuv:'
+# The studio is made after its window's first frame, and its other rooms after that, while their code may still be
+# read: a window on screen does not mean its modules are loaded. The files of the packages the studio's rooms load
+# (each shown below to be one the check needs) mark them made.
+studio_made() {
+  grep -q '/qt6/qml/Qt/labs/folderlistmodel/' "$work/sampled.txt" && grep -q '/qt6/qml/QtQuick/Controls/' "$work/sampled.txt" &&
+    grep -q '/fonts/opentype/inter/' "$work/sampled.txt"
+}
+wait_for "the studio's rooms" studio_made
 # Once both are on screen, let the sampler see a few more rounds of a process that has stopped loading.
 count_sampled() { sort -u "$work/sampled.txt" 2>/dev/null | wc -l; }
 stable=0 last=-1
