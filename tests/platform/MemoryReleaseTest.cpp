@@ -39,8 +39,8 @@ std::pair<std::size_t, std::size_t> heapResidentAndSize() {
 }
 
 TEST(MemoryRelease, PopulatingTheHeapMakesItsGivenBackPagesResidentAndKeepsWhatItHolds) {
-    // Small blocks come from the heap: grow it by some 16 MB, keep every 64th block with its own contents (the blocks between span several pages), and give
-    // the rest back to the system.
+    // Small blocks come from the heap: grow it by some 16 MB, keep every 64th block with its own contents (the
+    // blocks between span several pages), and give the rest back to the system.
     std::vector<char*> blocks;
     for (int i = 0; i < 32 * 1024; ++i) blocks.push_back(static_cast<char*>(std::malloc(500)));
     std::vector<std::unique_ptr<char, decltype(&std::free)>> kept;
