@@ -27,8 +27,10 @@ using gldraw::EdgeBand;
 using gldraw::edgeBand;
 using gldraw::kInnerDepth;
 using gldraw::pointerArea;
+using gldraw::rimArea;
 using gldraw::ring;
 using gldraw::scaledBand;
+using gldraw::softLayerOnServer;
 
 namespace {
 
@@ -186,6 +188,9 @@ std::shared_ptr<GlDevice> GlDevice::shared() {
     const auto* vendor = reinterpret_cast<const char*>(device->ctx_->functions()->glGetString(GL_VENDOR));
     const std::string identity = std::string(vendor ? vendor : "") + "/" + (renderer ? renderer : "");
     device->contextID_ = std::hash<std::string>{}(identity) | 1u; // never 0
+    const std::string name = renderer ? renderer : "";
+    device->softwareRenderer_ = name.find("llvmpipe") != std::string::npos ||
+                                name.find("softpipe") != std::string::npos || name.find("swrast") != std::string::npos;
     slot = device;
     keep = device;
     return device;
@@ -444,13 +449,14 @@ bool GlDevice::ensureSoftTarget(QSize size) {
 // scaling up of the finished pixels farther in. Only for what the composite reproduces: a standard-range,
 // notchless wash without the greenlight crest, on a band narrower than the drawable. Answers false (nothing
 // drawn) otherwise.
-bool GlDevice::drawBezelScaled(QSize sizePx, const AuraLayout::Uniforms& uniforms, float windowAlpha, bool outerOnly) {
+GlDevice::Scaled GlDevice::drawBezelScaled(QSize sizePx, const AuraLayout::Uniforms& uniforms, float windowAlpha,
+                                           bool outerOnly, XServerPresent* server, std::vector<QRect>* serverRects) {
     const bool notched = uniforms.notchRect[1] > 0 && uniforms.notchRect[2] > 0;
     const bool greenlight = uniforms.motionStyle == 3 || uniforms.greenlightTime >= 0;
-    if (!softLayers_ || notched || greenlight || uniforms.edrHeadroom > 1) return false;
-    if (sizePx.width() < 2 * kSoftLayerDivisor || sizePx.height() < 2 * kSoftLayerDivisor) return false;
+    if (!softLayers_ || notched || greenlight || uniforms.edrHeadroom > 1) return Scaled::no;
+    if (sizePx.width() < 2 * kSoftLayerDivisor || sizePx.height() < 2 * kSoftLayerDivisor) return Scaled::no;
     const EdgeBand band = edgeBand(sizePx, uniforms);
-    if (band.depth == 0) return false;
+    if (band.depth == 0) return Scaled::no;
     // Samples every `kSoftLayerDivisor` pixels or a little closer, the first and last on the outermost pixels.
     const QSize soft((sizePx.width() - 2) / kSoftLayerDivisor + 2, (sizePx.height() - 2) / kSoftLayerDivisor + 2);
     const float rx = uniforms.resolution[0] > 0 ? uniforms.resolution[0] : float(sizePx.width());
@@ -463,7 +469,7 @@ bool GlDevice::drawBezelScaled(QSize sizePx, const AuraLayout::Uniforms& uniform
     f->glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
     if (!ensureSoftTarget(soft)) {
         f->glBindFramebuffer(GL_FRAMEBUFFER, GLuint(target));
-        return false;
+        return Scaled::no;
     }
     // Drawing only the outer part leaves the inner part of the target as the last frame drew it.
     const int depth = outerOnly ? band.innerDepth : band.depth;
@@ -478,9 +484,25 @@ bool GlDevice::drawBezelScaled(QSize sizePx, const AuraLayout::Uniforms& uniform
     f->glUniform1f(alphaLocations_[kBezelSoftLayer], windowAlpha);
     drawTriangle(f, state.vao, scaledBand(drawn, step, soft));
 
+    // Farther in than the rim reaches, the finished soft layer is only scaled up: the X server can do that straight
+    // into the window.
+    const std::vector<QRect> rim = rimArea(sizePx, band);
+    if (server && serverRects)
+        *serverRects =
+            softLayerToServer(*server, sizePx, soft, step, rx, ry, ring(sizePx, band.rimDepth, depth, band.topExtra));
+    const bool byServer = serverRects && !serverRects->empty();
+
     f->glBindFramebuffer(GL_FRAMEBUFFER, GLuint(target));
     f->glViewport(0, 0, sizePx.width(), sizePx.height());
-    if (outerOnly) {
+    if (byServer) {
+        // Only the rim is drawn and sent; the rest of the target is never shown.
+        f->glEnable(GL_SCISSOR_TEST);
+        for (const QRect& r : rim) {
+            f->glScissor(r.x(), r.y(), r.width(), r.height());
+            f->glClear(GL_COLOR_BUFFER_BIT);
+        }
+        f->glDisable(GL_SCISSOR_TEST);
+    } else if (outerOnly) {
         f->glEnable(GL_SCISSOR_TEST);
         for (const QRect& r : drawn) {
             f->glScissor(r.x(), r.y(), r.width(), r.height());
@@ -497,10 +519,12 @@ bool GlDevice::drawBezelScaled(QSize sizePx, const AuraLayout::Uniforms& uniform
                         (0.5f - 0.5f / step.x()) / float(soft.width()),
                         (0.5f - 0.5f / step.y()) / float(soft.height()));
     f->glActiveTexture(GL_TEXTURE0);
-    f->glBindTexture(GL_TEXTURE_2D, state.softTextures[2]);
-    programs_[kBezelScaleUp]->bind();
-    programs_[kBezelScaleUp]->setUniformValue(softMapLocation_, map);
-    drawTriangle(f, state.vao, ring(sizePx, band.rimDepth, depth, band.topExtra));
+    if (!byServer) {
+        f->glBindTexture(GL_TEXTURE_2D, state.softTextures[2]);
+        programs_[kBezelScaleUp]->bind();
+        programs_[kBezelScaleUp]->setUniformValue(softMapLocation_, map);
+        drawTriangle(f, state.vao, ring(sizePx, band.rimDepth, depth, band.topExtra));
+    }
 
     // Near the edge, drawn over the above where they meet in the corners: the soft layer's values plus the rim.
     f->glBindTexture(GL_TEXTURE_2D, state.softTextures[0]);
@@ -510,17 +534,65 @@ bool GlDevice::drawBezelScaled(QSize sizePx, const AuraLayout::Uniforms& uniform
     programs_[kBezelComposite]->bind();
     f->glUniform1f(alphaLocations_[kBezelComposite], windowAlpha);
     programs_[kBezelComposite]->setUniformValue(softStepLocations_[1], step);
-    std::vector<QRect> rim = ring(sizePx, 0, band.rimDepth, band.topExtra);
-    const int w = sizePx.width(), h = sizePx.height(), c = band.cornerRimDepth;
-    for (const QRect& corner :
-         {QRect(0, 0, c, c), QRect(w - c, 0, c, c), QRect(0, h - c, c, c), QRect(w - c, h - c, c, c)})
-        rim.push_back(corner);
     drawTriangle(f, state.vao, rim);
     f->glActiveTexture(GL_TEXTURE1);
     f->glBindTexture(GL_TEXTURE_2D, 0);
     f->glActiveTexture(GL_TEXTURE0);
     f->glBindTexture(GL_TEXTURE_2D, 0);
-    return true;
+    return byServer ? Scaled::byServer : Scaled::byOpenGL;
+}
+
+std::vector<QRect> GlDevice::softLayerToServer(XServerPresent& server, QSize sizePx, QSize soft, QVector2D step,
+                                               float rx, float ry, const std::vector<QRect>& into) {
+    auto* f = gl();
+    const std::size_t count = std::size_t(soft.width()) * std::size_t(soft.height());
+    readBack_.resize(count);
+    upright_.resize(count);
+    // The soft layer's framebuffer is bound; its third target holds the finished pixels, premultiplied, at the
+    // window's opacity. Read as BGRA they are the X server's 32-bit ARGB in this machine's byte order.
+    f->glReadBuffer(GL_COLOR_ATTACHMENT2);
+    f->glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    f->glReadPixels(0, 0, soft.width(), soft.height(), GL_BGRA, GL_UNSIGNED_BYTE, readBack_.data());
+    f->glReadBuffer(GL_COLOR_ATTACHMENT0);
+    if (f->glGetError() != GL_NO_ERROR) return {};
+    const auto rowLength = std::size_t(soft.width());
+    for (int row = 0; row < soft.height(); ++row)
+        std::copy_n(readBack_.data() + std::size_t(soft.height() - 1 - row) * rowLength, rowLength,
+                    upright_.data() + std::size_t(row) * rowLength);
+    const int h = sizePx.height();
+    std::vector<QRect> fromTop;
+    fromTop.reserve(into.size());
+    for (const QRect& r : into) fromTop.emplace_back(r.x(), h - r.y() - r.height(), r.width(), r.height());
+    const XServerPresent::Mapping mapping = softLayerOnServer(sizePx, soft, step, rx, ry);
+    if (!server.updatePicture(soft, upright_.data(), XServerPresent::pixelsRead(fromTop, mapping, soft), mapping))
+        return {};
+    return fromTop;
+}
+
+void GlDevice::putOnServer(XServerPresent& server, int heightPx, const std::vector<QRect>& rects) {
+    auto* f = gl();
+    f->glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    for (const QRect& r : rects) {
+        if (r.isEmpty()) continue;
+        const auto width = std::size_t(r.width());
+        readBack_.resize(width * std::size_t(r.height()));
+        upright_.resize(readBack_.size());
+        f->glReadPixels(r.x(), r.y(), r.width(), r.height(), GL_BGRA, GL_UNSIGNED_BYTE, readBack_.data());
+        for (int row = 0; row < r.height(); ++row)
+            std::copy_n(readBack_.data() + std::size_t(r.height() - 1 - row) * width, width,
+                        upright_.data() + std::size_t(row) * width);
+        server.putPixels(QRect(r.x(), heightPx - r.y() - r.height(), r.width(), r.height()), upright_.data());
+    }
+}
+
+XServerPresent* GlDevice::serverPresentFor(OverlayQWindow& window) {
+    if (!softwareRenderer_) return nullptr;
+    if (window.serverPresent && !window.serverPresent->sendsTo(window)) window.serverPresent.reset();
+    if (!window.serverPresent && !window.serverPresentUnavailable) {
+        window.serverPresent = XServerPresent::make(window);
+        window.serverPresentUnavailable = !window.serverPresent;
+    }
+    return window.serverPresent.get();
 }
 
 namespace {
@@ -543,7 +615,7 @@ void reshape(OverlayQWindow& window, const std::vector<QRect>& shape, int height
 
 GlDevice::DrawnArea GlDevice::drawBound(QSize sizePx, const AuraLayout::Uniforms& uniforms,
                                         const PointerTrailBuffer& trail, float windowAlpha, bool outerOnly,
-                                        const std::optional<QRect>& clearOnly) {
+                                        const std::optional<QRect>& clearOnly, XServerPresent* server) {
     auto* f = gl();
     f->glDisable(GL_BLEND);
     f->glDisable(GL_DEPTH_TEST);
@@ -561,11 +633,19 @@ GlDevice::DrawnArea GlDevice::drawBound(QSize sizePx, const AuraLayout::Uniforms
     const bool bezel = kind == static_cast<std::size_t>(AuraLayout::UniformMode::bezel);
     const EdgeBand band = bezel ? edgeBand(sizePx, uniforms) : EdgeBand{};
     const std::vector<QRect> bandArea = ring(sizePx, 0, band.depth, band.topExtra);
-    if (bezel && drawBezelScaled(sizePx, uniforms, windowAlpha, outerOnly))
-        return outerOnly ? DrawnArea{ring(sizePx, 0, band.innerDepth, band.topExtra), true, bandArea}
-                         : DrawnArea{bandArea, false, bandArea};
+    if (bezel) {
+        std::vector<QRect> serverRects;
+        switch (drawBezelScaled(sizePx, uniforms, windowAlpha, outerOnly, server, &serverRects)) {
+        case Scaled::byServer:
+            return DrawnArea{rimArea(sizePx, band), outerOnly, bandArea, false, std::move(serverRects)};
+        case Scaled::byOpenGL:
+            return outerOnly ? DrawnArea{ring(sizePx, 0, band.innerDepth, band.topExtra), true, bandArea, false, {}}
+                             : DrawnArea{bandArea, false, bandArea, false, {}};
+        case Scaled::no: break;
+        }
+    }
 
-    if (!programFor(kind)) return {{}, false, {}, true};
+    if (!programFor(kind)) return {{}, false, {}, true, {}};
     f->glViewport(0, 0, sizePx.width(), sizePx.height());
     f->glClearColor(0, 0, 0, 0);
     if (clearOnly) {
@@ -592,7 +672,7 @@ GlDevice::DrawnArea GlDevice::drawBound(QSize sizePx, const AuraLayout::Uniforms
         return {};
     }
     drawTriangle(f, current_->vao, bandArea);
-    return {bandArea, false, bandArea};
+    return {bandArea, false, bandArea, false, {}};
 }
 
 bool GlDevice::drawFrame(OverlayWindow& window, int /*pixelFormat*/, const AuraLayout::Uniforms& uniforms,
@@ -646,7 +726,11 @@ bool GlDevice::presentFrame(QWindow& window, const AuraLayout::Uniforms& uniform
         !(uniforms.time >= overlay->innerTime && uniforms.time - overlay->innerTime < kInnerRefreshSeconds);
     if (overlay && isPointerKind(uniforms))
         return presentPointerFrame(*overlay, px, uniforms, trail, windowAlpha, partial);
-    const DrawnArea drawn = drawBound(px, uniforms, trail, windowAlpha, !innerDue);
+    // Once a whole frame is up, a software driver's frames go to the X server: it scales the soft layer up into the
+    // band, and the rim follows as pixels. The back buffer is then never swapped whole while the window shows this
+    // glow.
+    XServerPresent* server = overlay && partial ? serverPresentFor(*overlay) : nullptr;
+    const DrawnArea drawn = drawBound(px, uniforms, trail, windowAlpha, !innerDue, {}, server);
     if (drawn.failed) return false;
     if (overlay && !drawn.innerSkipped) {
         overlay->innerTime = uniforms.time;
@@ -655,6 +739,14 @@ bool GlDevice::presentFrame(QWindow& window, const AuraLayout::Uniforms& uniform
     // The window's shape follows the band, so that neither the X server nor the compositor ever copies or blends
     // the transparent interior.
     if (overlay) reshape(*overlay, drawn.band, px.height());
+    if (!drawn.serverRects.empty()) {
+        // The scaled-up layer first: the rim is drawn over it in the corners. The compositor takes both as one update.
+        server->drawPicture(drawn.serverRects);
+        putOnServer(*server, px.height(), drawn.rects);
+        server->flush();
+        overlay->backBufferKept = true;
+        return true;
+    }
     if (partial && !drawn.rects.empty() && GlxSubBufferPresent::present(context, window, drawn.rects)) {
         overlay->backBufferKept = true;
         return true;
@@ -726,6 +818,8 @@ bool GlDevice::parkWindow(QWindow& window) {
     if (!overlay || !clearWindow(window)) return false;
     const double dpr = window.devicePixelRatio();
     reshape(*overlay, {QRect(0, 0, 1, 1)}, qMax(1, qRound(window.height() * dpr)));
+    // Its picture stays in the X server no longer than the glow.
+    overlay->serverPresent.reset();
     return true;
 }
 

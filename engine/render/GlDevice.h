@@ -18,6 +18,7 @@ class QOpenGLShader;
 class QOpenGLShaderProgram;
 class QOpenGLFramebufferObject;
 class QWindow;
+class QVector2D;
 
 namespace vo {
 
@@ -116,16 +117,33 @@ private:
         bool innerSkipped = false;
         std::vector<QRect> band; // the screen edge's whole band; empty for other kinds or a band that covers all
         bool failed = false;     // its program could not be linked: nothing was drawn
+        // What the X server is to draw of the screen edge's soft layer (origin top left), before the rectangles
+        // above are sent; empty when OpenGL drew all of it.
+        std::vector<QRect> serverRects;
     };
     // Draws one frame into the bound framebuffer. Answers the rectangles outside which the frame left the target
     // as it was (transparent where a glow never draws). With `outerOnly`, a screen edge drawn at a reduced
     // resolution draws only the part near the edge and keeps the target's inner part of the band.
     // With `clearOnly`, the target is cleared only there (the rest already holds a transparent picture).
+    // With `server`, a screen edge drawn at a reduced resolution hands its soft layer to the X server to be scaled up
+    // beyond the rim (`DrawnArea::serverRects`), and draws only the rim: the caller sends that, and must not swap.
     DrawnArea drawBound(QSize sizePx, const AuraLayout::Uniforms& uniforms, const PointerTrailBuffer& trail,
-                        float windowAlpha, bool outerOnly = false, const std::optional<QRect>& clearOnly = {});
+                        float windowAlpha, bool outerOnly = false, const std::optional<QRect>& clearOnly = {},
+                        XServerPresent* server = nullptr);
     bool presentPointerFrame(QWindow& window, QSize px, const AuraLayout::Uniforms& uniforms,
                              const PointerTrailBuffer& trail, float windowAlpha, bool partial);
-    bool drawBezelScaled(QSize sizePx, const AuraLayout::Uniforms& uniforms, float windowAlpha, bool outerOnly);
+    enum class Scaled { no, byOpenGL, byServer };
+    Scaled drawBezelScaled(QSize sizePx, const AuraLayout::Uniforms& uniforms, float windowAlpha, bool outerOnly,
+                           XServerPresent* server, std::vector<QRect>* serverRects);
+    // Reads the finished soft layer back and hands the X server the part of it that the window rectangles `into`
+    // (origin bottom left) read. Answers those rectangles with the origin at the top left, or nothing when it could
+    // not.
+    std::vector<QRect> softLayerToServer(XServerPresent& server, QSize sizePx, QSize soft, QVector2D step, float rx,
+                                         float ry, const std::vector<QRect>& into);
+    // Reads the rectangles (origin bottom left) of the bound framebuffer back and puts them into the window.
+    void putOnServer(XServerPresent& server, int heightPx, const std::vector<QRect>& rects);
+    // The X server's drawing for this window's edge frames, made when first needed; none where it cannot be used.
+    XServerPresent* serverPresentFor(OverlayQWindow& window);
     bool ensureSoftTarget(QSize size);
     // Links one program in the current context (once; a failure is kept).
     std::optional<std::string> linkOne(std::size_t k);
@@ -155,6 +173,11 @@ private:
     unsigned ubo_[2] = {0, 0};
     bool compiled_ = false;
     bool linked_ = false;
+    // Whether the driver draws on the processor: only then does the X server scale the edge's soft layer up (a GPU
+    // does it for next to nothing, and reading its pictures back would hold it up).
+    bool softwareRenderer_ = false;
+    // Pixels read back, the bottom row first, and turned the right way up for the X server.
+    std::vector<std::uint32_t> readBack_, upright_;
 };
 
 } // namespace vo

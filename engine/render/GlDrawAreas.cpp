@@ -35,6 +35,29 @@ std::vector<QRect> ring(QSize sizePx, int outer, int inner, int topExtra) {
             QRect(outer, inner, inner - outer, h - inner - t1), QRect(w - inner, inner, inner - outer, h - inner - t1)};
 }
 
+std::vector<QRect> rimArea(QSize sizePx, const EdgeBand& band) {
+    std::vector<QRect> rim = ring(sizePx, 0, band.rimDepth, band.topExtra);
+    const int w = sizePx.width(), h = sizePx.height(), c = band.cornerRimDepth;
+    for (const QRect& corner :
+         {QRect(0, 0, c, c), QRect(w - c, 0, c, c), QRect(0, h - c, c, c), QRect(w - c, h - c, c, c)})
+        rim.push_back(corner);
+    return rim;
+}
+
+XServerPresent::Mapping softLayerOnServer(QSize sizePx, QSize soft, QVector2D step, float rx, float ry) {
+    // The OpenGL scale-up reads, for the pixel whose centre is at c (origin bottom left), the texel position
+    // c × r / (size × step) + 0.5 − 0.5 / step, sampling the texels on either side of that position − 0.5; the X
+    // server reads the position its mapping gives for the pixel's centre the same way. Rows count from the top here.
+    const double sx = double(step.x()), sy = double(step.y());
+    const double ax = double(rx) / (double(sizePx.width()) * sx), ay = double(ry) / (double(sizePx.height()) * sy);
+    XServerPresent::Mapping m;
+    m.scaleX = ax;
+    m.offsetX = 0.5 - 0.5 / sx;
+    m.scaleY = ay;
+    m.offsetY = double(soft.height()) - 0.5 + 0.5 / sy - double(sizePx.height()) * ay;
+    return m;
+}
+
 std::vector<QRect> scaledBand(const std::vector<QRect>& band, QVector2D step, QSize bounds) {
     std::vector<QRect> out;
     for (const QRect& r : band) {

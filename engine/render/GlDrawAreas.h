@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/render/AuraLayout.h"
+#include "platform/XServerPresent.h"
 
 #include <QRect>
 #include <QSize>
@@ -29,6 +30,14 @@ EdgeBand edgeBand(QSize sizePx, const AuraLayout::Uniforms& u);
 
 // The rectangles of the ring between `inner` and `outer` pixels in from every edge (the top edge `topExtra` more).
 std::vector<QRect> ring(QSize sizePx, int outer, int inner, int topExtra);
+
+// The rim's rectangles: the ring within `rimDepth` of every edge and the four corner squares `cornerRimDepth` wide.
+std::vector<QRect> rimArea(QSize sizePx, const EdgeBand& band);
+
+// How the window's pixels (origin top left) read a soft layer of `soft` samples `step` pixels apart turned the right
+// way up (its top row first), in the X server's terms: the same positions the OpenGL scale-up reads, for a drawable
+// of `sizePx` pixels whose program sees the resolution `rx` × `ry`.
+XServerPresent::Mapping softLayerOnServer(QSize sizePx, QSize soft, QVector2D step, float rx, float ry);
 
 // The texels of a soft layer whose samples lie `step` pixels apart that the band's pixels read, widened by one
 // texel for the bilinear filter's reach.

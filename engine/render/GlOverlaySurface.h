@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/render/GpuDevice.h"
+#include "platform/XServerPresent.h"
 
 #include <QOpenGLContext>
 #include <QRect>
@@ -86,6 +87,11 @@ public:
     bool showsNothing = false;
     // The window's own context: it stays bound to this window's drawable.
     GlWindowContext context;
+    // Sends the screen edge's frames through the X server once the band is sent piece by piece, on a software
+    // OpenGL driver; made for the first such frame of a glow, let go of when the window is parked. None where the
+    // display cannot: OpenGL then draws and sends all of it.
+    std::unique_ptr<XServerPresent> serverPresent;
+    bool serverPresentUnavailable = false;
 
 protected:
     // The first expose puts up the latest frame the glow asked for while the window was being mapped (it would

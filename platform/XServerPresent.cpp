@@ -1,0 +1,213 @@
+#include "platform/XServerPresent.h"
+
+#include <QGuiApplication>
+#include <QWindow>
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <xcb/render.h>
+#include <xcb/xcb.h>
+
+namespace vo {
+
+namespace {
+
+xcb_connection_t* connectionOf() {
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return x11 ? x11->connection() : nullptr;
+}
+
+template <typename Reply> struct Freed {
+    Reply* reply;
+    ~Freed() { std::free(reply); }
+};
+
+// The RENDER format of a visual; 0 when the server names none.
+xcb_render_pictformat_t formatOfVisual(xcb_connection_t* c, xcb_visualid_t visual) {
+    Freed<xcb_render_query_pict_formats_reply_t> formats{
+        xcb_render_query_pict_formats_reply(c, xcb_render_query_pict_formats(c), nullptr)};
+    if (!formats.reply) return 0;
+    for (auto screens = xcb_render_query_pict_formats_screens_iterator(formats.reply); screens.rem;
+         xcb_render_pictscreen_next(&screens))
+        for (auto depths = xcb_render_pictscreen_depths_iterator(screens.data); depths.rem;
+             xcb_render_pictdepth_next(&depths))
+            for (auto visuals = xcb_render_pictdepth_visuals_iterator(depths.data); visuals.rem;
+                 xcb_render_pictvisual_next(&visuals))
+                if (visuals.data->visual == visual) return visuals.data->format;
+    return 0;
+}
+
+xcb_render_fixed_t fixed(double v) { return static_cast<xcb_render_fixed_t>(std::lround(v * 65536.0)); }
+
+bool sameMapping(const XServerPresent::Mapping& a, const XServerPresent::Mapping& b) {
+    return a.scaleX == b.scaleX && a.offsetX == b.offsetX && a.scaleY == b.scaleY && a.offsetY == b.offsetY;
+}
+
+} // namespace
+
+struct XServerPresent::Resources {
+    xcb_connection_t* connection = nullptr;
+    xcb_window_t window = 0;
+    xcb_render_pictformat_t format = 0;
+    xcb_render_picture_t windowPicture = 0;
+    xcb_gcontext_t windowGc = 0;
+    xcb_pixmap_t pixmap = 0;
+    xcb_gcontext_t gc = 0;
+    xcb_render_picture_t picture = 0;
+    QSize size;
+    Mapping mapping;
+    std::vector<std::uint32_t> rows; // one rectangle's rows, packed for a request
+
+    void freePicture() {
+        if (picture) xcb_render_free_picture(connection, picture);
+        if (gc) xcb_free_gc(connection, gc);
+        if (pixmap) xcb_free_pixmap(connection, pixmap);
+        picture = gc = pixmap = 0;
+        size = QSize();
+    }
+};
+
+std::unique_ptr<XServerPresent> XServerPresent::make(QWindow& window) {
+    xcb_connection_t* c = connectionOf();
+    if (!c || !window.handle()) return nullptr;
+    const xcb_query_extension_reply_t* render = xcb_get_extension_data(c, &xcb_render_id);
+    if (!render || !render->present) return nullptr;
+    const auto id = static_cast<xcb_window_t>(window.winId());
+    Freed<xcb_get_geometry_reply_t> geometry{xcb_get_geometry_reply(c, xcb_get_geometry(c, id), nullptr)};
+    Freed<xcb_get_window_attributes_reply_t> attributes{
+        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, id), nullptr)};
+    if (!geometry.reply || !attributes.reply || geometry.reply->depth != 32) return nullptr;
+    auto r = std::make_unique<Resources>();
+    r->connection = c;
+    r->window = id;
+    r->format = formatOfVisual(c, attributes.reply->visual);
+    if (!r->format) return nullptr;
+    r->windowPicture = xcb_generate_id(c);
+    if (xcb_generic_error_t* error =
+            xcb_request_check(c, xcb_render_create_picture_checked(c, r->windowPicture, id, r->format, 0, nullptr))) {
+        std::free(error);
+        return nullptr;
+    }
+    r->windowGc = xcb_generate_id(c);
+    xcb_create_gc(c, r->windowGc, id, 0, nullptr);
+    return std::unique_ptr<XServerPresent>(new XServerPresent(std::move(r)));
+}
+
+XServerPresent::XServerPresent(std::unique_ptr<Resources> resources) : r_(std::move(resources)) {}
+
+XServerPresent::~XServerPresent() {
+    // Without the application's connection the server has freed everything with it.
+    if (connectionOf() != r_->connection) return;
+    r_->freePicture();
+    xcb_render_free_picture(r_->connection, r_->windowPicture);
+    xcb_free_gc(r_->connection, r_->windowGc);
+    xcb_flush(r_->connection);
+}
+
+bool XServerPresent::sendsTo(const QWindow& window) const {
+    return window.handle() && static_cast<xcb_window_t>(window.winId()) == r_->window;
+}
+
+bool XServerPresent::ensurePicture(QSize size, const Mapping& mapping) {
+    xcb_connection_t* c = r_->connection;
+    if (r_->picture && r_->size == size) {
+        if (sameMapping(r_->mapping, mapping)) return true;
+    } else {
+        r_->freePicture();
+        r_->pixmap = xcb_generate_id(c);
+        xcb_create_pixmap(c, 32, r_->pixmap, r_->window, static_cast<std::uint16_t>(size.width()),
+                          static_cast<std::uint16_t>(size.height()));
+        r_->gc = xcb_generate_id(c);
+        xcb_create_gc(c, r_->gc, r_->pixmap, 0, nullptr);
+        r_->picture = xcb_generate_id(c);
+        // The filter reads a pixel beyond the picture's edge with no weight; padding keeps it the edge's own.
+        const std::uint32_t repeat = XCB_RENDER_REPEAT_PAD;
+        xcb_generic_error_t* error = xcb_request_check(
+            c, xcb_render_create_picture_checked(c, r_->picture, r_->pixmap, r_->format, XCB_RENDER_CP_REPEAT,
+                                                 &repeat));
+        if (error) {
+            std::free(error);
+            r_->picture = 0;
+            r_->freePicture();
+            return false;
+        }
+        static const char kBilinear[] = "bilinear";
+        xcb_render_set_picture_filter(c, r_->picture, sizeof kBilinear - 1, kBilinear, 0, nullptr);
+        r_->size = size;
+    }
+    const xcb_render_transform_t transform{fixed(mapping.scaleX), 0, fixed(mapping.offsetX),
+                                           0, fixed(mapping.scaleY), fixed(mapping.offsetY),
+                                           0, 0, fixed(1)};
+    xcb_render_set_picture_transform(c, r_->picture, transform);
+    r_->mapping = mapping;
+    return true;
+}
+
+bool XServerPresent::updatePicture(QSize size, const std::uint32_t* pixels, const std::vector<QRect>& parts,
+                                   const Mapping& mapping) {
+    if (!pixels || size.isEmpty() || size.width() > 32767 || size.height() > 32767) return false;
+    if (!ensurePicture(size, mapping)) return false;
+    const QRect picture(QPoint(0, 0), size);
+    for (const QRect& wanted : parts) {
+        const QRect rect = wanted & picture;
+        if (!rect.isEmpty()) putRows(r_->pixmap, r_->gc, rect, pixels + std::size_t(rect.top()) * std::size_t(size.width()) + std::size_t(rect.left()), size.width());
+    }
+    return true;
+}
+
+void XServerPresent::putRows(std::uint32_t drawable, std::uint32_t gc, const QRect& rect,
+                                 const std::uint32_t* first, int stride) {
+    xcb_connection_t* c = r_->connection;
+    // A request holds at most this many bytes (in four-byte units, with BIG-REQUESTS when the server has it).
+    const std::size_t requestBytes = std::size_t(xcb_get_maximum_request_length(c)) * 4;
+    constexpr std::size_t kHeader = 24;
+    const std::size_t rowBytes = std::size_t(rect.width()) * 4;
+    const int rowsPerRequest = int(std::max<std::size_t>(1, (requestBytes - kHeader) / rowBytes));
+    for (int done = 0; done < rect.height(); done += rowsPerRequest) {
+        const int count = std::min(rowsPerRequest, rect.height() - done);
+        r_->rows.resize(std::size_t(rect.width()) * std::size_t(count));
+        for (int row = 0; row < count; ++row)
+            std::memcpy(r_->rows.data() + std::size_t(row) * std::size_t(rect.width()),
+                        first + std::size_t(done + row) * std::size_t(stride), rowBytes);
+        xcb_put_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, drawable, gc, static_cast<std::uint16_t>(rect.width()),
+                      static_cast<std::uint16_t>(count), static_cast<std::int16_t>(rect.left()),
+                      static_cast<std::int16_t>(rect.top() + done), 0, 32, static_cast<std::uint32_t>(rowBytes * count),
+                      reinterpret_cast<const std::uint8_t*>(r_->rows.data()));
+    }
+}
+
+void XServerPresent::putPixels(const QRect& rect, const std::uint32_t* pixels) {
+    if (!rect.isEmpty() && pixels) putRows(r_->window, r_->windowGc, rect, pixels, rect.width());
+}
+
+void XServerPresent::drawPicture(const std::vector<QRect>& into) {
+    if (!r_->picture) return;
+    xcb_connection_t* c = r_->connection;
+    // The source position of each window pixel is its own, through the picture's transform.
+    for (const QRect& r : into)
+        if (!r.isEmpty())
+            xcb_render_composite(c, XCB_RENDER_PICT_OP_SRC, r_->picture, XCB_NONE, r_->windowPicture,
+                                 static_cast<std::int16_t>(r.x()), static_cast<std::int16_t>(r.y()), 0, 0,
+                                 static_cast<std::int16_t>(r.x()), static_cast<std::int16_t>(r.y()),
+                                 static_cast<std::uint16_t>(r.width()), static_cast<std::uint16_t>(r.height()));
+}
+
+void XServerPresent::flush() { xcb_flush(r_->connection); }
+
+std::vector<QRect> XServerPresent::pixelsRead(const std::vector<QRect>& into, const Mapping& m, QSize size) {
+    std::vector<QRect> read;
+    const QRect picture(QPoint(0, 0), size);
+    // A window pixel's centre maps to p; the filter reads the pixels whose centres lie on either side of it.
+    const auto first = [](double scale, double offset, int at) { return int(std::floor(scale * (at + 0.5) + offset - 0.5)); };
+    for (const QRect& r : into) {
+        if (r.isEmpty()) continue;
+        const int x0 = first(m.scaleX, m.offsetX, r.left()) - 1, x1 = first(m.scaleX, m.offsetX, r.right()) + 2;
+        const int y0 = first(m.scaleY, m.offsetY, r.top()) - 1, y1 = first(m.scaleY, m.offsetY, r.bottom()) + 2;
+        const QRect texels = QRect(QPoint(x0, y0), QPoint(x1, y1)) & picture;
+        if (!texels.isEmpty()) read.push_back(texels);
+    }
+    return read;
+}
+
+} // namespace vo
