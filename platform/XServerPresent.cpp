@@ -123,9 +123,9 @@ bool XServerPresent::ensurePicture(QSize size, const Mapping& mapping) {
         r_->picture = xcb_generate_id(c);
         // The filter reads a pixel beyond the picture's edge with no weight; padding keeps it the edge's own.
         const std::uint32_t repeat = XCB_RENDER_REPEAT_PAD;
-        xcb_generic_error_t* error = xcb_request_check(
-            c, xcb_render_create_picture_checked(c, r_->picture, r_->pixmap, r_->format, XCB_RENDER_CP_REPEAT,
-                                                 &repeat));
+        xcb_generic_error_t* error =
+            xcb_request_check(c, xcb_render_create_picture_checked(c, r_->picture, r_->pixmap, r_->format,
+                                                                   XCB_RENDER_CP_REPEAT, &repeat));
         if (error) {
             std::free(error);
             r_->picture = 0;
@@ -136,9 +136,15 @@ bool XServerPresent::ensurePicture(QSize size, const Mapping& mapping) {
         xcb_render_set_picture_filter(c, r_->picture, sizeof kBilinear - 1, kBilinear, 0, nullptr);
         r_->size = size;
     }
-    const xcb_render_transform_t transform{fixed(mapping.scaleX), 0, fixed(mapping.offsetX),
-                                           0, fixed(mapping.scaleY), fixed(mapping.offsetY),
-                                           0, 0, fixed(1)};
+    const xcb_render_transform_t transform{fixed(mapping.scaleX),
+                                           0,
+                                           fixed(mapping.offsetX),
+                                           0,
+                                           fixed(mapping.scaleY),
+                                           fixed(mapping.offsetY),
+                                           0,
+                                           0,
+                                           fixed(1)};
     xcb_render_set_picture_transform(c, r_->picture, transform);
     r_->mapping = mapping;
     return true;
@@ -151,13 +157,16 @@ bool XServerPresent::updatePicture(QSize size, const std::uint32_t* pixels, cons
     const QRect picture(QPoint(0, 0), size);
     for (const QRect& wanted : parts) {
         const QRect rect = wanted & picture;
-        if (!rect.isEmpty()) putRows(r_->pixmap, r_->gc, rect, pixels + std::size_t(rect.top()) * std::size_t(size.width()) + std::size_t(rect.left()), size.width());
+        if (!rect.isEmpty())
+            putRows(r_->pixmap, r_->gc, rect,
+                    pixels + std::size_t(rect.top()) * std::size_t(size.width()) + std::size_t(rect.left()),
+                    size.width());
     }
     return true;
 }
 
-void XServerPresent::putRows(std::uint32_t drawable, std::uint32_t gc, const QRect& rect,
-                                 const std::uint32_t* first, int stride) {
+void XServerPresent::putRows(std::uint32_t drawable, std::uint32_t gc, const QRect& rect, const std::uint32_t* first,
+                             int stride) {
     xcb_connection_t* c = r_->connection;
     // A request holds at most this many bytes (in four-byte units, with BIG-REQUESTS when the server has it).
     const std::size_t requestBytes = std::size_t(xcb_get_maximum_request_length(c)) * 4;
@@ -199,7 +208,9 @@ std::vector<QRect> XServerPresent::pixelsRead(const std::vector<QRect>& into, co
     std::vector<QRect> read;
     const QRect picture(QPoint(0, 0), size);
     // A window pixel's centre maps to p; the filter reads the pixels whose centres lie on either side of it.
-    const auto first = [](double scale, double offset, int at) { return int(std::floor(scale * (at + 0.5) + offset - 0.5)); };
+    const auto first = [](double scale, double offset, int at) {
+        return int(std::floor(scale * (at + 0.5) + offset - 0.5));
+    };
     for (const QRect& r : into) {
         if (r.isEmpty()) continue;
         const int x0 = first(m.scaleX, m.offsetX, r.left()) - 1, x1 = first(m.scaleX, m.offsetX, r.right()) + 2;

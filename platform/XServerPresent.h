@@ -45,7 +45,8 @@ public:
     // Sends what was asked so far.
     void flush();
 
-    // The picture pixels the bilinear filter reads for the window rectangles `into`, within `size`.
+    // The picture pixels the bilinear filter reads for the window rectangles `into`, within `size`, with a pixel more
+    // on each side for the server's fixed-point positions.
     static std::vector<QRect> pixelsRead(const std::vector<QRect>& into, const Mapping& mapping, QSize size);
 
 private:
