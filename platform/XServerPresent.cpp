@@ -6,6 +6,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <map>
+#include <mutex>
+#include <utility>
 #include <xcb/render.h>
 #include <xcb/xcb.h>
 
@@ -23,8 +26,7 @@ template <typename Reply> struct Freed {
     ~Freed() { std::free(reply); }
 };
 
-// The RENDER format of a visual; 0 when the server names none.
-xcb_render_pictformat_t formatOfVisual(xcb_connection_t* c, xcb_visualid_t visual) {
+xcb_render_pictformat_t askFormatOfVisual(xcb_connection_t* c, xcb_visualid_t visual) {
     Freed<xcb_render_query_pict_formats_reply_t> formats{
         xcb_render_query_pict_formats_reply(c, xcb_render_query_pict_formats(c), nullptr)};
     if (!formats.reply) return 0;
@@ -36,6 +38,17 @@ xcb_render_pictformat_t formatOfVisual(xcb_connection_t* c, xcb_visualid_t visua
                  xcb_render_pictvisual_next(&visuals))
                 if (visuals.data->visual == visual) return visuals.data->format;
     return 0;
+}
+
+// The RENDER format of a visual; 0 when the server names none. The server's list never changes: it is asked for
+// once for each visual.
+xcb_render_pictformat_t formatOfVisual(xcb_connection_t* c, xcb_visualid_t visual) {
+    static std::mutex mutex;
+    static std::map<std::pair<xcb_connection_t*, xcb_visualid_t>, xcb_render_pictformat_t> known;
+    const std::lock_guard lock(mutex);
+    const auto key = std::make_pair(c, visual);
+    if (const auto it = known.find(key); it != known.end()) return it->second;
+    return known[key] = askFormatOfVisual(c, visual);
 }
 
 xcb_render_fixed_t fixed(double v) { return static_cast<xcb_render_fixed_t>(std::lround(v * 65536.0)); }

@@ -726,10 +726,11 @@ bool GlDevice::presentFrame(QWindow& window, const AuraLayout::Uniforms& uniform
         !(uniforms.time >= overlay->innerTime && uniforms.time - overlay->innerTime < kInnerRefreshSeconds);
     if (overlay && isPointerKind(uniforms))
         return presentPointerFrame(*overlay, px, uniforms, trail, windowAlpha, partial);
-    // Once a whole frame is up, a software driver's frames go to the X server: it scales the soft layer up into the
-    // band, and the rim follows as pixels. The back buffer is then never swapped whole while the window shows this
+    // A software driver's frames go to the X server: it scales the soft layer up into the band, and the rim follows
+    // as pixels. The window's shape is the band, so what lies outside it is never shown and need not be cleared or
+    // sent, not even for the first frame. The back buffer is then never swapped whole while the window shows this
     // glow.
-    XServerPresent* server = overlay && partial ? serverPresentFor(*overlay) : nullptr;
+    XServerPresent* server = overlay ? serverPresentFor(*overlay) : nullptr;
     const DrawnArea drawn = drawBound(px, uniforms, trail, windowAlpha, !innerDue, {}, server);
     if (drawn.failed) return false;
     if (overlay && !drawn.innerSkipped) {
@@ -745,6 +746,9 @@ bool GlDevice::presentFrame(QWindow& window, const AuraLayout::Uniforms& uniform
         putOnServer(*server, px.height(), drawn.rects);
         server->flush();
         overlay->backBufferKept = true;
+        // The band is whole on screen, and the shape hides the rest: later frames send only what they change.
+        overlay->wholeFrameShown = true;
+        overlay->wholeFrameSize = px;
         return true;
     }
     if (partial && !drawn.rects.empty() && GlxSubBufferPresent::present(context, window, drawn.rects)) {

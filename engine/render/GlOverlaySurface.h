@@ -67,8 +67,9 @@ public:
 
     bool drawnOnce = false;
     std::optional<DeferredFrame> deferred;
-    // A whole frame of this size was swapped in since the window was last exposed: the parts a frame leaves
-    // transparent are transparent on screen too.
+    // A whole frame of this size was swapped in since the window was last exposed, or the screen edge's whole band
+    // was sent with the window shaped to it: the parts a frame leaves transparent are transparent (or not shown) on
+    // screen too.
     bool wholeFrameShown = false;
     QSize wholeFrameSize;
     // The last frame reached the window by a copy, not a swap: the back buffer still holds it.

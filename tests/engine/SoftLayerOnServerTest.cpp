@@ -58,8 +58,8 @@ TEST(SoftLayerOnServer, EveryPixelReadsWhereTheOpenGlPassReads) {
         const Layer l = layerFor(c.px, c.rx, c.ry);
         const XServerPresent::Mapping m = gldraw::softLayerOnServer(c.px, l.soft, l.step, c.rx, c.ry);
         const int w = c.px.width(), h = c.px.height();
-        for (const QPoint p : {QPoint(0, 0), QPoint(w - 1, h - 1), QPoint(w - 1, 0), QPoint(0, h - 1),
-                               QPoint(w / 2, 3), QPoint(17, h / 3), QPoint(w - 40, h - 41)}) {
+        for (const QPoint p : {QPoint(0, 0), QPoint(w - 1, h - 1), QPoint(w - 1, 0), QPoint(0, h - 1), QPoint(w / 2, 3),
+                               QPoint(17, h / 3), QPoint(w - 40, h - 41)}) {
             const QPointF gl = openGlSample(c.px, l, c.rx, c.ry, p.x(), p.y());
             const QPointF server = serverSample(m, p.x(), p.y());
             EXPECT_NEAR(server.x(), gl.x(), 1e-6) << c.name << " at " << p.x() << "," << p.y();
@@ -90,7 +90,8 @@ TEST(SoftLayerOnServer, WhatIsSentHoldsEveryTexelTheFilterReads) {
             for (int x = r.left(); x <= r.right(); ++x) {
                 const QPointF s = serverSample(m, x, y);
                 const int tx = int(std::floor(s.x())), ty = int(std::floor(s.y()));
-                for (const QPoint t : {QPoint(tx, ty), QPoint(tx + 1, ty), QPoint(tx, ty + 1), QPoint(tx + 1, ty + 1)}) {
+                for (const QPoint t :
+                     {QPoint(tx, ty), QPoint(tx + 1, ty), QPoint(tx, ty + 1), QPoint(tx + 1, ty + 1)}) {
                     const QPoint clamped(std::clamp(t.x(), 0, layer.right()), std::clamp(t.y(), 0, layer.bottom()));
                     const bool held = std::any_of(sent.begin(), sent.end(),
                                                   [&](const QRect& part) { return part.contains(clamped); });
