@@ -83,7 +83,7 @@ struct XServerPresent::Resources {
 
 std::unique_ptr<XServerPresent> XServerPresent::make(QWindow& window) {
     xcb_connection_t* c = connectionOf();
-    if (!c || !window.handle()) return nullptr;
+    if (!c || xcb_connection_has_error(c) || !window.handle()) return nullptr;
     const xcb_query_extension_reply_t* render = xcb_get_extension_data(c, &xcb_render_id);
     if (!render || !render->present) return nullptr;
     const auto id = static_cast<xcb_window_t>(window.winId());
@@ -166,6 +166,7 @@ bool XServerPresent::ensurePicture(QSize size, const Mapping& mapping) {
 bool XServerPresent::updatePicture(QSize size, const std::uint32_t* pixels, const std::vector<QRect>& parts,
                                    const Mapping& mapping) {
     if (!pixels || size.isEmpty() || size.width() > 32767 || size.height() > 32767) return false;
+    if (xcb_connection_has_error(r_->connection)) return false;
     if (!ensurePicture(size, mapping)) return false;
     const QRect picture(QPoint(0, 0), size);
     for (const QRect& wanted : parts) {
@@ -182,10 +183,12 @@ void XServerPresent::putRows(std::uint32_t drawable, std::uint32_t gc, const QRe
                              int stride) {
     xcb_connection_t* c = r_->connection;
     // A request holds at most this many bytes (in four-byte units, with BIG-REQUESTS when the server has it).
+    // A broken connection answers 0.
     const std::size_t requestBytes = std::size_t(xcb_get_maximum_request_length(c)) * 4;
     constexpr std::size_t kHeader = 24;
     const std::size_t rowBytes = std::size_t(rect.width()) * 4;
-    const int rowsPerRequest = int(std::max<std::size_t>(1, (requestBytes - kHeader) / rowBytes));
+    const std::size_t fit = requestBytes > kHeader ? (requestBytes - kHeader) / rowBytes : 1;
+    const int rowsPerRequest = int(std::clamp<std::size_t>(fit, 1, std::size_t(rect.height())));
     for (int done = 0; done < rect.height(); done += rowsPerRequest) {
         const int count = std::min(rowsPerRequest, rect.height() - done);
         r_->rows.resize(std::size_t(rect.width()) * std::size_t(count));
@@ -200,11 +203,12 @@ void XServerPresent::putRows(std::uint32_t drawable, std::uint32_t gc, const QRe
 }
 
 void XServerPresent::putPixels(const QRect& rect, const std::uint32_t* pixels) {
-    if (!rect.isEmpty() && pixels) putRows(r_->window, r_->windowGc, rect, pixels, rect.width());
+    if (!rect.isEmpty() && pixels && !xcb_connection_has_error(r_->connection))
+        putRows(r_->window, r_->windowGc, rect, pixels, rect.width());
 }
 
 void XServerPresent::drawPicture(const std::vector<QRect>& into) {
-    if (!r_->picture) return;
+    if (!r_->picture || xcb_connection_has_error(r_->connection)) return;
     xcb_connection_t* c = r_->connection;
     // The source position of each window pixel is its own, through the picture's transform.
     for (const QRect& r : into)
