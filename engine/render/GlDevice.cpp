@@ -542,47 +542,51 @@ GlDevice::Scaled GlDevice::drawBezelScaled(QSize sizePx, const AuraLayout::Unifo
     return byServer ? Scaled::byServer : Scaled::byOpenGL;
 }
 
+namespace {
+
+// A rectangle of a drawable `heightPx` high, with the origin moved from the bottom left to the top left.
+QRect fromTop(const QRect& r, int heightPx) {
+    return QRect(r.x(), heightPx - r.y() - r.height(), r.width(), r.height());
+}
+
+} // namespace
+
+bool GlDevice::readUpright(const QRect& r) {
+    auto* f = gl();
+    const auto width = std::size_t(r.width());
+    readBack_.resize(width * std::size_t(r.height()));
+    upright_.resize(readBack_.size());
+    // Read as BGRA, 8-bit pixels are the X server's 32-bit ARGB in this machine's byte order.
+    f->glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    f->glReadPixels(r.x(), r.y(), r.width(), r.height(), GL_BGRA, GL_UNSIGNED_BYTE, readBack_.data());
+    if (f->glGetError() != GL_NO_ERROR) return false;
+    for (int row = 0; row < r.height(); ++row)
+        std::copy_n(readBack_.data() + std::size_t(r.height() - 1 - row) * width, width,
+                    upright_.data() + std::size_t(row) * width);
+    return true;
+}
+
 std::vector<QRect> GlDevice::softLayerToServer(XServerPresent& server, QSize sizePx, QSize soft, QVector2D step,
                                                float rx, float ry, const std::vector<QRect>& into) {
     auto* f = gl();
-    const std::size_t count = std::size_t(soft.width()) * std::size_t(soft.height());
-    readBack_.resize(count);
-    upright_.resize(count);
     // The soft layer's framebuffer is bound; its third target holds the finished pixels, premultiplied, at the
-    // window's opacity. Read as BGRA they are the X server's 32-bit ARGB in this machine's byte order.
+    // window's opacity.
     f->glReadBuffer(GL_COLOR_ATTACHMENT2);
-    f->glPixelStorei(GL_PACK_ALIGNMENT, 4);
-    f->glReadPixels(0, 0, soft.width(), soft.height(), GL_BGRA, GL_UNSIGNED_BYTE, readBack_.data());
+    const bool read = readUpright(QRect(QPoint(0, 0), soft));
     f->glReadBuffer(GL_COLOR_ATTACHMENT0);
-    if (f->glGetError() != GL_NO_ERROR) return {};
-    const auto rowLength = std::size_t(soft.width());
-    for (int row = 0; row < soft.height(); ++row)
-        std::copy_n(readBack_.data() + std::size_t(soft.height() - 1 - row) * rowLength, rowLength,
-                    upright_.data() + std::size_t(row) * rowLength);
-    const int h = sizePx.height();
-    std::vector<QRect> fromTop;
-    fromTop.reserve(into.size());
-    for (const QRect& r : into) fromTop.emplace_back(r.x(), h - r.y() - r.height(), r.width(), r.height());
+    if (!read) return {};
+    std::vector<QRect> top;
+    top.reserve(into.size());
+    for (const QRect& r : into) top.push_back(fromTop(r, sizePx.height()));
     const XServerPresent::Mapping mapping = softLayerOnServer(sizePx, soft, step, rx, ry);
-    if (!server.updatePicture(soft, upright_.data(), XServerPresent::pixelsRead(fromTop, mapping, soft), mapping))
+    if (!server.updatePicture(soft, upright_.data(), XServerPresent::pixelsRead(top, mapping, soft), mapping))
         return {};
-    return fromTop;
+    return top;
 }
 
 void GlDevice::putOnServer(XServerPresent& server, int heightPx, const std::vector<QRect>& rects) {
-    auto* f = gl();
-    f->glPixelStorei(GL_PACK_ALIGNMENT, 4);
-    for (const QRect& r : rects) {
-        if (r.isEmpty()) continue;
-        const auto width = std::size_t(r.width());
-        readBack_.resize(width * std::size_t(r.height()));
-        upright_.resize(readBack_.size());
-        f->glReadPixels(r.x(), r.y(), r.width(), r.height(), GL_BGRA, GL_UNSIGNED_BYTE, readBack_.data());
-        for (int row = 0; row < r.height(); ++row)
-            std::copy_n(readBack_.data() + std::size_t(r.height() - 1 - row) * width, width,
-                        upright_.data() + std::size_t(row) * width);
-        server.putPixels(QRect(r.x(), heightPx - r.y() - r.height(), r.width(), r.height()), upright_.data());
-    }
+    for (const QRect& r : rects)
+        if (!r.isEmpty() && readUpright(r)) server.putPixels(fromTop(r, heightPx), upright_.data());
 }
 
 XServerPresent* GlDevice::serverPresentFor(OverlayQWindow& window) {

@@ -140,6 +140,9 @@ private:
     // not.
     std::vector<QRect> softLayerToServer(XServerPresent& server, QSize sizePx, QSize soft, QVector2D step, float rx,
                                          float ry, const std::vector<QRect>& into);
+    // Reads the rectangle (origin bottom left) of the bound read buffer into `upright_`, its top row first. Answers
+    // false when the driver could not.
+    bool readUpright(const QRect& r);
     // Reads the rectangles (origin bottom left) of the bound framebuffer back and puts them into the window.
     void putOnServer(XServerPresent& server, int heightPx, const std::vector<QRect>& rects);
     // The X server's drawing for this window's edge frames, made when first needed; none where it cannot be used.
