@@ -71,6 +71,12 @@ struct XServerPresent::Resources {
     QSize size;
     Mapping mapping;
     std::vector<std::uint32_t> rows; // one rectangle's rows, packed for a request
+    QSize windowSize;
+    // Where a frame is put together before it is shown: the window's size, made at the first frame.
+    xcb_pixmap_t stage = 0;
+    xcb_gcontext_t stageGc = 0;
+    xcb_render_picture_t stagePicture = 0;
+    std::vector<xcb_rectangle_t> staged; // what the frame being put together holds
 
     void freePicture() {
         if (picture) xcb_render_free_picture(connection, picture);
@@ -78,6 +84,18 @@ struct XServerPresent::Resources {
         if (pixmap) xcb_free_pixmap(connection, pixmap);
         picture = gc = pixmap = 0;
         size = QSize();
+    }
+    void freeStage() {
+        if (stagePicture) xcb_render_free_picture(connection, stagePicture);
+        if (stageGc) xcb_free_gc(connection, stageGc);
+        if (stage) xcb_free_pixmap(connection, stage);
+        stagePicture = stageGc = stage = 0;
+        staged.clear();
+    }
+    void addStaged(const QRect& r) {
+        staged.push_back(xcb_rectangle_t{static_cast<std::int16_t>(r.x()), static_cast<std::int16_t>(r.y()),
+                                         static_cast<std::uint16_t>(r.width()),
+                                         static_cast<std::uint16_t>(r.height())});
     }
 };
 
@@ -104,6 +122,7 @@ std::unique_ptr<XServerPresent> XServerPresent::make(QWindow& window) {
     }
     r->windowGc = xcb_generate_id(c);
     xcb_create_gc(c, r->windowGc, id, 0, nullptr);
+    r->windowSize = QSize(geometry.reply->width, geometry.reply->height);
     return std::unique_ptr<XServerPresent>(new XServerPresent(std::move(r)));
 }
 
@@ -113,13 +132,33 @@ XServerPresent::~XServerPresent() {
     // Without the application's connection the server has freed everything with it.
     if (connectionOf() != r_->connection) return;
     r_->freePicture();
+    r_->freeStage();
     xcb_render_free_picture(r_->connection, r_->windowPicture);
     xcb_free_gc(r_->connection, r_->windowGc);
     xcb_flush(r_->connection);
 }
 
-bool XServerPresent::sendsTo(const QWindow& window) const {
-    return window.handle() && static_cast<xcb_window_t>(window.winId()) == r_->window;
+bool XServerPresent::sendsTo(const QWindow& window, QSize sizePx) const {
+    return window.handle() && static_cast<xcb_window_t>(window.winId()) == r_->window && sizePx == r_->windowSize;
+}
+
+bool XServerPresent::ensureStage() {
+    if (r_->stagePicture) return true;
+    xcb_connection_t* c = r_->connection;
+    r_->stage = xcb_generate_id(c);
+    xcb_create_pixmap(c, 32, r_->stage, r_->window, static_cast<std::uint16_t>(r_->windowSize.width()),
+                      static_cast<std::uint16_t>(r_->windowSize.height()));
+    r_->stageGc = xcb_generate_id(c);
+    xcb_create_gc(c, r_->stageGc, r_->stage, 0, nullptr);
+    r_->stagePicture = xcb_generate_id(c);
+    if (xcb_generic_error_t* error = xcb_request_check(
+            c, xcb_render_create_picture_checked(c, r_->stagePicture, r_->stage, r_->format, 0, nullptr))) {
+        std::free(error);
+        r_->stagePicture = 0;
+        r_->freeStage();
+        return false;
+    }
+    return true;
 }
 
 bool XServerPresent::ensurePicture(QSize size, const Mapping& mapping) {
@@ -203,23 +242,52 @@ void XServerPresent::putRows(std::uint32_t drawable, std::uint32_t gc, const QRe
 }
 
 void XServerPresent::putPixels(const QRect& rect, const std::uint32_t* pixels) {
+    const QRect inside = rect & QRect(QPoint(0, 0), r_->windowSize);
+    if (inside != rect || rect.isEmpty() || !pixels || xcb_connection_has_error(r_->connection) || !ensureStage())
+        return;
+    putRows(r_->stage, r_->stageGc, rect, pixels, rect.width());
+    r_->addStaged(rect);
+}
+
+void XServerPresent::showPixels(const QRect& rect, const std::uint32_t* pixels) {
     if (!rect.isEmpty() && pixels && !xcb_connection_has_error(r_->connection))
         putRows(r_->window, r_->windowGc, rect, pixels, rect.width());
 }
 
 void XServerPresent::drawPicture(const std::vector<QRect>& into) {
-    if (!r_->picture || xcb_connection_has_error(r_->connection)) return;
+    if (!r_->picture || xcb_connection_has_error(r_->connection) || !ensureStage()) return;
     xcb_connection_t* c = r_->connection;
+    const QRect window(QPoint(0, 0), r_->windowSize);
     // The source position of each window pixel is its own, through the picture's transform.
-    for (const QRect& r : into)
-        if (!r.isEmpty())
-            xcb_render_composite(c, XCB_RENDER_PICT_OP_SRC, r_->picture, XCB_NONE, r_->windowPicture,
-                                 static_cast<std::int16_t>(r.x()), static_cast<std::int16_t>(r.y()), 0, 0,
-                                 static_cast<std::int16_t>(r.x()), static_cast<std::int16_t>(r.y()),
-                                 static_cast<std::uint16_t>(r.width()), static_cast<std::uint16_t>(r.height()));
+    for (const QRect& wanted : into) {
+        const QRect r = wanted & window;
+        if (r.isEmpty()) continue;
+        xcb_render_composite(c, XCB_RENDER_PICT_OP_SRC, r_->picture, XCB_NONE, r_->stagePicture,
+                             static_cast<std::int16_t>(r.x()), static_cast<std::int16_t>(r.y()), 0, 0,
+                             static_cast<std::int16_t>(r.x()), static_cast<std::int16_t>(r.y()),
+                             static_cast<std::uint16_t>(r.width()), static_cast<std::uint16_t>(r.height()));
+        r_->addStaged(r);
+    }
+}
+
+void XServerPresent::showFrame() {
+    if (r_->staged.empty() || xcb_connection_has_error(r_->connection)) return;
+    xcb_connection_t* c = r_->connection;
+    // One request copies the whole frame: the compositor learns of it as one change of the window, however many
+    // parts it was put together from. The clip keeps the copy to those parts.
+    xcb_render_set_picture_clip_rectangles(c, r_->windowPicture, 0, 0, static_cast<std::uint32_t>(r_->staged.size()),
+                                           r_->staged.data());
+    xcb_render_composite(c, XCB_RENDER_PICT_OP_SRC, r_->stagePicture, XCB_NONE, r_->windowPicture, 0, 0, 0, 0, 0, 0,
+                         static_cast<std::uint16_t>(r_->windowSize.width()),
+                         static_cast<std::uint16_t>(r_->windowSize.height()));
+    r_->staged.clear();
 }
 
 void XServerPresent::flush() { xcb_flush(r_->connection); }
+
+void XServerPresent::flushAll() {
+    if (xcb_connection_t* c = connectionOf()) xcb_flush(c);
+}
 
 std::vector<QRect> XServerPresent::pixelsRead(const std::vector<QRect>& into, const Mapping& m, QSize size) {
     std::vector<QRect> read;

@@ -12,7 +12,8 @@ namespace vo {
 // Sends parts of a frame to a window of 32-bit depth through the X server's own drawing: a small picture that the
 // server scales up with bilinear filtering (the RENDER extension), and rectangles of pixels as they are. With a
 // software OpenGL driver the server scales a picture up for a fraction of what a textured pass over the same pixels
-// costs, and a frame sent this way reaches the compositor as one update.
+// costs. A frame's parts are put together in the server first and shown by a single request, so that the compositor
+// takes the whole frame as one update and draws the screen once for it.
 class XServerPresent {
 public:
     // Where a window pixel reads the picture: the picture position `scale × window position + offset` in each
@@ -28,22 +29,29 @@ public:
     XServerPresent(const XServerPresent&) = delete;
     XServerPresent& operator=(const XServerPresent&) = delete;
 
-    // Whether it still sends to the window's current X window (a window made again has a new one).
-    bool sendsTo(const QWindow& window) const;
+    // Whether it still sends to the window's current X window (a window made again has a new one) at its size in
+    // pixels.
+    bool sendsTo(const QWindow& window, QSize sizePx) const;
 
     // Puts the parts `parts` of `pixels` (`size` pixels, the top row first, premultiplied ARGB in the native byte
     // order) into the picture, which the window does not show until `drawPicture`. Answers false when nothing was
     // sent. Rectangles here and below have the origin at the top left.
     bool updatePicture(QSize size, const std::uint32_t* pixels, const std::vector<QRect>& parts,
                        const Mapping& mapping);
-    // Has the server draw the picture, through the mapping of its last update, into the window rectangles `into`,
-    // replacing what they showed.
+    // Adds the picture to the frame being put together, drawn through the mapping of its last update into the window
+    // rectangles `into`, replacing what they held.
     void drawPicture(const std::vector<QRect>& into);
-    // Puts `pixels` (`rect`'s size, the top row first, premultiplied ARGB in the native byte order) into the window
-    // at `rect`, over what was sent before.
+    // Adds `pixels` (`rect`'s size, the top row first, premultiplied ARGB in the native byte order) to the frame being
+    // put together, at `rect`, over what was added before.
     void putPixels(const QRect& rect, const std::uint32_t* pixels);
+    // Shows what the frame holds in the window, by one request: every rectangle added since the last frame.
+    void showFrame();
+    // Puts `pixels` straight into the window at `rect` (one request, so one update by itself).
+    void showPixels(const QRect& rect, const std::uint32_t* pixels);
     // Sends what was asked so far.
     void flush();
+    // Sends what was asked so far of every window's drawing: they all share the application's display connection.
+    static void flushAll();
 
     // The picture pixels the bilinear filter reads for the window rectangles `into`, within `size`, with a pixel more
     // on each side for the server's fixed-point positions.
@@ -53,6 +61,7 @@ private:
     struct Resources;
     explicit XServerPresent(std::unique_ptr<Resources> resources);
     bool ensurePicture(QSize size, const Mapping& mapping);
+    bool ensureStage();
     void putRows(std::uint32_t drawable, std::uint32_t gc, const QRect& rect, const std::uint32_t* first, int stride);
     std::unique_ptr<Resources> r_;
 };

@@ -127,6 +127,7 @@ private:
         for (int pass = 0; pass < 2; ++pass)
             for (std::size_t i = 0; i < items_.size(); ++i)
                 if ((pass == 0) == !(items_[i].isPointer() || items_[i].isWindow())) order.push_back(i);
+        if (env_->device) env_->device->beginFrames();
         for (const std::size_t i : order) {
             RenderItem& item = items_[i];
             const QSizeF size = item.window ? item.window->drawableSizePx() : QSizeF();
@@ -139,6 +140,7 @@ private:
                 if (uniforms.time > 0 && frame.opacity > 0) edgeLit_ = true;
             }
         }
+        if (env_->device) env_->device->endFrames();
         return count;
     }
 

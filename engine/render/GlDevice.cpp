@@ -495,13 +495,8 @@ GlDevice::Scaled GlDevice::drawBezelScaled(QSize sizePx, const AuraLayout::Unifo
     f->glBindFramebuffer(GL_FRAMEBUFFER, GLuint(target));
     f->glViewport(0, 0, sizePx.width(), sizePx.height());
     if (byServer) {
-        // Only the rim is drawn and sent; the rest of the target is never shown.
-        f->glEnable(GL_SCISSOR_TEST);
-        for (const QRect& r : rim) {
-            f->glScissor(r.x(), r.y(), r.width(), r.height());
-            f->glClear(GL_COLOR_BUFFER_BIT);
-        }
-        f->glDisable(GL_SCISSOR_TEST);
+        // Only the rim is drawn and sent, and the composite writes every pixel of it (it discards none near the edge
+        // of a notchless band, and does not blend): nothing needs clearing first.
     } else if (outerOnly) {
         f->glEnable(GL_SCISSOR_TEST);
         for (const QRect& r : drawn) {
@@ -584,14 +579,27 @@ std::vector<QRect> GlDevice::softLayerToServer(XServerPresent& server, QSize siz
     return top;
 }
 
+void GlDevice::sendToServer(XServerPresent& server) {
+    if (framesOpen_ > 0)
+        serverUnsent_ = true;
+    else
+        server.flush();
+}
+
+void GlDevice::beginFrames() { ++framesOpen_; }
+
+void GlDevice::endFrames() {
+    if (framesOpen_ > 0 && --framesOpen_ == 0 && std::exchange(serverUnsent_, false)) XServerPresent::flushAll();
+}
+
 void GlDevice::putOnServer(XServerPresent& server, int heightPx, const std::vector<QRect>& rects) {
     for (const QRect& r : rects)
         if (!r.isEmpty() && readUpright(r)) server.putPixels(fromTop(r, heightPx), upright_.data());
 }
 
-XServerPresent* GlDevice::serverPresentFor(OverlayQWindow& window) {
+XServerPresent* GlDevice::serverPresentFor(OverlayQWindow& window, QSize sizePx) {
     if (!softwareRenderer_) return nullptr;
-    if (window.serverPresent && !window.serverPresent->sendsTo(window)) window.serverPresent.reset();
+    if (window.serverPresent && !window.serverPresent->sendsTo(window, sizePx)) window.serverPresent.reset();
     if (!window.serverPresent && !window.serverPresentUnavailable) {
         window.serverPresent = XServerPresent::make(window);
         window.serverPresentUnavailable = !window.serverPresent;
@@ -734,7 +742,7 @@ bool GlDevice::presentFrame(QWindow& window, const AuraLayout::Uniforms& uniform
     // as pixels. The window's shape is the band, so what lies outside it is never shown and need not be cleared or
     // sent, not even for the first frame. The back buffer is then never swapped whole while the window shows this
     // glow.
-    XServerPresent* server = overlay ? serverPresentFor(*overlay) : nullptr;
+    XServerPresent* server = overlay ? serverPresentFor(*overlay, px) : nullptr;
     const DrawnArea drawn = drawBound(px, uniforms, trail, windowAlpha, !innerDue, {}, server);
     if (drawn.failed) return false;
     if (overlay && !drawn.innerSkipped) {
@@ -748,7 +756,8 @@ bool GlDevice::presentFrame(QWindow& window, const AuraLayout::Uniforms& uniform
         // The scaled-up layer first: the rim is drawn over it in the corners. The compositor takes both as one update.
         server->drawPicture(drawn.serverRects);
         putOnServer(*server, px.height(), drawn.rects);
-        server->flush();
+        server->showFrame();
+        sendToServer(*server);
         overlay->backBufferKept = true;
         // The band is whole on screen, and the shape hides the rest: later frames send only what they change.
         overlay->wholeFrameShown = true;
@@ -786,6 +795,17 @@ bool GlDevice::presentPointerFrame(QWindow& window, QSize px, const AuraLayout::
     // empty shape would be none at all, the whole window).
     const QRect shown = partial ? changed : area;
     reshape(overlay, {shown.isEmpty() ? QRect(0, 0, 1, 1) : shown}, px.height());
+    // On a software driver the changed pixels go to the X server on the application's own connection, so that they
+    // reach the compositor together with the other surfaces' frames of the same tick.
+    if (partial) {
+        if (XServerPresent* server = serverPresentFor(overlay, px)) {
+            if (readUpright(changed)) server->showPixels(fromTop(changed, px.height()), upright_.data());
+            sendToServer(*server);
+            overlay.backBufferKept = true;
+            overlay.litArea = area;
+            return true;
+        }
+    }
     QOpenGLContext& context = *current_->context;
     if (partial && GlxSubBufferPresent::present(context, window, {changed})) {
         overlay.backBufferKept = true;

@@ -55,6 +55,8 @@ public:
                    const PointerTrailBuffer& trail) override;
     bool deferFrame(OverlayWindow& window, int pixelFormat, const AuraLayout::Uniforms& uniforms,
                     const PointerTrailBuffer& trail, double alpha, std::function<void()> onPresented) override;
+    void beginFrames() override;
+    void endFrames() override;
 
     // Whether the program draws nothing at all for these values: the first instant of a glow on the screen edge,
     // the pointer ribbon or the window halo, which all fade in from nothing (the greenlight morph and the notch
@@ -145,8 +147,11 @@ private:
     bool readUpright(const QRect& r);
     // Reads the rectangles (origin bottom left) of the bound framebuffer back and puts them into the window.
     void putOnServer(XServerPresent& server, int heightPx, const std::vector<QRect>& rects);
-    // The X server's drawing for this window's edge frames, made when first needed; none where it cannot be used.
-    XServerPresent* serverPresentFor(OverlayQWindow& window);
+    // The X server's drawing for this window's frames of `sizePx` pixels, made when first needed; none where it
+    // cannot be used.
+    XServerPresent* serverPresentFor(OverlayQWindow& window, QSize sizePx);
+    // Sends what was asked of the X server now, or at the end of the frames begun (`beginFrames`).
+    void sendToServer(XServerPresent& server);
     bool ensureSoftTarget(QSize size);
     // Links one program in the current context (once; a failure is kept).
     std::optional<std::string> linkOne(std::size_t k);
@@ -181,6 +186,10 @@ private:
     bool softwareRenderer_ = false;
     // Pixels read back, the bottom row first, and turned the right way up for the X server.
     std::vector<std::uint32_t> readBack_, upright_;
+    // Frames begun and not yet ended, and whether requests to the X server wait for their end. All overlays share the
+    // application's display connection, so one flush sends every window's frame.
+    int framesOpen_ = 0;
+    bool serverUnsent_ = false;
 };
 
 } // namespace vo

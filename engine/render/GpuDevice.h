@@ -80,6 +80,10 @@ public:
                             std::function<void()> /*onPresented*/) {
         return false;
     }
+    // Brackets the frames of one tick for several windows: a device may hold their presents back until the end, so
+    // that the compositor takes them as one update of the screen. Every begin is followed by an end.
+    virtual void beginFrames() {}
+    virtual void endFrames() {}
 };
 
 } // namespace GlBorderAura

@@ -377,6 +377,24 @@ TEST(AuraGlowRenderer, ASettledHeldGlowDrawsOnlyWhatMoves) {
     EXPECT_EQ(pointerMoving, 60) << "a moving pointer is followed at every tick";
 }
 
+// The frames of one tick, and a frame drawn again at a new opacity, reach the device between one begin and one end,
+// so that it can send every window's frame to the screen together.
+TEST(AuraGlowRenderer, TheFramesOfATickAreBracketedTogether) {
+    FakeDesktop d;
+    AuraGlowRenderer renderer([&] { return d.services(); });
+    auto overlays = edgeAndPointer(renderer);
+    ASSERT_TRUE(overlays);
+    overlays->renderFrame(frameAt(100));
+    overlays->renderFrame(frameAt(100.01));
+    ASSERT_EQ(d.windows->made.size(), 2u);
+    d.gpu->calls.clear();
+    overlays->renderFrame(frameAt(100.2));
+    EXPECT_EQ(d.gpu->calls, "(ff)") << "the edge and the ribbon in one bracket";
+    d.gpu->calls.clear();
+    overlays->setAlpha(0.5);
+    EXPECT_EQ(d.gpu->calls, "(ff)");
+}
+
 // The session's timer runs at the screen's rate only while a frame asks for it: while the glow comes up, while
 // the pointer moves (with or without reduced motion) and for a timed ribbon's brief beats; a held ribbon at rest
 // and the screen edge beside it are drawn at the steady rate.

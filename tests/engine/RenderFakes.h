@@ -56,9 +56,14 @@ public:
         ++programs;
         return linkError;
     }
+    // The calls that bracket and draw frames, in order: '(' begin, 'f' a frame drawn, ')' end.
+    std::string calls;
+    void beginFrames() override { calls += '('; }
+    void endFrames() override { calls += ')'; }
     bool drawFrame(OverlayWindow& window, int, const AuraLayout::Uniforms& uniforms,
                    const PointerTrailBuffer& trail) override {
         if (!window.isExposed()) return false;
+        calls += 'f';
         ++frames;
         lastUniforms = uniforms;
         lastTrail = trail;
