@@ -566,16 +566,25 @@ std::vector<QRect> GlDevice::softLayerToServer(XServerPresent& server, QSize siz
     auto* f = gl();
     // The soft layer's framebuffer is bound; its third target holds the finished pixels, premultiplied, at the
     // window's opacity.
-    f->glReadBuffer(GL_COLOR_ATTACHMENT2);
-    const bool read = readUpright(QRect(QPoint(0, 0), soft));
-    f->glReadBuffer(GL_COLOR_ATTACHMENT0);
-    if (!read) return {};
     std::vector<QRect> top;
     top.reserve(into.size());
     for (const QRect& r : into) top.push_back(fromTop(r, sizePx.height()));
     const XServerPresent::Mapping mapping = softLayerOnServer(sizePx, soft, step, rx, ry);
-    if (!server.updatePicture(soft, upright_.data(), XServerPresent::pixelsRead(top, mapping, soft), mapping))
-        return {};
+    // Only the texels the server reads are read back: a frame that keeps the band's inner part needs its outer
+    // rows and columns alone.
+    const std::vector<QRect> parts = XServerPresent::pixelsRead(top, mapping, soft);
+    softUpright_.resize(std::size_t(soft.width()) * std::size_t(soft.height()));
+    f->glReadBuffer(GL_COLOR_ATTACHMENT2);
+    bool read = true;
+    for (const QRect& part : parts) {
+        if (!(read = readUpright(fromTop(part, soft.height())))) break;
+        for (int row = 0; row < part.height(); ++row)
+            std::copy_n(upright_.data() + std::size_t(row) * std::size_t(part.width()), part.width(),
+                        softUpright_.data() + std::size_t(part.top() + row) * std::size_t(soft.width()) +
+                            std::size_t(part.left()));
+    }
+    f->glReadBuffer(GL_COLOR_ATTACHMENT0);
+    if (!read || !server.updatePicture(soft, softUpright_.data(), parts, mapping)) return {};
     return top;
 }
 

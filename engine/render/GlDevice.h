@@ -186,6 +186,8 @@ private:
     bool softwareRenderer_ = false;
     // Pixels read back, the bottom row first, and turned the right way up for the X server.
     std::vector<std::uint32_t> readBack_, upright_;
+    // The soft layer's finished pixels as far as they were read back, the top row first.
+    std::vector<std::uint32_t> softUpright_;
     // Frames begun and not yet ended, and whether requests to the X server wait for their end. All overlays share the
     // application's display connection, so one flush sends every window's frame.
     int framesOpen_ = 0;
