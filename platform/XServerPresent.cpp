@@ -57,6 +57,38 @@ bool sameMapping(const XServerPresent::Mapping& a, const XServerPresent::Mapping
     return a.scaleX == b.scaleX && a.offsetX == b.offsetX && a.scaleY == b.scaleY && a.offsetY == b.offsetY;
 }
 
+// A 32-bit pixmap in the server with the graphics context and the RENDER picture that draw into it and from it.
+struct ServerPixmap {
+    xcb_pixmap_t pixmap = 0;
+    xcb_gcontext_t gc = 0;
+    xcb_render_picture_t picture = 0;
+
+    // Makes all three for `size` pixels beside `window`; false (nothing kept) when the server refuses the picture.
+    bool make(xcb_connection_t* c, xcb_window_t window, QSize size, xcb_render_pictformat_t format,
+              std::uint32_t valueMask, const std::uint32_t* values) {
+        pixmap = xcb_generate_id(c);
+        xcb_create_pixmap(c, 32, pixmap, window, static_cast<std::uint16_t>(size.width()),
+                          static_cast<std::uint16_t>(size.height()));
+        gc = xcb_generate_id(c);
+        xcb_create_gc(c, gc, pixmap, 0, nullptr);
+        picture = xcb_generate_id(c);
+        if (xcb_generic_error_t* error = xcb_request_check(
+                c, xcb_render_create_picture_checked(c, picture, pixmap, format, valueMask, values))) {
+            std::free(error);
+            picture = 0;
+            free(c);
+            return false;
+        }
+        return true;
+    }
+    void free(xcb_connection_t* c) {
+        if (picture) xcb_render_free_picture(c, picture);
+        if (gc) xcb_free_gc(c, gc);
+        if (pixmap) xcb_free_pixmap(c, pixmap);
+        picture = gc = pixmap = 0;
+    }
+};
+
 } // namespace
 
 struct XServerPresent::Resources {
@@ -65,31 +97,21 @@ struct XServerPresent::Resources {
     xcb_render_pictformat_t format = 0;
     xcb_render_picture_t windowPicture = 0;
     xcb_gcontext_t windowGc = 0;
-    xcb_pixmap_t pixmap = 0;
-    xcb_gcontext_t gc = 0;
-    xcb_render_picture_t picture = 0;
+    ServerPixmap picture; // the small picture the server scales up
     QSize size;
     Mapping mapping;
     std::vector<std::uint32_t> rows; // one rectangle's rows, packed for a request
     QSize windowSize;
     // Where a frame is put together before it is shown: the window's size, made at the first frame.
-    xcb_pixmap_t stage = 0;
-    xcb_gcontext_t stageGc = 0;
-    xcb_render_picture_t stagePicture = 0;
+    ServerPixmap stage;
     std::vector<xcb_rectangle_t> staged; // what the frame being put together holds
 
     void freePicture() {
-        if (picture) xcb_render_free_picture(connection, picture);
-        if (gc) xcb_free_gc(connection, gc);
-        if (pixmap) xcb_free_pixmap(connection, pixmap);
-        picture = gc = pixmap = 0;
+        picture.free(connection);
         size = QSize();
     }
     void freeStage() {
-        if (stagePicture) xcb_render_free_picture(connection, stagePicture);
-        if (stageGc) xcb_free_gc(connection, stageGc);
-        if (stage) xcb_free_pixmap(connection, stage);
-        stagePicture = stageGc = stage = 0;
+        stage.free(connection);
         staged.clear();
     }
     void addStaged(const QRect& r) {
@@ -143,49 +165,20 @@ bool XServerPresent::sendsTo(const QWindow& window, QSize sizePx) const {
 }
 
 bool XServerPresent::ensureStage() {
-    if (r_->stagePicture) return true;
-    xcb_connection_t* c = r_->connection;
-    r_->stage = xcb_generate_id(c);
-    xcb_create_pixmap(c, 32, r_->stage, r_->window, static_cast<std::uint16_t>(r_->windowSize.width()),
-                      static_cast<std::uint16_t>(r_->windowSize.height()));
-    r_->stageGc = xcb_generate_id(c);
-    xcb_create_gc(c, r_->stageGc, r_->stage, 0, nullptr);
-    r_->stagePicture = xcb_generate_id(c);
-    if (xcb_generic_error_t* error = xcb_request_check(
-            c, xcb_render_create_picture_checked(c, r_->stagePicture, r_->stage, r_->format, 0, nullptr))) {
-        std::free(error);
-        r_->stagePicture = 0;
-        r_->freeStage();
-        return false;
-    }
-    return true;
+    return r_->stage.picture || r_->stage.make(r_->connection, r_->window, r_->windowSize, r_->format, 0, nullptr);
 }
 
 bool XServerPresent::ensurePicture(QSize size, const Mapping& mapping) {
     xcb_connection_t* c = r_->connection;
-    if (r_->picture && r_->size == size) {
+    if (r_->picture.picture && r_->size == size) {
         if (sameMapping(r_->mapping, mapping)) return true;
     } else {
         r_->freePicture();
-        r_->pixmap = xcb_generate_id(c);
-        xcb_create_pixmap(c, 32, r_->pixmap, r_->window, static_cast<std::uint16_t>(size.width()),
-                          static_cast<std::uint16_t>(size.height()));
-        r_->gc = xcb_generate_id(c);
-        xcb_create_gc(c, r_->gc, r_->pixmap, 0, nullptr);
-        r_->picture = xcb_generate_id(c);
         // The filter reads a pixel beyond the picture's edge with no weight; padding keeps it the edge's own.
         const std::uint32_t repeat = XCB_RENDER_REPEAT_PAD;
-        xcb_generic_error_t* error =
-            xcb_request_check(c, xcb_render_create_picture_checked(c, r_->picture, r_->pixmap, r_->format,
-                                                                   XCB_RENDER_CP_REPEAT, &repeat));
-        if (error) {
-            std::free(error);
-            r_->picture = 0;
-            r_->freePicture();
-            return false;
-        }
+        if (!r_->picture.make(c, r_->window, size, r_->format, XCB_RENDER_CP_REPEAT, &repeat)) return false;
         static const char kBilinear[] = "bilinear";
-        xcb_render_set_picture_filter(c, r_->picture, sizeof kBilinear - 1, kBilinear, 0, nullptr);
+        xcb_render_set_picture_filter(c, r_->picture.picture, sizeof kBilinear - 1, kBilinear, 0, nullptr);
         r_->size = size;
     }
     const xcb_render_transform_t transform{fixed(mapping.scaleX),
@@ -197,7 +190,7 @@ bool XServerPresent::ensurePicture(QSize size, const Mapping& mapping) {
                                            0,
                                            0,
                                            fixed(1)};
-    xcb_render_set_picture_transform(c, r_->picture, transform);
+    xcb_render_set_picture_transform(c, r_->picture.picture, transform);
     r_->mapping = mapping;
     return true;
 }
@@ -211,7 +204,7 @@ bool XServerPresent::updatePicture(QSize size, const std::uint32_t* pixels, cons
     for (const QRect& wanted : parts) {
         const QRect rect = wanted & picture;
         if (!rect.isEmpty())
-            putRows(r_->pixmap, r_->gc, rect,
+            putRows(r_->picture.pixmap, r_->picture.gc, rect,
                     pixels + std::size_t(rect.top()) * std::size_t(size.width()) + std::size_t(rect.left()),
                     size.width());
     }
@@ -245,7 +238,7 @@ void XServerPresent::putPixels(const QRect& rect, const std::uint32_t* pixels) {
     const QRect inside = rect & QRect(QPoint(0, 0), r_->windowSize);
     if (inside != rect || rect.isEmpty() || !pixels || xcb_connection_has_error(r_->connection) || !ensureStage())
         return;
-    putRows(r_->stage, r_->stageGc, rect, pixels, rect.width());
+    putRows(r_->stage.pixmap, r_->stage.gc, rect, pixels, rect.width());
     r_->addStaged(rect);
 }
 
@@ -255,14 +248,14 @@ void XServerPresent::showPixels(const QRect& rect, const std::uint32_t* pixels) 
 }
 
 void XServerPresent::drawPicture(const std::vector<QRect>& into) {
-    if (!r_->picture || xcb_connection_has_error(r_->connection) || !ensureStage()) return;
+    if (!r_->picture.picture || xcb_connection_has_error(r_->connection) || !ensureStage()) return;
     xcb_connection_t* c = r_->connection;
     const QRect window(QPoint(0, 0), r_->windowSize);
     // The source position of each window pixel is its own, through the picture's transform.
     for (const QRect& wanted : into) {
         const QRect r = wanted & window;
         if (r.isEmpty()) continue;
-        xcb_render_composite(c, XCB_RENDER_PICT_OP_SRC, r_->picture, XCB_NONE, r_->stagePicture,
+        xcb_render_composite(c, XCB_RENDER_PICT_OP_SRC, r_->picture.picture, XCB_NONE, r_->stage.picture,
                              static_cast<std::int16_t>(r.x()), static_cast<std::int16_t>(r.y()), 0, 0,
                              static_cast<std::int16_t>(r.x()), static_cast<std::int16_t>(r.y()),
                              static_cast<std::uint16_t>(r.width()), static_cast<std::uint16_t>(r.height()));
@@ -277,7 +270,7 @@ void XServerPresent::showFrame() {
     // parts it was put together from. The clip keeps the copy to those parts.
     xcb_render_set_picture_clip_rectangles(c, r_->windowPicture, 0, 0, static_cast<std::uint32_t>(r_->staged.size()),
                                            r_->staged.data());
-    xcb_render_composite(c, XCB_RENDER_PICT_OP_SRC, r_->stagePicture, XCB_NONE, r_->windowPicture, 0, 0, 0, 0, 0, 0,
+    xcb_render_composite(c, XCB_RENDER_PICT_OP_SRC, r_->stage.picture, XCB_NONE, r_->windowPicture, 0, 0, 0, 0, 0, 0,
                          static_cast<std::uint16_t>(r_->windowSize.width()),
                          static_cast<std::uint16_t>(r_->windowSize.height()));
     r_->staged.clear();
