@@ -1,17 +1,21 @@
 #include "platform/MemoryRelease.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <malloc.h>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <fcntl.h>
 #include <sys/mman.h>
 #include <system_error>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace vo::MemoryRelease {
@@ -75,6 +79,51 @@ std::optional<Mapping> parseMapping(const std::string& line) {
     return m;
 }
 
+// Address ranges, page aligned: [first, second).
+using Ranges = std::vector<std::pair<std::uintptr_t, std::uintptr_t>>;
+
+// Pages of a file mapping that were resident when it was paged out.
+struct PagedOut {
+    std::string path;
+    Ranges ranges;
+};
+
+std::mutex& pagedOutMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+std::vector<PagedOut>& pagedOut() {
+    static std::vector<PagedOut> record;
+    return record;
+}
+
+// The runs of resident pages in [start, end), from /proc/self/pagemap (bit 63 of each page's entry: present).
+Ranges residentRuns(int pagemap, std::uintptr_t start, std::uintptr_t end) {
+    const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    Ranges runs;
+    const std::size_t count = (end - start) / page;
+    std::vector<std::uint64_t> entries(count);
+    const auto bytes = static_cast<ssize_t>(count * sizeof(std::uint64_t));
+    if (count == 0 ||
+        pread(pagemap, entries.data(), std::size_t(bytes), off_t(start / page * sizeof(std::uint64_t))) != bytes)
+        return runs;
+    for (std::size_t i = 0; i < count;) {
+        if (!(entries[i] >> 63)) {
+            ++i;
+            continue;
+        }
+        std::size_t j = i;
+        while (j < count && (entries[j] >> 63)) ++j;
+        runs.emplace_back(start + i * page, start + j * page);
+        i = j;
+    }
+    return runs;
+}
+
+bool readOnlyFile(const Mapping& m) {
+    return !m.path.empty() && m.path.front() == '/' && m.perms.size() >= 4 && m.perms[1] != 'w';
+}
+
 } // namespace
 
 void trimHeap(std::function<void()> afterwards) {
@@ -117,22 +166,67 @@ void populateHeapSoon() {
 std::size_t pageOutFileMappings(const std::function<bool(std::string_view path)>& matches) {
 #ifdef MADV_PAGEOUT
     std::ifstream maps("/proc/self/maps");
+    const int pagemap = open("/proc/self/pagemap", O_RDONLY | O_CLOEXEC);
+    std::vector<PagedOut> record;
     std::string line;
     std::size_t asked = 0;
     while (std::getline(maps, line)) {
         const auto m = parseMapping(line);
         // Only file pages the process never wrote: reclaiming them loses nothing.
-        if (!m || m->path.empty() || m->path.front() != '/' || m->perms.size() < 4 || m->perms[1] == 'w' ||
-            !matches(m->path))
-            continue;
-        if (madvise(reinterpret_cast<void*>(m->start), m->end - m->start, MADV_PAGEOUT) == 0)
-            asked += m->end - m->start;
+        if (!m || !readOnlyFile(*m) || !matches(m->path)) continue;
+        Ranges runs = pagemap >= 0 ? residentRuns(pagemap, m->start, m->end) : Ranges{};
+        if (madvise(reinterpret_cast<void*>(m->start), m->end - m->start, MADV_PAGEOUT) != 0) continue;
+        asked += m->end - m->start;
+        if (!runs.empty()) record.push_back({m->path, std::move(runs)});
     }
+    if (pagemap >= 0) close(pagemap);
+    std::lock_guard lock(pagedOutMutex());
+    pagedOut() = std::move(record);
     return asked;
 #else
     (void)matches;
     return 0;
 #endif
+}
+
+std::size_t populatePagedOut() {
+    // Linux 5.14 and later; older headers lack the name.
+    constexpr int kPopulateRead = 22;
+    constexpr std::uintptr_t kChunk = 256 * 1024;
+    std::vector<PagedOut> record;
+    {
+        std::lock_guard lock(pagedOutMutex());
+        record.swap(pagedOut());
+    }
+    if (record.empty()) return 0;
+    // The mappings as they are now: a recorded range is populated only where the same file is still mapped read-only.
+    std::vector<Mapping> now;
+    std::ifstream maps("/proc/self/maps");
+    std::string line;
+    while (std::getline(maps, line))
+        if (auto m = parseMapping(line); m && readOnlyFile(*m)) now.push_back(std::move(*m));
+    std::size_t populated = 0;
+    for (const PagedOut& file : record) {
+        for (const auto& [start, end] : file.ranges) {
+            for (const Mapping& m : now) {
+                if (m.path != file.path || m.end <= start || m.start >= end) continue;
+                for (std::uintptr_t a = std::max(start, m.start), stop = std::min(end, m.end); a < stop; a += kChunk) {
+                    const std::uintptr_t length = std::min(kChunk, stop - a);
+                    if (madvise(reinterpret_cast<void*>(a), length, kPopulateRead) != 0) return populated;
+                    populated += length;
+                }
+            }
+        }
+    }
+    return populated;
+}
+
+void populatePagedOutSoon() {
+    try {
+        std::thread([] { (void)populatePagedOut(); }).detach();
+    } catch (const std::system_error&) {
+        // No thread to spare: the pages come back one fault at a time, where they are used.
+    }
 }
 
 bool isGraphicsDriverFile(std::string_view path) {

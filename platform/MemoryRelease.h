@@ -24,8 +24,18 @@ void populateHeapSoon();
 
 // Asks the kernel to reclaim the resident pages of the file mappings whose path `matches` (read-only or
 // executable code and data of a library that sits idle). They stay mapped: a later use reads them back in.
-// Answers the bytes of the mappings it asked about.
+// Which of their pages were resident is remembered for `populatePagedOut`. Answers the bytes of the mappings it
+// asked about.
 std::size_t pageOutFileMappings(const std::function<bool(std::string_view path)>& matches);
+
+// Makes the pages the last `pageOutFileMappings` reclaimed resident again, and no others, in requests of a few
+// hundred kilobytes (each holds the process's memory map; a thread that maps memory meanwhile waits only for one):
+// the code that ran before will run again, and reading it back at one fault a page cost the GUI thread tens of
+// milliseconds. A page whose address no longer lies in a read-only mapping of the same file is left alone. The
+// record is then forgotten. Answers the bytes made resident (0 where the kernel cannot do it).
+std::size_t populatePagedOut();
+// The same on a short-lived thread of its own: it returns at once.
+void populatePagedOutSoon();
 
 // Whether a mapped file is the OpenGL driver's code (Mesa's drivers and the compiler they load), which stays
 // mapped once a context was made but is idle while no glow is drawn.

@@ -37,10 +37,14 @@ RenderServices RenderServices::system() {
     s.windowServer = &X11WindowServer::system();
     s.processes = &LinuxProcessTable::shared();
     s.makeDevice = []() -> std::shared_ptr<GlBorderAura::GpuDevice> {
-        // A new device after a quiet spell allocates tens of megabytes on the heap the release gave back: its pages
-        // are brought in beside it, not one fault at a time in its way. The heap is trimmed again once the glows
-        // end, so what stays after them does not grow.
-        if (!GlDevice::sharedExists()) MemoryRelease::populateHeapSoon();
+        // A new device after a quiet spell allocates tens of megabytes on the heap the release gave back, and runs
+        // the driver's code the release paged out: both come back beside it, not one fault at a time in its way.
+        // The heap is trimmed and the code paged out again once the glows end, so what stays after them does not
+        // grow.
+        if (!GlDevice::sharedExists()) {
+            MemoryRelease::populateHeapSoon();
+            MemoryRelease::populatePagedOutSoon();
+        }
         return GlDevice::shared();
     };
     s.makeWindowFactory =

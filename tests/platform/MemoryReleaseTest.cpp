@@ -3,12 +3,17 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
+#include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <malloc.h>
 #include <memory>
 #include <string>
+#include <sys/mman.h>
+#include <unistd.h>
 #include <vector>
 
 namespace vo {
@@ -69,6 +74,100 @@ TEST(MemoryRelease, PopulatingTheHeapMakesItsGivenBackPagesResidentAndKeepsWhatI
         const char* p = kept[k].get();
         ASSERT_TRUE(std::all_of(p, p + 500, [&](char c) { return c == expected; })) << "block " << k;
     }
+}
+
+// Whether each page of [start, start + pages * page size) is mapped in, from /proc/self/pagemap.
+std::vector<bool> presentPages(const char* start, std::size_t pages) {
+    const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    std::vector<std::uint64_t> entries(pages);
+    const int fd = open("/proc/self/pagemap", O_RDONLY | O_CLOEXEC);
+    const auto offset = off_t(reinterpret_cast<std::uintptr_t>(start) / page * sizeof(std::uint64_t));
+    const bool read = fd >= 0 && pread(fd, entries.data(), pages * 8, offset) == ssize_t(pages * 8);
+    if (fd >= 0) close(fd);
+    std::vector<bool> present(pages, false);
+    for (std::size_t i = 0; read && i < pages; ++i) present[i] = (entries[i] >> 63) != 0;
+    return present;
+}
+
+// A read-only private mapping of a file of its own, as a library's code is mapped, removed with the fixture.
+class PagedOutFile : public ::testing::Test {
+protected:
+    static constexpr std::size_t kPages = 256;
+    void SetUp() override {
+        page_ = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+        path_ = (std::filesystem::temp_directory_path() / "vo-paged-out-XXXXXX").string();
+        const int fd = mkstemp(path_.data());
+        ASSERT_GE(fd, 0);
+        std::vector<char> contents(kPages * page_);
+        for (std::size_t i = 0; i < contents.size(); ++i) contents[i] = char(i / page_ + 1);
+        ASSERT_EQ(write(fd, contents.data(), contents.size()), ssize_t(contents.size()));
+        map_ = static_cast<char*>(mmap(nullptr, kPages * page_, PROT_READ, MAP_PRIVATE, fd, 0));
+        close(fd);
+        ASSERT_NE(map_, MAP_FAILED);
+        // Nothing left over from an earlier test.
+        (void)MemoryRelease::populatePagedOut();
+    }
+    void TearDown() override {
+        if (map_ && map_ != MAP_FAILED) munmap(map_, kPages * page_);
+        if (!path_.empty()) std::filesystem::remove(path_);
+    }
+    bool isOurs(std::string_view p) const { return p == path_; }
+    // Reads pages [first, last) of the mapping, as running code would, and checks what it reads.
+    void touch(std::size_t first, std::size_t last) {
+        for (std::size_t i = first; i < last; ++i) ASSERT_EQ(map_[i * page_], char(i + 1)) << "page " << i;
+    }
+    // Drops every page from the mapping while the file stays where it is: reclaiming them is the kernel's choice
+    // (a file in memory, with no swap, keeps them), so the test does not count on it.
+    void dropAll() { ASSERT_EQ(madvise(map_, kPages * page_, MADV_DONTNEED), 0); }
+
+    std::size_t page_ = 0;
+    std::string path_;
+    char* map_ = nullptr;
+};
+
+TEST_F(PagedOutFile, PopulatingBringsBackThePagesThatWereResidentAndNoOthers) {
+    // The kernel maps a read page's neighbours in with it: what was resident is read from the mapping itself.
+    touch(0, 8);
+    touch(100, 101);
+    touch(200, 216);
+    const std::vector<bool> resident = presentPages(map_, kPages);
+    for (const std::size_t i : {0u, 7u, 100u, 200u, 215u}) ASSERT_TRUE(resident[i]) << "page " << i;
+    for (const std::size_t i : {50u, 150u, 250u}) ASSERT_FALSE(resident[i]) << "page " << i;
+
+    const std::size_t asked = MemoryRelease::pageOutFileMappings([&](std::string_view p) { return isOurs(p); });
+    if (asked == 0) GTEST_SKIP() << "the kernel cannot page a mapping out";
+    EXPECT_EQ(asked, kPages * page_);
+    dropAll();
+    ASSERT_EQ(presentPages(map_, kPages), std::vector<bool>(kPages, false));
+
+    const std::size_t populated = MemoryRelease::populatePagedOut();
+    if (populated == 0) GTEST_SKIP() << "the kernel cannot populate a range in one request";
+    EXPECT_EQ(populated, std::size_t(std::count(resident.begin(), resident.end(), true)) * page_);
+    EXPECT_EQ(presentPages(map_, kPages), resident);
+    touch(0, kPages);
+
+    // The record is used once.
+    dropAll();
+    EXPECT_EQ(MemoryRelease::populatePagedOut(), 0u);
+    EXPECT_EQ(presentPages(map_, kPages), std::vector<bool>(kPages, false));
+}
+
+TEST_F(PagedOutFile, APageNoLongerInAReadOnlyMappingOfTheSameFileIsLeftAlone) {
+    touch(0, kPages);
+    if (MemoryRelease::pageOutFileMappings([&](std::string_view p) { return isOurs(p); }) == 0)
+        GTEST_SKIP() << "the kernel cannot page a mapping out";
+    // The file goes; memory the process writes to now lies where its pages were.
+    ASSERT_EQ(munmap(map_, kPages * page_), 0);
+    void* other =
+        mmap(map_, kPages * page_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED_NOREPLACE, -1, 0);
+    if (other == MAP_FAILED) {
+        map_ = nullptr;
+        GTEST_SKIP() << "the address range was taken";
+    }
+    EXPECT_EQ(MemoryRelease::populatePagedOut(), 0u);
+    EXPECT_EQ(presentPages(static_cast<char*>(other), kPages), std::vector<bool>(kPages, false));
+    munmap(other, kPages * page_);
+    map_ = nullptr;
 }
 
 } // namespace
