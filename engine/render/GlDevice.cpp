@@ -227,7 +227,12 @@ QOpenGLExtraFunctions* GlDevice::gl() const { return current_->context->extraFun
 bool GlDevice::makeCurrentOn(QWindow& window) {
     auto* overlay = dynamic_cast<OverlayQWindow*>(&window);
     WindowContext* own = overlay ? &overlay->context : nullptr;
-    if (own && !own->context && !own->failed) {
+    // The first window drawn takes the device's own context: one context fewer to make before the first frame of a
+    // glow after a quiet spell (the driver also builds its code for drawing once per context, and keeps a pool of
+    // threads for each).
+    if (own && !own->context && !own->failed && !own->lentByDevice && !contextLent_)
+        own->lentByDevice = contextLent_ = true;
+    if (own && !own->context && !own->failed && !own->lentByDevice) {
         auto context = std::make_unique<QOpenGLContext>();
         context->setFormat(surfaceFormat());
         context->setShareContext(ctx_.get());
@@ -257,6 +262,11 @@ void GlDevice::deleteDrawState(QOpenGLContext& context, GlDrawState& state) {
 
 void GlDevice::releaseWindowContext(WindowContext& windowContext) {
     if (current_ == &windowContext.state) current_ = &own_;
+    if (windowContext.lentByDevice) {
+        // The device's context goes on; it no longer draws into this window, whose drawable may be about to go.
+        windowContext.lentByDevice = contextLent_ = false;
+        if (ctx_ && QOpenGLContext::currentContext() == ctx_.get()) ctx_->doneCurrent();
+    }
     if (!windowContext.context) return;
     if (!qGuiApp) {
         // The window system is gone: the context is left to the process's end, as the device's own is.

@@ -23,10 +23,10 @@ class QVector2D;
 namespace vo {
 
 // The GPU on Linux: one OpenGL 3.3 core context, created when the first glow needs it (Mesa alone costs tens of
-// megabytes) and kept until the renderer lets it go after a spell without glows (`releaseShared`), and one
-// context per overlay window in its share group. Each window keeps its own context bound to its own drawable:
-// Mesa's software renderer re-validates a drawable's buffers whenever a context moves to another window, which
-// cost more than drawing. The glow program is built from its source text, once per kind of surface, in the
+// megabytes) and kept until the renderer lets it go after a spell without glows (`releaseShared`). The first
+// overlay window drawn is drawn with that context, and every other one with a context of its own in its share
+// group. Each context stays bound to its own window's drawable: Mesa's software renderer re-validates a drawable's
+// buffers whenever a context moves to another window, which cost more than drawing. The glow program is built from its source text, once per kind of surface, in the
 // device's context (linked programs are kept in Qt's program cache on disk and loaded from there by later
 // devices); the two blocks are std140 uniform buffers at bindings 0 and 1, shared as well.
 class GlDevice final : public GlBorderAura::GpuDevice, public OverlaySurfacePainter {
@@ -188,6 +188,8 @@ private:
     std::vector<std::uint32_t> readBack_, upright_;
     // The soft layer's finished pixels as far as they were read back, the top row first.
     std::vector<std::uint32_t> softUpright_;
+    // Whether a window is drawn with the device's own context (`GlWindowContext::lentByDevice`).
+    bool contextLent_ = false;
     // Frames begun and not yet ended, and whether requests to the X server wait for their end. All overlays share the
     // application's display connection, so one flush sends every window's frame.
     int framesOpen_ = 0;

@@ -24,11 +24,13 @@ struct GlDrawState {
 };
 
 // A window's context, made in the device's share group on the window's first frame; ended with the window.
-// Nothing when the driver gave none: the window is then drawn with the device's.
+// Nothing when the window is drawn with the device's own context: the first window the device draws (the device
+// makes no frame of its own, so its context stays bound to that window), or any window the driver gave no context.
 struct GlWindowContext {
     std::unique_ptr<QOpenGLContext> context;
     GlDrawState state;
     bool failed = false;
+    bool lentByDevice = false;
 };
 
 // A frame asked for while the window was still being mapped.

@@ -169,6 +169,39 @@ TEST(OverlayPresent, AWindowKeptBetweenGlowsShowsOnlyTheNextGlow) {
     expectShows(shot, before, frame, "kept-window-on-screen");
 }
 
+// A new device makes no context for the first window it draws: that window is drawn with the device's own, and
+// every other window with one of its own.
+TEST(OverlayPresent, TheFirstWindowDrawnIsDrawnWithTheDevicesOwnContext) {
+    std::weak_ptr<GlDevice> earlier = GlDevice::shared();
+    GlDevice::releaseShared();
+    if (!earlier.expired()) GTEST_SKIP() << "an earlier device is still held";
+    auto device = test::readyGlDevice();
+    ASSERT_TRUE(device);
+    Uniforms values;
+    auto contextDrawing = [&](OverlayWindow& window) -> QOpenGLContext* {
+        return device->drawFrame(window, kFormat, values, {}) ? QOpenGLContext::currentContext() : nullptr;
+    };
+    Overlay first = showOverlay(device, "vivad-ozuv:bezel:lent");
+    Overlay second = showOverlay(device, "vivad-ozuv:bezel:own");
+    ASSERT_TRUE(first.window && second.window);
+    values = baseUniforms(first.window->drawableSizePx().toSize(), 0.0f, 1.4f);
+    EXPECT_EQ(contextDrawing(*first.window), device->context());
+    QOpenGLContext* own = contextDrawing(*second.window);
+    ASSERT_NE(own, nullptr);
+    EXPECT_NE(own, device->context());
+    EXPECT_EQ(own->shareGroup(), device->context()->shareGroup());
+    // Drawn in turn, each stays with its own.
+    EXPECT_EQ(contextDrawing(*first.window), device->context());
+    EXPECT_EQ(contextDrawing(*second.window), own);
+
+    // The first window is kept for a later glow and shown again: it is still drawn with the device's context.
+    first.window.reset();
+    Overlay again = showOverlay(device, "vivad-ozuv:bezel:again");
+    ASSERT_TRUE(again.window);
+    EXPECT_EQ(contextDrawing(*again.window), device->context());
+    EXPECT_EQ(contextDrawing(*second.window), own);
+}
+
 // A glow with the screen edge and the pointer ribbon draws their two windows in turn, every frame. Each window
 // keeps a context of its own in the device's share group (one context moved from window to window made the
 // software renderer set up each window's buffers again, every frame), draws with the shared programs and
@@ -211,8 +244,6 @@ TEST(OverlayPresent, TwoWindowsDrawnInTurnEachKeepTheirOwnContext) {
     }
     ASSERT_TRUE(edgeContext && ribbonContext);
     EXPECT_NE(edgeContext, ribbonContext);
-    EXPECT_NE(edgeContext, device->context());
-    EXPECT_NE(ribbonContext, device->context());
     EXPECT_EQ(edgeContext->shareGroup(), device->context()->shareGroup());
     EXPECT_EQ(ribbonContext->shareGroup(), device->context()->shareGroup());
 
