@@ -229,6 +229,34 @@ void populatePagedOutSoon() {
     }
 }
 
+Ranges sharedSegments() {
+    Ranges segments;
+    std::ifstream maps("/proc/self/maps");
+    std::string line;
+    while (std::getline(maps, line)) {
+        const auto m = parseMapping(line);
+        // The kernel names an attached segment after its key, "/SYSV" and eight hexadecimal digits.
+        if (m && m->perms.size() >= 4 && m->perms[3] == 's' && m->path.rfind("/SYSV", 0) == 0)
+            segments.emplace_back(m->start, m->end);
+    }
+    return segments;
+}
+
+void populateWritableSoon(Ranges ranges) {
+    // Linux 5.14 and later; older headers lack the name.
+    constexpr int kPopulateWrite = 23;
+    if (ranges.empty()) return;
+    auto populate = [ranges = std::move(ranges)] {
+        for (const auto& [start, end] : ranges)
+            if (madvise(reinterpret_cast<void*>(start), end - start, kPopulateWrite) != 0) return;
+    };
+    try {
+        std::thread(std::move(populate)).detach();
+    } catch (const std::system_error&) {
+        // No thread to spare: the pages come in one fault at a time, where they are written.
+    }
+}
+
 bool isGraphicsDriverFile(std::string_view path) {
     return path.find("/dri/") != std::string_view::npos || path.find("/libLLVM") != std::string_view::npos ||
            path.find("/libgallium") != std::string_view::npos || path.find("/libglapi") != std::string_view::npos;

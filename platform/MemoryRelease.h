@@ -1,7 +1,10 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace vo {
 
@@ -36,6 +39,14 @@ std::size_t pageOutFileMappings(const std::function<bool(std::string_view path)>
 std::size_t populatePagedOut();
 // The same on a short-lived thread of its own: it returns at once.
 void populatePagedOutSoon();
+
+// The shared memory segments (System V) the process has attached, as address ranges [first, second): a software
+// OpenGL driver keeps a window's pixels in one, shared with the X server.
+std::vector<std::pair<std::uintptr_t, std::uintptr_t>> sharedSegments();
+// Makes the pages of `ranges` resident and writable, on a short-lived thread of its own, in one request each
+// instead of a fault at each page; what they hold does not change (a page never touched reads as zeros, as it would
+// at its first touch). For memory about to be written all over.
+void populateWritableSoon(std::vector<std::pair<std::uintptr_t, std::uintptr_t>> ranges);
 
 // Whether a mapped file is the OpenGL driver's code (Mesa's drivers and the compiler they load), which stays
 // mapped once a context was made but is idle while no glow is drawn.

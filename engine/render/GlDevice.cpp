@@ -3,6 +3,7 @@
 #include "engine/PulseLog.h"
 #include "engine/render/GlDrawAreas.h"
 
+#include "platform/MemoryRelease.h"
 #include "platform/GlxSubBufferPresent.h"
 
 #include <QGuiApplication>
@@ -741,7 +742,22 @@ bool GlDevice::presentFrame(QWindow& window, const AuraLayout::Uniforms& uniform
     if (!linked_ || !own_.vao || !window.isExposed()) return false;
     auto* overlay = dynamic_cast<OverlayQWindow*>(&window);
     if (isClearFrame(uniforms)) return (overlay && overlay->showsNothing) || clearWindow(window);
+    // A software driver gives a window its pixels when a context is first made current on it: a segment of memory
+    // shared with the X server, whose pages the first frame of the screen edge then touches one at a time (its rim
+    // runs down both sides of every row), each a fault on a rasteriser thread. They are brought in beside the frame,
+    // in one request, instead. The pointer ribbon lights a small part of its window: its pages are left alone.
+    const bool newPixels = softwareRenderer_ && overlay && !isPointerKind(uniforms) && !overlay->context.context &&
+                           !overlay->context.lentByDevice && !overlay->context.failed;
+    std::vector<std::pair<std::uintptr_t, std::uintptr_t>> segmentsBefore;
+    if (newPixels) segmentsBefore = MemoryRelease::sharedSegments();
     if (!makeCurrentOn(window)) return false;
+    if (newPixels) {
+        auto segments = MemoryRelease::sharedSegments();
+        std::erase_if(segments, [&](const auto& s) {
+            return std::find(segmentsBefore.begin(), segmentsBefore.end(), s) != segmentsBefore.end();
+        });
+        MemoryRelease::populateWritableSoon(std::move(segments));
+    }
     if (overlay) overlay->showsNothing = false;
     QOpenGLContext& context = *current_->context;
     const double dpr = window.devicePixelRatio();

@@ -13,6 +13,8 @@
 #include <memory>
 #include <string>
 #include <sys/mman.h>
+#include <sys/shm.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -168,6 +170,37 @@ TEST_F(PagedOutFile, APageNoLongerInAReadOnlyMappingOfTheSameFileIsLeftAlone) {
     EXPECT_EQ(presentPages(static_cast<char*>(other), kPages), std::vector<bool>(kPages, false));
     munmap(other, kPages * page_);
     map_ = nullptr;
+}
+
+TEST(MemoryRelease, AnAttachedSharedSegmentIsFoundAndItsPagesArePopulatedWithWhatTheyHold) {
+    const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    constexpr std::size_t kPages = 64;
+    const int id = shmget(IPC_PRIVATE, kPages * page, IPC_CREAT | 0600);
+    if (id < 0) GTEST_SKIP() << "no shared memory segments here";
+    auto* segment = static_cast<char*>(shmat(id, nullptr, 0));
+    shmctl(id, IPC_RMID, nullptr); // goes with the last detach
+    ASSERT_NE(segment, reinterpret_cast<char*>(-1));
+    std::unique_ptr<char, int (*)(const void*)> detach(segment, &shmdt);
+    std::memset(segment + 3 * page, 0x5a, page);
+
+    const auto range = std::make_pair(reinterpret_cast<std::uintptr_t>(segment),
+                                      reinterpret_cast<std::uintptr_t>(segment) + kPages * page);
+    const auto segments = MemoryRelease::sharedSegments();
+    ASSERT_NE(std::find(segments.begin(), segments.end(), range), segments.end());
+    // A private mapping is not a shared segment.
+    std::vector<char> heap(kPages * page);
+    for (const auto& [start, end] : segments)
+        EXPECT_FALSE(start <= reinterpret_cast<std::uintptr_t>(heap.data()) &&
+                     reinterpret_cast<std::uintptr_t>(heap.data()) < end);
+
+    ASSERT_FALSE(presentPages(segment, kPages)[0]);
+    MemoryRelease::populateWritableSoon({range});
+    const std::vector<bool> all(kPages, true);
+    for (int i = 0; i < 2000 && presentPages(segment, kPages) != all; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    if (presentPages(segment, kPages) != all) GTEST_SKIP() << "the kernel cannot populate a range in one request";
+    for (std::size_t i = 0; i < kPages * page; ++i)
+        ASSERT_EQ(segment[i], (i / page == 3) ? char(0x5a) : char(0)) << "byte " << i;
 }
 
 } // namespace
