@@ -26,12 +26,12 @@ namespace vo {
 
 using gldraw::EdgeBand;
 using gldraw::edgeBand;
+using gldraw::fromTop;
 using gldraw::kInnerDepth;
 using gldraw::pointerArea;
 using gldraw::rimArea;
 using gldraw::ring;
 using gldraw::scaledBand;
-using gldraw::softLayerOnServer;
 
 namespace {
 
@@ -231,16 +231,18 @@ bool GlDevice::makeCurrentOn(QWindow& window) {
     // The first window drawn takes the device's own context: one context fewer to make before the first frame of a
     // glow after a quiet spell (the driver also builds its code for drawing once per context, and keeps a pool of
     // threads for each).
-    if (own && !own->context && !own->failed && !own->lentByDevice && !contextLent_)
-        own->lentByDevice = contextLent_ = true;
     if (own && !own->context && !own->failed && !own->lentByDevice) {
-        auto context = std::make_unique<QOpenGLContext>();
-        context->setFormat(surfaceFormat());
-        context->setShareContext(ctx_.get());
-        own->failed = !context->create() || context->shareContext() != ctx_.get();
-        if (!own->failed) {
-            own->context = std::move(context);
-            own->state.context = own->context.get();
+        if (!contextLent_) {
+            own->lentByDevice = contextLent_ = true;
+        } else {
+            auto context = std::make_unique<QOpenGLContext>();
+            context->setFormat(surfaceFormat());
+            context->setShareContext(ctx_.get());
+            own->failed = !context->create() || context->shareContext() != ctx_.get();
+            if (!own->failed) {
+                own->context = std::move(context);
+                own->state.context = own->context.get();
+            }
         }
     }
     if (own && own->context && own->context->makeCurrent(&window)) {
@@ -546,85 +548,6 @@ GlDevice::Scaled GlDevice::drawBezelScaled(QSize sizePx, const AuraLayout::Unifo
     f->glActiveTexture(GL_TEXTURE0);
     f->glBindTexture(GL_TEXTURE_2D, 0);
     return byServer ? Scaled::byServer : Scaled::byOpenGL;
-}
-
-namespace {
-
-// A rectangle of a drawable `heightPx` high, with the origin moved from the bottom left to the top left.
-QRect fromTop(const QRect& r, int heightPx) {
-    return QRect(r.x(), heightPx - r.y() - r.height(), r.width(), r.height());
-}
-
-} // namespace
-
-bool GlDevice::readUpright(const QRect& r) {
-    auto* f = gl();
-    const auto width = std::size_t(r.width());
-    readBack_.resize(width * std::size_t(r.height()));
-    upright_.resize(readBack_.size());
-    // Read as BGRA, 8-bit pixels are the X server's 32-bit ARGB in this machine's byte order.
-    f->glPixelStorei(GL_PACK_ALIGNMENT, 4);
-    f->glReadPixels(r.x(), r.y(), r.width(), r.height(), GL_BGRA, GL_UNSIGNED_BYTE, readBack_.data());
-    if (f->glGetError() != GL_NO_ERROR) return false;
-    for (int row = 0; row < r.height(); ++row)
-        std::copy_n(readBack_.data() + std::size_t(r.height() - 1 - row) * width, width,
-                    upright_.data() + std::size_t(row) * width);
-    return true;
-}
-
-std::vector<QRect> GlDevice::softLayerToServer(XServerPresent& server, QSize sizePx, QSize soft, QVector2D step,
-                                               float rx, float ry, const std::vector<QRect>& into) {
-    auto* f = gl();
-    // The soft layer's framebuffer is bound; its third target holds the finished pixels, premultiplied, at the
-    // window's opacity.
-    std::vector<QRect> top;
-    top.reserve(into.size());
-    for (const QRect& r : into) top.push_back(fromTop(r, sizePx.height()));
-    const XServerPresent::Mapping mapping = softLayerOnServer(sizePx, soft, step, rx, ry);
-    // Only the texels the server reads are read back: a frame that keeps the band's inner part needs its outer
-    // rows and columns alone.
-    const std::vector<QRect> parts = XServerPresent::pixelsRead(top, mapping, soft);
-    softUpright_.resize(std::size_t(soft.width()) * std::size_t(soft.height()));
-    f->glReadBuffer(GL_COLOR_ATTACHMENT2);
-    bool read = true;
-    for (const QRect& part : parts) {
-        if (!(read = readUpright(fromTop(part, soft.height())))) break;
-        for (int row = 0; row < part.height(); ++row)
-            std::copy_n(upright_.data() + std::size_t(row) * std::size_t(part.width()), part.width(),
-                        softUpright_.data() + std::size_t(part.top() + row) * std::size_t(soft.width()) +
-                            std::size_t(part.left()));
-    }
-    f->glReadBuffer(GL_COLOR_ATTACHMENT0);
-    if (!read || !server.updatePicture(soft, softUpright_.data(), parts, mapping)) return {};
-    return top;
-}
-
-void GlDevice::sendToServer(XServerPresent& server) {
-    if (framesOpen_ > 0)
-        serverUnsent_ = true;
-    else
-        server.flush();
-}
-
-void GlDevice::beginFrames() { ++framesOpen_; }
-
-void GlDevice::endFrames() {
-    if (framesOpen_ > 0 && --framesOpen_ == 0 && std::exchange(serverUnsent_, false)) XServerPresent::flushAll();
-}
-
-void GlDevice::putOnServer(XServerPresent& server, int heightPx, const std::vector<QRect>& rects) {
-    for (const QRect& r : rects)
-        if (!r.isEmpty() && readUpright(r)) server.putPixels(fromTop(r, heightPx), upright_.data());
-}
-
-XServerPresent* GlDevice::serverPresentFor(OverlayQWindow& window, QSize sizePx) {
-    if (!softwareRenderer_) return nullptr;
-    if (window.serverPresent && !window.serverPresent->sendsTo(window, sizePx)) window.serverPresent.reset();
-    if (!window.serverPresent && !window.serverPresentUnavailable) {
-        window.serverPresent = XServerPresent::make(window);
-        window.serverPresentUnavailable = !window.serverPresent;
-    }
-    return window.serverPresent.get();
 }
 
 namespace {

@@ -17,6 +17,11 @@ namespace vo::gldraw {
 // (every third frame at 30 frames a second); the part nearer the edge, every frame.
 inline constexpr float kInnerDepth = 0.1f;
 
+// A rectangle of a drawable `heightPx` high, with the origin moved from the bottom left to the top left.
+inline QRect fromTop(const QRect& r, int heightPx) {
+    return QRect(r.x(), heightPx - r.y() - r.height(), r.width(), r.height());
+}
+
 // The band along the screen edge that the wash can light: 0.22 of the shorter side deep (and the camera
 // housing's height more at the top), and the depth within which the rim shows.
 struct EdgeBand {
